@@ -1,0 +1,76 @@
+#include "GuiPrompt.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString captionOr(const QString& caption)
+{
+    return caption.isEmpty() ? QStringLiteral("Trelvix") : caption;
+}
+
+QMessageBox::Icon boxIcon(Prompt::Icon icon)
+{
+    switch (icon) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Warning: return QMessageBox::Warning;
+    case Prompt::Icon::Stop: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption, Prompt::Icon icon,
+                   QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(boxIcon(icon), captionOr(caption), text, buttons, parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Prompt::Answer::Yes;
+    case QMessageBox::No: return Prompt::Answer::No;
+    case QMessageBox::Ok: return Prompt::Answer::Ok;
+    default: return Prompt::Answer::Cancel;
+    }
+}
+
+} // namespace
+
+void GuiPrompt::information(const QString& text, const QString& caption)
+{
+    QMessageBox::information(m_parent, captionOr(caption), text);
+}
+
+void GuiPrompt::warning(const QString& text, const QString& caption)
+{
+    QMessageBox::warning(m_parent, captionOr(caption), text);
+}
+
+void GuiPrompt::stop(const QString& text, const QString& caption)
+{
+    QMessageBox::critical(m_parent, captionOr(caption), text);
+}
+
+Prompt::Answer GuiPrompt::yesNo(const QString& text, const QString& caption, Icon icon)
+{
+    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No);
+}
+
+Prompt::Answer GuiPrompt::yesNoCancel(const QString& text, const QString& caption, Icon icon)
+{
+    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+Prompt::Answer GuiPrompt::okCancel(const QString& text, const QString& caption, Icon icon)
+{
+    return ask(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& caption, bool secret)
+{
+    bool ok = false;
+    const QString entered = QInputDialog::getText(m_parent, captionOr(caption), text,
+                                                  secret ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = entered;
+    return ok;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The prompt shown as message boxes, captioned with the product name unless a caption is given.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Prompt.h"
+
+class GuiPrompt final : public Prompt
+{
+public:
+    explicit GuiPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void information(const QString& text, const QString& caption) override;
+    void warning(const QString& text, const QString& caption) override;
+    void stop(const QString& text, const QString& caption) override;
+    Answer yesNo(const QString& text, const QString& caption, Icon icon) override;
+    Answer yesNoCancel(const QString& text, const QString& caption, Icon icon) override;
+    Answer okCancel(const QString& text, const QString& caption, Icon icon) override;
+    bool textEntry(const QString& text, QString& value, const QString& caption, bool secret) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};

@@ -1,0 +1,155 @@
+#include "Profile.h"
+
+#include <memory>
+#include <mutex>
+
+#include <QSettings>
+
+namespace Profile {
+namespace {
+
+std::mutex g_mutex;
+std::unique_ptr<QSettings> g_settings;
+QString g_path;
+
+// Called with g_mutex held.
+QSettings& settings()
+{
+    if (!g_settings) {
+        if (g_path.isEmpty())
+            g_path = qEnvironmentVariable("TRELVIX_PROFILE");
+        if (!g_path.isEmpty())
+            g_settings = std::make_unique<QSettings>(g_path, QSettings::IniFormat);
+        else
+            g_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     QString::fromLatin1(kOrganisation),
+                                                     QString::fromLatin1(kApplication));
+    }
+    return *g_settings;
+}
+
+QString key(const QString& section, const QString& entry)
+{
+    // QSettings treats '/' and '\' as group separators; profile names never hold them, but an entry
+    // built from outside text must not escape its section.
+    QString e = entry;
+    e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return section + QLatin1Char('/') + e;
+}
+
+bool written(QSettings& s)
+{
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+} // namespace
+
+int GetInt(const QString& section, const QString& entry, int defaultValue)
+{
+    std::lock_guard lock(g_mutex);
+    const QVariant v = settings().value(key(section, entry));
+    if (!v.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : defaultValue;
+}
+
+bool WriteInt(const QString& section, const QString& entry, int value)
+{
+    std::lock_guard lock(g_mutex);
+    settings().setValue(key(section, entry), value);
+    return written(settings());
+}
+
+QString GetString(const QString& section, const QString& entry, const QString& defaultValue)
+{
+    std::lock_guard lock(g_mutex);
+    const QVariant v = settings().value(key(section, entry));
+    return v.isValid() ? v.toString() : defaultValue;
+}
+
+bool WriteString(const QString& section, const QString& entry, const QString& value)
+{
+    std::lock_guard lock(g_mutex);
+    settings().setValue(key(section, entry), value);
+    return written(settings());
+}
+
+bool GetBinary(const QString& section, const QString& entry, QByteArray& out)
+{
+    std::lock_guard lock(g_mutex);
+    const QVariant v = settings().value(key(section, entry));
+    if (!v.isValid())
+        return false;
+    out = v.toByteArray();
+    return true;
+}
+
+QByteArray GetBinary(const QString& section, const QString& entry, const QByteArray& defaultValue)
+{
+    QByteArray out;
+    return GetBinary(section, entry, out) ? out : defaultValue;
+}
+
+bool WriteBinary(const QString& section, const QString& entry, const QByteArray& value)
+{
+    std::lock_guard lock(g_mutex);
+    // A QByteArray keeps its type through the INI form (as @ByteArray(...)), zero-length included.
+    settings().setValue(key(section, entry), QVariant(value.isNull() ? QByteArray("") : value));
+    return written(settings());
+}
+
+bool Contains(const QString& section, const QString& entry)
+{
+    std::lock_guard lock(g_mutex);
+    return settings().contains(key(section, entry));
+}
+
+bool DeleteEntry(const QString& section, const QString& entry)
+{
+    std::lock_guard lock(g_mutex);
+    settings().remove(key(section, entry));
+    return written(settings());
+}
+
+bool DeleteSection(const QString& section)
+{
+    std::lock_guard lock(g_mutex);
+    settings().remove(section);
+    return written(settings());
+}
+
+QStringList Entries(const QString& section)
+{
+    std::lock_guard lock(g_mutex);
+    auto& s = settings();
+    s.beginGroup(section);
+    QStringList keys = s.childKeys();
+    s.endGroup();
+    return keys;
+}
+
+void Sync()
+{
+    std::lock_guard lock(g_mutex);
+    settings().sync();
+}
+
+void UseFile(const QString& path)
+{
+    std::lock_guard lock(g_mutex);
+    if (g_settings)
+        g_settings->sync();
+    g_settings.reset();
+    g_path = path;
+}
+
+QString StorePath()
+{
+    std::lock_guard lock(g_mutex);
+    return settings().fileName();
+}
+
+} // namespace Profile

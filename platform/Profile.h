@@ -1,0 +1,37 @@
+#pragma once
+// The user's profile: sections and entries of int, string and binary values, in place of the
+// registry profile under the company key. Every read names its default. Thread-safe.
+//
+// Backed by QSettings (organisation "Morvane Environmental", application "Trelvix"). Tests and
+// portable use point it at a file of their own with `UseFile`, or set TRELVIX_PROFILE to a file path
+// before the first read.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Profile {
+
+inline constexpr const char* kOrganisation = "Morvane Environmental";
+inline constexpr const char* kApplication = "Trelvix";
+
+int GetInt(const QString& section, const QString& entry, int defaultValue);
+bool WriteInt(const QString& section, const QString& entry, int value);
+QString GetString(const QString& section, const QString& entry, const QString& defaultValue = {});
+bool WriteString(const QString& section, const QString& entry, const QString& value);
+// A binary entry may hold zero bytes; that is a value, distinct from a missing entry.
+QByteArray GetBinary(const QString& section, const QString& entry, const QByteArray& defaultValue = {});
+bool GetBinary(const QString& section, const QString& entry, QByteArray& out);
+bool WriteBinary(const QString& section, const QString& entry, const QByteArray& value);
+
+bool Contains(const QString& section, const QString& entry);
+bool DeleteEntry(const QString& section, const QString& entry);
+bool DeleteSection(const QString& section);
+QStringList Entries(const QString& section);
+void Sync();
+
+// Uses `path` (an INI file) from now on; an empty path returns to the user's own profile.
+void UseFile(const QString& path);
+QString StorePath();
+
+} // namespace Profile

@@ -1,0 +1,62 @@
+#pragma once
+// A prompt for tests: records every call and answers from a queue of scripted answers
+// (default answer when the queue is empty). Installs itself for its lifetime.
+
+#include <deque>
+#include <vector>
+
+#include "Prompt.h"
+
+class ScriptedPrompt final : public Prompt
+{
+public:
+    struct Call
+    {
+        QString kind; // "information", "warning", "stop", "yesNo", "yesNoCancel", "okCancel", "textEntry"
+        QString text;
+        QString caption;
+    };
+
+    ScriptedPrompt() : m_previous(Prompt::install(this)) {}
+    ~ScriptedPrompt() override { Prompt::install(m_previous); }
+    ScriptedPrompt(const ScriptedPrompt&) = delete;
+    ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+    void queueAnswer(Answer a) { m_answers.push_back(a); }
+    void queueText(const QString& t) { m_texts.push_back(t); }
+    Answer defaultAnswer = Answer::No;
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+    void information(const QString& t, const QString& c) override { m_calls.push_back({"information", t, c}); }
+    void warning(const QString& t, const QString& c) override { m_calls.push_back({"warning", t, c}); }
+    void stop(const QString& t, const QString& c) override { m_calls.push_back({"stop", t, c}); }
+    Answer yesNo(const QString& t, const QString& c, Icon) override { return answer("yesNo", t, c); }
+    Answer yesNoCancel(const QString& t, const QString& c, Icon) override { return answer("yesNoCancel", t, c); }
+    Answer okCancel(const QString& t, const QString& c, Icon) override { return answer("okCancel", t, c); }
+    bool textEntry(const QString& t, QString& value, const QString& c, bool) override
+    {
+        m_calls.push_back({"textEntry", t, c});
+        if (m_texts.empty())
+            return false;
+        value = m_texts.front();
+        m_texts.pop_front();
+        return true;
+    }
+
+private:
+    Answer answer(const char* kind, const QString& t, const QString& c)
+    {
+        m_calls.push_back({kind, t, c});
+        if (m_answers.empty())
+            return defaultAnswer;
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+
+    Prompt* m_previous;
+    std::deque<Answer> m_answers;
+    std::deque<QString> m_texts;
+};
