@@ -1,0 +1,29 @@
+#pragma once
+// CRC-16/XMODEM (polynomial 0x1021, initial value 0, most significant bit first, no reflection, no
+// final XOR; check value 0x31C3 for the ASCII digits "123456789"), computed in the augmented
+// bit-by-bit form so that a long range can be fed in pieces:
+//
+//     std::uint16_t reg = 0;
+//     reg = Crc16Update(reg, first, firstLength);
+//     reg = Crc16Update(reg, rest, restLength);
+//     std::uint16_t crc = Crc16Finish(reg);
+//
+// Parameter images and write-block requests store the CRC of bytes 2..end little-endian in bytes 0-1;
+// 5400 and K7/Tlm/NX log pages carry the CRC of their first 254 bytes after them.
+// Pure functions, thread-safe.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArrayView>
+
+// The CRC of `length` bytes at `data`: Crc16Update from a register of 0, then Crc16Finish.
+std::uint16_t CalcCrc16(const std::uint8_t* data, std::size_t length);
+std::uint16_t CalcCrc16(QByteArrayView bytes);
+
+// Shifts `length` bytes into the augmented register and returns the new register. A length of 0
+// returns the register unchanged.
+std::uint16_t Crc16Update(std::uint16_t reg, const std::uint8_t* data, std::size_t length);
+
+// Shifts 16 zero bits into the register and returns the CRC.
+std::uint16_t Crc16Finish(std::uint16_t reg);
