@@ -21,11 +21,14 @@ inline constexpr int kUtf8 = 65001;
 
 QString toUnicode(QByteArrayView bytes, int codePage);
 QByteArray fromUnicode(const QString& text, int codePage);
+// The conversion of `text` cut to at most `maxBytes` bytes at a character boundary (no NUL added).
+QByteArray fromUnicodeFitting(const QString& text, std::size_t maxBytes, int codePage);
 
 // A fixed-width text field: the text ends at the first NUL or at the field's end.
 QString fieldToString(std::span<const std::uint8_t> field, int codePage);
 // Writes `text` into `field`, truncated (never in the middle of a multi-byte character) so that at
 // least one NUL follows when `nulTerminated`; the rest of the field is filled with NULs.
-void stringToField(const QString& text, std::span<std::uint8_t> field, int codePage, bool nulTerminated = true);
+void stringToField(const QString& text, std::span<std::uint8_t> field, int codePage,
+                   bool nulTerminated = true);
 
 } // namespace CodePage
