@@ -57,6 +57,7 @@ private:
     }
 
     Prompt* m_previous;
+    std::vector<Call> m_calls;
     std::deque<Answer> m_answers;
     std::deque<QString> m_texts;
 };
