@@ -43,6 +43,8 @@ public:
 
     FileMan(const FileMan&) = delete;
     FileMan& operator=(const FileMan&) = delete;
+    FileMan(FileMan&&) noexcept = default;
+    FileMan& operator=(FileMan&&) noexcept = default;
 
     // Appends a new block holding `name` and a copy of `bytes`. A name already present is added again.
     void AddBlock(const QString& name, const QByteArray& bytes);

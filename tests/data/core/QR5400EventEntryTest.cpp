@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "NameTableData.h"
 #include "QR5400EventEntry.h"
+#include "Translation.h"
 
 TEST(QR5400EventEntry, ReadsTheSixByteRecord)
 {
@@ -74,4 +76,43 @@ TEST(QR5400EventEntry, Classification)
         EXPECT_EQ(e.IsChannelEvent(), c.channel) << c.kind << "/" << c.code;
         EXPECT_EQ(e.IsType7ChannelEvent(), c.type7Channel) << c.kind << "/" << c.code;
     }
+}
+
+TEST(QR5400EventEntry, EachFragmentIsTranslatedOnItsOwn)
+{
+    const auto saved = CurrentNameTables();
+    const bool savedDisabled = IsTranslationDisabled();
+    auto tables = std::make_shared<NameTableSet>(*saved);
+    tables->translations = {
+        {"Alarm Event", "Alarmereignis"},
+        {"High Latching", "Hoch, haltend"},
+        {"Battery", "Akku"},
+        {"Bars", "Balken"},
+        {"Changed LEL gas\r\nto option", "UEG-Gas gewechselt\r\nauf Option"},
+        {"Peak Clear", "Spitzen geloescht"},
+        {"**Event Type = 9\r\nEvent Code = 1", "must not be used"},
+    };
+    InstallNameTables(tables);
+    SetTranslationDisabled(false);
+
+    struct Case
+    {
+        int kind, code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1, "Alarmereignis\r\nHoch, haltend"},
+        {0, 2, "Alarmereignis\r\nLow Non-Latching"}, // no entry: the English fragment
+        {6, 6, "Akku \r\n6 Balken (OK)"},
+        {6, 3, "Akku \r\n2 Balken"},
+        {7, 4, "UEG-Gas gewechselt\r\nauf Option 4"},
+        {7, 17, "Spitzen geloescht"},
+        {9, 1, "**Event Type = 9\r\nEvent Code = 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QR5400EventEntry(c.kind, c.code).GetText(), QString::fromLatin1(c.text))
+            << c.kind << "/" << c.code;
+
+    InstallNameTables(saved);
+    SetTranslationDisabled(savedDisabled);
 }
