@@ -1,0 +1,413 @@
+#include "Gas.h"
+
+#include <cmath>
+
+#include <QDateTime>
+
+#include "CodePage.h"
+#include "ModelTime.h"
+#include "NameTables.h"
+#include "Translation.h"
+
+namespace {
+
+// The default event: type 14, code 14, every time field 0 (so its time is invalid), family 0.
+EventPtr MakeDefaultEvent()
+{
+    return EventPtr(new Event((14u << 16) | (14u << 20), 0u, 0));
+}
+
+float TenToThe(int places)
+{
+    float d = 1.0f;
+    for (int i = 0; i < places; ++i)
+        d *= 10.0f;
+    return d;
+}
+
+} // namespace
+
+Gas::Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int unitsCode, int furtherValue,
+         int extraFlag)
+    : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType),
+      m_defaultEvent(MakeDefaultEvent()), m_sensorCode(sensorCode), m_logInterval(logInterval),
+      m_start(2000, 1, 2, 0, 0, 0), m_end(2000, 1, 3, 0, 0, 0), m_readings(new Readings),
+      m_noSensor(sensorCode == 0), m_range(range), m_unitsCode(unitsCode)
+{
+}
+
+Gas::~Gas() = default;
+
+GasPtr Gas::Clone() const
+{
+    GasPtr copy(new Gas(0, 0, 0, 0, 0, 0, 0));
+    copy->m_start = m_start;
+    copy->m_end = m_end;
+    copy->m_unitsCode = m_unitsCode;
+    copy->m_divisor = m_divisor;
+    copy->m_readings.reset(new Readings(m_readings ? *m_readings : Readings()));
+    copy->m_decimalPlaces = m_decimalPlaces;
+    copy->m_furtherValue = m_furtherValue;
+    copy->m_logInterval = m_logInterval;
+    copy->m_noSensor = m_noSensor;
+    copy->m_range = m_range;
+    copy->m_dataType = m_dataType;
+    copy->m_sensorCode = m_sensorCode;
+    copy->m_extraFlag = m_extraFlag;
+    copy->m_family = m_family;
+    copy->m_storedName = m_storedName;
+    copy->m_originText = m_originText;
+    return copy;
+}
+
+void Gas::SetData(const OleDateTime& start, const OleDateTime& end, const ReadingsPtr& readings,
+                  int decimalPlaces, int family)
+{
+    m_start = start;
+    m_end = end;
+    m_readings = readings ? readings : ReadingsPtr(new Readings);
+    m_family = family;
+    SetDecimalPlaces(family == 4 && m_noSensor ? 1 : decimalPlaces);
+}
+
+void Gas::SetDecimalPlaces(int places)
+{
+    m_decimalPlaces = places & 0xFF;
+    m_divisor = TenToThe(m_decimalPlaces);
+}
+
+void Gas::SetTimes(const OleDateTime& start, const OleDateTime& end)
+{
+    m_start = start;
+    m_end = end;
+}
+
+void Gas::SetReadings(const Readings& words)
+{
+    if (!m_readings)
+        m_readings.reset(new Readings);
+    m_readings->assign(words.begin(), words.end());
+}
+
+void Gas::SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
+                         std::uint16_t highLatching, std::uint16_t lowLatching)
+{
+    m_highNonLatching = highNonLatching;
+    m_lowNonLatching = lowNonLatching;
+    m_highLatching = highLatching;
+    m_lowLatching = lowLatching;
+}
+
+void Gas::SetPeakHigh(std::int16_t value, std::uint32_t seconds)
+{
+    if (m_noSensor)
+        return;
+    m_peakHigh = value;
+    m_peakHighSeconds = seconds;
+}
+
+void Gas::SetPeakLow(std::int16_t value, std::uint32_t seconds)
+{
+    if (m_noSensor)
+        return;
+    m_peakLow = value;
+    m_peakLowSeconds = seconds;
+}
+
+void Gas::SetHighPeakFromTimes(std::int16_t value, std::time_t moment, const OleDateTime& date)
+{
+    const OleDateTime momentDate =
+        OleDateTime::fromQDateTime(QDateTime::fromSecsSinceEpoch(qint64(moment), Qt::LocalTime));
+    m_peakHigh = value;
+    m_peakHighSeconds = std::uint32_t(std::lround((date - momentDate).days() * 86400.0));
+}
+
+void Gas::AddEvent(const EventPtr& event)
+{
+    if (!event)
+        return;
+    m_events.push_back(event);
+    if (event->IsAlarm())
+        ++m_alarmCount;
+    else
+        ++m_eventCount;
+}
+
+void Gas::ClearEvents()
+{
+    m_events.clear();
+    m_alarmCount = 0;
+    m_eventCount = 0;
+}
+
+float Gas::GetReadingAt(int index, int family) const
+{
+    if (index < 0 || index >= GetReadingCount())
+        return 0.0f;
+    const std::uint16_t w = (*m_readings)[std::size_t(index)];
+    if (w == kMarkerWord)
+        return kMarkerValue;
+    if (family == 1) {
+        if (w & 0x8000)
+            return float((int(w) - 65536) / 10.0);
+        return float(w / 10.0);
+    }
+    if (w & 0x8000)
+        return float(int(w) - 65536) / m_divisor;
+    if (m_sensorCode == kBatterySensor && w <= 100)
+        return float(w);
+    return float(w) / m_divisor;
+}
+
+float Gas::GetScaledReadingAt(int index) const
+{
+    if (index < 0 || index >= GetReadingCount())
+        return 0.0f;
+    const std::uint16_t w = (*m_readings)[std::size_t(index)];
+    const int value = (w & 0x8000) ? int(w) - 65536 : int(w);
+    if (m_family == 1)
+        return float(value / 10); // integer division, truncated toward zero
+    return float(value) / m_divisor;
+}
+
+OleDateTime Gas::GetStartTime() const
+{
+    return m_hasTimeOffset ? m_start + OleDateTimeSpan(m_timeOffset.value()) : m_start;
+}
+
+OleDateTime Gas::GetEndTime() const
+{
+    return m_hasTimeOffset ? m_end + OleDateTimeSpan(m_timeOffset.value()) : m_end;
+}
+
+OleDateTime Gas::GetTimeOffset() const
+{
+    return m_hasTimeOffset ? m_timeOffset : OleDateTime(0.0);
+}
+
+OleDateTime Gas::GetLastSampleTime() const
+{
+    return GetStartTime() + ModelTime::SecondsSpan((long long)(GetReadingCount() - 1) * m_logInterval);
+}
+
+int Gas::TimeToIndex(OleDateTime& t) const
+{
+    const int count = GetReadingCount();
+    const OleDateTime start = GetStartTime();
+    const OleDateTimeSpan step = ModelTime::SecondsSpan(m_logInterval);
+    const double half = step.days() / 2.0;
+
+    if (t < start) {
+        t = start;
+        return 0;
+    }
+    if (t.value() >= start.value() + (count - 1) * step.days() - half) {
+        t = GetEndTime();
+        return count - 1;
+    }
+    const OleDateTime end = GetEndTime();
+    OleDateTime cur = start;
+    int i = 0;
+    for (;;) {
+        if (!cur.isValid() || !end.isValid() || !(end > cur) || i >= count - 1)
+            return 0;
+        cur += step;
+        if ((t.isValid() && cur > t) || ModelTime::NearlyEqual(cur, t))
+            break;
+        ++i;
+    }
+    if (cur.isValid() && t.isValid() && (cur - t).days() > half) {
+        t = cur - step;
+        return i;
+    }
+    t = cur;
+    return i + 1;
+}
+
+float Gas::GetValueAtTime(const OleDateTime& t) const
+{
+    if (t < GetStartTime() || t > GetLastSampleTime())
+        return 0.0f;
+    const int count = GetReadingCount();
+    const OleDateTimeSpan step = ModelTime::SecondsSpan(m_logInterval);
+    const double half = step.days() / 2.0;
+    const OleDateTime end = GetEndTime();
+    OleDateTime cur = GetStartTime(); // time of reading i
+    int i = 0;
+    for (;;) {
+        if (!cur.isValid() || !end.isValid() || !(end > cur) || i >= count - 1)
+            return 0.0f;
+        const std::uint16_t w = (*m_readings)[std::size_t(i)];
+        if (w == kMarkerWord && i + 3 < count) {
+            // A gap: the clock jumps by (hi x 65536 + lo) x 10 s, formed from the raw words; the next
+            // reading follows the marker and its two words.
+            const long long hi = (*m_readings)[std::size_t(i + 1)];
+            const long long lo = (*m_readings)[std::size_t(i + 2)];
+            const OleDateTime next = cur + ModelTime::SecondsSpan((hi * 65536 + lo) * 10);
+            if ((t.isValid() && next > t) || ModelTime::NearlyEqual(next, t)) {
+                // Inside the gap: the marker, unless the time is within half a step of the next reading.
+                return (next - t).days() > half ? kMarkerValue : GetReadingAt(i + 3, m_family);
+            }
+            cur = next;
+            i += 3;
+            continue;
+        }
+        const OleDateTime next = cur + step;
+        if ((t.isValid() && next > t) || ModelTime::NearlyEqual(next, t))
+            return (next - t).days() > half ? GetReadingAt(i, m_family) : GetReadingAt(i + 1, m_family);
+        cur = next;
+        ++i;
+    }
+}
+
+float Gas::GetPeakHigh() const
+{
+    if (m_family == 1 && !m_noSensor)
+        return float(m_peakHigh) / 10.0f;
+    return float(m_peakHigh) / m_divisor;
+}
+
+float Gas::GetPeakLow() const
+{
+    return float(m_peakLow) / m_divisor;
+}
+
+OleDateTime Gas::GetPeakHighTime() const
+{
+    if (m_family == 6) {
+        if (m_dataType == 5)
+            return GetEndTime();
+        return GetStartTime() + ModelTime::PeakSecondsSpan(m_peakHighSeconds);
+    }
+    return GetEndTime() - ModelTime::PeakSecondsSpan(m_peakHighSeconds);
+}
+
+OleDateTime Gas::GetPeakLowTime() const
+{
+    if (m_family == 6)
+        return GetStartTime() + ModelTime::PeakSecondsSpan(m_peakLowSeconds);
+    return GetEndTime() - ModelTime::PeakSecondsSpan(m_peakLowSeconds);
+}
+
+int Gas::GetDisplayDivisor() const
+{
+    if (m_family == 1)
+        return 10;
+    return int(m_divisor);
+}
+
+bool Gas::IsLowBattery() const
+{
+    return m_sensorCode == kBatterySensor && (GetReadingCount() == 0 || (*m_readings)[0] <= 100);
+}
+
+int Gas::GetDecimalPlaces() const
+{
+    if (IsLowBattery())
+        return 0;
+    if ((m_family == 1 && (m_decimalPlaces > 0 || m_noSensor)) || (m_family == 4 && m_noSensor))
+        m_decimalPlaces = 1;
+    return m_decimalPlaces;
+}
+
+int Gas::GetUnitsCode() const
+{
+    if (IsLowBattery())
+        return 8;
+    if (m_family == 4 && m_noSensor && m_unitsCode < 5)
+        return 5;
+    return m_unitsCode;
+}
+
+std::uint16_t Gas::GetRange() const
+{
+    return IsLowBattery() ? 100 : m_range;
+}
+
+int Gas::GetSensorCodeForDisplay() const
+{
+    if (m_family == 3 && m_noSensor)
+        return 31;
+    if (m_sensorCode == 2 && m_dataType == 2)
+        return 18;
+    return m_sensorCode;
+}
+
+namespace {
+
+QString BatteryText(bool lowBattery)
+{
+    // A first word of 100 or less is a percentage, above it volts.
+    return TranslateText(lowBattery ? QStringLiteral("Battery %") : QStringLiteral("Battery Volts"));
+}
+
+} // namespace
+
+QString Gas::GetName() const
+{
+    if (m_family == 7 && m_sensorCode == kBatterySensor)
+        return BatteryText(GetReadingCount() == 0 || (*m_readings)[0] < 101);
+    if (m_family == 6 || m_family == 99999)
+        return m_storedName;
+    if (m_family == 3 && m_noSensor)
+        return TranslateText(QStringLiteral("Battery Volts"));
+    if (m_family == 4 && m_sensorCode == 2)
+        return GetUnitsText() + QStringLiteral(" - ") + GetUnitsName(m_dataType);
+    return GetGasName(m_sensorCode) + QStringLiteral(" - ") + GetUnitsName(m_dataType);
+}
+
+QString Gas::GetUnitsText() const
+{
+    if (m_family == 7 && m_sensorCode == kBatterySensor)
+        return BatteryText(GetReadingCount() == 0 || (*m_readings)[0] < 101);
+    if (m_family == 6 || m_family == 99999)
+        return m_storedName;
+    if (m_family == 3 && m_noSensor)
+        return TranslateText(QStringLiteral("Battery Volts"));
+    if (m_family == 4 && m_formatVersion > 10)
+        return m_storedName;
+    if (m_family == 3 && GetUnitsCode() == 2)
+        return QStringLiteral("LEL");
+    return GetGasShortName(m_sensorCode);
+}
+
+QString Gas::GetTraceLabel() const
+{
+    const QString instantaneous = TranslateText(QStringLiteral("Instantaneous"));
+    if (m_family == 6 || m_family == 99999)
+        return m_storedName;
+    if (m_family == 3 && m_noSensor)
+        return TranslateText(QStringLiteral("Battery Volts"));
+    if (m_dataType == 4 || m_dataType == 5)
+        return GetGasName(m_sensorCode) + QStringLiteral(" - ") + GetUnitsName(m_dataType);
+    if (m_family == 4 && m_sensorCode == 2)
+        return GetUnitsText() + QStringLiteral(" - ") + instantaneous;
+    if (m_family == 3 && m_sensorCode == 2) {
+        const int units = GetUnitsCode();
+        if (units == 2)
+            return QStringLiteral("LEL - ") + instantaneous;
+        if (units == 1)
+            return QStringLiteral("VOL - ") + instantaneous;
+        return GetUnitsText() + QStringLiteral(" - ") + instantaneous;
+    }
+    return GetGasName(m_sensorCode) + QStringLiteral(" - ") + instantaneous;
+}
+
+EventPtr Gas::GetEvent(int index) const
+{
+    if (index < 0 || index >= int(m_events.size()))
+        return m_defaultEvent;
+    return m_events[std::size_t(index)];
+}
+
+QString Gas::TextFromBytes(const std::uint8_t* bytes, int width)
+{
+    return CodePage::fieldToString(std::span<const std::uint8_t>(bytes, std::size_t(width)),
+                                   GetLanguageCodePage());
+}
+
+void Gas::TextToBytes(const QString& text, std::uint8_t* destination, int width)
+{
+    CodePage::stringToField(text, std::span<std::uint8_t>(destination, std::size_t(width)),
+                            GetLanguageCodePage());
+}

@@ -1,0 +1,208 @@
+#pragma once
+// One logged channel of a session: one sensor (or the battery, temperature or signal channel) logging
+// one kind of value at a fixed step from its start time.
+//
+// Readings are the raw unsigned 16-bit words the instrument logged, word i belonging to
+// GetStartTime() + i x log interval:
+//   0x8000            a gap marker, followed by two words hi, lo: the clock jumps by
+//                     (hi x 65536 + lo) x 10 s before the next reading; conversions give -3000
+//   bit 15 set        the negative value word - 65536
+//   other             the value times the divisor (10 to the power of the decimal places)
+// Alarm levels and peaks are raw words on the same scale.
+//
+// Ownership and threads: always held through boost::shared_ptr; one gas may belong to several
+// sessions (Session::Clone). The readings array is shared (GetReadings hands out the same array,
+// SetData adopts the caller's). Built on a log-parse worker, used afterwards on the user-interface
+// thread only; no lock.
+
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include "Event.h"
+#include "OleDateTime.h"
+
+using Readings = std::vector<std::uint16_t>;
+using ReadingsPtr = boost::shared_ptr<Readings>;
+
+class Gas
+{
+public:
+    static constexpr std::uint16_t kMarkerWord = 0x8000;
+    static constexpr float kMarkerValue = -3000.0f;
+    static constexpr int kBatterySensor = 24;
+
+    Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int unitsCode, int furtherValue,
+        int extraFlag);
+    virtual ~Gas();
+
+    Gas(const Gas&) = delete;
+    Gas& operator=(const Gas&) = delete;
+
+    // A new gas with the times, units, scaling, readings (copied), names and identity of this one;
+    // alarm levels, peaks, events, time offset, join members, serial word and format version are those
+    // of a new gas.
+    boost::shared_ptr<Gas> Clone() const;
+
+    // Setting up.
+    void SetData(const OleDateTime& start, const OleDateTime& end, const ReadingsPtr& readings,
+                 int decimalPlaces, int family);
+    void SetDecimalPlaces(int places);
+    void SetTimes(const OleDateTime& start, const OleDateTime& end);
+    void SetStartTime(const OleDateTime& start) { m_start = start; }
+    void SetEndTime(const OleDateTime& end) { m_end = end; }
+    void SetReadings(const Readings& words);
+    void SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
+                        std::uint16_t highLatching, std::uint16_t lowLatching);
+    void SetPeakHigh(std::int16_t value, std::uint32_t seconds);
+    void SetPeakLow(std::int16_t value, std::uint32_t seconds);
+    // The moment is converted to a date through the local time zone.
+    void SetHighPeakFromTimes(std::int16_t value, std::time_t moment, const OleDateTime& date);
+    void SetFamily(int family) { m_family = family; }
+    void SetGasName(const QString& name) { m_storedName = name; }
+    void SetFormatVersion(int version) { m_formatVersion = version; }
+    void SetOriginText(const QString& text) { m_originText = text; }
+    void SetTimeOffset(const OleDateTime& offset) { m_timeOffset = offset; }
+    void SetHasTimeOffset(bool on) { m_hasTimeOffset = on; }
+    void SetJoined(int flag) { m_joined = flag & 0xFF; }
+    void SetJoinedSampleTotal(int n) { m_joinedSampleTotal = n; }
+    void SetJoinedSampleCount(int n) { m_joinedSampleCount = n; }
+    void SetSerialWord(std::uint32_t word) { m_serialWord = word; }
+    void AddEvent(const EventPtr& event);
+
+    // Readings.
+    ReadingsPtr GetReadings() const { return m_readings; }
+    int GetReadingCount() const { return m_readings ? int(m_readings->size()) : 0; }
+    float GetReadingAt(int index, int family) const;
+    float GetScaledReadingAt(int index) const;
+    float GetValueAtTime(const OleDateTime& t) const;
+
+    // Times (with the time offset while it is switched on).
+    OleDateTime GetStartTime() const;
+    OleDateTime GetEndTime() const;
+    OleDateTime GetStoredStartTime() const { return m_start; }
+    OleDateTime GetStoredEndTime() const { return m_end; }
+    OleDateTime GetTimeOffset() const;
+    OleDateTime GetStoredTimeOffset() const { return m_timeOffset; }
+    bool HasTimeOffset() const { return m_hasTimeOffset; }
+    OleDateTime GetLastSampleTime() const;
+    // Snaps t to the nearest reading time and returns that reading's index.
+    int TimeToIndex(OleDateTime& t) const;
+
+    int GetLogInterval() const { return m_logInterval; }
+    int GetDataType() const { return m_dataType; }
+    int GetSensorCode() const { return m_sensorCode; }
+    int GetFamily() const { return m_family; }
+    int GetExtraFlag() const { return m_extraFlag; }
+    int GetFurtherValue() const { return m_furtherValue; }
+    bool IsNoSensor() const { return m_noSensor; }
+    bool IsJoined() const { return m_joined != 0; }
+    int GetJoinedFlag() const { return m_joined; }
+    int GetJoinedSampleTotal() const { return m_joinedSampleTotal; }
+    int GetJoinedSampleCount() const { return m_joinedSampleCount; }
+    QString GetOriginText() const { return m_originText; }
+    QString GetStoredName() const { return m_storedName; }
+    int GetFormatVersion() const { return m_formatVersion; }
+    std::uint32_t GetSerialWord() const { return m_serialWord; }
+    float GetDivisor() const { return m_divisor; }
+    int GetStoredDecimalPlaces() const { return m_decimalPlaces; }
+    std::uint16_t GetStoredRange() const { return m_range; }
+    int GetStoredUnitsCode() const { return m_unitsCode; }
+
+    std::uint16_t GetHighNonLatchingAlarm() const { return m_highNonLatching; }
+    std::uint16_t GetHighLatchingAlarm() const { return m_highLatching; }
+    std::uint16_t GetLowNonLatchingAlarm() const { return m_lowNonLatching; }
+    std::uint16_t GetLowLatchingAlarm() const { return m_lowLatching; }
+
+    float GetPeakHigh() const;
+    float GetPeakLow() const;
+    std::int16_t GetPeakHighValue() const { return m_peakHigh; }
+    std::uint32_t GetPeakHighSeconds() const { return m_peakHighSeconds; }
+    std::int16_t GetPeakLowValue() const { return m_peakLow; }
+    std::uint32_t GetPeakLowSeconds() const { return m_peakLowSeconds; }
+    OleDateTime GetPeakHighTime() const;
+    OleDateTime GetPeakLowTime() const;
+
+    int GetDisplayDivisor() const;
+    // May store 1 as the decimal places (family 1 with places or without sensor, family 4 without).
+    int GetDecimalPlaces() const;
+    int GetUnitsCode() const;
+    std::uint16_t GetRange() const;
+    int GetSensorCodeForDisplay() const;
+
+    QString GetName() const;
+    QString GetUnitsText() const;
+    QString GetTraceLabel() const;
+
+    EventPtr GetEvent(int index) const;
+    int GetAlarmCount() const { return m_alarmCount; }
+    int GetEventCount() const { return m_eventCount; }
+    int GetAllEventCount() const { return int(m_events.size()); }
+
+    // Linearisation values of the older archive form, kept as read (nothing else uses them).
+    const std::vector<double>& GetArchiveLinearValues() const { return m_archiveLinearValues; }
+    std::uint32_t GetArchiveLinearWord() const { return m_archiveLinearWord; }
+
+    // Fixed-width multibyte texts in the code page of the user-interface language.
+    static QString TextFromBytes(const std::uint8_t* bytes, int width);
+    static void TextToBytes(const QString& text, std::uint8_t* destination, int width);
+
+    // Storage: the gas container (a "GasBlock" of the session container) and the older archive form.
+    bool SaveToBlock(QByteArray& out) const;
+    bool LoadFromBlock(const QByteArray& bytes, int kind);
+    bool WriteInfoBlock(QByteArray& out) const;
+    bool WriteReadingsBlock(QByteArray& out) const;
+    bool WriteEventBlock(QByteArray& out) const;
+    bool ReadInfoBlock(const QByteArray& block);
+    bool ReadReadingsBlock(const QByteArray& block);
+    bool ReadEventBlock(const QByteArray& block, int kind);
+
+private:
+    bool IsLowBattery() const; // battery channel with no readings or a first word of 100 or less
+    void ClearEvents();
+
+    std::uint32_t m_serialWord = 0;
+    int m_extraFlag = 0;
+    int m_furtherValue = 0;
+    mutable int m_decimalPlaces = 0;
+    float m_divisor = 1.0f;
+    std::uint16_t m_highNonLatching = 0;
+    std::uint16_t m_highLatching = 0;
+    std::uint16_t m_lowNonLatching = 0;
+    std::uint16_t m_lowLatching = 0;
+    int m_dataType = 0;
+    EventPtr m_defaultEvent;
+    int m_sensorCode = 0;
+    int m_logInterval = 0;
+    int m_eventCount = 0;
+    int m_alarmCount = 0;
+    std::vector<EventPtr> m_events;
+    OleDateTime m_start;
+    OleDateTime m_end;
+    ReadingsPtr m_readings;
+    std::int16_t m_peakHigh = 0;
+    std::uint32_t m_peakHighSeconds = 0;
+    std::int16_t m_peakLow = 0;
+    std::uint32_t m_peakLowSeconds = 0;
+    bool m_noSensor = false;
+    std::uint16_t m_range = 0;
+    int m_unitsCode = 0;
+    int m_family = 0;
+    OleDateTime m_timeOffset;
+    int m_formatVersion = 15;
+    QString m_originText;
+    QString m_storedName;
+    int m_joined = 0;
+    int m_joinedSampleTotal = 0;
+    int m_joinedSampleCount = 0;
+    bool m_hasTimeOffset = false;
+    std::vector<double> m_archiveLinearValues;
+    std::uint32_t m_archiveLinearWord = 0;
+};
+
+using GasPtr = boost::shared_ptr<Gas>;

@@ -1,0 +1,36 @@
+#pragma once
+// Time arithmetic shared by Event, Gas and Session: seconds as OLE date spans, the way the stored
+// files and the instruments count them.
+
+#include <cmath>
+#include <cstdint>
+
+#include "OleDateTime.h"
+
+namespace ModelTime {
+
+// Half a second in days: two times this close are taken as equal.
+inline constexpr double kHalfSecondDays = 5.787037037037037e-6;
+
+// s seconds as (s div 60) / 1440 + (s mod 60) / 86400 days (truncating division, so a negative s
+// gives the mirror image of its positive).
+inline OleDateTimeSpan SecondsSpan(long long seconds)
+{
+    return OleDateTimeSpan(double(seconds / 60) / 1440.0 + double(seconds % 60) / 86400.0);
+}
+
+// Unsigned peak seconds as (s mod 86400) div 3600 / 24 + s div 86400 + ((s mod 3600) div 60) / 1440
+// + (s mod 60) / 86400 days.
+inline OleDateTimeSpan PeakSecondsSpan(std::uint32_t s)
+{
+    return OleDateTimeSpan(double((s % 86400) / 3600) / 24.0 + double(s / 86400) +
+                           double((s % 3600) / 60) / 1440.0 + double(s % 60) / 86400.0);
+}
+
+// True when both dates are valid and lie within half a second of each other.
+inline bool NearlyEqual(const OleDateTime& a, const OleDateTime& b)
+{
+    return a.isValid() && b.isValid() && std::fabs(a.value() - b.value()) < kHalfSecondDays;
+}
+
+} // namespace ModelTime

@@ -1,0 +1,276 @@
+#include "Session.h"
+
+#include <stdexcept>
+
+#include <QFileInfo>
+
+#include "CodePage.h"
+#include "SessionHost.h"
+#include "Translation.h"
+
+namespace {
+
+EventPtr MakeDefaultEvent()
+{
+    // Type 14, code 14, every time field 0 (an invalid time), family 0.
+    return EventPtr(new Event((14u << 16) | (14u << 20), 0u, 0));
+}
+
+} // namespace
+
+Session::Session(int number, const QString& logName, int flagByte)
+    : m_flagByte(flagByte & 0xFF), m_originalLogName(logName), m_defaultEvent(MakeDefaultEvent()),
+      m_name(QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Session"))).arg(number)),
+      m_storedStart(2000, 1, 2, 0, 0, 0), m_storedEnd(2000, 1, 3, 0, 0, 0), m_number(number),
+      m_logName(logName)
+{
+    m_defaultGas.reset(new Gas(10000, 10000, m_logInterval, 0, 0, 0, 0));
+    m_defaultGas->SetData(m_storedStart, m_storedEnd, ReadingsPtr(new Readings), 0, 0);
+}
+
+Session::~Session()
+{
+    // Gases and the parser buffers first; gases and events are freed when their last holder lets go.
+    m_gases.clear();
+    m_sampleBuffers.clear();
+}
+
+SessionPtr Session::Clone() const
+{
+    SessionPtr copy(new Session(0, QString(), 0));
+    copy->m_alarmCount = m_alarmCount;
+    copy->m_errorFlags = m_errorFlags;
+    copy->m_createdTime = OleDateTime::currentTime();
+    copy->m_gases = m_gases; // the same Gas objects
+    copy->m_logInterval = m_logInterval;
+    copy->m_name = QStringLiteral("Copy of ") + m_name;
+    // The copy holds no events; it shows the original's event count through its events-added count.
+    copy->m_eventsAddedCount = GetEventCount();
+    copy->m_storedEnd = m_storedEnd;
+    copy->m_storedStart = m_storedStart;
+    return copy;
+}
+
+bool Session::AddGas(const GasPtr& gas, int position)
+{
+    const int count = GetGasCount();
+    if (!gas || count >= kMaxGases)
+        return false;
+    if (position == kAppendPosition)
+        position = count;
+    if (position < 0 || position > count)
+        return false;
+    m_gases.insert(m_gases.begin() + position, gas);
+    m_asExtracted = false;
+    return true;
+}
+
+bool Session::RemoveGas(const GasPtr& gas)
+{
+    const auto before = m_gases.size();
+    std::erase_if(m_gases, [&](const GasPtr& g) { return g.get() == gas.get(); });
+    if (m_gases.size() == before)
+        return false;
+    m_asExtracted = false;
+    return true;
+}
+
+GasPtr Session::GetGas(int index) const
+{
+    if (index < 0 || index >= GetGasCount())
+        return m_defaultGas;
+    return m_gases[std::size_t(index)];
+}
+
+bool Session::HasNoSensorGas() const
+{
+    for (const auto& g : m_gases)
+        if (g->IsNoSensor())
+            return true;
+    return false;
+}
+
+int Session::GetMaxSampleCount() const
+{
+    int most = m_gases.empty() ? m_defaultGas->GetReadingCount() : 0;
+    for (const auto& g : m_gases)
+        most = std::max(most, g->GetReadingCount());
+    return most;
+}
+
+EventPtr Session::GetEvent(int index) const
+{
+    if (index < 0 || index >= int(m_events.size()))
+        return m_defaultEvent;
+    return m_events[std::size_t(index)];
+}
+
+void Session::AddLoggedEvent(const EventPtr& event)
+{
+    if (!event)
+        return;
+    m_events.push_back(event);
+    ++m_loggedEventCount;
+}
+
+OleDateTime Session::GetStartTime() const
+{
+    if (m_gases.empty())
+        return m_storedStart;
+    OleDateTime earliest = m_gases.front()->GetStartTime();
+    for (const auto& g : m_gases) {
+        const OleDateTime t = g->GetStartTime();
+        if (!t.isValid())
+            return m_storedStart;
+        if (t < earliest)
+            earliest = t;
+    }
+    return earliest;
+}
+
+OleDateTime Session::GetEndTime() const
+{
+    if (m_gases.empty())
+        return m_storedEnd;
+    OleDateTime latest = GetStartTime();
+    for (const auto& g : m_gases) {
+        const OleDateTime t = g->GetEndTime();
+        if (!t.isValid())
+            return m_storedEnd;
+        if (t > latest)
+            latest = t;
+    }
+    return latest;
+}
+
+OleDateTime Session::GetCalibrationDate() const
+{
+    if (!m_calibrationDate.isValid())
+        m_calibrationDate = OleDateTime(2222, 2, 2, 0, 0, 0);
+    return m_calibrationDate;
+}
+
+QString Session::GetDisplayName() const
+{
+    if (m_logName.isEmpty())
+        return m_name;
+    return m_logName + QStringLiteral(": ") + m_name;
+}
+
+void Session::SetParentLog(const QString& text, const QString& file)
+{
+    m_parentLogText = text;
+    m_parentLogFile = file;
+}
+
+QString Session::GetTextAt(int index) const
+{
+    if (index < 0)
+        throw std::invalid_argument("Session::GetTextAt: negative index");
+    if (index < m_textList.size())
+        return m_textList.at(index);
+    return QString::number(index);
+}
+
+std::int32_t Session::GetHeaderWord(int index) const
+{
+    if (index < 0 || index >= kHeaderWordCount)
+        return 0;
+    return m_headerWords[std::size_t(index)];
+}
+
+void Session::SetHeaderWord(int index, std::int32_t value)
+{
+    if (index >= 0 && index < kHeaderWordCount)
+        m_headerWords[std::size_t(index)] = value;
+}
+
+int Session::NextOpenState(int state, bool opened)
+{
+    if (opened) {
+        if (state == NotShown)
+            return Shown;
+        if (state == SavedAndClosed)
+            return ShownAndSaved;
+    } else {
+        if (state == Shown)
+            return NotShown;
+        if (state == ShownAndSaved)
+            return SavedAndClosed;
+    }
+    return state;
+}
+
+void Session::SetDocumentOpen(bool opened)
+{
+    m_openState = NextOpenState(m_openState, opened);
+}
+
+void Session::AutoSave()
+{
+    SessionHost* host = SessionHost::current();
+    if (m_openState == Shown) {
+        // Shown again as a copy, from the session's own file when it exists.
+        QString path = m_filePath;
+        path.replace(QStringLiteral(": "), QStringLiteral("_"));
+        SessionPtr copy = Clone();
+        if (host) {
+            if (!path.isEmpty() && QFileInfo(path).isFile())
+                host->OpenSessionFile(copy, path, true);
+            else
+                host->OpenSessionWindow(copy);
+        }
+        m_openState = ShownAndSaved;
+    } else if (m_openState == SavedAndClosed) {
+        if (host && !m_view.isNull())
+            host->CloseFrame(m_view.data());
+        CloseDocument();
+    }
+}
+
+void Session::CloseDocument()
+{
+    m_openState = NotShown;
+    SessionHost* host = SessionHost::current();
+    if (host && !m_view.isNull())
+        host->RemoveFromWindowList(m_view.data());
+}
+
+QString Session::TextFromBytes(std::span<const std::uint8_t> bytes)
+{
+    return CodePage::fieldToString(bytes, GetLanguageCodePage());
+}
+
+void Session::TextToBytes(const QString& text, std::span<std::uint8_t> destination)
+{
+    CodePage::stringToField(text, destination, GetLanguageCodePage());
+}
+
+QString Session::Get5300UnitsText(int code)
+{
+    switch (code) {
+    case 127:
+        return QStringLiteral("PPM");
+    case 128:
+    case 135:
+        return QStringLiteral("%");
+    case 129:
+        return QStringLiteral("STEL");
+    case 130:
+        return QStringLiteral("TWA");
+    case 131:
+        return QStringLiteral("DEG C");
+    case 132:
+        return QStringLiteral("DEG F");
+    case 133:
+        return QStringLiteral("2");
+    case 134:
+        return QStringLiteral("4");
+    case 136:
+        return QStringLiteral("^");
+    case 137:
+        return QStringLiteral("v");
+    default:
+        return QString::number(code);
+    }
+}

@@ -1,0 +1,271 @@
+#pragma once
+// One logging run of one instrument: who logged it, when, at which step, the gases logged (Gas), the
+// events of the run that belong to no single gas (Event), where it came from and what has happened
+// to it since (changed, shown in a window, saved).
+//
+// Families: 1 Type A, 2 Type B and D, 3 Type C, 4 model 5300, 6 model 5400, 7 models K7, Tlm and
+// NX, 99999 a session read from a model-5300 CSV log.
+//
+// Joined sessions: the join command of the session selector fills six per-part lists (serials,
+// divisors, origins, device-code texts, sample counts, intervals). The session file keeps two of them
+// in its "JoinedSessionBlock" (the serials as the entries' numbers and the device-code texts as their
+// names, which run in step); the others live in memory only.
+//
+// Ownership and threads: sessions, gases and events are held through boost::shared_ptr; a gas may be
+// held by several sessions (Clone shares its gases). A session is built on one log-parse worker and
+// handed to the user-interface thread by a posted message; after that only the user-interface thread
+// touches it. No lock (the gas-name map has its own, GasCodeMap.h).
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "Event.h"
+#include "Gas.h"
+#include "OleDateTime.h"
+#include "SSNLinearParamsBlock.h"
+#include "SampleBuffer.h"
+
+class Session;
+using SessionPtr = boost::shared_ptr<Session>;
+
+class Session
+{
+public:
+    static constexpr int kMaxGases = 31;
+    static constexpr int kAppendPosition = 1000;
+    static constexpr int kHeaderWordCount = 5;
+
+    // Open states.
+    enum OpenState
+    {
+        NotShown = 0,
+        Shown = 1,
+        ShownAndSaved = 2,
+        SavedAndClosed = 3
+    };
+
+    Session(int number, const QString& logName, int flagByte);
+    virtual ~Session();
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A new session sharing this one's gases, named "Copy of " + the name; see the .cpp for what is copied.
+    SessionPtr Clone() const;
+
+    // Gases. AddGas refuses (false) a null gas, a full list (31 gases) and a position outside
+    // 0..count other than kAppendPosition.
+    bool AddGas(const GasPtr& gas, int position);
+    bool RemoveGas(const GasPtr& gas);
+    GasPtr GetGas(int index) const;
+    int GetGasCount() const { return int(m_gases.size()); }
+    bool HasNoSensorGas() const;
+    int GetMaxSampleCount() const;
+
+    // Events. Every session-level event is counted once: a parser appends it with AddLoggedEvent
+    // (list and logged count together); the readers rebuild the list and set the logged count to its
+    // length. The events-added count holds events counted without an event object in the list: a copy
+    // made by Clone shows its original's event count.
+    EventPtr GetEvent(int index) const;
+    void AddLoggedEvent(const EventPtr& event);
+    // Appends without counting (the record decoders; their parser sets the count afterwards).
+    void AppendEvent(const EventPtr& event) { m_events.push_back(event); }
+    const std::vector<EventPtr>& GetEvents() const { return m_events; }
+    int GetLoggedEventCount() const { return m_loggedEventCount; }
+    void SetLoggedEventCount(int n) { m_loggedEventCount = n; }
+    int GetEventCount() const { return m_loggedEventCount + m_eventsAddedCount; }
+    int GetEventsAddedCount() const { return m_eventsAddedCount; }
+    int GetAlarmCount() const { return m_alarmCount; }
+    void SetAlarmCount(int n) { m_alarmCount = n; }
+
+    // Times.
+    OleDateTime GetStartTime() const;
+    OleDateTime GetEndTime() const;
+    OleDateTime GetStoredStartTime() const { return m_storedStart; }
+    OleDateTime GetStoredEndTime() const { return m_storedEnd; }
+    void SetStartTime(const OleDateTime& t) { m_storedStart = t; }
+    void SetEndTime(const OleDateTime& t) { m_storedEnd = t; }
+    int GetLogInterval() const { return m_logInterval; }
+    void SetLogInterval(int seconds) { m_logInterval = seconds; }
+    // An invalid stored date is first replaced, in the session, by 2 February 2222.
+    OleDateTime GetCalibrationDate() const;
+    void SetCalibrationDate(const OleDateTime& d) { m_calibrationDate = d; }
+    OleDateTime GetCreatedTime() const { return m_createdTime; }
+    void SetCreatedTime(const OleDateTime& t) { m_createdTime = t; }
+
+    // Identity and texts.
+    QString GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    QString GetDisplayName() const;
+    void SetLogName(const QString& name) { m_logName = name; }
+    QString GetLogName() const { return m_logName; }
+    QString GetOriginalLogName() const { return m_originalLogName; }
+    QString GetConstructedLogName() const { return m_originalLogName; }
+    void SetOriginalLogName(const QString& name) { m_originalLogName = name; }
+    QString GetFilePath() const { return m_filePath; }
+    void SetFilePath(const QString& path) { m_filePath = path; }
+    QString GetParentLogFile() const { return m_parentLogFile; }
+    QString GetParentLogText() const { return m_parentLogText; }
+    // The second text becomes the parent log file, the first the parent log text.
+    void SetParentLog(const QString& text, const QString& file);
+    QString GetSoftwareVersion() const { return m_softwareVersion; }
+    void SetSoftwareVersion(const QString& v) { m_softwareVersion = v; }
+    QString GetUserMessage() const { return m_userMessage; }
+    void SetUserMessage(const QString& m) { m_userMessage = m; }
+    QString GetInstrumentName() const { return m_instrumentName; }
+    void SetInstrumentName(const QString& n) { m_instrumentName = n; }
+    // Entry of the text list, or the index in decimal at or beyond its end; std::invalid_argument for
+    // a negative index.
+    QString GetTextAt(int index) const;
+    QStringList& GetTextList() { return m_textList; }
+    const QStringList& GetTextList() const { return m_textList; }
+
+    std::uint64_t GetSerialNumber() const { return m_serialNumber; }
+    void SetSerialNumber(std::uint64_t n) { m_serialNumber = n; }
+    int GetFamily() const { return m_family; }
+    void SetFamily(int family) { m_family = family; }
+    int GetTypeByte() const { return m_typeByte; }
+    void SetTypeByte(int b) { m_typeByte = b & 0xFF; }
+    std::uint16_t GetFirmwareVersion() const { return m_firmwareVersion; }
+    void SetFirmwareVersion(std::uint16_t v) { m_firmwareVersion = v; }
+    std::uint32_t GetErrorFlags() const { return m_errorFlags; }
+    void SetErrorFlags(std::uint32_t f) { m_errorFlags = f; }
+    void AddErrorFlags(std::uint32_t f) { m_errorFlags |= f; }
+    int GetUnitInfoFlag() const { return m_unitInfoFlag; }
+    void SetUnitInfoFlag(int v) { m_unitInfoFlag = v & 0xFF; }
+    int GetFlagByte() const { return m_flagByte; }
+    void SetFlagByte(int v) { m_flagByte = v & 0xFF; }
+    int GetProductionFlag() const { return m_productionFlag; }
+    void SetProductionFlag(int v) { m_productionFlag = v & 0xFF; }
+    int GetLinearisationFlag() const { return m_linearisationFlag; }
+    void SetLinearisationFlag(int v) { m_linearisationFlag = std::uint8_t(v); }
+    bool IsDumpFile() const { return m_dumpFile; }
+    void SetDumpFile(bool on) { m_dumpFile = on; }
+    std::int32_t GetHeaderWord(int index) const;
+    void SetHeaderWord(int index, std::int32_t value);
+    int GetArchiveWord() const { return m_archiveWord; }
+
+    // The linearisation record kept with the session for the production functions.
+    SSNLinearParamsBlock& GetLinearParams() { return m_linearParams; }
+    const SSNLinearParamsBlock& GetLinearParams() const { return m_linearParams; }
+
+    // Joined-part lists, one entry per part of a joined session (replaced whole by the join).
+    const std::vector<std::uint32_t>& GetJoinedPartSerials() const { return m_joinedPartSerials; }
+    const std::vector<std::uint16_t>& GetJoinedPartDivisors() const { return m_joinedPartDivisors; }
+    const QStringList& GetJoinedPartOrigins() const { return m_joinedPartOrigins; }
+    const QStringList& GetJoinedPartDeviceCodes() const { return m_joinedPartDeviceCodes; }
+    const std::vector<std::uint16_t>& GetJoinedPartSampleCounts() const { return m_joinedPartSampleCounts; }
+    const std::vector<std::uint16_t>& GetJoinedPartIntervals() const { return m_joinedPartIntervals; }
+    void SetJoinedPartSerials(const std::vector<std::uint32_t>& v) { m_joinedPartSerials = v; }
+    void SetJoinedPartDivisors(const std::vector<std::uint16_t>& v) { m_joinedPartDivisors = v; }
+    void SetJoinedPartOrigins(const QStringList& v) { m_joinedPartOrigins = v; }
+    void SetJoinedPartDeviceCodes(const QStringList& v) { m_joinedPartDeviceCodes = v; }
+    void SetJoinedPartSampleCounts(const std::vector<std::uint16_t>& v) { m_joinedPartSampleCounts = v; }
+    void SetJoinedPartIntervals(const std::vector<std::uint16_t>& v) { m_joinedPartIntervals = v; }
+
+    // Changed state, window and open state.
+    bool IsModified() const { return !m_asExtracted; }
+    void MarkModified() { m_asExtracted = false; }
+    void SetAsExtracted(bool on) { m_asExtracted = on; }
+    void SetView(QObject* view) { m_view = view; }
+    QObject* GetView() const { return m_view.data(); }
+    int GetOpenState() const { return m_openState; }
+    void SetOpenState(int state) { m_openState = state; }
+    bool IsOpen() const { return m_openState == Shown || m_openState == ShownAndSaved; }
+    void SetDocumentOpen(bool opened);
+    // State 1: opens a copy in a new window (from the session's file when it exists) and moves to
+    // state 2. State 3: closes the window and the document. States 0 and 2: nothing.
+    void AutoSave();
+    void CloseDocument();
+    // The open-state move of SetDocumentOpen, as a pure rule.
+    static int NextOpenState(int state, bool opened);
+
+    // Fixed-width multibyte texts in the code page of the user-interface language: the text ends at
+    // the first NUL or after `width` bytes; writing truncates at a character boundary, NUL-terminated.
+    static QString TextFromBytes(std::span<const std::uint8_t> bytes);
+    static void TextToBytes(const QString& text, std::span<std::uint8_t> destination);
+
+    // Model-5300 units texts.
+    static QString Get5300UnitsText(int code);
+
+    // Record decoders of the Type B-D and model-5300 parsers.
+    static int DecodeBcd(std::uint8_t byte);
+    // Working year from the year code at `position` (bit 7 ignored): code + 2007, or + 1999 above 7.
+    // -1 (working year unchanged) when the position lies outside the image.
+    int SetYearFromCode(std::span<const std::uint8_t> image, std::size_t position);
+    int GetWorkingYear() const { return m_workingYear; }
+    // Appends the event of the 7-byte Type B-D record at `position` (no counter changes).
+    void AddTypeBCDEvent(std::span<const std::uint8_t> image, std::size_t position);
+    // Appends the event of the four words ending at `position` when position > 2 (no counter changes).
+    void Add5300Event(std::span<const std::uint16_t> words, int position);
+    bool Store5300Samples(std::span<const std::uint16_t> words, int position, int row);
+    void Grow5300Buffers();
+    // The value a model-5300 sample word stores for a gas of `dataType`; false when the word is refused.
+    static bool Accept5300Word(std::uint16_t word, int dataType, bool noSensorFirstGas, std::uint16_t& value);
+    SampleBufferPtr AddSampleBuffer(std::size_t size);
+    SampleBufferPtr GetSampleBuffer(int index) const;
+    int GetSampleBufferCount() const { return int(m_sampleBuffers.size()); }
+    void ClearSampleBuffers() { m_sampleBuffers.clear(); }
+
+private:
+    friend class SessionStorage;
+
+    SSNLinearParamsBlock m_linearParams;
+    std::uint8_t m_linearisationFlag = 0;
+    int m_productionFlag = 0;
+    // Joined-part lists (see the class comment for which the file keeps).
+    std::vector<std::uint32_t> m_joinedPartSerials;
+    std::vector<std::uint16_t> m_joinedPartDivisors;
+    QStringList m_joinedPartOrigins;
+    QStringList m_joinedPartDeviceCodes;
+    std::vector<std::uint16_t> m_joinedPartSampleCounts;
+    std::vector<std::uint16_t> m_joinedPartIntervals;
+    // Parser working area.
+    int m_workingYear = 0;
+    std::vector<SampleBufferPtr> m_sampleBuffers;
+    std::array<std::int32_t, kHeaderWordCount> m_headerWords{};
+    int m_archiveWord = 0;
+    int m_flagByte = 0;
+    QString m_originalLogName;
+    OleDateTime m_createdTime = OleDateTime::invalid();
+    std::uint32_t m_errorFlags = 0;
+    EventPtr m_defaultEvent;
+    QPointer<QObject> m_view; // not owned
+    int m_openState = NotShown;
+    QString m_name;
+    int m_logInterval = 1;
+    int m_eventsAddedCount = 0;
+    int m_alarmCount = 0;
+    OleDateTime m_storedStart;
+    OleDateTime m_storedEnd;
+    GasPtr m_defaultGas;
+    std::vector<GasPtr> m_gases;
+    std::vector<EventPtr> m_events;
+    int m_loggedEventCount = 0;
+    int m_family = 0;
+    int m_number = 0;
+    std::uint64_t m_serialNumber = 0;
+    mutable OleDateTime m_calibrationDate; // 30 December 1899, valid
+    std::uint16_t m_firmwareVersion = 0;
+    QString m_instrumentName;
+    QString m_logName;
+    QString m_filePath;
+    QString m_parentLogFile;
+    QString m_parentLogText;
+    int m_unitInfoFlag = 0;
+    int m_typeByte = 0;
+    QString m_softwareVersion;
+    QString m_userMessage;
+    QStringList m_textList;
+    bool m_asExtracted = true;
+    bool m_dumpFile = false;
+};
