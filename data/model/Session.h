@@ -34,6 +34,7 @@
 #include "SSNLinearParamsBlock.h"
 #include "SampleBuffer.h"
 
+class QIODevice;
 class Session;
 using SessionPtr = boost::shared_ptr<Session>;
 
@@ -197,6 +198,13 @@ public:
     // Model-5300 units texts.
     static QString Get5300UnitsText(int code);
 
+    // Log-image parsers, one per instrument family; defined with the log workers (data/logs) and run
+    // on the parse worker. `header` is the log's work buffer, `run` one run cut from the image,
+    // `window` the log's notify receiver (not used).
+    bool ParseImageTypeA(const QByteArray& header, const QByteArray& run, QObject* window);
+    bool ParseImageTypeBCD(const QByteArray& header, const QByteArray& run, QObject* window);
+    bool ParseImage5300(const QByteArray& header, const std::vector<std::uint16_t>& run, QObject* window);
+
     // Record decoders of the Type B-D and model-5300 parsers.
     static int DecodeBcd(std::uint8_t byte);
     // Working year from the year code at `position` (bit 7 ignored): code + 2007, or + 1999 above 7.
@@ -215,6 +223,14 @@ public:
     SampleBufferPtr GetSampleBuffer(int index) const;
     int GetSampleBufferCount() const { return int(m_sampleBuffers.size()); }
     void ClearSampleBuffers() { m_sampleBuffers.clear(); }
+
+    // Log files opened by the user, read on the user-interface thread into a freshly constructed
+    // session (defined in the data_logs layer: ImportRawDumpFile.cpp, ImportCsv5300.cpp).
+    // A ".log" memory-dump file of a Type A to D logger (open, readable, seekable); false after the
+    // message "Cannot process this version of log file" when the file is refused.
+    bool ImportRawDumpFile(QIODevice& file);
+    // A model-5300 CSV log, the file's bytes one character per byte; always true.
+    bool ImportCsv5300(const QString& text);
 
 private:
     friend class SessionStorage;
