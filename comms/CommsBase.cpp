@@ -1,0 +1,863 @@
+#include "CommsBase.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "AppMessages.h"
+#include "CommsHost.h"
+#include "CommsProgress.h"
+#include "CommsTexts.h"
+#include "ControlId.h"
+#include "LinkNames.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "Translation.h"
+
+using namespace comms;
+
+namespace {
+
+NullCommsHost& nullHost()
+{
+    static NullCommsHost host;
+    return host;
+}
+
+// 2222-02-02 02:02:02: the firmware build date of a unit that has not told its own.
+const double kNoFirmwareDate = 117642.0 + 7322.0 / 86400.0;
+
+const QString kCommunications = QStringLiteral("Communications");
+
+bool autoConnectSetting()
+{
+    return Profile::GetInt(kCommunications, QStringLiteral("Auto Connect"), 1) == 1;
+}
+
+} // namespace
+
+CCommsBase::CCommsBase(QWidget* parent)
+    : QWidget(parent), m_firmwareDate(kNoFirmwareDate), m_host(&nullHost())
+{
+    m_receive.reserve(kReceiveBufferSize);
+    BuildControls();
+}
+
+CCommsBase::~CCommsBase() = default;
+
+void CCommsBase::BuildControls()
+{
+    // The controls in their left-to-right order on the bar.
+    m_progress = new CCommsProgress(this);
+    m_statusText = new QLabel(QStringLiteral("Invalid Comms"), this);
+    SetControlId(m_statusText, IDC_STATUS_TEXT);
+    m_statusText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_linkChoice = new QComboBox(this);
+    SetControlId(m_linkChoice, IDC_LINK_CHOICE);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetControlId(m_cancel, IDC_CANCEL);
+    m_rateText = new QLabel(QStringLiteral("0% 1000cps"), this);
+    SetControlId(m_rateText, IDC_RATE_TEXT);
+    m_rateText->setAlignment(Qt::AlignCenter);
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::VLine);
+    m_connect = new QPushButton(QStringLiteral("Connect"), this);
+    SetControlId(m_connect, IDC_CONNECT);
+    m_animationFrame = new QFrame(this);
+    SetControlId(m_animationFrame, IDC_ANIMATION_FRAME);
+    m_animationFrame->setMinimumSize(24, 16);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kGripperWidth + 2, 1, 2, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_progress, m_statusText, m_linkChoice, m_cancel,
+                                                      m_rateText, separator, m_connect, m_animationFrame})
+        layout->addWidget(w);
+
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setInterval(kTickMs);
+    connect(m_tickTimer, &QTimer::timeout, this, &CCommsBase::OnTick);
+
+    connect(m_cancel, &QPushButton::clicked, this, &CCommsBase::OnCancelClicked);
+    connect(m_connect, &QPushButton::clicked, this, &CCommsBase::OnConnectClicked);
+    // Only a choice made by the user changes the link; the bar's own selections do not.
+    connect(m_linkChoice, &QComboBox::activated, this, [this](int) { OnLinkChoiceChanged(); });
+}
+
+bool CCommsBase::Create(QWidget* parent)
+{
+    setParent(parent);
+    return InitControls();
+}
+
+void CCommsBase::SetHost(CommsHost* host)
+{
+    m_host = host ? host : &nullHost();
+}
+
+// ---- Base answers of the operations.
+
+bool CCommsBase::WriteRegister(int, int)
+{
+    return true;
+}
+bool CCommsBase::ReadRegister(int, int&)
+{
+    return true;
+}
+bool CCommsBase::IsWorkerStopped()
+{
+    return true;
+}
+
+bool CCommsBase::SendRequest(QObject* requester, const QByteArray& request,
+                             const boost::shared_ptr<QByteArray>& reply)
+{
+    if (!reply)
+        return false;
+    return SendRequestRaw(requester, request, *reply);
+}
+
+bool CCommsBase::SendRequestRaw(QObject*, const QByteArray&, QByteArray&)
+{
+    return false;
+}
+bool CCommsBase::ReadParameters(QObject*, const boost::shared_ptr<QByteArray>&, int)
+{
+    return false;
+}
+
+bool CCommsBase::WriteParameters(QObject* requester, const boost::shared_ptr<QByteArray>& data, int option)
+{
+    if (!data)
+        return false;
+    return WriteParametersRaw(requester, *data, option);
+}
+
+bool CCommsBase::WriteParametersRaw(QObject*, const QByteArray&, int)
+{
+    return false;
+}
+bool CCommsBase::SpareRequestA(int, int, int)
+{
+    return false;
+}
+bool CCommsBase::SpareRequestB(int, int, int)
+{
+    return false;
+}
+bool CCommsBase::ReadClock(QObject*, const boost::shared_ptr<OleDateTime>&)
+{
+    return false;
+}
+bool CCommsBase::SetClock(QObject*, const OleDateTime&)
+{
+    return false;
+}
+bool CCommsBase::SpareRequestC(int, int)
+{
+    return false;
+}
+bool CCommsBase::WriteCommand(QObject*, const QByteArray&)
+{
+    return false;
+}
+bool CCommsBase::ReadUserCalDate(QObject*, const boost::shared_ptr<OleDateTime>&)
+{
+    return false;
+}
+bool CCommsBase::ReadFactoryCalDate(QObject*, const boost::shared_ptr<OleDateTime>&)
+{
+    return false;
+}
+bool CCommsBase::QueryCommand(QObject*, const QByteArray&, QByteArray&)
+{
+    return false;
+}
+bool CCommsBase::DownloadLog(QObject*, const boost::shared_ptr<QByteArray>&, int)
+{
+    return false;
+}
+bool CCommsBase::LoadRemoteFiles(QObject*, const boost::shared_ptr<QByteArray>&, int)
+{
+    return false;
+}
+bool CCommsBase::ClearLog(QObject*)
+{
+    return false;
+}
+bool CCommsBase::SpareRequestD(int)
+{
+    return false;
+}
+bool CCommsBase::CancelOperation()
+{
+    return false;
+}
+int CCommsBase::SearchPort()
+{
+    return 0;
+}
+int CCommsBase::GetSerialNumber()
+{
+    return 0;
+}
+bool CCommsBase::SetSerialNumber(int)
+{
+    return false;
+}
+bool CCommsBase::Connect()
+{
+    return false;
+}
+bool CCommsBase::Disconnect()
+{
+    return false;
+}
+bool CCommsBase::HasValidSerial()
+{
+    return false;
+}
+QString CCommsBase::GetSerialNumberText()
+{
+    return {};
+}
+QString CCommsBase::GetModelName()
+{
+    return {};
+}
+int CCommsBase::GetModelCode()
+{
+    return 0;
+}
+int CCommsBase::GetConnectedFirmwareVersion()
+{
+    return 0;
+}
+int CCommsBase::GetLogSize()
+{
+    return 0;
+}
+void CCommsBase::OnLinkConnected() {}
+int CCommsBase::GetLinkFlag()
+{
+    return 0;
+}
+int CCommsBase::GetLinkState()
+{
+    return 0;
+}
+QString CCommsBase::GetStatusText()
+{
+    return {};
+}
+void CCommsBase::OpenPort(int) {}
+void CCommsBase::ClosePort() {}
+void CCommsBase::PollListening() {}
+void CCommsBase::PollFound() {}
+void CCommsBase::OnIdentifyReply() {}
+void CCommsBase::StepReadParameters() {}
+void CCommsBase::StepWriteParameters() {}
+void CCommsBase::StepSpareA() {}
+void CCommsBase::StepSpareB() {}
+void CCommsBase::StepDownloadLog() {}
+void CCommsBase::StepClearLog() {}
+void CCommsBase::StepWriteB() {}
+void CCommsBase::StepReadClock() {}
+void CCommsBase::StepSetClock() {}
+void CCommsBase::StepWriteA() {}
+void CCommsBase::StepReadUserCalDate() {}
+void CCommsBase::StepReadFactoryCalDate() {}
+void CCommsBase::CheckReplyEnd() {}
+void CCommsBase::StepSpareC() {}
+void CCommsBase::SendKeepAlive() {}
+void CCommsBase::CheckKeepAlive() {}
+bool CCommsBase::SendCommand(bool)
+{
+    return false;
+}
+void CCommsBase::ReadPort() {}
+
+bool CCommsBase::InitControls()
+{
+    // First call only: the parts that fill the bar once per object.
+    if (!m_animationControl) {
+        m_cancel->setText(TranslateText(QStringLiteral("Cancel")));
+        {
+            const QSignalBlocker block(m_linkChoice);
+            m_linkChoice->clear();
+            for (int i = 0; i < kLinkChoiceCount; ++i)
+                m_linkChoice->addItem(LinkChoiceText(i));
+        }
+        m_progress->setRange(0, 100);
+        m_progress->SetStep(1);
+        SetBusy(false);
+
+        m_menu = new QMenu(this);
+        auto* disconnect = m_menu->addAction(TranslateText(QStringLiteral("Disconnect")));
+        disconnect->setData(int(ID_DISCONNECT));
+        connect(disconnect, &QAction::triggered, this, &CCommsBase::OnDisconnectCommand);
+        auto* preferences = m_menu->addAction(TranslateText(QStringLiteral("Preferences")));
+        preferences->setData(int(ID_PREFERENCES));
+        connect(preferences, &QAction::triggered, this, &CCommsBase::OnPreferencesCommand);
+
+        m_animationControl = new QLabel(m_animationFrame);
+        SetControlId(m_animationControl, IDC_ANIMATION);
+        m_animationControl->setAlignment(Qt::AlignCenter);
+        auto* frameLayout = new QHBoxLayout(m_animationFrame);
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        frameLayout->addWidget(m_animationControl);
+        PlayAnimation(ANIM_NOT_CONNECTED);
+
+        if (m_deviceType == DEVICE_LINK) {
+            SelectLinkChoice(LinkNames::LinkOverIrDA() == 1 ? 1 : 2);
+        } else {
+            SelectLinkChoice(0);
+            LinkNames::SetLinkOverIrDA(1);
+        }
+    }
+    // Every call.
+    MenuAction(ID_DISCONNECT)->setEnabled(false);
+    SetConnectIdle();
+    SetStatusText(TranslateText(QStringLiteral("Invalid Comms")));
+    return true;
+}
+
+QAction* CCommsBase::MenuAction(int command) const
+{
+    if (!m_menu)
+        return nullptr;
+    for (QAction* a : m_menu->actions())
+        if (a->data().toInt() == command)
+            return a;
+    return nullptr;
+}
+
+// ---- Listeners and state announcements.
+
+bool CCommsBase::AddListener(QObject* listener)
+{
+    if (!listener)
+        return false;
+    for (const auto& l : m_listeners)
+        if (l == listener)
+            return true;
+    if (int(m_listeners.size()) >= kMaxListeners)
+        return false;
+    m_listeners.emplace_back(listener);
+    return true;
+}
+
+void CCommsBase::PostToListeners(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam)
+{
+    for (const auto& l : m_listeners)
+        if (l)
+            PostRegisteredMessage(l, id, wParam, lParam);
+}
+
+QString CCommsBase::GetDeviceTypeName()
+{
+    return DeviceTypeName(m_deviceType, m_modelCode, LinkFamilyOf(LinkNames::LinkNameInUse()));
+}
+
+OleDateTime CCommsBase::GetFirmwareDate()
+{
+    if (!m_firmwareDate.isValid())
+        m_firmwareDate = OleDateTime(kNoFirmwareDate);
+    return m_firmwareDate;
+}
+
+void CCommsBase::SetBusy(bool busy)
+{
+    m_busy = busy;
+    m_progress->setVisible(busy);
+    m_cancel->setVisible(busy);
+    m_rateText->setVisible(busy);
+    m_connect->setVisible(!busy);
+    m_statusText->setVisible(!busy);
+    m_linkChoice->setVisible(!busy);
+    PostToListeners(busy ? msg::CommsBusy : msg::CommsIdle);
+}
+
+void CCommsBase::SetStatusText(const QString& text)
+{
+    m_statusText->setText(text);
+}
+
+void CCommsBase::PlayAnimation(int animation)
+{
+    m_animation = animation;
+    if (!m_animationControl)
+        return;
+    // The pictures: a steady lamp, amber while no unit is connected, green while one is.
+    m_animationControl->setStyleSheet(animation == ANIM_CONNECTED
+                                          ? QStringLiteral("background-color: #2e9d3a; border-radius: 4px;")
+                                          : QStringLiteral("background-color: #d89b1c; border-radius: 4px;"));
+}
+
+void CCommsBase::LogConnection(const QString& line)
+{
+    m_host->LogConnection(line);
+}
+
+void CCommsBase::SelectLinkChoice(int index)
+{
+    const QSignalBlocker block(m_linkChoice);
+    m_linkChoice->setCurrentIndex(index);
+}
+
+void CCommsBase::ResetLinkChoiceToSerial()
+{
+    const QSignalBlocker block(m_linkChoice);
+    if (m_linkChoice->count() == 0)
+        m_linkChoice->addItem(QString());
+    m_linkChoice->setItemText(0, TranslateText(QStringLiteral("Type A - D")));
+    m_linkChoice->setCurrentIndex(0);
+}
+
+void CCommsBase::SetConnectIdle()
+{
+    m_connect->setText(ConnectCaption(autoConnectSetting()));
+    m_connect->setEnabled(false);
+}
+
+void CCommsBase::BackToListening()
+{
+    LogConnection(QStringLiteral("CCommsBase::BackToListening()"));
+    if (m_deviceType < DEVICE_5300)
+        ResetLinkChoiceToSerial();
+    if (auto* a = MenuAction(ID_DISCONNECT))
+        a->setEnabled(false);
+    PlayAnimation(ANIM_NOT_CONNECTED);
+    m_cancel->setEnabled(false);
+    SetBusy(false);
+    // A request still running when the unit is let go is answered now, not left waiting.
+    if (m_requestRunning)
+        EndRequest(msg::CommsFailed, kFailOther, true);
+    LogConnection(QStringLiteral("mode = COMMSMODE_LISTENING"));
+    m_mode = COMMSMODE_LISTENING;
+    m_receive.clear();
+    m_listenTicks = 0;
+    SetStatusText(TranslateText(QStringLiteral("Listening for Quorel Type A - D")));
+    m_host->ShowStartPageLinkControl(false);
+    PostToListeners(msg::QuorelListening);
+    if (m_deviceType == DEVICE_LINK) {
+        SetStatusText(TranslateText(QStringLiteral("Listening for K7/Tlm")));
+        m_host->ShowStartPageLinkControl(true);
+        m_cancel->setEnabled(false);
+        SetBusy(false);
+    }
+    SetConnectIdle();
+}
+
+void CCommsBase::Connected()
+{
+    LogConnection(QStringLiteral("CCommsBase::Connected()"));
+    if (auto* a = MenuAction(ID_DISCONNECT))
+        a->setEnabled(true);
+    PlayAnimation(ANIM_CONNECTED);
+    m_mode = COMMSMODE_CONNECTED;
+    LogConnection(QStringLiteral("CCommsBase::Connected() - mode = COMMSMODE_CONNECTED"));
+    LogConnection(QStringLiteral(
+        "CCommsBase::Connected() - Unit has successfully connected if it has reached this point"));
+    m_host->ShowStartPageLinkControl(false);
+    SetStatusText(ConnectedStatusText(m_deviceType, LinkFamilyOf(LinkNames::LinkNameInUse()), GetModelName(),
+                                      GetSerialNumberText()));
+    PostToListeners(msg::QuorelConnected);
+    m_connect->setEnabled(true);
+    m_connect->setText(TranslateText(QStringLiteral("Disconnect")));
+}
+
+void CCommsBase::NoComms(bool error)
+{
+    LogConnection(QStringLiteral("CCommsBase::NoComms - No Comms"));
+    const int wasMode = m_mode;
+    if (m_deviceType < DEVICE_5300) {
+        ResetLinkChoiceToSerial();
+        m_host->ShowStartPageLinkControl(false);
+    }
+    if (auto* a = MenuAction(ID_DISCONNECT))
+        a->setEnabled(false);
+    PlayAnimation(ANIM_NOT_CONNECTED);
+    if (wasMode == COMMSMODE_DOWNLOAD || wasMode == COMMSMODE_READ_PARAMS || m_busy) {
+        m_cancel->setEnabled(false);
+        SetBusy(false);
+    }
+    // A request that loses its port is answered with a failure rather than never.
+    if (m_requestRunning)
+        EndRequest(msg::CommsFailed, kFailOther, true);
+    if (error) {
+        SetStatusText(TranslateText(QStringLiteral("ERROR: Communications now Inactive")));
+        m_mode = COMMSMODE_PORT_ERROR;
+    } else {
+        SetStatusText(TranslateText(QStringLiteral("Communications Inactive")));
+        m_mode = COMMSMODE_INACTIVE;
+    }
+    PostToListeners(msg::QuorelNoComms);
+    m_receive.clear();
+    m_inRange = false;
+}
+
+void CCommsBase::InRange()
+{
+    PostToListeners(msg::QuorelInRange);
+    m_inRange = true;
+    if (!m_autoConnect)
+        m_connect->setEnabled(true);
+}
+
+void CCommsBase::EnableComms(bool enable)
+{
+    if (enable == m_commsEnabled)
+        return;
+    m_commsEnabled = enable;
+    if (m_mode == COMMSMODE_PORT_ERROR) {
+        SetStatusText(TranslateText(QStringLiteral("Communications Inactive")));
+        m_mode = COMMSMODE_INACTIVE;
+        if (m_deviceType != DEVICE_LINK)
+            m_host->ShowStartPageLinkControl(false);
+        PostToListeners(msg::QuorelNoComms);
+        return;
+    }
+    if (enable && m_mode == COMMSMODE_INACTIVE) {
+        m_mode = COMMSMODE_LISTENING;
+        PostToListeners(msg::QuorelListening);
+        if (m_deviceType == DEVICE_LINK) {
+            SetStatusText(TranslateText(QStringLiteral("Listening for K7/Tlm")));
+            m_host->ShowStartPageLinkControl(true);
+        } else {
+            SetStatusText(TranslateText(QStringLiteral("Listening for Quorel Type A - D")));
+            m_host->ShowStartPageLinkControl(false);
+        }
+        return;
+    }
+    if (!enable && m_mode == COMMSMODE_LISTENING) {
+        SetStatusText(TranslateText(QStringLiteral("Communications Inactive")));
+        m_mode = COMMSMODE_INACTIVE;
+        PostToListeners(msg::QuorelNoComms);
+    }
+}
+
+// ---- Requests.
+
+void CCommsBase::BeginRequest(QObject* requester, int mode)
+{
+    m_requester = requester;
+    m_requestRunning = true;
+    m_mode = mode;
+    m_ticksSinceCommand = 0;
+}
+
+void CCommsBase::EndRequest(std::uint32_t answer, WPARAM_T code, bool answerRequester)
+{
+    m_mode = COMMSMODE_CONNECTED;
+    if (m_busy)
+        SetBusy(false);
+    if (m_requestRunning && answerRequester && m_requester)
+        PostRegisteredMessage(m_requester, answer, code, 0);
+    m_requestRunning = false;
+    m_requester = nullptr;
+}
+
+void CCommsBase::FinishRequest()
+{
+    EndRequest(msg::CommsFinished, 0, true);
+}
+
+void CCommsBase::FailRequest(int code)
+{
+    EndRequest(msg::CommsFailed, WPARAM_T(code), true);
+}
+
+void CCommsBase::EndRequestQuietly()
+{
+    EndRequest(0, 0, false);
+}
+
+bool CCommsBase::AppendReceived(const QByteArray& bytes)
+{
+    const qsizetype room = kReceiveBufferSize - m_receive.size();
+    if (bytes.size() <= room) {
+        m_receive.append(bytes);
+        return true;
+    }
+    m_receive.append(bytes.left(room));
+    return false;
+}
+
+// ---- The bar's handlers.
+
+void CCommsBase::OnCancelClicked()
+{
+    const int wasMode = m_mode;
+    m_mode = COMMSMODE_CONNECTED;
+    SetBusy(false);
+    m_cancel->setEnabled(false);
+    // The requester hears "Comms Failed" (4) once; the transport's own cancel below finds no
+    // request left to answer.
+    if (m_requestRunning && m_requester)
+        PostRegisteredMessage(m_requester, msg::CommsFailed, kFailCancelled, 0);
+    m_requestRunning = false;
+    m_requester = nullptr;
+
+    if (m_deviceType == DEVICE_LINK)
+        CancelOperation();
+    else
+        Disconnect();
+
+    if (m_deviceType == DEVICE_TYPE_B || m_deviceType == DEVICE_TYPE_C ||
+        (m_deviceType == DEVICE_TYPE_A && wasMode == COMMSMODE_DOWNLOAD))
+        Prompt::current().information(TranslateText(QStringLiteral("Please press Quorel Main Button")));
+}
+
+void CCommsBase::OnConnectClicked()
+{
+    if (m_mode == COMMSMODE_CONNECTED) {
+        m_connect->setEnabled(false);
+        m_host->ShowStartPageLinkControl(true);
+        Disconnect();
+    } else if (m_inRange) {
+        m_connect->setEnabled(false);
+        m_connect->setText(TranslateText(QStringLiteral("Connecting")) + QStringLiteral(".."));
+        Connect();
+    }
+}
+
+void CCommsBase::OnLinkChoiceChanged()
+{
+    if (IsUnitConnected()) {
+        SelectLinkChoice(LinkChoiceIndex(m_deviceType, LinkNames::LinkOverIrDA()));
+        return;
+    }
+    const int index = m_linkChoice->currentIndex();
+    if (index < 0 || index >= kLinkChoiceCount)
+        return;
+    LinkNames::SetLinkOverIrDA(0);
+    Profile::WriteInt(kCommunications, QStringLiteral("Quorel Type"), index + 1);
+    // The host replaces this bar (released later, never inside this call).
+    m_host->CreateComms(index + 1);
+}
+
+void CCommsBase::OnPreferencesCommand()
+{
+    m_host->OnPreferences();
+}
+
+bool CCommsBase::IsPopupPoint(const QRect& windowRect, const QPoint& globalPos)
+{
+    return windowRect.adjusted(kGripperWidth, 0, 0, 0).contains(globalPos);
+}
+
+bool CCommsBase::ShowPopupAt(const QPoint& globalPos)
+{
+    const QRect windowRect(mapToGlobal(QPoint(0, 0)), size());
+    if (!m_menu || !IsPopupPoint(windowRect, globalPos))
+        return false;
+    m_menu->popup(globalPos);
+    return true;
+}
+
+void CCommsBase::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    bool shown = false;
+    if (event->button() == Qt::LeftButton)
+        shown = OnLButtonDown(global);
+    else if (event->button() == Qt::RightButton)
+        shown = OnRButtonDown(global);
+    if (shown)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event); // the gripper: the dock drags the bar
+}
+
+// ---- Messages from the Log of a download.
+
+LPARAM_T CCommsBase::OnLogSessionAdded(WPARAM_T sessionNumber)
+{
+    SetStatusText(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), false));
+    return 1;
+}
+
+LPARAM_T CCommsBase::OnLogSessionProcessed(WPARAM_T sessionNumber)
+{
+    SetStatusText(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), true));
+    return 1;
+}
+
+LPARAM_T CCommsBase::OnLogProcessFailed(WPARAM_T code)
+{
+    SetStatusText(SerialStatusText(GetSerialNumberText()));
+    if (code == WPARAM_T(kFailNoLog))
+        Prompt::current().stop(TranslateText(QStringLiteral("Log too small!")) + QStringLiteral("\r\n") +
+                                   TranslateText(QStringLiteral("No log to download")),
+                               QStringLiteral("Trelvix"));
+    else
+        Prompt::current().information(TranslateText(QStringLiteral("Log process failed")));
+    // The raw download file stays: it is the only copy of what the unit sent.
+    m_log.reset();
+    m_target.reset();
+    return 1;
+}
+
+LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload)
+{
+    SetStatusText(SerialStatusText(GetSerialNumberText()));
+    // The bar's own Log; a Log that reached the bar without SetLog travels as the payload.
+    boost::shared_ptr<Log> log = m_log ? m_log : boost::static_pointer_cast<Log>(payload);
+    if (log)
+        m_host->SaveLogAsContainer(log);
+    if (m_host->IsTrayMode())
+        SendRegisteredMessage(m_host->MainFrame(), msg::TrayMenuOption, 6, 0);
+    if (log && m_host->LogErrorFlags(log) == 16)
+        Prompt::current().information(
+            TranslateText(QStringLiteral("One or more sessions were too small to display")));
+    m_host->ShowSessionSelector();
+    PostRegisteredMessage(m_host->SessionSelectorView(), msg::LogProcessFinished, 0, 0, log);
+    m_log.reset();
+    m_target.reset();
+    if (IsK7LinkName(LinkNames::LinkNameInUse())) {
+        const auto answer = Prompt::current().yesNo(
+            TranslateText(QStringLiteral("Do you wish to clear the Quorel's memory?")),
+            TranslateText(QStringLiteral("Clear Log")), Prompt::Icon::Question);
+        if (answer == Prompt::Answer::Yes)
+            ClearLog(m_host->MainFrame());
+    }
+    return 1;
+}
+
+LPARAM_T CCommsBase::onRegisteredMessage(const RegisteredMessage& message)
+{
+    if (message.id == msg::LogSessionAdded)
+        return OnLogSessionAdded(message.wParam);
+    if (message.id == msg::LogSessionProcessed)
+        return OnLogSessionProcessed(message.wParam);
+    if (message.id == msg::LogProcessFailed)
+        return OnLogProcessFailed(message.wParam);
+    if (message.id == msg::LogProcessFinished)
+        return OnLogProcessFinished(message.payload);
+    return 0;
+}
+
+void CCommsBase::customEvent(QEvent* event)
+{
+    if (!dispatchRegistered(event))
+        QWidget::customEvent(event);
+}
+
+// ---- The tick.
+
+void CCommsBase::StartTickTimer()
+{
+    m_tickTimer->start();
+}
+
+void CCommsBase::StopTickTimer()
+{
+    m_tickTimer->stop();
+}
+
+void CCommsBase::OnTick()
+{
+    // A message box raised by a step runs a nested event loop; ticks arriving meanwhile are dropped.
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    const QPointer<CCommsBase> self(this);
+    RunTick();
+    if (self)
+        m_inTick = false;
+}
+
+void CCommsBase::RunTick()
+{
+    // 1, 2: resend the current command when its answer is overdue.
+    if (IsRequestMode(m_mode)) {
+        if (++m_ticksSinceCommand >= kRequestResendTicks) {
+            m_ticksSinceCommand = 0;
+            SendCommand(false);
+        }
+    } else if (m_mode == COMMSMODE_IDENTIFYING) {
+        if (++m_ticksSinceCommand >= kIdentifyResendTicks) {
+            m_ticksSinceCommand = 0;
+            SendCommand(false);
+        }
+    }
+    // 3.
+    if (m_mode == COMMSMODE_LISTENING || m_mode == COMMSMODE_CONNECTED)
+        ++m_listenTicks;
+    else
+        m_listenTicks = 0;
+    // 4, 5.
+    if (m_mode == COMMSMODE_INACTIVE || m_mode == COMMSMODE_PORT_ERROR)
+        ReopenPort(Profile::GetInt(kCommunications, QStringLiteral("TypeA COM: Port"), 1));
+    else
+        ReadPort();
+    // 6: one step for the mode as it now stands.
+    switch (m_mode) {
+    case COMMSMODE_LISTENING:
+        if (m_listenTicks == kListenPollTicks) {
+            m_listenTicks = 0;
+            PollListening();
+        }
+        break;
+    case COMMSMODE_IDENTIFYING:
+        OnIdentifyReply();
+        break;
+    case COMMSMODE_CONNECTED:
+        if (m_listenTicks > kKeepAliveCheckTicks) {
+            CheckKeepAlive();
+            m_listenTicks = 0;
+            m_receive.clear();
+        }
+        if (m_listenTicks == kKeepAliveSendTick)
+            SendKeepAlive();
+        break;
+    case COMMSMODE_READ_PARAMS:
+        StepReadParameters();
+        break;
+    case COMMSMODE_WRITE_PARAMS:
+        StepWriteParameters();
+        break;
+    case COMMSMODE_SPARE_A:
+        StepSpareA();
+        break;
+    case COMMSMODE_SPARE_B:
+        StepSpareB();
+        break;
+    case COMMSMODE_DOWNLOAD:
+        StepDownloadLog();
+        break;
+    case COMMSMODE_READ_CLOCK:
+        StepReadClock();
+        break;
+    case COMMSMODE_SET_CLOCK:
+        StepSetClock();
+        break;
+    case COMMSMODE_SPARE_C:
+        StepSpareC();
+        break;
+    case COMMSMODE_CLEAR_LOG:
+        StepClearLog();
+        break;
+    case COMMSMODE_READ_USER_CAL:
+        StepReadUserCalDate();
+        break;
+    case COMMSMODE_READ_FACTORY_CAL:
+        StepReadFactoryCalDate();
+        break;
+    case COMMSMODE_WRITE_A:
+        StepWriteA();
+        break;
+    case COMMSMODE_WRITE_B:
+        StepWriteB();
+        break;
+    default:
+        break;
+    }
+}

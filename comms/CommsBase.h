@@ -1,0 +1,323 @@
+#pragma once
+// CCommsBase: the comms bar docked in the main frame, and the base of every transport (the serial
+// comms of the Type A-D loggers and the infrared / Bluetooth link). Every other part of the program
+// reaches an instrument only through this object's operations.
+//
+// Request contract: a request operation answers false and changes nothing unless the unit is
+// connected and idle. One that answers true has stored its requester and ends in exactly one answer
+// posted to it: "Comms Finished" (0, 0) or "Comms Failed" (code, 0) with the codes of CommsModes.h
+// (4 cancelled or timed out, 1 no log to download, 8 a Type A read met another unit, 0 otherwise),
+// or, for a serial download that succeeds, the forwarding of its Log to the session selector. A
+// request that ends forgets its requester: a later failure or time-out with no request running
+// posts nothing. Every end of a request clears the busy face (posting "Comms Idle") when it was
+// shown. Transports end requests only through FinishRequest, FailRequest and EndRequestQuietly.
+//
+// Listeners: up to 11 QObjects (windows), told every change of connection state by posted message
+// ("Quorel Listening", "Quorel In Range", "Quorel Connected", "Quorel No Comms", "Comms Busy",
+// "Comms Idle"), in the order they were added. A destroyed listener or requester is skipped.
+//
+// The tick (OnTick) drives the serial protocol; transports that need it start the 10 ms timer with
+// StartTickTimer. The tick never re-enters itself: a message box raised inside a tick step runs a
+// nested event loop in which further ticks are dropped.
+//
+// Thread rule: everything here runs on the user-interface thread. Workers reach the bar only by
+// posted registered messages.
+
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <boost/shared_ptr.hpp>
+
+#include "CommsModes.h"
+#include "OleDateTime.h"
+#include "RegisteredMessage.h"
+
+class CCommsProgress;
+class CommsHost;
+class Log;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTimer;
+
+class CCommsBase : public QWidget, public MessageReceiver
+{
+    Q_OBJECT
+public:
+    // Control ids of the bar.
+    enum ControlId : int
+    {
+        IDC_ANIMATION_FRAME = 1075,
+        IDC_RATE_TEXT = 1226,
+        IDC_PROGRESS = 1227,
+        IDC_CANCEL = 1228,
+        IDC_STATUS_TEXT = 1292,
+        IDC_LINK_CHOICE = 1333,
+        IDC_CONNECT = 1001,
+        IDC_ANIMATION = 208,
+    };
+    // Popup menu commands.
+    enum Command : int
+    {
+        ID_DISCONNECT = 32827,
+        ID_CONNECT = 32865,
+        ID_PREFERENCES = 32871
+    };
+    // Animations: 305 while no unit is connected, 306 while one is.
+    enum Animation : int
+    {
+        ANIM_NOT_CONNECTED = 305,
+        ANIM_CONNECTED = 306
+    };
+
+    static constexpr int kMaxListeners = 11;
+    static constexpr int kReceiveBufferSize = 5000; // bytes
+    static constexpr int kTickMs = 10;              // the tick period; every time-out counts ticks
+    static constexpr int kRequestResendTicks = 100;
+    static constexpr int kIdentifyResendTicks = 50;
+    static constexpr int kListenPollTicks = 20;
+    static constexpr int kKeepAliveSendTick = 200;
+    static constexpr int kKeepAliveCheckTicks = 250; // judged on the tick after this count
+    static constexpr int kGripperWidth = 8;          // pixels at the bar's left edge that drag it
+
+    explicit CCommsBase(QWidget* parent = nullptr);
+    ~CCommsBase() override;
+
+    // Places the bar in `parent` and prepares its controls (InitControls). True on success.
+    bool Create(QWidget* parent);
+    // The shell services the bar uses; not owned. Null restores the silent default.
+    void SetHost(CommsHost* host);
+    CommsHost& Host() const { return *m_host; }
+
+    // ---- Operations, in their slot order. The base answers are those of an object with no
+    // ---- transport: requests false, queries 0 or empty.
+    virtual bool WriteRegister(int address, int value); // true, does nothing
+    virtual bool ReadRegister(int address, int& value); // true, `value` unchanged
+    virtual bool IsWorkerStopped();                     // true
+    // False when `reply` is empty, else SendRequestRaw with the plain array.
+    virtual bool SendRequest(QObject* requester, const QByteArray& request,
+                             const boost::shared_ptr<QByteArray>& reply);
+    virtual bool SendRequestRaw(QObject* requester, const QByteArray& request, QByteArray& reply);
+    virtual bool ReadParameters(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
+    // False when `data` is empty, else WriteParametersRaw with the plain array.
+    virtual bool WriteParameters(QObject* requester, const boost::shared_ptr<QByteArray>& data, int option);
+    virtual bool WriteParametersRaw(QObject* requester, const QByteArray& data, int option);
+    virtual bool SpareRequestA(int a, int b, int c);
+    virtual bool SpareRequestB(int a, int b, int c);
+    // Date targets are shared: the result lands in the requester's object even if the bar goes first.
+    virtual bool ReadClock(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut);
+    virtual bool SetClock(QObject* requester, const OleDateTime& date);
+    virtual bool SpareRequestC(int a, int b);
+    virtual bool WriteCommand(QObject* requester, const QByteArray& commandText);
+    virtual bool ReadUserCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut);
+    virtual bool ReadFactoryCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut);
+    virtual bool QueryCommand(QObject* requester, const QByteArray& command, QByteArray& reply);
+    virtual bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
+    virtual bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
+    virtual bool ClearLog(QObject* requester);
+    virtual bool SpareRequestD(int a);
+    virtual bool CancelOperation();
+    virtual int SearchPort();
+    virtual int GetSerialNumber();
+    virtual bool SetSerialNumber(int serial);
+    virtual bool Connect();
+    virtual bool Disconnect();
+    virtual bool HasValidSerial();
+    virtual QString GetSerialNumberText();
+    virtual QString GetModelName();
+    virtual int GetModelCode();
+    virtual int GetConnectedFirmwareVersion();
+    virtual int GetLogSize();
+    virtual void OnLinkConnected();
+    virtual int GetLinkFlag();
+    virtual int GetLinkState();
+    virtual QString GetStatusText();
+    virtual bool InitControls();
+    virtual void OpenPort(int port);
+    virtual void ClosePort();
+    virtual void PollListening();
+    virtual void PollFound();
+    virtual void OnIdentifyReply();
+    virtual void StepReadParameters();
+    virtual void StepWriteParameters();
+    virtual void StepSpareA();
+    virtual void StepSpareB();
+    virtual void StepDownloadLog();
+    virtual void StepClearLog();
+    virtual void StepWriteB();
+    virtual void StepReadClock();
+    virtual void StepSetClock();
+    virtual void StepWriteA();
+    virtual void StepReadUserCalDate();
+    virtual void StepReadFactoryCalDate();
+    virtual void CheckReplyEnd();
+    virtual void StepSpareC();
+    virtual void SendKeepAlive();
+    virtual void CheckKeepAlive();
+    virtual bool SendCommand(bool fresh);
+    virtual void ReadPort();
+
+    // ---- Listeners and state.
+    // True when `listener` is already held or was appended; false for null or when 11 are held.
+    bool AddListener(QObject* listener);
+    int ListenerCount() const { return int(m_listeners.size()); }
+    void SetAutoConnect(bool autoConnect) { m_autoConnect = autoConnect; }
+    bool IsAutoConnect() const { return m_autoConnect; }
+    void EnableComms(bool enable);
+    bool IsCommsEnabled() const { return m_commsEnabled; }
+    bool IsBusy() const { return m_busy; }
+    bool IsUnitConnected() const { return comms::IsUnitConnectedMode(m_mode); }
+    bool IsInRange() const { return m_inRange; }
+    int GetDeviceType() const { return m_deviceType; }
+    QString GetDeviceTypeName();
+    int GetMode() const { return m_mode; }
+    void SetBusy(bool busy);
+    void BackToListening();
+    void Connected();
+    void NoComms(bool error);
+    void InRange();
+    // The same as pressing Cancel.
+    void AbortOperation() { OnCancelClicked(); }
+    // True between a request's acceptance and its answer.
+    bool IsRequestRunning() const { return m_requestRunning; }
+
+    void SetLog(const boost::shared_ptr<Log>& log) { m_log = log; }
+    boost::shared_ptr<Log> GetLog() const { return m_log; }
+    void SetFirmwareVersion(int versionTimes100) { m_firmwareVersion = versionTimes100; }
+    int GetFirmwareVersion() const { return m_firmwareVersion; }
+    void SetFirmwareDate(const OleDateTime& date) { m_firmwareDate = date; }
+    // An invalid stored date is first reset to 2222-02-02 02:02:02.
+    OleDateTime GetFirmwareDate();
+    void ReopenPort(int port) { OpenPort(port); }
+
+    // ---- The bar's handlers (connected to its controls; tests call them directly).
+    void OnCancelClicked();
+    void OnConnectClicked();
+    // Reads the link choice's current entry.
+    void OnLinkChoiceChanged();
+    // Presses on the bar itself, in screen coordinates; true when the popup menu was shown.
+    bool OnLButtonDown(const QPoint& globalPos) { return ShowPopupAt(globalPos); }
+    bool OnRButtonDown(const QPoint& globalPos) { return ShowPopupAt(globalPos); }
+    void OnDisconnectCommand() { Disconnect(); }
+    void OnConnectCommand() { Connect(); }
+    void OnPreferencesCommand();
+    LPARAM_T OnLogSessionAdded(WPARAM_T sessionNumber);
+    LPARAM_T OnLogSessionProcessed(WPARAM_T sessionNumber);
+    LPARAM_T OnLogProcessFailed(WPARAM_T code);
+    LPARAM_T OnLogProcessFinished(const boost::shared_ptr<void>& payload);
+    // One tick of the machine.
+    void OnTick();
+
+    LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
+
+    // The controls (never null after construction).
+    QComboBox* LinkChoice() const { return m_linkChoice; }
+    CCommsProgress* Progress() const { return m_progress; }
+    QLabel* RateText() const { return m_rateText; }
+    QLabel* StatusText() const { return m_statusText; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* ConnectButton() const { return m_connect; }
+    QMenu* PopupMenu() const { return m_menu; }
+    QAction* MenuAction(int command) const;
+    int CurrentAnimation() const { return m_animation; }
+    int ListenTicks() const { return m_listenTicks; }
+    int TicksSinceCommand() const { return m_ticksSinceCommand; }
+
+    // The press point lies in the bar's window rectangle with its left edge moved right by the
+    // gripper width.
+    static bool IsPopupPoint(const QRect& windowRect, const QPoint& globalPos);
+
+protected:
+    void customEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    // ---- For transports.
+    // Stores the requester and enters the request's mode.
+    void BeginRequest(QObject* requester, int mode);
+    // Ends the running request: mode connected, busy face cleared when shown, then the answer to
+    // the requester, which is forgotten. Without a running request nothing is posted.
+    void FinishRequest();
+    void FailRequest(int code);
+    // Ends the running request without an answer (a serial download whose Log answers instead).
+    void EndRequestQuietly();
+    QObject* Requester() const { return m_requester; }
+
+    void SetMode(int mode) { m_mode = mode; }
+    void SetDeviceType(int deviceType) { m_deviceType = deviceType; }
+    void SetModelCode(int modelCode) { m_modelCode = modelCode; }
+    void SetInRangeFlag(bool inRange) { m_inRange = inRange; }
+    void ResetCommandTicks() { m_ticksSinceCommand = 0; }
+    // The receive buffer: at most kReceiveBufferSize bytes; the excess of an append is dropped and
+    // the answer is false.
+    bool AppendReceived(const QByteArray& bytes);
+    const QByteArray& Received() const { return m_receive; }
+    void ClearReceived() { m_receive.clear(); }
+    void SetTarget(const boost::shared_ptr<QByteArray>& target) { m_target = target; }
+    boost::shared_ptr<QByteArray> Target() const { return m_target; }
+    void SetDateTarget(const boost::shared_ptr<OleDateTime>& target) { m_dateTarget = target; }
+    boost::shared_ptr<OleDateTime> DateTarget() const { return m_dateTarget; }
+    void SetRequestOption(int option) { m_requestOption = option; }
+    int RequestOption() const { return m_requestOption; }
+    void SetDownloadOption(std::uint8_t option) { m_downloadOption = option; }
+
+    void PostToListeners(std::uint32_t id, WPARAM_T wParam = 0, LPARAM_T lParam = 0);
+    void PlayAnimation(int animation);
+    void SetStatusText(const QString& text);
+    void LogConnection(const QString& line);
+
+    void StartTickTimer();
+    void StopTickTimer();
+
+private:
+    void BuildControls();
+    void EndRequest(std::uint32_t answer, WPARAM_T code, bool answerRequester);
+    void ResetLinkChoiceToSerial();
+    void SelectLinkChoice(int index);
+    void SetConnectIdle();
+    bool ShowPopupAt(const QPoint& globalPos);
+    void RunTick();
+
+    // Controls.
+    QComboBox* m_linkChoice = nullptr;
+    CCommsProgress* m_progress = nullptr;
+    QLabel* m_rateText = nullptr;
+    QLabel* m_statusText = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_connect = nullptr;
+    QFrame* m_animationFrame = nullptr;
+    QLabel* m_animationControl = nullptr; // created by the first InitControls
+    QMenu* m_menu = nullptr;
+    QTimer* m_tickTimer = nullptr;
+
+    int m_deviceType = comms::DEVICE_SERIAL_UNKNOWN;
+    int m_modelCode = 0;
+    int m_mode = comms::COMMSMODE_INACTIVE;
+    int m_ticksSinceCommand = 0;
+    bool m_busy = false;
+    QByteArray m_receive;
+    std::vector<QPointer<QObject>> m_listeners;
+    int m_animation = 0;
+    int m_firmwareVersion = 0;
+    OleDateTime m_firmwareDate;
+    int m_listenTicks = 0;
+    bool m_inRange = false;
+    boost::shared_ptr<Log> m_log;
+    bool m_autoConnect = false;
+    bool m_commsEnabled = false;
+    std::uint8_t m_downloadOption = 0;
+    boost::shared_ptr<QByteArray> m_target;
+    QPointer<QObject> m_requester;
+    bool m_requestRunning = false;
+    boost::shared_ptr<OleDateTime> m_dateTarget;
+    int m_requestOption = 0;
+
+    CommsHost* m_host;
+    bool m_inTick = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// What the comms bar needs of the application shell and the main frame, and of the Log it hands on.
+// The shell implements it and gives it to the bar (CCommsBase::SetHost); without a host the bar
+// uses NullCommsHost, which does nothing and answers "none".
+//
+// Thread rule: called on the user-interface thread only.
+
+#include <QString>
+#include <boost/shared_ptr.hpp>
+
+class QObject;
+class Log;
+
+class CommsHost
+{
+public:
+    virtual ~CommsHost() = default;
+
+    // The main window: receives "Tray Menu Option" and asks for a log clear after a K7 download.
+    virtual QObject* MainFrame() { return nullptr; }
+    // True while the main frame runs in tray mode ("Miscellaneous"/"SysTrayMode").
+    virtual bool IsTrayMode() { return false; }
+    // Builds the comms object of `kind` (1 serial, 2 infrared link, 3 Bluetooth link) in place of the
+    // current one. Called from the bar's own link-choice handler: the host must release the old bar
+    // with deleteLater(), never delete it synchronously.
+    virtual void CreateComms(int kind) {}
+    // Shows or hides the start page's link control (control 1920).
+    virtual void ShowStartPageLinkControl(bool show) {}
+    // The application's Preferences command.
+    virtual void OnPreferences() {}
+    // Brings the session selector forward (the Session Selector command).
+    virtual void ShowSessionSelector() {}
+    // The active view of the session selector frame: receives the finished Log.
+    virtual QObject* SessionSelectorView() { return nullptr; }
+    // Appends a line to the communications log while connection logging is on.
+    virtual void LogConnection(const QString& line) {}
+
+    // The Log operations the bar uses once parsing has finished.
+    // Rewrites the log's raw download file as a container (Log::SaveAsContainer).
+    virtual void SaveLogAsContainer(const boost::shared_ptr<Log>& log) {}
+    // Log::GetErrorFlags; 16 means one or more sessions were too small to display.
+    virtual int LogErrorFlags(const boost::shared_ptr<Log>& log) { return 0; }
+};
+
+class NullCommsHost final : public CommsHost
+{
+};

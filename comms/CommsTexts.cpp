@@ -1,0 +1,127 @@
+#include "CommsTexts.h"
+
+#include "CommsModes.h"
+#include "Translation.h"
+
+namespace comms {
+
+namespace {
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+LinkFamily LinkFamilyOf(const QString& linkName)
+{
+    if (sameText(linkName, "Tlm") || sameText(linkName, "QR Tlm"))
+        return LinkFamily::Tlm;
+    if (sameText(linkName, "Corvelle") || sameText(linkName, "QR K7"))
+        return LinkFamily::K7;
+    if (sameText(linkName, "NX") || sameText(linkName, "QR NX"))
+        return LinkFamily::NX;
+    return LinkFamily::Unknown;
+}
+
+bool IsK7LinkName(const QString& linkName)
+{
+    return sameText(linkName, "Corvelle") || sameText(linkName, "QR K7");
+}
+
+QString DeviceTypeName(int deviceType, int modelCode, LinkFamily family)
+{
+    switch (deviceType) {
+    case DEVICE_SERIAL_UNKNOWN:
+        return TranslateText(QStringLiteral("Type A - D"));
+    case DEVICE_TYPE_A:
+        return TranslateText(QStringLiteral("Type A"));
+    case DEVICE_TYPE_B:
+        return TranslateText(modelCode == kModelCodeTypeD ? QStringLiteral("Type D")
+                                                          : QStringLiteral("Type B"));
+    case DEVICE_TYPE_C:
+        return TranslateText(QStringLiteral("Type C"));
+    case DEVICE_5300:
+        return TranslateText(QStringLiteral("5300"));
+    case DEVICE_LINK:
+        switch (family) {
+        case LinkFamily::Tlm:
+            return TranslateText(QStringLiteral("Type Tlm"));
+        case LinkFamily::K7:
+            return TranslateText(QStringLiteral("Type K7"));
+        case LinkFamily::NX:
+            return TranslateText(QStringLiteral("Type NX"));
+        case LinkFamily::Unknown:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return TranslateText(QStringLiteral("Unknown"));
+}
+
+QString SerialStatusText(const QString& serialText)
+{
+    return TranslateText(QStringLiteral("Connected: Serial #")) + QLatin1Char(' ') + serialText;
+}
+
+QString ConnectedStatusText(int deviceType, LinkFamily family, const QString& modelName,
+                            const QString& serialText)
+{
+    if (deviceType != DEVICE_LINK)
+        return SerialStatusText(serialText);
+    QString head;
+    switch (family) {
+    case LinkFamily::K7:
+        head = QStringLiteral("Connected to Type K7: Model");
+        break;
+    case LinkFamily::Tlm:
+        head = QStringLiteral("Connected to Tlm: Model");
+        break;
+    case LinkFamily::NX:
+        head = QStringLiteral("Connected to Tlm Low Range: Model");
+        break;
+    case LinkFamily::Unknown:
+        head = QStringLiteral("Connected to Quorel: Model");
+        break;
+    }
+    return TranslateText(head) + QLatin1Char(' ') + modelName + QLatin1Char(' ') +
+           TranslateText(QStringLiteral("Serial #")) + QLatin1Char(' ') + serialText;
+}
+
+QString ConnectCaption(bool autoConnect)
+{
+    return TranslateText(autoConnect ? QStringLiteral("Auto Connect") : QStringLiteral("Connect"));
+}
+
+QString SessionStatusText(long long sessionNumber, bool processed)
+{
+    // The number is formatted on its own (C locale digits), never through a translated format.
+    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) +
+           (processed ? QStringLiteral(" Processed") : QStringLiteral(" Added"));
+}
+
+int LinkChoiceIndex(int deviceType, int linkOverIrDA)
+{
+    if (deviceType != DEVICE_LINK)
+        return 0;
+    return linkOverIrDA == 1 ? 1 : 2;
+}
+
+QString LinkChoiceText(int index)
+{
+    switch (index) {
+    case 0:
+        return TranslateText(QStringLiteral("IR Comms - Type A - D"));
+    case 1:
+        return TranslateText(QStringLiteral("IR Comms - K7/Tlm"));
+    case 2:
+        return TranslateText(QStringLiteral("BT Comms - K7/Tlm"));
+    default:
+        return {};
+    }
+}
+
+} // namespace comms

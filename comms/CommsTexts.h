@@ -1,0 +1,51 @@
+#pragma once
+// The rules behind the comms bar's texts and choices, as pure functions. Every text returned here
+// has passed through TranslateText.
+
+#include <QString>
+
+namespace comms {
+
+// The family a link unit's name (LinkModelName over infrared, LinkBtDeviceName over Bluetooth)
+// names, compared case-insensitively and as whole texts.
+enum class LinkFamily
+{
+    Unknown,
+    Tlm,
+    K7,
+    NX
+};
+LinkFamily LinkFamilyOf(const QString& linkName);
+
+// True when the link name is the K7's ("Corvelle", or "QR K7"), case-insensitively: after a link
+// download of such a unit the bar offers to clear its memory.
+bool IsK7LinkName(const QString& linkName);
+
+// The name of a device type code: "Type A - D", "Type A", "Type B" ("Type D" for model code 133),
+// "Type C", "5300", and for the link "Type Tlm", "Type K7", "Type NX" by family; "Unknown" otherwise.
+QString DeviceTypeName(int deviceType, int modelCode, LinkFamily family);
+
+// The status text once a unit is connected. For the link:
+// T(head) + " " + model name + " " + T("Serial #") + " " + serial text, the head chosen by family;
+// for the serial loggers T("Connected: Serial #") + " " + serial text.
+QString ConnectedStatusText(int deviceType, LinkFamily family, const QString& modelName,
+                            const QString& serialText);
+
+// The serial status text of a connected unit, also shown when a log's parsing ends.
+QString SerialStatusText(const QString& serialText);
+
+// The Connect button's caption while nothing is connected: "Auto Connect" when auto connect is on.
+QString ConnectCaption(bool autoConnect);
+
+// "Session" followed by " <n> Added" or " <n> Processed".
+QString SessionStatusText(long long sessionNumber, bool processed);
+
+// The link choice entry of the comms object in use: 0 serial comms, 1 the link over infrared,
+// 2 the link over Bluetooth.
+int LinkChoiceIndex(int deviceType, int linkOverIrDA);
+
+// The three entries of the link choice, by index.
+QString LinkChoiceText(int index);
+inline constexpr int kLinkChoiceCount = 3;
+
+} // namespace comms

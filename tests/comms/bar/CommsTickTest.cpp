@@ -1,0 +1,137 @@
+// The tick machine: resend limits, the listening poll, the keep-alive cycle, port retries, the
+// step dispatch, and a tick that must not run inside itself.
+#include <gtest/gtest.h>
+
+#include "CommsTestKit.h"
+#include "Profile.h"
+
+using namespace comms;
+
+TEST(CommsTick, ResendLimitsCountTicks)
+{
+    struct Case
+    {
+        int mode;
+        int limit;
+    } cases[] = {{COMMSMODE_READ_PARAMS, 100},
+                 {COMMSMODE_DOWNLOAD, 100},
+                 {COMMSMODE_READ_FACTORY_CAL, 100},
+                 {COMMSMODE_IDENTIFYING, 50}};
+    for (const auto& c : cases) {
+        TestComms bar;
+        bar.resendLimit = 1000;
+        bar.ForceMode(c.mode);
+        for (int tick = 1; tick < c.limit; ++tick)
+            bar.OnTick();
+        EXPECT_EQ(bar.sendCommands, 0) << c.mode;
+        bar.OnTick();
+        EXPECT_EQ(bar.sendCommands, 1) << c.mode;
+        EXPECT_EQ(bar.TicksSinceCommand(), 0);
+        for (int tick = 0; tick < c.limit; ++tick)
+            bar.OnTick();
+        EXPECT_EQ(bar.sendCommands, 2) << c.mode;
+    }
+}
+
+TEST(CommsTick, NoResendsWhileListeningOrConnected)
+{
+    for (int mode : {COMMSMODE_LISTENING, COMMSMODE_CONNECTED, COMMSMODE_INACTIVE}) {
+        TestComms bar;
+        bar.ForceMode(mode);
+        for (int tick = 0; tick < 300; ++tick)
+            bar.OnTick();
+        EXPECT_EQ(bar.sendCommands, 0) << mode;
+    }
+}
+
+TEST(CommsTick, ListeningPollsEveryTwentyTicks)
+{
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_LISTENING);
+    for (int tick = 1; tick <= 100; ++tick) {
+        bar.OnTick();
+        EXPECT_EQ(bar.polls, tick / 20) << tick;
+    }
+    EXPECT_EQ(bar.readPortCalls, 100);
+}
+
+TEST(CommsTick, KeepAliveLeavesAtTwoHundredAndIsJudgedAtTwoFiftyOne)
+{
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_CONNECTED);
+    for (int tick = 1; tick <= 199; ++tick)
+        bar.OnTick();
+    EXPECT_EQ(bar.keepAliveSent, 0);
+    bar.OnTick(); // 200
+    EXPECT_EQ(bar.keepAliveSent, 1);
+    for (int tick = 201; tick <= 250; ++tick)
+        bar.OnTick();
+    EXPECT_EQ(bar.keepAliveChecked, 0);
+    bar.OnTick(); // 251
+    EXPECT_EQ(bar.keepAliveChecked, 1);
+    EXPECT_EQ(bar.ListenTicks(), 0);
+    // The next cycle is 251 ticks long too.
+    for (int tick = 1; tick <= 251; ++tick)
+        bar.OnTick();
+    EXPECT_EQ(bar.keepAliveSent, 2);
+    EXPECT_EQ(bar.keepAliveChecked, 2);
+}
+
+TEST(CommsTick, ListenCounterRestsOutsideListeningAndConnected)
+{
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_CONNECTED);
+    for (int tick = 0; tick < 10; ++tick)
+        bar.OnTick();
+    EXPECT_EQ(bar.ListenTicks(), 10);
+    bar.ForceMode(COMMSMODE_READ_CLOCK);
+    bar.OnTick();
+    EXPECT_EQ(bar.ListenTicks(), 0);
+}
+
+TEST(CommsTick, InactiveAndPortErrorRetryTheProfilePort)
+{
+    Profile::WriteInt("Communications", "TypeA COM: Port", 7);
+    for (int mode : {COMMSMODE_INACTIVE, COMMSMODE_PORT_ERROR}) {
+        TestComms bar;
+        bar.ForceMode(mode);
+        bar.OnTick();
+        bar.OnTick();
+        EXPECT_EQ(bar.reopened, 2) << mode;
+        EXPECT_EQ(bar.lastReopenPort, 7);
+        EXPECT_EQ(bar.readPortCalls, 0);
+    }
+    Profile::DeleteEntry("Communications", "TypeA COM: Port");
+    TestComms bar;
+    bar.OnTick();
+    EXPECT_EQ(bar.lastReopenPort, 1);
+}
+
+TEST(CommsTick, StepRunsForItsMode)
+{
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_READ_PARAMS);
+    bar.OnTick();
+    EXPECT_EQ(bar.readSteps, 1);
+    bar.ForceMode(COMMSMODE_IDENTIFYING);
+    bar.OnTick();
+    EXPECT_EQ(bar.identifySteps, 1);
+    EXPECT_EQ(bar.readSteps, 1);
+}
+
+TEST(CommsTick, ATickInsideATickIsDropped)
+{
+    // A step that shows a message box runs a nested event loop, where the timer keeps firing.
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_READ_PARAMS);
+    int nested = 0;
+    bar.onReadStep = [&] {
+        if (++nested == 1)
+            for (int i = 0; i < 5; ++i)
+                bar.OnTick();
+    };
+    bar.OnTick();
+    EXPECT_EQ(bar.readSteps, 1);
+    bar.OnTick(); // after the outer tick has ended, ticks run again
+    EXPECT_EQ(bar.readSteps, 2);
+}
