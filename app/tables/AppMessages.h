@@ -14,7 +14,8 @@
 // | "Comms Busy", "Comms Idle"    | comms bar, serial comms (Post)                | parameter editor, start page                | set by the sender                      |
 // | "Comms State Changed"         | link workers (Send)                           | link object                                 | set by the sender                      |
 // | "Comms Message Details"       | link workers (Send)                           | link object                                 | set by the sender                      |
-// | "Button State", "Button Press"| link workers (Post)                           | link object                                 | set by the sender                      |
+// | "Button State"                | link workers (Post)                           | link object                                 | set by the sender                      |
+// | "Button Press"                | nothing sends it (registered by the link workers and the comms bar) | link object            | -                                      |
 // | "Quorel Connected", "Quorel In Range", "Quorel Listening", "Quorel No Comms"                                                                                          |
 // |                               | comms bar (Post, to every listener)           | main frame, start page, parameter editor, service page | set by the sender           |
 // | "Quorel Disconnecting"        | serial comms (Post)                           | main frame, start page                      | set by the sender                      |
@@ -33,8 +34,9 @@
 // | "Tray Menu Option"            | balloon help, text button, comms bar, parameter editor (Send) | main frame                  | the chosen option                      |
 // | "Handle Thread Freeze"        | link workers (Send)                           | no window acts on it                        | 0 / 1 before, 0 after a blocking step  |
 // | "Failed Operation"            | link workers (Post)                           | no window acts on it                        | as sent                                |
-// | "Finished Operation", "Progress Update", "Type A Found" | link workers         | link object                                 | as sent                                |
-// | "Open File"                   | a second start (single-instance hand-over)    | main frame (hand-over handler)              | carried as the hand-over's data word   |
+// | "Finished Operation", "Progress Update" | registered by the link workers; nothing sends them | no window acts on them | -                                      |
+// | "Type A Found"                | nothing sends it (registered by the link workers) | main frame                              | -                                      |
+// | "Open File"                   | a second start (single-instance hand-over)    | main frame (hand-over handler); the application object's own handler does nothing | carried as the hand-over's data word |
 // | "Open Session"                | nothing sends it                              | application object                          | -                                      |
 // | "Check New Device", "Reset New Device", "Restart App", "Close Comms" | nothing sends them | main frame                         | -                                      |
 // | "Close Dialog"                | nothing sends it                              | comms message dialog                        | -                                      |

@@ -201,10 +201,10 @@ QString CDateTimeFormat::PatternFromQtFormat(const QString& qtFormat)
                 ++i;
             out.append(QStringLiteral("tt"));
         } else if (c == u't' || c == u'z') {
-            // Time zone and milliseconds have no letter here: drop them and the blank before them.
+            // Time zone and milliseconds have no letter here: drop them and the separator before them.
             while (i + 1 < qtFormat.size() && qtFormat[i + 1] == c)
                 ++i;
-            if (out.endsWith(u' '))
+            while (!out.isEmpty() && QStringView(u" .,:").contains(out.back()))
                 out.chop(1);
         } else if (c == u'h' && !twelveHour) {
             out.append(u'H');
