@@ -195,4 +195,6 @@ TEST(CommsBase, AutoConnectOffOnlyEnablesConnectWhenInRange)
     automatic.SetAutoConnect(true);
     automatic.InRange();
     EXPECT_FALSE(automatic.ConnectButton()->isEnabled());
+    automatic.NoComms(false);
+    EXPECT_FALSE(automatic.IsInRange());
 }

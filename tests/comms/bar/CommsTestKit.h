@@ -122,6 +122,10 @@ public:
     void ForceMode(int mode) { SetMode(mode); }
     void Finish() { FinishRequest(); }
     void Fail(int code) { FailRequest(code); }
+    void RunTimer() { StartTickTimer(); }
+    void HaltTimer() { StopTickTimer(); }
+    bool Receive(const QByteArray& bytes) { return AppendReceived(bytes); }
+    qsizetype ReceivedCount() const { return Received().size(); }
 
     bool ReadParameters(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option) override
     {

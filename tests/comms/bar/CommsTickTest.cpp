@@ -1,5 +1,6 @@
 // The tick machine: resend limits, the listening poll, the keep-alive cycle, port retries, the
 // step dispatch, and a tick that must not run inside itself.
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "CommsTestKit.h"
@@ -134,4 +135,27 @@ TEST(CommsTick, ATickInsideATickIsDropped)
     EXPECT_EQ(bar.readSteps, 1);
     bar.OnTick(); // after the outer tick has ended, ticks run again
     EXPECT_EQ(bar.readSteps, 2);
+}
+
+TEST(CommsTick, TheTimerDrivesTheTick)
+{
+    TestComms bar;
+    bar.ForceMode(COMMSMODE_LISTENING);
+    bar.RunTimer();
+    QElapsedTimer guard; // only against a hung test
+    guard.start();
+    while (bar.readPortCalls < 3 && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bar.HaltTimer();
+    EXPECT_GE(bar.readPortCalls, 3);
+}
+
+TEST(CommsTick, ReceiveBufferHoldsFiveThousandBytes)
+{
+    TestComms bar;
+    EXPECT_TRUE(bar.Receive(QByteArray(4990, 'a')));
+    EXPECT_FALSE(bar.Receive(QByteArray(20, 'b')));
+    EXPECT_EQ(bar.ReceivedCount(), CCommsBase::kReceiveBufferSize);
+    bar.NoComms(false); // clears the receive count
+    EXPECT_EQ(bar.ReceivedCount(), 0);
 }
