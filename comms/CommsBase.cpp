@@ -1,6 +1,7 @@
 #include "CommsBase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -639,8 +640,16 @@ void CCommsBase::OnLinkChoiceChanged()
         return;
     LinkNames::SetLinkOverIrDA(0);
     Profile::WriteInt(kCommunications, QStringLiteral("Quorel Type"), index + 1);
-    // The host replaces this bar (released later, never inside this call).
-    m_host->CreateComms(index + 1);
+    // Building the new comms object destroys this bar, so it happens after this handler (and the
+    // combo's signal) has returned, and not at all if the bar is gone by then.
+    const QPointer<CCommsBase> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, kind = index + 1] {
+            if (self)
+                self->m_host->CreateComms(kind);
+        },
+        Qt::QueuedConnection);
 }
 
 void CCommsBase::OnPreferencesCommand()

@@ -21,8 +21,8 @@ public:
     // True while the main frame runs in tray mode ("Miscellaneous"/"SysTrayMode").
     virtual bool IsTrayMode() { return false; }
     // Builds the comms object of `kind` (1 serial, 2 infrared link, 3 Bluetooth link) in place of the
-    // current one. Called from the bar's own link-choice handler: the host must release the old bar
-    // with deleteLater(), never delete it synchronously.
+    // current one, destroying the old bar. The bar asks for it from the event loop, once its own
+    // link-choice handler has returned.
     virtual void CreateComms(int kind) {}
     // Shows or hides the start page's link control (control 1920).
     virtual void ShowStartPageLinkControl(bool show) {}

@@ -163,6 +163,7 @@ TEST_F(CommsBar, LinkChoiceIsRefusedWhileConnected)
     bar.Connected();
     bar.LinkChoice()->setCurrentIndex(2);
     bar.OnLinkChoiceChanged();
+    Deliver();
     EXPECT_EQ(bar.LinkChoice()->currentIndex(), 0);
     EXPECT_TRUE(host.createdKinds.empty());
     EXPECT_FALSE(Profile::Contains("Communications", "Quorel Type"));
@@ -175,6 +176,7 @@ TEST_F(CommsBar, LinkChoiceIsRefusedWhileConnected)
     link.ForceMode(COMMSMODE_DOWNLOAD);
     link.LinkChoice()->setCurrentIndex(0);
     link.OnLinkChoiceChanged();
+    Deliver();
     EXPECT_EQ(link.LinkChoice()->currentIndex(), 2);
     EXPECT_TRUE(host.createdKinds.empty());
 }
@@ -188,6 +190,8 @@ TEST_F(CommsBar, LinkChoiceBuildsTheChosenCommsWhenNothingIsConnected)
         LinkNames::SetLinkOverIrDA(1);
         bar.LinkChoice()->setCurrentIndex(1);
         bar.OnLinkChoiceChanged();
+        EXPECT_TRUE(host.createdKinds.empty()); // not inside the handler
+        Deliver();
         EXPECT_EQ(host.createdKinds, std::vector<int>{2}) << mode;
         EXPECT_EQ(Profile::GetInt("Communications", "Quorel Type", 0), 2);
         EXPECT_EQ(LinkNames::LinkOverIrDA(), 0);
@@ -319,4 +323,28 @@ TEST_F(CommsBar, AfterAK7LinkDownloadTheBarOffersToClearTheLog)
     }
     EXPECT_EQ(bar.clearLogs, 1);
     EXPECT_EQ(bar.clearLogRequester, &mainFrame);
+}
+
+TEST_F(CommsBar, AHostThatDestroysTheBarOnALinkChangeIsSafe)
+{
+    // The main frame destroys the old bar when it builds the new comms object.
+    struct Replacing : FakeHost
+    {
+        std::unique_ptr<TestComms> current;
+        void CreateComms(int kind) override
+        {
+            FakeHost::CreateComms(kind);
+            current.reset();
+        }
+    } replacing;
+    replacing.current = std::make_unique<TestComms>();
+    QPointer<TestComms> old = replacing.current.get();
+    old->SetHost(&replacing);
+    old->InitControls();
+    old->ForceMode(COMMSMODE_LISTENING);
+    old->LinkChoice()->setCurrentIndex(2);
+    old->OnLinkChoiceChanged();
+    Deliver();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(replacing.createdKinds, std::vector<int>{3});
 }
