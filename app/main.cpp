@@ -1,27 +1,21 @@
-// Until the application shell stands, the program loads its tables and shows a bare main window.
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-
+// The program: the application object's start-up, its event loop and its exit.
 #include "AppMessages.h"
 #include "GuiPrompt.h"
-#include "Paths.h"
+#include "TrelvixApp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Morvane Environmental"));
-    QApplication::setApplicationName(QStringLiteral("Trelvix"));
+    CTrelvixApp app(argc, argv);
     msg::RegisterAll();
-
-    QMainWindow window;
-    GuiPrompt prompt(&window);
+    GuiPrompt prompt;
     Prompt::install(&prompt);
-    window.setWindowTitle(QStringLiteral("Trelvix"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Trelvix %1").arg(Paths::Version()), &window));
-    window.resize(800, 600);
-    window.show();
+    // A second start ends here after its hand-over, without touching the running copy's temp files.
+    if (!app.InitInstance()) {
+        Prompt::install(nullptr);
+        return 0;
+    }
     const int rc = app.exec();
+    const int exitRc = app.ExitInstance();
     Prompt::install(nullptr);
-    return rc;
+    return rc != 0 ? rc : exitRc;
 }

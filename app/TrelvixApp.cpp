@@ -1,0 +1,333 @@
+#include "TrelvixApp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+
+#include "AboutDlg.h"
+#include "CommandLineExt.h"
+#include "GuiPrompt.h"
+#include "MainFrame.h"
+#include "Paths.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "SCDlg.h"
+#include "ServiceIni.h"
+#include "ServiceMode.h"
+#include "SingleInstance.h"
+#include "StartupSwitches.h"
+#include "Translation.h"
+#include "docview/DocTemplate.h"
+
+namespace {
+
+CTrelvixApp* g_app = nullptr;
+
+// Resource ids and document strings of the five templates.
+constexpr int kSessionResource = 215;
+constexpr int kSelectorResource = 214;
+constexpr int kPageResource = 128;
+const char* const kSessionDocString =
+    "Unnamed Session\nTrelvix\nTrelvix\nTrelvix Files (*.log)\n.log\nTrelvix.Document\nTrelvix Document";
+
+constexpr int kFaceNameLimit = 31; // characters kept of a face name
+
+QFont makeFont(const QString& face, int pixelHeight)
+{
+    QFont f(face.left(kFaceNameLimit));
+    f.setPixelSize(qMax(1, pixelHeight));
+    f.setWeight(QFont::Normal);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+// A page whose own view comes with its subsystem: an empty widget named after the page.
+CDocTemplate::ViewFactory plainView(const QString& name)
+{
+    return [name](CDocument*) {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        return w;
+    };
+}
+
+} // namespace
+
+CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    g_app = this;
+    setOrganizationName(QString::fromLatin1(Profile::kOrganisation));
+    setApplicationName(QString::fromLatin1(Profile::kApplication));
+    m_portEnumerator = SystemSerialPorts;
+    m_processStarter = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    SCDlg::SetLanguageFontHook([this](QWidget* w) { ApplyLanguageFont(w); });
+}
+
+CTrelvixApp::~CTrelvixApp()
+{
+    SCDlg::SetLanguageFontHook({});
+    delete m_pMainFrame.data();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CTrelvixApp* CTrelvixApp::theApp()
+{
+    return g_app;
+}
+
+bool CTrelvixApp::IsComPortPresent(int number) const
+{
+    return number >= 0 && number < kComPortCount && m_comPortPresent[std::size_t(number)] == 1;
+}
+
+bool CTrelvixApp::InitInstance()
+{
+    // One-shot profile switches.
+    m_connectionLogOn = TakeConnectionLogSwitch();
+    ApplyGraphRegistryVersion();
+
+    // Single instance: a second start hands over its first file and ends.
+    m_instance = std::make_unique<SingleInstance>(m_instanceName.isEmpty() ? SingleInstance::DefaultBaseName()
+                                                                           : m_instanceName);
+    if (!m_instance->Claim())
+        return handOverToRunningCopy();
+
+    // Install folder and version. A missing folder is reported and start-up goes on.
+    m_installFolder = Paths::InstallFolder();
+    m_installedVersion = Paths::Version();
+    if (!QFileInfo(m_installFolder).isDir())
+        Prompt::current().information(
+            QStringLiteral("Cannot find Trelvix directory -- Please Reinstall Trelvix"));
+
+    CreateLanguageFonts();
+    LoadNameTables(m_installFolder);
+    // The C run-time locale stays "C": numbers in files and on the wire are read and written in it.
+
+    createTemplates();
+
+    m_pMainFrame = new CMainFrame;
+    if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
+        gui->setParent(m_pMainFrame);
+    connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);
+    connect(m_instance.get(), &SingleInstance::bringForwardRequested, m_pMainFrame.data(),
+            &CMainFrame::BringForward);
+    m_instance->Listen();
+
+    CCommandLineExt cmdInfo;
+    cmdInfo.ParseCommandLine(arguments());
+    m_commandLine = cmdInfo.Params();
+
+    // The framework's new-file command: one empty session document.
+    QMdiArea* area = m_pMainFrame->MdiArea();
+    m_pSessionTemplate->OpenDocumentFile({}, area);
+
+    CDocument* configDoc = nullptr;
+    CDocument* selectorDoc = nullptr;
+    CDocument* serviceDoc = nullptr;
+    CDocument* startDoc = nullptr;
+    m_pConfigFrame = createHiddenFrame(*m_pConfigTemplate, &configDoc);
+    m_pSessionSelectorFrame = createHiddenFrame(*m_pSessionSelectorTemplate, &selectorDoc);
+    m_pServiceFrame = createHiddenFrame(*m_pServiceTemplate, &serviceDoc);
+    m_pStartFrame = createHiddenFrame(*m_pStartTemplate, &startDoc);
+    m_pSessionSelectorDoc = selectorDoc;
+    m_pServiceDoc = serviceDoc;
+    m_pStartDoc = startDoc;
+
+    m_pMainFrame->MarkPageVisited(0);
+    m_pMainFrame->showMaximized();
+
+    for (const QString& param : m_commandLine)
+        OpenFileByType(param);
+
+    if (m_pStartFrame)
+        m_pStartFrame->showMaximized();
+    m_pMainFrame->showMaximized();
+    // Tray mode hides the window only once the tray icon can bring it back.
+
+    ResetRestartSwitch();
+    m_comPortPresent = BuildComPortTable(m_portEnumerator ? m_portEnumerator() : QList<SerialPortEntry>());
+    RestoreServiceMode();
+    area->viewport()->update(0, 0, 300, 300);
+    return true;
+}
+
+bool CTrelvixApp::handOverToRunningCopy()
+{
+    QString file = CCommandLineExt::FirstFileName(arguments());
+    // The running copy has its own working folder: hand over a full path.
+    if (!file.isEmpty())
+        file = QFileInfo(file).absoluteFilePath();
+    SingleInstance::HandOver(m_instance->ServerName(), file);
+    m_instance.reset();
+    return false;
+}
+
+int CTrelvixApp::ExitInstance()
+{
+    CleanTempFolder(Paths::TempFolder());
+
+    delete m_pMainFrame.data();
+    m_pStartTemplate.reset();
+    m_pSessionSelectorTemplate.reset();
+    m_pConfigTemplate.reset();
+    m_pServiceTemplate.reset();
+    m_pSessionTemplate.reset();
+    m_instance.reset();
+
+    if (m_restart && m_processStarter)
+        m_processStarter(applicationFilePath(), {});
+    return 0;
+}
+
+void CTrelvixApp::createTemplates()
+{
+    m_pSessionTemplate =
+        std::make_unique<CDocTemplate>(kSessionResource, QString::fromLatin1(kSessionDocString), nullptr,
+                                       plainView(QStringLiteral("GraphView")));
+    m_pStartTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
+                                                      plainView(QStringLiteral("StartPage")));
+    m_pSessionSelectorTemplate =
+        std::make_unique<CDocTemplate>(kSelectorResource, QStringLiteral("Session Selector"), nullptr,
+                                       plainView(QStringLiteral("SessionSelector")));
+    m_pServiceTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
+                                                        plainView(QStringLiteral("ServicePage")));
+    m_pConfigTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
+                                                       plainView(QStringLiteral("Config")));
+}
+
+QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut)
+{
+    CDocument* doc = tmpl.CreateNewDocument();
+    if (!doc || !doc->OnNewDocument()) {
+        delete doc;
+        return nullptr;
+    }
+    QMdiSubWindow* frame = tmpl.CreateNewFrame(doc, m_pMainFrame->MdiArea());
+    if (!frame) {
+        delete doc;
+        return nullptr;
+    }
+    // Page frames are hidden, never closed, while the program runs.
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    tmpl.InitialUpdateFrame(frame, doc, true);
+    frame->hide();
+    if (docOut)
+        *docOut = doc;
+    return frame;
+}
+
+bool CTrelvixApp::OpenFileByType(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? path : path.mid(dot);
+    QMdiArea* area = m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr;
+    if (ext == TranslateText(QStringLiteral(".qrg")) || ext == TranslateText(QStringLiteral(".mlg"))) {
+        if (m_pSessionTemplate)
+            m_pSessionTemplate->OpenDocumentFile(path, area);
+        return true;
+    }
+    if (ext == TranslateText(QStringLiteral(".log")) || ext == TranslateText(QStringLiteral(".qel"))) {
+        if (m_pSessionSelectorDoc)
+            m_pSessionSelectorDoc->OnOpenDocument(path);
+        return true;
+    }
+    Prompt::current().information(TranslateText(
+        QStringLiteral("Unsupported file type!!\r\n Supported Types = *.qrg, *.qel, *.mlg, *.log")));
+    return false;
+}
+
+void CTrelvixApp::CreateLanguageFonts()
+{
+    const QString section = QStringLiteral("Miscellaneous");
+    const int size = Profile::GetInt(section, QStringLiteral("Main Program Font Size"), 14);
+    const QString face0 = Profile::GetString(section, QStringLiteral("Main Program Font"),
+                                             QStringLiteral("MicroSoft Sans Serif"));
+    m_fonts[0] = makeFont(face0, size);
+    m_fonts[2] = makeFont(face0, size - 1);
+    const QString face1 =
+        Profile::GetString(section, QStringLiteral("Main Program Font"), QStringLiteral("MS Sans Serif"));
+    m_fonts[1] = makeFont(face1, size);
+    m_fonts[3] = makeFont(face1, size - 1);
+    m_fonts[4] = makeFont(QStringLiteral("Noto Sans CJK JP"), 12); // Japanese
+    m_fonts[5] = makeFont(QStringLiteral("Noto Sans CJK JP"), 11);
+    m_fonts[6] = makeFont(QStringLiteral("SimSun"), 12); // Chinese
+    m_fonts[7] = makeFont(QStringLiteral("Gulim"), 12);  // Korean
+}
+
+QFont CTrelvixApp::GetAppFont(int index) const
+{
+    return index >= 0 && index < int(m_fonts.size()) ? m_fonts[std::size_t(index)] : m_fonts[0];
+}
+
+QFont CTrelvixApp::GetLanguageFont() const
+{
+    return GetAppFont(GetLanguageFontIndex());
+}
+
+void CTrelvixApp::ApplyLanguageFont(QWidget* window) const
+{
+    if (window)
+        window->setFont(GetLanguageFont());
+}
+
+bool CTrelvixApp::HasServiceFeature(int feature)
+{
+    return service::LevelHasFeature(service::Level(), feature);
+}
+
+void CTrelvixApp::SetServiceLevel(int level)
+{
+    service::SetLevel(level);
+}
+
+int CTrelvixApp::GetServiceLevel()
+{
+    return service::Level();
+}
+
+QString CTrelvixApp::GetServiceIniValue(const QString& keyName)
+{
+    return service::GetServiceIniValue(keyName);
+}
+
+void CTrelvixApp::RestoreServiceMode()
+{
+    if (!service::StoredLevelOneFlag())
+        return;
+    applyServiceOutcome(1, QStringLiteral("--- Service Mode Enabled ---"), service::kIconServiceEnabled);
+    if (m_pMainFrame)
+        m_pMainFrame->LoadMainToolBar(m_pMainFrame->GetToolBarId());
+}
+
+void CTrelvixApp::EnterServiceCode(const QString& code)
+{
+    const service::CodeOutcome outcome = service::EnterCode(code);
+    applyServiceOutcome(outcome.level, outcome.message, outcome.icon);
+}
+
+void CTrelvixApp::applyServiceOutcome(int level, const QString& message, unsigned icon)
+{
+    SCDlg box(message, QString(), 0, icon);
+    if (level == 0)
+        return;
+    SetServiceLevel(level);
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->OnUpdateFrameTitle();
+    if (level == 1)
+        m_pMainFrame->MarkPageVisited(1);
+}
+
+void CTrelvixApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainFrame);
+    about.exec();
+    // The title keeps the service level's own text, a regional suffix included.
+    if (m_pMainFrame)
+        m_pMainFrame->OnUpdateFrameTitle();
+}

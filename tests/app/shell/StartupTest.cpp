@@ -1,0 +1,255 @@
+// Start-up and exit of the application object: the profile switches, the version clean-up, the COM
+// port table, the install folder check, the stored service level, the temp clean-up and the restart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include "MainFrame.h"
+#include "Paths.h"
+#include "Profile.h"
+#include "ScriptedPrompt.h"
+#include "ServiceMode.h"
+#include "TrelvixApp.h"
+
+namespace {
+
+QString testRoot()
+{
+    return qEnvironmentVariable("TRELVIX_TEST_ROOT");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct StartedProcess
+{
+    QString program;
+    QStringList arguments;
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int run = 0;
+        // A fresh profile per test; the running-copy lock follows the profile.
+        Profile::UseFile(testRoot() + QStringLiteral("/profile-%1.ini").arg(++run));
+        // The installed data files, as the program ships them.
+        const QString install = testRoot() + QStringLiteral("/install");
+        QDir().mkpath(install);
+        for (const char* name : {"strings.txt", "translation.txt", "version.txt"}) {
+            const QString target = install + QLatin1Char('/') + QLatin1String(name);
+            if (!QFile::exists(target))
+                QFile::copy(QStringLiteral(TRELVIX_SOURCE_DIR "/res/") + QLatin1String(name), target);
+        }
+        qputenv("TRELVIX_INSTALL_DIR", (testRoot() + QStringLiteral("/install")).toUtf8());
+        service::SetLevel(0);
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
+        app = CTrelvixApp::theApp();
+        app->SetRestart(false);
+        app->SetPortEnumerator([] {
+            return QList<SerialPortEntry>{{"Communications Port (COM1)", "/dev/ttyS0"},
+                                          {"USB Serial Port (COM12)", "/dev/ttyUSB0"},
+                                          {"Odd Port (COM0)", "/dev/ttyX"},
+                                          {"Odd Port (COM255)", "/dev/ttyY"}};
+        });
+        app->SetProcessStarter([this](const QString& program, const QStringList& args) {
+            started.push_back({program, args});
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (running)
+            app->ExitInstance();
+        service::SetLevel(0);
+    }
+
+    bool start()
+    {
+        running = app->InitInstance();
+        return running;
+    }
+    int exit()
+    {
+        running = false;
+        return app->ExitInstance();
+    }
+
+    CTrelvixApp* app = nullptr;
+    bool running = false;
+    std::vector<StartedProcess> started;
+    ScriptedPrompt prompt;
+};
+
+} // namespace
+
+TEST_F(StartupTest, OneShotSwitchesAndVersionCleanUp)
+{
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Connection log"), 1);
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous Restart"), 1);
+    for (const char* name : {"Trace User Max Range", "Trace User Min Range", "Trace Range Type"})
+        Profile::WriteBinary(QStringLiteral("Graph Style"), QString::fromLatin1(name), QByteArray("old", 3));
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(app->IsConnectionLogOn());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("Connection log"), -1), 0);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous Restart"), -1),
+              0);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Graph Style"), QStringLiteral("Graph Registry Version"), 0), 1);
+    for (const char* name : {"Trace User Max Range", "Trace User Min Range", "Trace Range Type"}) {
+        QByteArray value("unread");
+        ASSERT_TRUE(Profile::GetBinary(QStringLiteral("Graph Style"), QString::fromLatin1(name), value))
+            << name;
+        EXPECT_TRUE(value.isEmpty()) << name;
+    }
+    EXPECT_TRUE(prompt.calls().empty());
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    EXPECT_TRUE(app->GetMainFrame()->isVisible());
+    EXPECT_TRUE(app->GetMainFrame()->IsPageVisited(0));
+    EXPECT_FALSE(app->GetMainFrame()->IsPageVisited(1));
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix"));
+    ASSERT_NE(app->StartFrame(), nullptr);
+    EXPECT_TRUE(app->StartFrame()->isVisible());
+    ASSERT_NE(app->ConfigFrame(), nullptr);
+    EXPECT_FALSE(app->ConfigFrame()->isVisible());
+    EXPECT_FALSE(app->ServiceFrame()->isVisible());
+    EXPECT_FALSE(app->SessionSelectorFrame()->isVisible());
+}
+
+TEST_F(StartupTest, SecondRunDoesNotLogAndKeepsTheTraceEntries)
+{
+    Profile::WriteInt(QStringLiteral("Graph Style"), QStringLiteral("Graph Registry Version"), 1);
+    Profile::WriteBinary(QStringLiteral("Graph Style"), QStringLiteral("Trace Range Type"),
+                         QByteArray("keep"));
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(app->IsConnectionLogOn());
+    EXPECT_EQ(Profile::GetBinary(QStringLiteral("Graph Style"), QStringLiteral("Trace Range Type")),
+              QByteArray("keep"));
+}
+
+TEST_F(StartupTest, ComPortTableFromThePortList)
+{
+    ASSERT_TRUE(start());
+    int present = 0;
+    for (int v : app->ComPortPresent())
+        present += v;
+    EXPECT_EQ(present, 2);
+    EXPECT_TRUE(app->IsComPortPresent(1));
+    EXPECT_TRUE(app->IsComPortPresent(12));
+    EXPECT_FALSE(app->IsComPortPresent(0));
+    EXPECT_FALSE(app->IsComPortPresent(255));
+}
+
+TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
+{
+    qputenv("TRELVIX_INSTALL_DIR", (testRoot() + QStringLiteral("/not-installed")).toUtf8());
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(prompt.calls().empty());
+    // First the folder, then whatever the table loading says of its missing files.
+    EXPECT_EQ(prompt.calls()[0].text,
+              QStringLiteral("Cannot find Trelvix directory -- Please Reinstall Trelvix"));
+    EXPECT_TRUE(app->GetMainFrame()->isVisible());
+}
+
+TEST_F(StartupTest, StoredServiceModeRestoresLevelOne)
+{
+    Profile::WriteInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 1);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 1);
+    EXPECT_TRUE(CTrelvixApp::HasServiceFeature(10));
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)"));
+    EXPECT_TRUE(app->GetMainFrame()->IsPageVisited(1));
+}
+
+TEST_F(StartupTest, NoStoredServiceModeStartsAtLevelZero)
+{
+    ASSERT_TRUE(start());
+    EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 0);
+    EXPECT_FALSE(CTrelvixApp::HasServiceFeature(0));
+}
+
+TEST_F(StartupTest, AboutBoxKeepsARegionalTitle)
+{
+    ASSERT_TRUE(start());
+    CTrelvixApp::SetServiceLevel(4);
+    app->GetMainFrame()->OnUpdateFrameTitle();
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)EUROPE"));
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    app->OnAppAbout();
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)EUROPE"));
+}
+
+TEST_F(StartupTest, ServiceCodeFromTheAboutBoxPath)
+{
+    Profile::WriteString(QStringLiteral("Service Mode"), QStringLiteral("Access Code 1"),
+                         service::MakeAccessCodeEntry(QStringLiteral("9012"), "pepper", 1000));
+    ASSERT_TRUE(start());
+    app->EnterServiceCode(QStringLiteral("1234"));
+    EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 0);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix"));
+    app->EnterServiceCode(QStringLiteral("9012"));
+    EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 1);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)"));
+    EXPECT_TRUE(app->GetMainFrame()->IsPageVisited(1));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 0), 1);
+}
+
+TEST_F(StartupTest, UnsupportedFileTypeIsRefused)
+{
+    ASSERT_TRUE(start());
+    for (const char* name : {"SESSION.QRG", "Embedding", "notes.txt"}) {
+        prompt.clear();
+        EXPECT_FALSE(app->OpenFileByType(QString::fromLatin1(name))) << name;
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text,
+                  QStringLiteral("Unsupported file type!!\r\n Supported Types = *.qrg, *.qel, *.mlg, *.log"));
+    }
+}
+
+TEST_F(StartupTest, ExitEmptiesOnlyFilesOfMoreThanThreeBytes)
+{
+    const QString temp = Paths::TempFolder();
+    writeFile(temp + QStringLiteral("/three.tmp"), "abc");
+    writeFile(temp + QStringLiteral("/four.tmp"), "abcd");
+    writeFile(temp + QStringLiteral("/.hidden"), "hidden data");
+    writeFile(temp + QStringLiteral("/zzzz-last.tmp"), "ab"); // no exception for the last entry
+    QDir(temp).mkpath(QStringLiteral("folder"));
+    writeFile(temp + QStringLiteral("/folder/inner.tmp"), "inner data");
+    const QString outside = testRoot() + QStringLiteral("/outside.dat");
+    writeFile(outside, "outside data");
+    QFile::link(outside, temp + QStringLiteral("/link.dat"));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(exit(), 0);
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/three.tmp")));
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("/four.tmp")));
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("/.hidden")));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/zzzz-last.tmp")));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/folder/inner.tmp")));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(StartupTest, RestartFlagStartsTheProgramAgain)
+{
+    ASSERT_TRUE(start());
+    app->SetRestart(true);
+    exit();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, QApplication::applicationFilePath());
+    EXPECT_TRUE(started[0].arguments.isEmpty());
+}
