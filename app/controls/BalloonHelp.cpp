@@ -297,7 +297,7 @@ QSize CBalloonHelp::LayoutBody(QPainter* painter, int top) const
         }
         return QSize(kChoiceLeft + kChoiceWidth, y - top);
     }
-    QSize text;
+    QSize text(0, 0);
     if (!m_text.isEmpty()) {
         const QFontMetrics fm(m_bodyFont);
         text =
@@ -324,7 +324,7 @@ void CBalloonHelp::placeChildren()
         }
     }
     if (m_progress) {
-        QSize text;
+        QSize text(0, 0);
         if (!m_text.isEmpty()) {
             const QRect work = workArea();
             text = QFontMetrics(m_bodyFont)
