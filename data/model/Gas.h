@@ -27,6 +27,8 @@
 #include "Event.h"
 #include "OleDateTime.h"
 
+class ArchiveStream;
+
 using Readings = std::vector<std::uint16_t>;
 using ReadingsPtr = boost::shared_ptr<Readings>;
 
@@ -153,6 +155,8 @@ public:
     static void TextToBytes(const QString& text, std::uint8_t* destination, int width);
 
     // Storage: the gas container (a "GasBlock" of the session container) and the older archive form.
+    // The readers return false, reading nothing past the bytes, for a container that does not parse,
+    // a missing block, a record shorter than its layout or an event block of a wrong size.
     bool SaveToBlock(QByteArray& out) const;
     bool LoadFromBlock(const QByteArray& bytes, int kind);
     bool WriteInfoBlock(QByteArray& out) const;
@@ -161,6 +165,9 @@ public:
     bool ReadInfoBlock(const QByteArray& block);
     bool ReadReadingsBlock(const QByteArray& block);
     bool ReadEventBlock(const QByteArray& block, int kind);
+    // Reads the older archive form of a gas (the format version set first decides the layout).
+    // Throws ArchiveStream::EndOfFile when the archive ends early.
+    void Serialize(ArchiveStream& archive);
 
 private:
     bool IsLowBattery() const; // battery channel with no readings or a first word of 100 or less

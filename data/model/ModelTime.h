@@ -34,3 +34,16 @@ inline bool NearlyEqual(const OleDateTime& a, const OleDateTime& b)
 }
 
 } // namespace ModelTime
+
+namespace ModelTime {
+
+// An OLE date value read from a file: valid when it is a finite number inside the dates the
+// calendar can show (years 100 to 9999), else invalid.
+inline OleDateTime DateFromValue(double value)
+{
+    if (std::isfinite(value) && value >= -657434.0 && value < 2958466.0)
+        return OleDateTime(value);
+    return OleDateTime(0.0, OleDateTime::Invalid);
+}
+
+} // namespace ModelTime

@@ -35,6 +35,7 @@
 #include "SampleBuffer.h"
 
 class QIODevice;
+class ArchiveStream;
 class Session;
 using SessionPtr = boost::shared_ptr<Session>;
 
@@ -232,9 +233,40 @@ public:
     // A model-5300 CSV log, the file's bytes one character per byte; always true.
     bool ImportCsv5300(const QString& text);
 
-private:
-    friend class SessionStorage;
+    // Storage. The inner session container (the data of a session file's "SessionDataBlock"):
+    // version byte = type byte, kind 0, blocks "SessionInfoBlock", "JoinedSessionBlock", "EventsBlock"
+    // (12-byte records), "UnitInfoBlock" (119 bytes), then one "GasBlock" per gas in list order.
+    bool WriteContainer(QByteArray& out) const;
+    // Rebuilds a newly constructed session from an inner container written with layout `kind` (the
+    // outer file's kind word: 0 8-byte events, 1 the 115-byte unit record, 2 and above the current
+    // forms). False, with the session unchanged, when the container does not parse, a block is missing
+    // or shorter than its layout, or a gas container is refused; no message is shown (the caller
+    // reports the failed open).
+    bool ReadContainer(const QByteArray& bytes, int kind);
+    // Fills `out` with the 1066-byte "SessionQuickInfoBlock" record.
+    void WriteQuickInfo(QByteArray& out) const;
+    bool WriteInfo(QByteArray& out) const;
+    bool WriteJoinedSessions(QByteArray& out) const;
+    bool WriteEvents(QByteArray& out) const;
+    bool WriteUnitInfo(QByteArray& out) const;
+    bool WriteGasBlock(QByteArray& out, int gasIndex) const;
+    bool ReadInfo(const QByteArray& block);
+    bool ReadJoinedSessions(const QByteArray& block);
+    bool ReadEvents(const QByteArray& block, int kind);
+    bool ReadUnitInfoOld(const QByteArray& block);
+    bool ReadUnitInfoV16(const QByteArray& block);
+    bool ReadGasBlock(const QByteArray& block, int kind);
+    // Reads the older archive form (never written). A later format version or a bad magic word shows
+    // its message through the prompt; an archive that ends early shows "This is not a valid .mlg or
+    // .qrg Quorel file". Each gives false, and the caller fails the open.
+    bool Serialize(ArchiveStream& archive);
 
+    // The texts of the archive reader's refusals.
+    static QString LaterVersionText();
+    static QString InvalidFileText();
+    static QString OpenFailedCaption();
+
+private:
     SSNLinearParamsBlock m_linearParams;
     std::uint8_t m_linearisationFlag = 0;
     int m_productionFlag = 0;

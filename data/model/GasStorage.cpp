@@ -1,0 +1,231 @@
+// Gas storage: the gas container of the session container and the older archive form.
+#include <cstring>
+
+#include "ArchiveStream.h"
+#include "FileMan.h"
+#include "Gas.h"
+#include "ModelTime.h"
+#include "SSNEventsBlock.h"
+#include "SSNGasInfoBlock.h"
+
+namespace {
+
+const QString kInfoBlock = QStringLiteral("GasInfoBlock");
+const QString kReadingsBlock = QStringLiteral("GasReadingsBlock");
+const QString kEventBlock = QStringLiteral("GasEventBlock");
+
+} // namespace
+
+bool Gas::SaveToBlock(QByteArray& out) const
+{
+    // Version byte: the gas's family (low 8 bits); kind 0.
+    FileMan container{std::uint8_t(m_family & 0xFF)};
+    QByteArray bytes;
+    WriteInfoBlock(bytes);
+    container.AddBlock(kInfoBlock, bytes);
+    WriteReadingsBlock(bytes);
+    container.AddBlock(kReadingsBlock, bytes);
+    WriteEventBlock(bytes);
+    container.AddBlock(kEventBlock, bytes);
+    return container.Serialize(out);
+}
+
+bool Gas::WriteInfoBlock(QByteArray& out) const
+{
+    SSNGasInfoBlock r;
+    r.sensorCode = std::uint8_t(m_sensorCode);
+    r.dataType = std::uint8_t(m_dataType);
+    r.start = m_start.value();
+    r.end = m_end.value();
+    r.logInterval = std::uint16_t(m_logInterval);
+    r.decimalPlaces = std::uint8_t(m_decimalPlaces);
+    r.highPeakValue = m_peakHigh;
+    r.highPeakSeconds = m_peakHighSeconds;
+    r.lowPeakValue = m_peakLow;
+    r.lowPeakSeconds = m_peakLowSeconds;
+    r.highNonLatchingAlarm = m_highNonLatching;
+    r.highLatchingAlarm = m_highLatching;
+    r.lowNonLatchingAlarm = m_lowNonLatching;
+    r.lowLatchingAlarm = m_lowLatching;
+    r.range = m_range;
+    r.unitsCode = std::uint16_t(m_unitsCode);
+    r.family = std::uint32_t(m_family);
+    TextToBytes(m_originText, r.originText.data(), int(r.originText.size()));
+    TextToBytes(m_storedName, r.storedName.data(), int(r.storedName.size()));
+    r.serialWord = m_serialWord;
+    r.noSensor = m_noSensor ? 1 : 0;
+    r.extraFlag = std::uint8_t(m_extraFlag);
+    r.familyByte = std::uint8_t(m_family);
+    r.joined = std::uint8_t(m_joined);
+    r.joinedSampleTotal = std::uint32_t(m_joinedSampleTotal);
+    r.joinedSampleCount = std::uint32_t(m_joinedSampleCount);
+    return r.ToBytes(out);
+}
+
+bool Gas::WriteReadingsBlock(QByteArray& out) const
+{
+    // Every word in order, 2 bytes little-endian; no count.
+    const Readings& words = *m_readings;
+    out.resize(qsizetype(words.size() * 2));
+    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
+    for (std::uint16_t w : words) {
+        *p++ = std::uint8_t(w & 0xFF);
+        *p++ = std::uint8_t(w >> 8);
+    }
+    return true;
+}
+
+bool Gas::WriteEventBlock(QByteArray& out) const
+{
+    SSNEventsBlock block;
+    block.eventsV1.reserve(m_events.size());
+    for (const auto& e : m_events)
+        block.eventsV1.push_back(
+            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), e->GetTime().value()});
+    return block.ToBytes(out);
+}
+
+bool Gas::LoadFromBlock(const QByteArray& bytes, int kind)
+{
+    FileMan container;
+    if (!container.Parse(bytes))
+        return false;
+    const QByteArray* info = container.FindBlockData(kInfoBlock);
+    const QByteArray* readings = container.FindBlockData(kReadingsBlock);
+    const QByteArray* events = container.FindBlockData(kEventBlock);
+    if (!info || !readings || !events)
+        return false;
+    // Check the records before anything of the gas changes.
+    SSNGasInfoBlock infoCheck;
+    SSNEventsBlock eventCheck;
+    if (!infoCheck.FromBytes(*info) ||
+        !(kind == 0 ? eventCheck.FromBytesV0(*events) : eventCheck.FromBytesV1(*events)))
+        return false;
+
+    m_family = container.GetVersion();
+    ClearEvents();
+    return ReadInfoBlock(*info) && ReadReadingsBlock(*readings) && ReadEventBlock(*events, kind);
+}
+
+bool Gas::ReadInfoBlock(const QByteArray& block)
+{
+    SSNGasInfoBlock r;
+    if (!r.FromBytes(block))
+        return false;
+    m_sensorCode = r.sensorCode;
+    m_dataType = r.dataType;
+    m_start = ModelTime::DateFromValue(r.start);
+    m_end = ModelTime::DateFromValue(r.end);
+    m_logInterval = r.logInterval;
+    SetDecimalPlaces(r.decimalPlaces);
+    m_peakHigh = r.highPeakValue;
+    m_peakHighSeconds = r.highPeakSeconds;
+    m_peakLow = r.lowPeakValue;
+    m_peakLowSeconds = r.lowPeakSeconds;
+    m_highNonLatching = r.highNonLatchingAlarm;
+    m_highLatching = r.highLatchingAlarm;
+    m_lowNonLatching = r.lowNonLatchingAlarm;
+    m_lowLatching = r.lowLatchingAlarm;
+    m_range = r.range;
+    m_unitsCode = r.unitsCode;
+    m_originText = TextFromBytes(r.originText.data(), int(r.originText.size()));
+    m_storedName = TextFromBytes(r.storedName.data(), int(r.storedName.size()));
+    m_serialWord = r.serialWord;
+    m_noSensor = (r.noSensor & 1) != 0;
+    m_extraFlag = r.extraFlag;
+    m_family = r.familyByte; // the 32-bit family field is not read
+    m_joined = r.joined;
+    m_joinedSampleTotal = int(r.joinedSampleTotal);
+    m_joinedSampleCount = int(r.joinedSampleCount);
+    return true;
+}
+
+bool Gas::ReadReadingsBlock(const QByteArray& block)
+{
+    // length / 2 words; an odd trailing byte carries no word.
+    const std::size_t n = std::size_t(block.size()) / 2;
+    ReadingsPtr words(new Readings(n));
+    const auto* p = reinterpret_cast<const std::uint8_t*>(block.constData());
+    for (std::size_t i = 0; i < n; ++i)
+        (*words)[i] = std::uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+    m_readings = words;
+    return true;
+}
+
+bool Gas::ReadEventBlock(const QByteArray& block, int kind)
+{
+    SSNEventsBlock r;
+    if (kind == 0) {
+        if (!r.FromBytesV0(block))
+            return false;
+        for (const auto& e : r.eventsV0)
+            AddEvent(EventPtr(new Event(e.wordA, e.wordB, m_family)));
+    } else {
+        if (!r.FromBytesV1(block))
+            return false;
+        for (const auto& e : r.eventsV1)
+            AddEvent(EventPtr(new Event(e.code, e.type, ModelTime::DateFromValue(e.time), m_family)));
+    }
+    return true;
+}
+
+void Gas::Serialize(ArchiveStream& ar)
+{
+    const int w = m_formatVersion;
+    m_sensorCode = ar.u8();
+    m_noSensor = m_sensorCode == 0;
+    m_dataType = ar.u8();
+    m_start = ar.dateFields();
+    m_end = ar.dateFields();
+    m_logInterval = ar.u16();
+    SetDecimalPlaces(ar.u8());
+    m_peakHigh = ar.i16();
+    m_peakHighSeconds = ar.u32();
+    if (w >= 4) {
+        m_peakLow = ar.i16();
+        m_peakLowSeconds = ar.u32();
+    }
+    m_highLatching = ar.u16();
+    m_highNonLatching = ar.u16();
+    m_lowLatching = ar.u16();
+    m_lowNonLatching = ar.u16();
+    m_range = ar.u16();
+    m_unitsCode = ar.u8();
+    m_family = int(ar.u32());
+
+    ClearEvents();
+    const int events = w < 14 ? ar.u8() : ar.u16();
+    for (int i = 0; i < events; ++i) {
+        const std::uint32_t a = ar.u32();
+        const std::uint32_t b = ar.u32();
+        AddEvent(EventPtr(new Event(a, b, m_family)));
+    }
+    const std::uint32_t count = ar.u32();
+    const std::vector<std::uint16_t> words = ar.words(count); // checked against the bytes left
+    if (!m_readings)
+        m_readings.reset(new Readings);
+    m_readings->insert(m_readings->end(), words.begin(), words.end());
+
+    m_timeOffset = ar.date();
+    m_extraFlag = ar.u16();
+    if (w >= 3)
+        m_originText = ar.zeroTerminatedText();
+    m_archiveLinearValues.clear();
+    if (w > 8) {
+        for (int i = 0; i < 25; ++i)
+            m_archiveLinearValues.push_back(ar.f64());
+        m_serialWord = ar.u32();
+        m_archiveLinearWord = ar.u32();
+    }
+    if (w > 9) {
+        for (int i = 0; i < 6; ++i)
+            m_archiveLinearValues.push_back(ar.f64());
+    }
+    if (w > 10)
+        m_storedName = ar.zeroTerminatedText();
+    if (w > 12) {
+        m_joined = ar.u16() & 1;
+        m_joinedSampleTotal = int(ar.u32());
+        m_joinedSampleCount = int(ar.u32());
+    }
+}

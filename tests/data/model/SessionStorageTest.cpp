@@ -1,0 +1,351 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "FileMan.h"
+#include "RecordFixture.h"
+#include "SSNEventsBlock.h"
+#include "SSNQuickInfoBlock.h"
+#include "SSNUnitInfoBlock.h"
+#include "SessionBuilder.h"
+
+namespace {
+
+QStringList BlockNames(const FileMan& c)
+{
+    QStringList names;
+    for (int i = 0; i < c.GetBlockCount(); ++i)
+        names << c.GetBlockAt(i)->GetName();
+    return names;
+}
+
+SessionPtr Fresh()
+{
+    return SessionPtr(new Session(0, QString(), 0));
+}
+
+void ExpectSameEvents(const EventPtr& a, const EventPtr& b)
+{
+    EXPECT_EQ(a->GetCode(), b->GetCode());
+    EXPECT_EQ(a->GetType(), b->GetType());
+    EXPECT_EQ(a->GetTime(), b->GetTime());
+    EXPECT_EQ(a->GetFamily(), b->GetFamily());
+}
+
+void ExpectSameGas(const Gas& a, const Gas& b)
+{
+    EXPECT_EQ(a.GetSensorCode(), b.GetSensorCode());
+    EXPECT_EQ(a.GetDataType(), b.GetDataType());
+    EXPECT_EQ(a.GetStoredStartTime(), b.GetStoredStartTime());
+    EXPECT_EQ(a.GetStoredEndTime(), b.GetStoredEndTime());
+    EXPECT_EQ(a.GetLogInterval(), b.GetLogInterval());
+    EXPECT_EQ(a.GetStoredDecimalPlaces(), b.GetStoredDecimalPlaces());
+    EXPECT_EQ(a.GetDivisor(), b.GetDivisor());
+    EXPECT_EQ(a.GetPeakHighValue(), b.GetPeakHighValue());
+    EXPECT_EQ(a.GetPeakHighSeconds(), b.GetPeakHighSeconds());
+    EXPECT_EQ(a.GetPeakLowValue(), b.GetPeakLowValue());
+    EXPECT_EQ(a.GetPeakLowSeconds(), b.GetPeakLowSeconds());
+    EXPECT_EQ(a.GetHighNonLatchingAlarm(), b.GetHighNonLatchingAlarm());
+    EXPECT_EQ(a.GetHighLatchingAlarm(), b.GetHighLatchingAlarm());
+    EXPECT_EQ(a.GetLowNonLatchingAlarm(), b.GetLowNonLatchingAlarm());
+    EXPECT_EQ(a.GetLowLatchingAlarm(), b.GetLowLatchingAlarm());
+    EXPECT_EQ(a.GetStoredRange(), b.GetStoredRange());
+    EXPECT_EQ(a.GetStoredUnitsCode(), b.GetStoredUnitsCode());
+    EXPECT_EQ(a.GetFamily(), b.GetFamily());
+    EXPECT_EQ(a.GetOriginText(), b.GetOriginText());
+    EXPECT_EQ(a.GetStoredName(), b.GetStoredName());
+    EXPECT_EQ(a.GetSerialWord(), b.GetSerialWord());
+    EXPECT_EQ(a.IsNoSensor(), b.IsNoSensor());
+    EXPECT_EQ(a.GetExtraFlag(), b.GetExtraFlag());
+    EXPECT_EQ(a.GetJoinedFlag(), b.GetJoinedFlag());
+    EXPECT_EQ(a.GetJoinedSampleTotal(), b.GetJoinedSampleTotal());
+    EXPECT_EQ(a.GetJoinedSampleCount(), b.GetJoinedSampleCount());
+    EXPECT_EQ(*a.GetReadings(), *b.GetReadings());
+    EXPECT_EQ(a.GetAlarmCount(), b.GetAlarmCount());
+    EXPECT_EQ(a.GetEventCount(), b.GetEventCount());
+    ASSERT_EQ(a.GetAllEventCount(), b.GetAllEventCount());
+    for (int i = 0; i < a.GetAllEventCount(); ++i)
+        ExpectSameEvents(a.GetEvent(i), b.GetEvent(i));
+}
+
+void ExpectSameSession(const Session& a, const Session& b)
+{
+    EXPECT_EQ(a.GetTypeByte(), b.GetTypeByte());
+    EXPECT_EQ(a.GetAlarmCount(), b.GetAlarmCount());
+    EXPECT_EQ(a.GetErrorFlags(), b.GetErrorFlags());
+    EXPECT_EQ(a.GetLogName(), b.GetLogName());
+    EXPECT_EQ(a.GetStartTime(), b.GetStartTime());
+    EXPECT_EQ(a.GetEndTime(), b.GetEndTime());
+    EXPECT_EQ(a.GetOriginalLogName(), b.GetOriginalLogName());
+    EXPECT_EQ(a.GetParentLogFile(), b.GetParentLogFile());
+    EXPECT_EQ(a.GetCreatedTime(), b.GetCreatedTime());
+    EXPECT_EQ(a.GetName(), b.GetName());
+    EXPECT_EQ(a.GetDisplayName(), b.GetDisplayName());
+    EXPECT_EQ(a.GetSoftwareVersion(), b.GetSoftwareVersion());
+    EXPECT_EQ(a.GetUserMessage(), b.GetUserMessage());
+    EXPECT_EQ(a.IsModified(), b.IsModified());
+    EXPECT_EQ(a.GetLinearisationFlag(), b.GetLinearisationFlag());
+    EXPECT_EQ(a.GetFamily(), b.GetFamily());
+    EXPECT_EQ(a.GetSerialNumber(), b.GetSerialNumber());
+    EXPECT_EQ(a.GetFirmwareVersion(), b.GetFirmwareVersion());
+    EXPECT_EQ(a.GetInstrumentName(), b.GetInstrumentName());
+    EXPECT_EQ(a.GetUnitInfoFlag(), b.GetUnitInfoFlag());
+    EXPECT_EQ(a.GetCalibrationDate(), b.GetCalibrationDate());
+    EXPECT_EQ(a.GetJoinedPartSerials(), b.GetJoinedPartSerials());
+    EXPECT_EQ(a.GetJoinedPartDeviceCodes(), b.GetJoinedPartDeviceCodes());
+    EXPECT_EQ(a.GetEventCount(), b.GetEventCount());
+    ASSERT_EQ(a.GetLoggedEventCount(), b.GetLoggedEventCount());
+    for (int i = 0; i < a.GetLoggedEventCount(); ++i)
+        ExpectSameEvents(a.GetEvent(i), b.GetEvent(i));
+    ASSERT_EQ(a.GetGasCount(), b.GetGasCount());
+    for (int i = 0; i < a.GetGasCount(); ++i)
+        ExpectSameGas(*a.GetGas(i), *b.GetGas(i));
+}
+
+// Rewrites one block of a container (first occurrence of the name) and returns the new bytes.
+QByteArray WithBlock(const QByteArray& container, const QString& name, const QByteArray& data,
+                     int occurrence = 0)
+{
+    FileMan c;
+    EXPECT_TRUE(c.Parse(container));
+    QByteArray* block = c.FindBlockData(name, occurrence);
+    EXPECT_TRUE(block);
+    if (block)
+        *block = data;
+    QByteArray out;
+    c.Serialize(out);
+    return out;
+}
+
+QByteArray WithoutBlock(const QByteArray& container, const QString& name)
+{
+    FileMan c;
+    EXPECT_TRUE(c.Parse(container));
+    c.RemoveBlock(name);
+    QByteArray out;
+    c.Serialize(out);
+    return out;
+}
+
+QByteArray BlockData(const QByteArray& container, const QString& name, int occurrence = 0)
+{
+    FileMan c;
+    EXPECT_TRUE(c.Parse(container));
+    const QByteArray* b = c.FindBlockData(name, occurrence);
+    return b ? *b : QByteArray();
+}
+
+// The same events as 8-byte records (the kind-0 layout).
+QByteArray V0Events(const std::vector<EventPtr>& events)
+{
+    QByteArray out;
+    for (const auto& e : events) {
+        QByteArray record(8, '\0');
+        PutAt<std::uint32_t>(record, 0, e->GetWordA());
+        PutAt<std::uint32_t>(record, 4, e->GetWordB());
+        out += record;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SessionStorage, ContainerBlocksInOrder)
+{
+    SessionPtr s = BuildSession(2, 3);
+    QByteArray bytes;
+    ASSERT_TRUE(s->WriteContainer(bytes));
+    FileMan c;
+    ASSERT_TRUE(c.Parse(bytes));
+    EXPECT_EQ(BlockNames(c), (QStringList{"SessionInfoBlock", "JoinedSessionBlock", "EventsBlock",
+                                          "UnitInfoBlock", "GasBlock", "GasBlock"}));
+    EXPECT_EQ(c.GetVersion(), 129);
+    EXPECT_EQ(c.GetKind(), 0);
+    EXPECT_EQ(c.FindBlockData("EventsBlock")->size(), 36);
+    EXPECT_EQ(c.FindBlockData("SessionInfoBlock")->size(), 1750);
+    EXPECT_EQ(c.FindBlockData("UnitInfoBlock")->size(), 119);
+    EXPECT_EQ(c.FindBlockData("JoinedSessionBlock")->size(), 104);
+
+    FileMan gas;
+    ASSERT_TRUE(gas.Parse(*c.FindBlockData("GasBlock", 1)));
+    EXPECT_EQ(BlockNames(gas), (QStringList{"GasInfoBlock", "GasReadingsBlock", "GasEventBlock"}));
+    EXPECT_EQ(gas.GetVersion(), 2); // the family
+    EXPECT_EQ(gas.GetKind(), 0);
+    EXPECT_EQ(gas.FindBlockData("GasInfoBlock")->size(), 665);
+    EXPECT_EQ(gas.FindBlockData("GasEventBlock")->size(), 24);
+}
+
+TEST(SessionStorage, WholeSessionRoundTripWithAJoinedPart)
+{
+    SessionPtr s = BuildSession(2, 3);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    SessionPtr back = Fresh();
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    ExpectSameSession(*s, *back);
+    EXPECT_EQ(back->GetEventCount(), 3);            // each event once
+    EXPECT_EQ(back->GetParentLogText(), QString()); // the original log name stays in its own field
+    EXPECT_EQ(back->GetOriginalLogName(), QStringLiteral("Unit 12"));
+
+    // Saving the reloaded session gives the same bytes.
+    QByteArray again;
+    back->WriteContainer(again);
+    EXPECT_EQ(again, bytes);
+}
+
+TEST(SessionStorage, ReadingsBlockHoldsTwoBytesPerReading)
+{
+    SessionPtr s = BuildSession(1, 0, 1000);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    const QByteArray gas = BlockData(bytes, "GasBlock");
+    const QByteArray words = BlockData(gas, "GasReadingsBlock");
+    ASSERT_EQ(words.size(), 2000);
+    EXPECT_EQ(ValueAt<std::uint16_t>(words, 2), 0xFFF6);
+    SessionPtr back = Fresh();
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    EXPECT_EQ(*back->GetGas(0)->GetReadings(), *s->GetGas(0)->GetReadings());
+}
+
+TEST(SessionStorage, InvalidCalibrationDateRoundTripsInvalid)
+{
+    SessionPtr s = BuildSession(1, 0);
+    s->SetCalibrationDate(OleDateTime::invalid());
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    const QByteArray unit = BlockData(bytes, "UnitInfoBlock");
+    EXPECT_EQ(ValueAt<std::uint16_t>(unit, 113), 0xFFFF);
+    EXPECT_EQ(std::uint8_t(unit[115]), 255);
+    EXPECT_EQ(std::uint8_t(unit[116]), 255);
+    SessionPtr back = Fresh();
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    EXPECT_EQ(back->GetCalibrationDate(), OleDateTime(2222, 2, 2, 0, 0, 0)); // invalid, then replaced
+}
+
+TEST(SessionStorage, OlderKindsChooseTheOlderLayouts)
+{
+    SessionPtr s = BuildSession(2, 3);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+
+    // Kind 1: the 115-byte unit record.
+    QByteArray old(115, '\0');
+    PutAt<std::uint16_t>(old, 0, 3);
+    PutAt<std::uint32_t>(old, 2, 4242);
+    PutAt<std::uint16_t>(old, 6, 99);
+    old.replace(8, 4, "Old!");
+    old[108] = 1;
+    PutAt<std::uint16_t>(old, 109, 2019);
+    old[111] = 2;
+    old[112] = 28;
+    PutAt<std::uint16_t>(old, 113, 131);
+    SessionPtr kind1 = Fresh();
+    ASSERT_TRUE(kind1->ReadContainer(WithBlock(bytes, "UnitInfoBlock", old), 1));
+    EXPECT_EQ(kind1->GetFamily(), 3);
+    EXPECT_EQ(kind1->GetSerialNumber(), 4242u);
+    EXPECT_EQ(kind1->GetFirmwareVersion(), 99);
+    EXPECT_EQ(kind1->GetInstrumentName(), QStringLiteral("Old!"));
+    EXPECT_EQ(kind1->GetCalibrationDate(), OleDateTime(2019, 2, 28, 0, 0, 0));
+    EXPECT_EQ(kind1->GetTypeByte(), 131);
+    EXPECT_EQ(kind1->GetEventCount(), 3);
+    EXPECT_EQ(kind1->GetEvent(2)->GetFamily(), 3);
+
+    // Kind 0: 8-byte event records in the session and in every gas.
+    QByteArray kind0Bytes = WithBlock(bytes, "EventsBlock", V0Events(s->GetEvents()));
+    for (int g = 0; g < 2; ++g) {
+        std::vector<EventPtr> gasEvents;
+        for (int i = 0; i < s->GetGas(g)->GetAllEventCount(); ++i)
+            gasEvents.push_back(s->GetGas(g)->GetEvent(i));
+        const QByteArray gasBlock =
+            WithBlock(BlockData(kind0Bytes, "GasBlock", g), "GasEventBlock", V0Events(gasEvents));
+        kind0Bytes = WithBlock(kind0Bytes, "GasBlock", gasBlock, g);
+    }
+    SessionPtr kind0 = Fresh();
+    ASSERT_TRUE(kind0->ReadContainer(kind0Bytes, 0));
+    ExpectSameSession(*s, *kind0);
+    // The same container read as kind 2 takes its 24-byte event block for two 12-byte records.
+    SessionPtr misread = Fresh();
+    ASSERT_TRUE(misread->ReadContainer(WithBlock(bytes, "EventsBlock", V0Events(s->GetEvents())), 2));
+    EXPECT_EQ(misread->GetLoggedEventCount(), 2);
+}
+
+TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
+{
+    SessionPtr s = BuildSession(2, 3);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    const QByteArray gas0 = BlockData(bytes, "GasBlock");
+    struct Fault
+    {
+        const char* name;
+        std::function<QByteArray()> make;
+    } faults[] = {
+        {"no info block", [&] { return WithoutBlock(bytes, "SessionInfoBlock"); }},
+        {"no joined block", [&] { return WithoutBlock(bytes, "JoinedSessionBlock"); }},
+        {"no events block", [&] { return WithoutBlock(bytes, "EventsBlock"); }},
+        {"no unit block", [&] { return WithoutBlock(bytes, "UnitInfoBlock"); }},
+        {"short info block", [&] { return WithBlock(bytes, "SessionInfoBlock", QByteArray(1748, 'a')); }},
+        {"short unit block", [&] { return WithBlock(bytes, "UnitInfoBlock", QByteArray(118, 'a')); }},
+        {"events not whole records", [&] { return WithBlock(bytes, "EventsBlock", QByteArray(35, 'a')); }},
+        {"gas not a container", [&] { return WithBlock(bytes, "GasBlock", QByteArray(40, 'a')); }},
+        {"short gas info",
+         [&] { return WithBlock(bytes, "GasBlock", WithBlock(gas0, "GasInfoBlock", QByteArray(664, 'a'))); }},
+        {"gas without readings",
+         [&] { return WithBlock(bytes, "GasBlock", WithoutBlock(gas0, "GasReadingsBlock")); }},
+        {"gas events not whole records",
+         [&] { return WithBlock(bytes, "GasBlock", WithBlock(gas0, "GasEventBlock", QByteArray(13, 'a'))); }},
+    };
+    for (const auto& f : faults) {
+        SessionPtr target = Fresh();
+        EXPECT_FALSE(target->ReadContainer(f.make(), 2)) << f.name;
+        EXPECT_EQ(target->GetGasCount(), 0) << f.name;
+        EXPECT_EQ(target->GetName(), QStringLiteral("Session 0")) << f.name;
+        EXPECT_EQ(target->GetEventCount(), 0) << f.name;
+    }
+}
+
+TEST(SessionStorage, TruncatedContainerFailsAtEveryLength)
+{
+    SessionPtr s = BuildSession(2, 3, 4);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    for (int n = 0; n < bytes.size(); ++n) {
+        SessionPtr target = Fresh();
+        ASSERT_FALSE(target->ReadContainer(bytes.left(n), 2)) << n;
+        ASSERT_EQ(target->GetGasCount(), 0) << n;
+    }
+}
+
+TEST(SessionStorage, QuickInfoRecord)
+{
+    SessionPtr s = BuildSession(3, 3);
+    QByteArray bytes;
+    s->WriteQuickInfo(bytes);
+    ASSERT_EQ(bytes.size(), 1066);
+    SSNQuickInfoBlock r;
+    ASSERT_TRUE(r.FromBytes(bytes));
+    EXPECT_EQ(r.firstWord, 0);
+    EXPECT_EQ(r.typeByte, 129);
+    EXPECT_EQ(Session::TextFromBytes(r.sessionName), QStringLiteral("Morning run"));
+    EXPECT_EQ(r.startTime, s->GetStartTime().value());
+    EXPECT_EQ(r.endTime, s->GetEndTime().value());
+    EXPECT_EQ(r.eventCount, 3);
+    EXPECT_EQ(r.alarmCount, 2);
+    EXPECT_EQ(r.gasCount, 3);
+    EXPECT_EQ(r.dataTypes[1], 1);
+    EXPECT_EQ(r.sensorCodes[2], 5);
+    EXPECT_EQ(Session::TextFromBytes(r.gasNames[0]), s->GetGas(0)->GetName().left(19));
+    EXPECT_EQ(r.gasNames[0][19], 0);
+    EXPECT_EQ(Session::TextFromBytes(r.filePath), QStringLiteral("/data/morning.qrg"));
+    for (int g = 3; g < 20; ++g) {
+        EXPECT_EQ(r.dataTypes[std::size_t(g)], 0);
+        EXPECT_EQ(r.sensorCodes[std::size_t(g)], 0);
+        EXPECT_EQ(r.gasNames[std::size_t(g)], TextField<20>{});
+    }
+
+    SessionPtr many = BuildSession(25, 0, 2);
+    many->WriteQuickInfo(bytes);
+    ASSERT_EQ(bytes.size(), 1066);
+    ASSERT_TRUE(r.FromBytes(bytes));
+    EXPECT_EQ(r.gasCount, 20); // the record describes at most 20 gases
+}
