@@ -10,9 +10,11 @@
 #include <array>
 
 #include <QMainWindow>
+#include <boost/shared_ptr.hpp>
 
 #include "WindowList.h"
 
+class CCommsBase;
 class QMdiArea;
 
 class CMainFrame : public QMainWindow
@@ -51,6 +53,10 @@ public:
     // Every listed window's title from head to tail, each followed by a carriage return.
     QString GetWindowTitles();
     WindowList& GetWindowList() { return m_windowList; }
+
+    // The comms object (the comms bar and link object); empty until the frame builds one. Other code
+    // reads it directly.
+    boost::shared_ptr<CCommsBase> m_comms;
 
     // A second start handed over `path`: opened by type.
     void OnCopyData(const QString& path);

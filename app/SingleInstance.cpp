@@ -130,12 +130,19 @@ void SingleInstance::onReadyRead(QLocalSocket* socket)
     }
     socket->setProperty(kBufferProperty, QByteArray());
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    if (!fileName.isEmpty())
-        emit fileHandedOver(fileName);
-    emit bringForwardRequested();
     socket->write(QByteArray(1, '\1'));
     socket->flush();
     socket->disconnectFromServer();
+    // Handled from the event loop, after the socket is done with: opening the file may show a
+    // message box, whose own loop must not find this handler still using the socket.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            if (!fileName.isEmpty())
+                emit fileHandedOver(fileName);
+            emit bringForwardRequested();
+        },
+        Qt::QueuedConnection);
 }
 
 QByteArray SingleInstance::EncodeFrame(const QString& messageName, const QString& fileName)
@@ -198,7 +205,7 @@ bool SingleInstance::HandOver(const QString& serverName, const QString& fileName
         socket.write(frame);
         if (!socket.waitForBytesWritten(kFrameTimeoutMs))
             continue;
-        // The running copy has handled the file and raised its window when it answers.
+        // The running copy has taken the file when it answers.
         socket.waitForReadyRead(kFrameTimeoutMs);
         socket.abort();
         return true;

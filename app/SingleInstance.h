@@ -12,8 +12,9 @@
 //   then      u32  m = byte count of the file name (even, at most kMaxFileNameBytes; 0 = no file)
 //   then      m bytes  the file name, UTF-16, no terminating zero
 // The name travels as text because registered-message numbers are only fixed within one process.
-// The running copy handles the file, brings its window forward and answers one byte (1); a frame that
-// breaks any rule above, or one not complete within kFrameTimeoutMs, is dropped without effect.
+// The running copy answers one byte (1), then opens the file and brings its window forward from its
+// event loop; a frame that breaks any rule above, or one not complete within kFrameTimeoutMs, is
+// dropped without effect.
 //
 // Both the lock and the socket live in the user's private runtime folder under a name made from the
 // user id and the profile's location, so copies with different profiles do not meet.
@@ -71,7 +72,8 @@ public:
     static FrameState DecodeFrame(const QByteArray& bytes, QString& fileName);
 
 signals:
-    // A second start handed over a file (already made absolute by the sender).
+    // A second start handed over a file (already made absolute by the sender). Queued: emitted from the
+    // event loop after the hand-over connection is answered.
     void fileHandedOver(const QString& path);
     // A second start asked for the running window to come forward.
     void bringForwardRequested();

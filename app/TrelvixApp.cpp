@@ -8,6 +8,7 @@
 
 #include "AboutDlg.h"
 #include "CommandLineExt.h"
+#include "CommsBase.h"
 #include "GuiPrompt.h"
 #include "MainFrame.h"
 #include "Paths.h"
@@ -137,6 +138,17 @@ bool CTrelvixApp::InitInstance()
     m_pSessionSelectorDoc = selectorDoc;
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
+
+    // The page views listen to the comms object; then comms go on, with auto-connect as set.
+    if (CCommsBase* comms = m_pMainFrame->m_comms.get()) {
+        for (QMdiSubWindow* frame : {m_pStartFrame.data(), m_pConfigFrame.data(), m_pServiceFrame.data()}) {
+            if (frame)
+                comms->AddListener(frame->widget());
+        }
+        comms->EnableComms(true);
+        comms->SetAutoConnect(
+            Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("Auto Connect"), 1) == 1);
+    }
 
     m_pMainFrame->MarkPageVisited(0);
     m_pMainFrame->showMaximized();

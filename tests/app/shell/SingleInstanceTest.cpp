@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -60,6 +61,7 @@ protected:
             return -1;
         loop.exec();
         m_elapsedMs = m_elapsed.elapsed();
+        QCoreApplication::processEvents(); // the running copy's queued handling of the frame
         if (proc.state() != QProcess::NotRunning) {
             proc.kill();
             proc.waitForFinished();
