@@ -8,12 +8,20 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "AboutDlg.h"
 #include "MainFrame.h"
+#include "PasswordDlg.h"
 #include "Paths.h"
 #include "Profile.h"
 #include "ScriptedPrompt.h"
 #include "ServiceMode.h"
 #include "TrelvixApp.h"
+#include "VersionInfo.h"
+#include "controls/ControlId.h"
 
 namespace {
 
@@ -252,4 +260,43 @@ TEST_F(StartupTest, RestartFlagStartsTheProgramAgain)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, QApplication::applicationFilePath());
     EXPECT_TRUE(started[0].arguments.isEmpty());
+}
+
+TEST_F(StartupTest, AboutBoxShowsTheVersionAndItsIconLeadsIntoServiceMode)
+{
+    Profile::WriteString(QStringLiteral("Service Mode"), QStringLiteral("Access Code 3"),
+                         service::MakeAccessCodeEntry(QStringLiteral("5566"), "grain", 1000));
+    ASSERT_TRUE(start());
+    QString version;
+    QString copyright;
+    bool hidden = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        if (auto* label = FindControlAs<QLabel>(about, CAboutDlg::kVersionId))
+            version = label->text();
+        if (auto* label = FindControlAs<QLabel>(about, CAboutDlg::kCopyrightId))
+            copyright = label->text();
+        QTimer::singleShot(0, [&] {
+            auto* password = qobject_cast<CPasswordDlg*>(QApplication::activeModalWidget());
+            if (!password)
+                return;
+            auto* edit = FindControlAs<QLineEdit>(password, CPasswordDlg::kPasswordId);
+            hidden = edit && edit->echoMode() == QLineEdit::Password;
+            if (edit)
+                edit->setText(QStringLiteral("5566"));
+            password->accept();
+        });
+        if (auto* icon = FindControlAs<QAbstractButton>(about, CAboutDlg::kIconId))
+            icon->click();
+        about->accept();
+    });
+    app->OnAppAbout();
+    EXPECT_EQ(version, QStringLiteral("Version ") + kestrane::windows::CVersionInfo().ProductVersion());
+    EXPECT_EQ(copyright, QStringLiteral("Copyright (C) 2026 Morvane Environmental"));
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 3);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)U.S."));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 0), 0);
 }
