@@ -35,8 +35,8 @@ bool Gas::WriteInfoBlock(QByteArray& out) const
     SSNGasInfoBlock r;
     r.sensorCode = std::uint8_t(m_sensorCode);
     r.dataType = std::uint8_t(m_dataType);
-    r.start = m_start.value();
-    r.end = m_end.value();
+    r.start = ModelTime::StoredValue(m_start);
+    r.end = ModelTime::StoredValue(m_end);
     r.logInterval = std::uint16_t(m_logInterval);
     r.decimalPlaces = std::uint8_t(m_decimalPlaces);
     r.highPeakValue = m_peakHigh;
@@ -81,7 +81,7 @@ bool Gas::WriteEventBlock(QByteArray& out) const
     block.eventsV1.reserve(m_events.size());
     for (const auto& e : m_events)
         block.eventsV1.push_back(
-            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), e->GetTime().value()});
+            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), ModelTime::StoredValue(e->GetTime())});
     return block.ToBytes(out);
 }
 
@@ -114,8 +114,8 @@ bool Gas::ReadInfoBlock(const QByteArray& block)
         return false;
     m_sensorCode = r.sensorCode;
     m_dataType = r.dataType;
-    m_start = ModelTime::DateFromValue(r.start);
-    m_end = ModelTime::DateFromValue(r.end);
+    m_start = ModelTime::DateFromStoredValue(r.start);
+    m_end = ModelTime::DateFromStoredValue(r.end);
     m_logInterval = r.logInterval;
     SetDecimalPlaces(r.decimalPlaces);
     m_peakHigh = r.highPeakValue;
@@ -164,7 +164,7 @@ bool Gas::ReadEventBlock(const QByteArray& block, int kind)
         if (!r.FromBytesV1(block))
             return false;
         for (const auto& e : r.eventsV1)
-            AddEvent(EventPtr(new Event(e.code, e.type, ModelTime::DateFromValue(e.time), m_family)));
+            AddEvent(EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), m_family)));
     }
     return true;
 }

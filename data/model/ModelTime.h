@@ -46,4 +46,19 @@ inline OleDateTime DateFromValue(double value)
     return OleDateTime(0.0, OleDateTime::Invalid);
 }
 
+// A date that this system wrote from a date member: an invalid date is written with the value 0.0
+// (30 December 1899 00:00:00, a time no instrument logs), so 0.0 reads back as invalid; otherwise as
+// DateFromValue. StoredValue is the value written for a date.
+inline double StoredValue(const OleDateTime& date)
+{
+    return date.isValid() ? date.value() : 0.0;
+}
+
+inline OleDateTime DateFromStoredValue(double value)
+{
+    if (value == 0.0)
+        return OleDateTime(0.0, OleDateTime::Invalid);
+    return DateFromValue(value);
+}
+
 } // namespace ModelTime

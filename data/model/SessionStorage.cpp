@@ -84,7 +84,7 @@ bool Session::WriteInfo(QByteArray& out) const
     r.endTime = GetEndTime().value();
     PutText(m_originalLogName, r.originalLogName);
     PutText(m_parentLogFile, r.parentLogFile);
-    r.createdTime = m_createdTime.value();
+    r.createdTime = ModelTime::StoredValue(m_createdTime);
     PutText(m_name, r.sessionName);
     PutText(m_softwareVersion, r.softwareVersion);
     PutText(m_userMessage, r.userMessage);
@@ -114,7 +114,7 @@ bool Session::WriteEvents(QByteArray& out) const
     r.eventsV1.reserve(m_events.size());
     for (const auto& e : m_events)
         r.eventsV1.push_back(
-            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), e->GetTime().value()});
+            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), ModelTime::StoredValue(e->GetTime())});
     return r.ToBytes(out);
 }
 
@@ -199,7 +199,7 @@ bool Session::ReadInfo(const QByteArray& block)
     m_storedEnd = OleDateTime(r.endTime, m_storedEnd.status());
     m_originalLogName = GetText(r.originalLogName);
     m_parentLogFile = GetText(r.parentLogFile);
-    m_createdTime = ModelTime::DateFromValue(r.createdTime);
+    m_createdTime = ModelTime::DateFromStoredValue(r.createdTime);
     m_name = GetText(r.sessionName);
     m_softwareVersion = GetText(r.softwareVersion);
     m_userMessage = GetText(r.userMessage);
@@ -233,7 +233,7 @@ bool Session::ReadEvents(const QByteArray& block, int kind)
     } else {
         for (const auto& e : r.eventsV1)
             m_events.push_back(
-                EventPtr(new Event(e.code, e.type, ModelTime::DateFromValue(e.time), m_family)));
+                EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), m_family)));
     }
     // Each event counted once: the list is the count.
     m_loggedEventCount = int(m_events.size());

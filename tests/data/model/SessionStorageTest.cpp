@@ -349,3 +349,22 @@ TEST(SessionStorage, QuickInfoRecord)
     ASSERT_TRUE(r.FromBytes(bytes));
     EXPECT_EQ(r.gasCount, 20); // the record describes at most 20 gases
 }
+
+TEST(SessionStorage, InvalidTimesStayInvalid)
+{
+    SessionPtr s = BuildSession(1, 0);
+    s->SetCreatedTime(OleDateTime::invalid());
+    s->AddLoggedEvent(EventPtr(new Event(5, 0, OleDateTime::invalid(), 2)));
+    s->GetGas(0)->AddEvent(EventPtr(new Event(9, 0, OleDateTime(2021, 2, 30, 0, 0, 0), 2)));
+    s->GetGas(0)->SetStartTime(OleDateTime::invalid());
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    SessionPtr back = Fresh();
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    EXPECT_FALSE(back->GetCreatedTime().isValid());
+    EXPECT_FALSE(back->GetEvent(0)->GetTime().isValid());
+    EXPECT_EQ(back->GetEvent(0)->GetCode(), 5);
+    EXPECT_FALSE(back->GetGas(0)->GetEvent(2)->GetTime().isValid());
+    EXPECT_FALSE(back->GetGas(0)->GetStoredStartTime().isValid());
+    EXPECT_TRUE(back->GetGas(0)->GetStoredEndTime().isValid());
+}
