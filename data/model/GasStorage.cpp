@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ArchiveStream.h"
+#include "ByteReader.h"
 #include "FileMan.h"
 #include "Gas.h"
 #include "ModelTime.h"
@@ -143,11 +144,11 @@ bool Gas::ReadInfoBlock(const QByteArray& block)
 bool Gas::ReadReadingsBlock(const QByteArray& block)
 {
     // length / 2 words; an odd trailing byte carries no word.
-    const std::size_t n = std::size_t(block.size()) / 2;
+    ByteReader reader(block);
+    const std::size_t n = reader.size() / 2;
     ReadingsPtr words(new Readings(n));
-    const auto* p = reinterpret_cast<const std::uint8_t*>(block.constData());
     for (std::size_t i = 0; i < n; ++i)
-        (*words)[i] = std::uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+        (*words)[i] = reader.u16();
     m_readings = words;
     return true;
 }
