@@ -1,0 +1,234 @@
+#include "Log.h"
+
+#include <system_error>
+#include <thread>
+
+#include "AppMessages.h"
+#include "ByteReader.h"
+#include "Ring5300.h"
+
+Log::Log(const QString& sourceName, const QString& filePath, int constructionByte)
+    : m_workBuffer(new QByteArray), m_filePath(filePath), m_hasSourceName(!sourceName.isEmpty()),
+      m_sourceName(sourceName), m_constructionByte(constructionByte),
+      m_defaultSession(new Session(kDefaultSessionNumber, QString(), 0))
+{
+}
+
+Log::Log(const Log& other) : boost::enable_shared_from_this<Log>()
+{
+    CopyFrom(other);
+}
+
+Log::~Log() = default;
+
+void Log::CopyFrom(const Log& other)
+{
+    if (&other == this)
+        return;
+    m_sessionFlagByte = other.m_sessionFlagByte;
+    m_workBuffer = other.m_workBuffer;
+    m_notify = other.m_notify;
+    m_image = other.m_image;
+    m_filePath = other.m_filePath;
+    m_hasSourceName = other.m_hasSourceName;
+    m_errorFlags = other.m_errorFlags;
+    m_sourceName = other.m_sourceName;
+    m_constructionByte = other.m_constructionByte;
+    m_loggerLog = other.m_loggerLog;
+    m_defaultSession = other.m_defaultSession;
+    std::vector<SessionPtr> sessions;
+    {
+        std::lock_guard lock(other.m_sessionsMutex);
+        sessions = other.m_sessions;
+    }
+    std::lock_guard lock(m_sessionsMutex);
+    m_sessions = std::move(sessions);
+}
+
+void Log::AddSession(const SessionPtr& session)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    m_sessions.push_back(session);
+}
+
+int Log::GetSessionCount() const
+{
+    std::lock_guard lock(m_sessionsMutex);
+    return int(m_sessions.size());
+}
+
+SessionPtr Log::GetSession(int index) const
+{
+    std::lock_guard lock(m_sessionsMutex);
+    if (index < 1 || index > int(m_sessions.size()))
+        return m_defaultSession;
+    return m_sessions[std::size_t(index - 1)];
+}
+
+void Log::RemoveAllSessions()
+{
+    std::lock_guard lock(m_sessionsMutex);
+    m_sessions.clear();
+}
+
+// ---- messages ----
+
+void Log::PostMessage(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam) const
+{
+    if (QObject* receiver = m_notify.data())
+        PostRegisteredMessage(receiver, id, wParam, lParam);
+}
+
+void Log::PostFinished()
+{
+    if (QObject* receiver = m_notify.data())
+        PostRegisteredMessage(receiver, msg::LogProcessFinished, 0, 0,
+                              boost::shared_ptr<void>(shared_from_this()));
+}
+
+void Log::PostFailed(WPARAM_T code, LPARAM_T lParam) const
+{
+    PostMessage(msg::LogProcessFailed, code, lParam);
+}
+
+bool Log::RunOnUserThread(const std::function<void()>& task)
+{
+    LogWorkerRunPtr run;
+    {
+        std::lock_guard lock(m_runMutex);
+        run = m_run;
+    }
+    if (!run)
+        run.reset(new LogWorkerRun);
+    return run->RunOnUserThread(task);
+}
+
+// ---- launching ----
+
+bool Log::Refuse()
+{
+    PostFailed(Refused);
+    return false;
+}
+
+void Log::TakeImage(QObject* notify, const ImagePtr& image)
+{
+    m_notify = notify;
+    // A deep private copy: the caller's bytes (the raw download the selector keeps) stay as they are.
+    m_image.reset(image ? new QByteArray(image->constData(), image->size()) : new QByteArray);
+}
+
+bool Log::StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc)
+{
+    TakeImage(notify, image);
+    return Launch(proc);
+}
+
+bool Log::Launch(WorkerProc proc)
+{
+    LogPtr self = weak_from_this().lock();
+    if (!proc || !self)
+        return Refuse();
+    LogWorkerRunPtr run(new LogWorkerRun);
+    {
+        std::lock_guard lock(m_runMutex);
+        m_run = run;
+    }
+    try {
+        std::thread([self, run, proc] {
+            // Nothing escapes the worker: an unexpected error becomes "Log Process Failed".
+            try {
+                proc(self);
+            } catch (...) {
+                self->PostFailed(WorkerError);
+            }
+            run->Finish();
+        }).detach();
+    } catch (const std::system_error&) {
+        return Refuse();
+    }
+    // The worker's messages stay queued until this wait ends; questions it asks are answered here.
+    run->WaitForFinish(WorkerWait);
+    return true;
+}
+
+// ---- entry points ----
+
+bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionFlagByte)
+{
+    m_sessionFlagByte = sessionFlagByte;
+    m_notify = notify;
+    if (!image || image->size() < 4110)
+        return Refuse();
+    TakeImage(notify, image);
+    // The worker walks the whole 64 KB memory: a short download is padded as erased memory.
+    if (m_image->size() < 65536)
+        m_image->append(QByteArray(65536 - m_image->size(), char(0xFF)));
+    *m_workBuffer = m_image->left(256);
+    const ByteReader header(*m_workBuffer);
+    if (header.u16At(7) == 0) // logged word count
+        return Refuse();
+    if (header.u16At(5) < 256) // end position
+        return Refuse();
+    return Launch(&LogWorkerTypeAProc);
+}
+
+bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessionFlagByte)
+{
+    m_sessionFlagByte = sessionFlagByte;
+    m_notify = notify;
+    if (!image || image->size() < 4110)
+        return Refuse();
+    TakeImage(notify, image);
+    // Device code 130 has a 16 KB memory, the others 64 KB (cut, or padded with zero bytes).
+    const qsizetype size = std::uint8_t(m_image->at(0)) == 0x82 ? 16384 : 65536;
+    if (m_image->size() > size)
+        m_image->truncate(size);
+    else
+        m_image->append(QByteArray(size - m_image->size(), '\0'));
+    const ByteReader reader(*m_image);
+    if (reader.u16At(22) == 0) // logged word count
+        return Refuse();
+    if (reader.u16At(20) < 4096) // end position
+        return Refuse();
+    *m_workBuffer = m_image->left(4096);
+    return Launch(&LogWorkerTypeBCDProc);
+}
+
+bool Log::ProcessImage5300(QObject* notify, const ImagePtr& image, int sessionFlagByte)
+{
+    m_sessionFlagByte = sessionFlagByte;
+    m_notify = notify;
+    // Header and clock area (8224 bytes) and at least 32 bytes of ring.
+    if (!image || image->size() < Ring5300::kHeaderBytes + 32)
+        return Refuse();
+    TakeImage(notify, image);
+    // Work buffer: memory bytes 0-1215, then the clock area 8192-8223.
+    *m_workBuffer = m_image->left(1216) + m_image->mid(8192, 32);
+    m_image->remove(0, Ring5300::kHeaderBytes);
+
+    const ByteReader header(*m_workBuffer);
+    const Ring5300::Prepared ring =
+        Ring5300::Prepare(*m_image, header.u32At(36), header.u8At(9), header.u32At(32));
+    m_errorFlags |= ring.errorFlags;
+    if (ring.errorFlags & (CountBeyondRing | WriteBeyondRing))
+        return Refuse(); // the receiver must hear of it, or it waits for ever
+    *m_image = ring.image;
+    if (ring.loggedWords == 0)
+        return Refuse();
+    return Launch(&LogWorker5300Proc);
+}
+
+// The 5400 and K7 workers belong to the link-family logs; until they exist these entry points refuse.
+// Each plugs in by passing its worker procedure here in place of nullptr.
+bool Log::ProcessImage5400(QObject* notify, const ImagePtr& image)
+{
+    const WorkerProc worker5400 = nullptr; // LogWorker5400Proc
+    return StartWorker(notify, image, worker5400);
+}
+
+bool Log::ProcessImageK7(QObject* notify, const ImagePtr& image)
+{
+    const WorkerProc workerK7 = nullptr; // LogWorkerK7Proc
+    return StartWorker(notify, image, workerK7);
+}

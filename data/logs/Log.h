@@ -1,0 +1,165 @@
+#pragma once
+// One downloaded or opened instrument log: the raw memory image, the receiver that hears about the
+// parse, and the sessions a parse worker has cut out of the image.
+//
+// Entry points, one per family, picked by the device code (the version byte of a raw download
+// container, or the unit's device code after a download):
+//   ProcessImageTypeA    0-127          LogWorkerTypeAProc    Session::ParseImageTypeA
+//   ProcessImageTypeBCD  128-135, 137   LogWorkerTypeBCDProc  Session::ParseImageTypeBCD
+//   ProcessImage5300     136            LogWorker5300Proc     Session::ParseImage5300
+//   ProcessImage5400     139            (the 5400 worker)     -- refuses until that worker exists
+//   ProcessImageK7       140            (the K7 worker)       -- refuses until that worker exists
+// Each entry point takes a private copy of the caller's image (the caller's bytes are never reordered,
+// cut or resized), checks it, starts the worker on its own thread and waits for it up to 30000 ms
+// (WorkerWait), running meanwhile any question the worker hands to the user-interface thread
+// (LogWorkerRun.h). It returns true when it started a worker.
+//
+// Messages, posted to the notify receiver (msg:: names of AppMessages.h), lParam 0 unless said:
+//   "Log Session Added"     wParam = session number   a worker cut out a run
+//   "Log Session Processed" wParam = session number   a run became a session of the log
+//   "Log Process Finished"  wParam = 0, payload = this Log (boost::shared_ptr<Log>)
+//   "Log Process Failed"    wParam = failure code (FailureCode); an image refused by an entry point
+//                           gives 0, a worker without sessions 1, the Type B-D worker 64, and a
+//                           worker stopped by an unexpected error WorkerError.
+// Because the entry point waits, these messages are handled after it has returned.
+//
+// Ownership and threads: a Log must be owned by a boost::shared_ptr before an entry point is called
+// (the worker holds the log until it ends; an entry point on an unshared Log refuses). The worker
+// fills the session list; readers on the user-interface thread take the list's lock. The caller keeps
+// the Log until "Log Process Finished" or "Log Process Failed" has arrived.
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "LogWorkerRun.h"
+#include "RegisteredMessage.h"
+#include "Session.h"
+
+class FileMan;
+class Log;
+using LogPtr = boost::shared_ptr<Log>;
+using ImagePtr = boost::shared_ptr<QByteArray>;
+
+class Log : public boost::enable_shared_from_this<Log>
+{
+public:
+    static constexpr int kDefaultSessionNumber = 1000;
+    static constexpr std::chrono::milliseconds WorkerWait{30000};
+
+    // wParam of "Log Process Failed".
+    enum FailureCode : WPARAM_T
+    {
+        Refused = 0,      // an entry point's checks refused the image
+        NoSession = 1,    // the worker produced no session
+        WorkerError = 2,  // the worker stopped on an unexpected error (shown as a corrupt log)
+        TypeBCDEmpty = 64 // the Type B-D worker found a logged word count of 0
+    };
+    // Error flags of the 5300 entry point.
+    enum ErrorFlag : int
+    {
+        RingShort = 1,        // the unrolled ring holds fewer bytes than the logged words
+        CountBeyondRing = 16, // twice the logged word count exceeds the ring
+        WriteBeyondRing = 32  // the write position lies outside the ring
+    };
+
+    // A worker procedure: runs on the worker thread, returns 0.
+    using WorkerProc = int (*)(const LogPtr& log);
+
+    Log(const QString& sourceName, const QString& filePath, int constructionByte);
+    // Copies everything but the name and the text list; the session list is the other's (shared).
+    Log(const Log& other);
+    Log& operator=(const Log&) = delete;
+    virtual ~Log();
+    void CopyFrom(const Log& other);
+
+    // Sessions (1-based; an index outside 1..count gives the default session, number 1000).
+    void AddSession(const SessionPtr& session);
+    int GetSessionCount() const;
+    SessionPtr GetSession(int index) const;
+    void RemoveAllSessions();
+
+    int GetErrorFlags() const { return m_errorFlags; }
+    void OrErrorFlags(int bits) { m_errorFlags |= bits; }
+    bool IsLoggerLog() const { return m_loggerLog != 0; }
+    void SetLoggerLog(int on) { m_loggerLog = on; }
+    QString GetFilePath() const { return m_filePath; }
+    bool HasSourceName() const { return m_hasSourceName; }
+    QString GetSourceName() const { return m_hasSourceName ? m_sourceName : QString(); }
+    QString GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    int GetFlagByte() const { return m_constructionByte; }
+    QStringList& GetTexts() { return m_texts; }
+
+    // Entry points (user-interface thread).
+    bool ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionFlagByte);
+    bool ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessionFlagByte);
+    bool ProcessImage5300(QObject* notify, const ImagePtr& image, int sessionFlagByte);
+    bool ProcessImage5400(QObject* notify, const ImagePtr& image);
+    bool ProcessImageK7(QObject* notify, const ImagePtr& image);
+
+    // Stores the receiver and a private copy of `image`, then starts `proc` as Launch does (the 5400
+    // and K7 entry points are this call with their workers).
+    bool StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc);
+
+    // Rewrites the raw download file at the file path as a named-block container with one
+    // "SessionQuickInfoBlock" per session (see Log.cpp for the layout of an older raw file's trailer).
+    bool SaveAsContainer();
+
+    // Worker side.
+    ImagePtr GetImage() const { return m_image; }
+    ImagePtr GetWorkBuffer() const { return m_workBuffer; }
+    QObject* GetNotifyWindow() const { return m_notify.data(); }
+    int GetSessionFlagByte() const { return m_sessionFlagByte; }
+    // Posts one of the log messages to the notify receiver.
+    void PostMessage(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam = 0) const;
+    // "Log Process Finished" with this log as the payload.
+    void PostFinished();
+    void PostFailed(WPARAM_T code, LPARAM_T lParam = 0) const;
+    // Runs `task` (a question to the user through Prompt::current()) on the user-interface thread and
+    // returns when it has run; false when the task threw. Workers call this, never Prompt directly.
+    bool RunOnUserThread(const std::function<void()>& task);
+
+private:
+    // Stores the receiver and a private copy of the caller's image.
+    void TakeImage(QObject* notify, const ImagePtr& image);
+    bool Refuse();
+    // Starts `proc` on its own thread with this log and waits for it (the common launch of every
+    // entry point). A null proc, an unshared log or a thread that cannot be created posts
+    // "Log Process Failed" (0) and returns false.
+    bool Launch(WorkerProc proc);
+
+    QString m_name;
+    QStringList m_texts;
+    int m_sessionFlagByte = 0;
+    ImagePtr m_workBuffer;
+    QPointer<QObject> m_notify;
+    ImagePtr m_image;
+    QString m_filePath;
+    bool m_hasSourceName = false;
+    int m_errorFlags = 0;
+    QString m_sourceName;
+    mutable std::mutex m_sessionsMutex;
+    std::vector<SessionPtr> m_sessions;
+    int m_constructionByte = 0;
+    int m_loggerLog = 0;
+    SessionPtr m_defaultSession;
+    mutable std::mutex m_runMutex;
+    LogWorkerRunPtr m_run; // the run of the worker started last
+};
+
+// The worker procedures of the serial-link and 5300 families (LogWorkerTypeA.cpp, LogWorkerTypeBCD.cpp,
+// LogWorker5300.cpp). Each catches nothing itself: StartWorker's thread catches every exception and
+// reports "Log Process Failed" (WorkerError).
+int LogWorkerTypeAProc(const LogPtr& log);
+int LogWorkerTypeBCDProc(const LogPtr& log);
+int LogWorker5300Proc(const LogPtr& log);

@@ -1,0 +1,39 @@
+// The Type A parse worker: cuts the memory's ring into runs, reads the note records that follow the
+// memory and turns every accepted run into a session. Runs on the worker thread (Log::StartWorker).
+#include "AppMessages.h"
+#include "ByteReader.h"
+#include "Log.h"
+#include "TypeARing.h"
+
+int LogWorkerTypeAProc(const LogPtr& log)
+{
+    const QByteArray image = *log->GetImage();
+    const ImagePtr header = log->GetWorkBuffer();
+    const ByteReader fields(*header);
+    const std::uint16_t end = fields.u16At(5);
+    const int count = std::min<int>(fields.u16At(7), TypeARing::kRingWords);
+    if (count < 14) {
+        log->PostFailed(Log::NoSession, 1);
+        return 0;
+    }
+
+    const std::vector<QByteArray> runs = TypeARing::CutRuns(image, end, std::uint16_t(count));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        log->PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+
+    const std::vector<QString> notes = TypeARing::ReadNotes(image, int(runs.size()));
+    const QString source = log->GetSourceName();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const int number = int(i + 1);
+        SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
+        // Every accepted run becomes a session, whatever the parse says (its error flags tell).
+        session->ParseImageTypeA(*header, runs[i], log->GetNotifyWindow());
+        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
+        log->AddSession(session);
+        session->SetUserMessage(notes[i]);
+        session->SetParentLog(source, log->GetFilePath());
+    }
+    // When the marker skip met the end position early, the runs found so far are the log.
+    log->PostFinished();
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The Type B-D parse worker: unrolls the ring from its oldest word, cuts it into runs at every
+// nine-word closing record and keeps each run that parses with a reading in its first gas. Runs on
+// the worker thread (Log::StartWorker).
+#include "AppMessages.h"
+#include "ByteReader.h"
+#include "Log.h"
+#include "TypeBCDRing.h"
+
+int LogWorkerTypeBCDProc(const LogPtr& log)
+{
+    const QByteArray image = *log->GetImage();
+    const ImagePtr header = log->GetWorkBuffer();
+    const ByteReader fields(*header);
+    bool empty = false;
+    const QByteArray unrolled = TypeBCDRing::Unroll(image, fields.u16At(20), fields.u16At(22), empty);
+    if (empty) {
+        log->PostFailed(Log::TypeBCDEmpty);
+        return 0;
+    }
+    const std::vector<QByteArray> runs = TypeBCDRing::CutRuns(unrolled);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        log->PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+
+    const QString source = log->GetSourceName();
+    int number = 1; // a dropped run does not use up its number
+    for (const QByteArray& run : runs) {
+        SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
+        if (!session->ParseImageTypeBCD(*header, run, log->GetNotifyWindow()))
+            continue;
+        if (session->GetGasCount() < 1 || session->GetGas(0)->GetReadingCount() < 1)
+            continue;
+        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
+        log->AddSession(session);
+        session->SetParentLog(source, log->GetFilePath());
+        session->SetUserMessage(QString());
+        ++number;
+    }
+    log->PostFinished();
+    return 0;
+}
