@@ -1,0 +1,230 @@
+// The page and record reader of the 5400 and K7/Tlm/NX log memories.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "FlashImageBuilder.h"
+#include "FlashRecordReader.h"
+
+namespace {
+
+using Fault = FlashRecordReader::Fault;
+using Stamp = FlashImageBuilder::Stamp;
+
+QByteArray Bytes(FlashRecordReader::Record r)
+{
+    return QByteArray(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+}
+
+struct FaultLog
+{
+    std::vector<std::pair<Fault, std::size_t>> faults;
+    FlashRecordReader::FaultHandler Handler()
+    {
+        return [this](Fault f, std::size_t page) { faults.emplace_back(f, page); };
+    }
+};
+
+// Reads every session: per session the type bytes of its records in the order read.
+std::vector<std::vector<int>> ReadSessions(const QByteArray& memory, FaultLog* log = nullptr)
+{
+    FlashRecordReader reader;
+    if (log)
+        reader.SetFaultHandler(log->Handler());
+    reader.Open(memory);
+    std::vector<std::vector<int>> sessions;
+    for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
+        reader.SetChannelCount((*stamp)[26]);
+        std::vector<int> types{stamp->back()};
+        while (auto record = reader.NextRecord())
+            types.push_back(record->back());
+        sessions.push_back(types);
+    }
+    return sessions;
+}
+
+// One session of one channel: start stamp, channel set-up, three data rows, an event, peaks, stamp.
+void OneSession(FlashImageBuilder& b, std::uint16_t tag, std::uint16_t first = 100)
+{
+    Stamp s;
+    s.rows = 3;
+    b.BeginSession(tag)
+        .Stamp253(s)
+        .ChannelSetup({{1, 2, 3, 4, 5, 6, 0x8000}})
+        .Data({first})
+        .Data({std::uint16_t(first + 1)})
+        .Event(20, 4, 0)
+        .Data({std::uint16_t(first + 2)})
+        .PeakLevels({{}})
+        .Stamp254(s);
+}
+
+const std::vector<int> kOneSessionTypes{254, 251, 1, 64, 1, 1, 252, 253};
+
+} // namespace
+
+TEST(FlashRecordReader, RecordLengthTable)
+{
+    const struct
+    {
+        int type;
+        int channels;
+        std::size_t length;
+    } cases[] = {{0, 1, 1},    {1, 1, 3},   {31, 1, 63},  {32, 1, 0},    {63, 1, 0},    {64, 1, 6},
+                 {127, 1, 6},  {128, 1, 1}, {248, 1, 1},  {249, 1, 129}, {250, 1, 145}, {251, 2, 29},
+                 {252, 6, 85}, {252, 0, 1}, {253, 1, 29}, {254, 9, 29},  {255, 1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FlashRecordReader::RecordLength(std::uint8_t(c.type), c.channels), c.length) << c.type;
+}
+
+TEST(FlashRecordReader, RecordsComeBackNewestFirstWithTheirBytes)
+{
+    FlashImageBuilder b;
+    OneSession(b, 7);
+    const QByteArray memory = b.Build();
+    FlashRecordReader reader;
+    reader.Open(memory);
+    const auto stamp = reader.FirstSessionStamp();
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size(), 29u);
+    EXPECT_EQ(reader.GetPageTag(), 7);
+    reader.SetChannelCount(1);
+    const auto peaks = reader.NextRecord();
+    ASSERT_TRUE(peaks);
+    EXPECT_EQ(peaks->size(), 15u);
+    const auto data = reader.NextRecord();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(Bytes(*data), QByteArray::fromHex("660001"));
+    const auto event = reader.NextRecord();
+    EXPECT_EQ(Bytes(*event), QByteArray::fromHex("140000000440"));
+}
+
+TEST(FlashRecordReader, PageTagsSeparateSessionsAndFillersArePassedOver)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1, 100);
+    OneSession(b, 2, 200);
+    const auto sessions = ReadSessions(b.Build());
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0], kOneSessionTypes);
+    EXPECT_EQ(sessions[1], kOneSessionTypes);
+}
+
+TEST(FlashRecordReader, SessionOverSeveralPagesIsReadWhole)
+{
+    FlashImageBuilder b;
+    Stamp s;
+    b.BeginSession(3);
+    for (int i = 0; i < 100; ++i) // 100 x 7 bytes: three pages
+        b.Data({1, 2, 3});
+    b.Stamp254(s);
+    ASSERT_EQ(b.PageCount(), 3);
+    const auto sessions = ReadSessions(b.Build());
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].size(), 101u);
+}
+
+TEST(FlashRecordReader, DamagedPageIsReportedSkippedAndOlderSessionsKept)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1);
+    OneSession(b, 2); // page 1
+    OneSession(b, 3); // page 2
+    QByteArray memory = b.Build();
+    FlashImageBuilder::BreakCrc(memory, 1);
+    FaultLog log;
+    const auto sessions = ReadSessions(memory, &log);
+    ASSERT_EQ(sessions.size(), 2u); // the sessions of pages 2 and 0
+    ASSERT_EQ(log.faults.size(), 1u);
+    EXPECT_EQ(log.faults[0], std::make_pair(Fault::BadCrc, std::size_t(256)));
+}
+
+TEST(FlashRecordReader, OnePageWithBadCrcGivesNoSession)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1);
+    QByteArray memory = b.Build();
+    FlashImageBuilder::BreakCrc(memory, 0);
+    FaultLog log;
+    EXPECT_TRUE(ReadSessions(memory, &log).empty());
+    EXPECT_EQ(log.faults.size(), 1u);
+}
+
+TEST(FlashRecordReader, DamageInsideASessionEndsItAndTheRestIsNotTakenForAnother)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1); // page 0
+    Stamp s;
+    b.BeginSession(2);
+    for (int i = 0; i < 100; ++i) // pages 1-3
+        b.Data({1, 2, 3});
+    b.Stamp254(s);
+    QByteArray memory = b.Build();
+    FlashImageBuilder::BreakCrc(memory, 2);
+    FaultLog log;
+    const auto sessions = ReadSessions(memory, &log);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_LT(sessions[0].size(), 101u); // page 3 only
+    EXPECT_EQ(sessions[1], kOneSessionTypes);
+}
+
+TEST(FlashRecordReader, ErasedPagesAreSkippedWithoutReport)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1);
+    QByteArray memory = b.Build() + QByteArray(512, char(0xFF));
+    FaultLog log;
+    EXPECT_EQ(ReadSessions(memory, &log).size(), 1u);
+    EXPECT_TRUE(log.faults.empty());
+}
+
+TEST(FlashRecordReader, BadRecordsSkipTheRestOfTheirPage)
+{
+    const struct
+    {
+        const char* name;
+        std::uint8_t type; // put in the filler of the newest page, above its records
+        int offset;
+        Fault fault;
+    } cases[] = {{"unknown type", 40, 251, Fault::UnknownEntry},
+                 {"user info longer than what is left of the page", 249, 110, Fault::RecordOverrun}};
+    for (const auto& c : cases) {
+        FlashImageBuilder b;
+        OneSession(b, 1); // page 0
+        OneSession(b, 2); // page 1
+        QByteArray memory = b.Build();
+        // The bad type is met before the newest page's stamp, so that session is lost.
+        FlashImageBuilder::Poke(memory, 1, c.offset, QByteArray(1, char(c.type)));
+        FaultLog log;
+        const auto sessions = ReadSessions(memory, &log);
+        EXPECT_EQ(sessions.size(), 1u) << c.name;
+        ASSERT_EQ(log.faults.size(), 1u) << c.name;
+        EXPECT_EQ(log.faults[0], std::make_pair(c.fault, std::size_t(256))) << c.name;
+    }
+}
+
+TEST(FlashRecordReader, PartialFinalPageIsDroppedAndReported)
+{
+    FlashImageBuilder b;
+    OneSession(b, 1);
+    FaultLog log;
+    EXPECT_EQ(ReadSessions(b.Build() + QByteArray(44, '\x12'), &log).size(), 1u);
+    ASSERT_EQ(log.faults.size(), 1u);
+    EXPECT_EQ(log.faults[0], std::make_pair(Fault::PartialPage, std::size_t(256)));
+}
+
+TEST(FlashRecordReader, EmptyOrShortMemoryHasNoSession)
+{
+    EXPECT_TRUE(ReadSessions(QByteArray()).empty());
+    EXPECT_TRUE(ReadSessions(QByteArray(255, '\0')).empty());
+}
+
+TEST(FlashRecordReader, StoredPageCrcVerifies)
+{
+    QByteArray page(256, '\x33');
+    auto span = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(page.data()), 256);
+    EXPECT_FALSE(FlashRecordReader::PageCrcMatches(span));
+    FlashRecordReader::StorePageCrc(span);
+    EXPECT_TRUE(FlashRecordReader::PageCrcMatches(span));
+}
