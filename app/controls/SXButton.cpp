@@ -69,9 +69,11 @@ bool CSXButton::IsHovering() const
     return m_hover->isHovering();
 }
 
-bool CSXButton::ThemedDrawing()
+bool CSXButton::ThemedDrawing(const QStyle* style)
 {
-    return QApplication::style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+    if (!style)
+        style = QApplication::style();
+    return style->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
 }
 
 void CSXButton::paintEvent(QPaintEvent*)
@@ -93,7 +95,7 @@ void CSXButton::paintEvent(QPaintEvent*)
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
     p.setPen(palette().color(group, QPalette::ButtonText));
 
-    if (ThemedDrawing()) {
+    if (ThemedDrawing(style())) {
         if (m_hover->isHovering())
             opt.state |= QStyle::State_MouseOver;
         style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);

@@ -45,8 +45,9 @@ public:
     bool IsHovering() const;
     HoverTracker* Hover() const { return m_hover; }
 
-    // Whether buttons are drawn themed (true for every style but the classic "Windows" one).
-    static bool ThemedDrawing();
+    // Whether a button in `style` (the application's when null) is drawn themed: true for every style
+    // but the classic "Windows" one.
+    static bool ThemedDrawing(const QStyle* style = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
