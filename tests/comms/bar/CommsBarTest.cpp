@@ -46,13 +46,13 @@ protected:
 TEST_F(CommsBar, ControlsCarryTheirIds)
 {
     bar.InitControls();
-    EXPECT_EQ(FindControl<QComboBox*>(&bar, 1333), bar.LinkChoice());
-    EXPECT_EQ(FindControl<CCommsProgress*>(&bar, 1227), bar.Progress());
-    EXPECT_EQ(FindControl<QLabel*>(&bar, 1226), bar.RateText());
-    EXPECT_EQ(FindControl<QLabel*>(&bar, 1292), bar.StatusText());
-    EXPECT_EQ(FindControl<QPushButton*>(&bar, 1228), bar.CancelButton());
-    EXPECT_EQ(FindControl<QPushButton*>(&bar, 1001), bar.ConnectButton());
-    EXPECT_NE(FindControl<QLabel*>(&bar, 208), nullptr);
+    EXPECT_EQ(FindControlAs<QComboBox>(&bar, 1333), bar.LinkChoice());
+    EXPECT_EQ(FindControlAs<CCommsProgress>(&bar, 1227), bar.Progress());
+    EXPECT_EQ(FindControlAs<QLabel>(&bar, 1226), bar.RateText());
+    EXPECT_EQ(FindControlAs<QLabel>(&bar, 1292), bar.StatusText());
+    EXPECT_EQ(FindControlAs<QPushButton>(&bar, 1228), bar.CancelButton());
+    EXPECT_EQ(FindControlAs<QPushButton>(&bar, 1001), bar.ConnectButton());
+    EXPECT_NE(FindControlAs<QLabel>(&bar, 208), nullptr);
 }
 
 TEST_F(CommsBar, FirstInitialisationFillsTheBar)

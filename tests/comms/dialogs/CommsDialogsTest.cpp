@@ -95,18 +95,18 @@ TEST(CommsProgress, WithoutAMirrorNothingIsSent)
 TEST(CommsMsgDlg, WithoutCancelTheButtonIsHidden)
 {
     CCommsMsgDlg box(nullptr, "Loading Files - Please Wait...", "Trelvix", false);
-    EXPECT_TRUE(FindControl<QPushButton*>(&box, 1562)->isHidden());
-    EXPECT_EQ(FindControl<QLabel*>(&box, 1512)->text(), "Loading Files - Please Wait...");
+    EXPECT_TRUE(FindControlAs<QPushButton>(&box, 1562)->isHidden());
+    EXPECT_EQ(FindControlAs<QLabel>(&box, 1512)->text(), "Loading Files - Please Wait...");
     EXPECT_EQ(box.windowTitle(), "Trelvix");
-    EXPECT_TRUE(FindControl<QLabel*>(&box, 1678)->isHidden());
-    EXPECT_NE(FindControl<QProgressBar*>(&box, 1227), nullptr);
+    EXPECT_TRUE(FindControlAs<QLabel>(&box, 1678)->isHidden());
+    EXPECT_NE(FindControlAs<QProgressBar>(&box, 1227), nullptr);
 }
 
 TEST(CommsMsgDlg, CancelSetsTheFlagAndEndsAsCancelled)
 {
     CCommsMsgDlg box(nullptr, "Transferring", "Trelvix", true);
     box.show();
-    auto* cancel = FindControl<QPushButton*>(&box, 1562);
+    auto* cancel = FindControlAs<QPushButton>(&box, 1562);
     EXPECT_FALSE(cancel->isHidden());
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_FALSE(box.IsCancelled());
@@ -129,13 +129,13 @@ TEST(CommsMsgDlg, TextsAndIcon)
 {
     CCommsMsgDlg box(nullptr, "One", "A", false);
     box.SetTexts("Two", "B");
-    EXPECT_EQ(FindControl<QLabel*>(&box, 1512)->text(), "Two");
+    EXPECT_EQ(FindControlAs<QLabel>(&box, 1512)->text(), "Two");
     EXPECT_EQ(box.windowTitle(), "B");
     EXPECT_EQ(box.MessageText(), "Two");
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     box.ShowIcon(QIcon(pixmap));
-    EXPECT_FALSE(FindControl<QLabel*>(&box, 1678)->isHidden());
+    EXPECT_FALSE(FindControlAs<QLabel>(&box, 1678)->isHidden());
 }
 
 TEST(CalWarningMsg, CloseWritesTheProfileValueOfItsKind)
@@ -161,8 +161,8 @@ TEST(CalWarningMsg, CloseWritesTheProfileValueOfItsKind)
         box.SetMessageText("Warning -- User Calibration Due!!!");
         box.SetWarningKind(c.kind);
         box.OnInitDialog();
-        FindControl<QCheckBox*>(&box, 1494)->setChecked(c.ticked);
-        FindControl<QPushButton*>(&box, 1)->click();
+        FindControlAs<QCheckBox>(&box, 1494)->setChecked(c.ticked);
+        FindControlAs<QPushButton>(&box, 1)->click();
         EXPECT_EQ(box.result(), QDialog::Accepted);
         if (c.entry) {
             EXPECT_EQ(Profile::GetInt("Communications", c.entry, 99), c.value) << c.kind << c.ticked;
@@ -181,8 +181,8 @@ TEST(CalWarningMsg, ShowsTheCallersText)
     box.SetWarningKind(1);
     box.show();
     EXPECT_EQ(box.windowTitle(), "Warning!");
-    EXPECT_EQ(FindControl<QLabel*>(&box, 1493)->text(), "Warning -- Authorised Calibration Due!!!");
-    EXPECT_EQ(FindControl<QCheckBox*>(&box, 1494)->text(), "Do not show this warning again");
-    EXPECT_EQ(FindControl<QPushButton*>(&box, 1)->text(), "Close");
+    EXPECT_EQ(FindControlAs<QLabel>(&box, 1493)->text(), "Warning -- Authorised Calibration Due!!!");
+    EXPECT_EQ(FindControlAs<QCheckBox>(&box, 1494)->text(), "Do not show this warning again");
+    EXPECT_EQ(FindControlAs<QPushButton>(&box, 1)->text(), "Close");
     box.hide();
 }
