@@ -1,0 +1,24 @@
+#include "SerialPortOpener.h"
+
+#include "ComPortMap.h"
+#include "SerialPortStream.h"
+
+std::unique_ptr<ByteStream> QSerialPortOpener::Open(int comNumber, QString& error)
+{
+    const QString path = m_map.DevicePath(comNumber);
+    if (path.isEmpty()) {
+        error = QStringLiteral("COM%1 has no device").arg(comNumber);
+        return nullptr;
+    }
+    return OpenPath(path, error);
+}
+
+std::unique_ptr<ByteStream> QSerialPortOpener::OpenPath(const QString& devicePath, QString& error)
+{
+    auto stream = std::make_unique<SerialPortStream>();
+    if (!stream->Open(devicePath)) {
+        error = stream->ErrorText();
+        return nullptr;
+    }
+    return stream;
+}
