@@ -1,0 +1,26 @@
+#include "PrefsHost.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "FolderDialog.h"
+#include "Paths.h"
+
+QString PrefsHost::InstallFolder()
+{
+    return Paths::InstallFolder();
+}
+
+void PrefsHost::Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString PrefsHost::BrowseForFolder(QWidget* owner, const QString& title)
+{
+    CFolderDialog dialog(owner);
+    // 5: file-system folders only, with a status line; no root.
+    return CFolderDialog::PathFromItemList(dialog.BrowseForFolder(title, 5));
+}

@@ -1,0 +1,69 @@
+#include "PrefsSheet.h"
+
+#include <QPushButton>
+
+#include "PrefsComms.h"
+#include "PrefsFiles.h"
+#include "PrefsHost.h"
+#include "PrefsLanguage.h"
+#include "PrefsMisc.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "Translation.h"
+
+CPrefsSheet::CPrefsSheet(const QString& caption, QWidget* parent, int firstPage, PrefsHost& host)
+    : CPropertySheet(caption, parent, firstPage), m_host(host)
+{
+    // Made in this order, shown in tab order (miscellaneous, communications, files, language).
+    m_comms = new CPrefsComms(host);
+    m_files = new CPrefsFiles(host);
+    m_misc = new CPrefsMisc(host);
+    m_language = new CPrefsLanguage(host);
+    AddPage(m_misc);
+    AddPage(m_comms);
+    AddPage(m_files);
+    AddPage(m_language);
+}
+
+CPrefsSheet::~CPrefsSheet() = default;
+
+void CPrefsSheet::OnInitDialog()
+{
+    CPropertySheet::OnInitDialog();
+    OkButton()->setText(TranslateText(QStringLiteral("OK")));
+    CancelButton()->setText(TranslateText(QStringLiteral("Cancel")));
+    HelpButton()->setText(TranslateText(QStringLiteral("Help")));
+    SetActivePage(m_misc);
+}
+
+bool CPrefsSheet::AskRestart()
+{
+    // Two spaces after the first full stop, as the translation table has it.
+    const QString text =
+        TranslateText(QStringLiteral("You will need to restart Trelvix before changes can take affect.  "
+                                     "Would you like to restart Trelvix now?"));
+    return Prompt::current().yesNo(text, TranslateText(QStringLiteral("Restart Trelvix")),
+                                   Prompt::Icon::Question) == Prompt::Answer::Yes;
+}
+
+void CPrefsSheet::EndForRestart()
+{
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous Restart"), 1);
+    m_host.SetRestart(true);
+    m_endedForRestart = true;
+    EndDialog(QDialog::Rejected);
+}
+
+int OpenPreferences(PrefsHost& host, const std::function<int(CPrefsSheet&)>& run)
+{
+    int result = QDialog::Rejected;
+    {
+        CPrefsSheet sheet(TranslateText(QStringLiteral("Application Preferences")), nullptr, 0, host);
+        result = run ? run(sheet) : sheet.DoModal();
+        if (host.IsRestartSet())
+            host.CloseMainWindow();
+    }
+    host.SetAutoConnect(
+        Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("Auto Connect"), 1) == 1);
+    return result;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// CPropertySheet: a modal dialog of pages on a tab widget, with OK (1), Cancel (2) and Help (9).
+//
+// Leaving a page asks it first (CPropertyPage::OnKillActive); a page that refuses stays in front. OK
+// asks the page in front, then lets every page that has been shown store its settings, in tab order,
+// and ends the dialog accepted. Cancel ends it rejected and stores nothing. A page may end the sheet
+// itself (EndDialog), as by Cancel.
+//
+// Thread rule: user-interface thread only. The sheet owns the pages added to it.
+
+#include <QDialog>
+#include <QList>
+
+class CPropertyPage;
+class QPushButton;
+class QTabWidget;
+
+class CPropertySheet : public QDialog
+{
+    Q_OBJECT
+public:
+    CPropertySheet(const QString& caption, QWidget* parent = nullptr, int firstPage = 0);
+    ~CPropertySheet() override;
+
+    // Takes ownership; pages appear in the order added.
+    void AddPage(CPropertyPage* page);
+    int GetPageCount() const { return int(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const;
+    int GetActiveIndex() const { return m_active; }
+    CPropertyPage* GetActivePage() const { return GetPage(m_active); }
+    // Brings page `index` to the front; false when the page in front refused to be left.
+    bool SetActivePage(int index);
+    bool SetActivePage(CPropertyPage* page) { return SetActivePage(int(m_pages.indexOf(page))); }
+
+    // The sheet's initialisation: shows the first page. Runs once; DoModal runs it before the loop.
+    virtual void OnInitDialog();
+    // Runs the sheet modally: QDialog::Accepted after OK, QDialog::Rejected otherwise.
+    int DoModal();
+
+    // The buttons. PressOk is false when the page in front refused (the sheet stays open).
+    bool PressOk();
+    void PressCancel();
+    // Ends the sheet with `result` without any page's OK step.
+    void EndDialog(int result);
+    // True once OK, Cancel or EndDialog has ended the sheet.
+    bool IsEnded() const { return m_ended; }
+
+    // Escape and the window's close button: as Cancel.
+    void reject() override;
+
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* HelpButton() const { return m_help; }
+
+private:
+    void onTabChanged(int index);
+
+    QTabWidget* m_tabs = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
+    QList<CPropertyPage*> m_pages;
+    int m_firstPage = 0;
+    int m_active = -1;
+    bool m_initialised = false;
+    bool m_switching = false;
+    bool m_ended = false;
+};
