@@ -245,3 +245,31 @@ TEST(TypeALog, UnreadableRunsKeepNoGas)
     EXPECT_EQ(shortRun.GetErrorFlags(), 1u);
     EXPECT_EQ(shortRun.GetGasCount(), 0);
 }
+
+TEST(TypeALog, TheMarkerSkipJumpsFrom0xFFFCTo256)
+{
+    // The run's first word sits at 0xFFFE, right after erased words: the skip never looks at 0xFFFE
+    // and the run starts at 256, as the instrument's own reader does it.
+    TypeAImageBuilder b;
+    b.startOffset = 0xFFFE;
+    b.runs = {ARun(Seq(12, 1))};
+    const Parsed p = ParseTypeA(b.Build());
+    ASSERT_EQ(p.log->GetSessionCount(), 1);
+    EXPECT_EQ(Words(p.log->GetSession(1), 0), Seq(11, 2));
+}
+
+TEST(TypeALog, ThreeReadingsParseTwoDoNot)
+{
+    const QByteArray header = TypeAImageBuilder().Build().left(256);
+    for (const auto& [readings, ok] : std::vector<std::pair<int, bool>>{{3, true}, {2, false}}) {
+        QByteArray run;
+        std::vector<std::uint16_t> words = Seq(readings, 1);
+        for (std::uint16_t w : TypeAClosingWords(TypeAClose{}))
+            words.push_back(w);
+        for (std::uint16_t w : words)
+            run.append(char(w & 0xFF)).append(char(w >> 8));
+        Session s(1, QStringLiteral("x"), 0);
+        EXPECT_EQ(s.ParseImageTypeA(header, run, nullptr), ok) << readings;
+        EXPECT_EQ(s.GetGas(0)->GetReadingCount(), readings);
+    }
+}
