@@ -180,6 +180,12 @@ void CQuorelComms::TimeOut()
     Disconnect();
 }
 
+void CQuorelComms::FailIfRunning(int code)
+{
+    if (IsRequestRunning())
+        FailRequest(code);
+}
+
 bool CQuorelComms::SendFresh(const QByteArray& command)
 {
     m_command = command;
@@ -479,13 +485,13 @@ bool CQuorelComms::RunUnitCheck(bool typeARead)
         return true;
     if (!CheckUnitNumberReply()) {
         if (typeARead) {
-            FailRequest(kFailOtherUnit);
+            FailIfRunning(kFailOtherUnit);
         } else {
             if (IsCommsEnabled())
                 Disconnect();
             else
                 NoComms(false);
-            FailRequest(kFailOther);
+            FailIfRunning(kFailOther);
         }
         return false;
     }

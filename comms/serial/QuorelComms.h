@@ -126,6 +126,9 @@ private:
     // unit; any other request disconnects and answers "Comms Failed" (0).
     bool RunUnitCheck(bool typeARead = false);
     void TimeOut();
+    // Answers "Comms Failed" (code) when a request is still running (a disconnect may have
+    // answered it already).
+    void FailIfRunning(int code);
     void SetRate(const QString& text);
     void SetProgress(int position);
     void SetProgressRange(int high);

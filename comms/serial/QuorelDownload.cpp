@@ -88,7 +88,7 @@ void CQuorelComms::FailDownload(int code)
 {
     if (m_downloading)
         SavePartialDownload();
-    FailRequest(code);
+    FailIfRunning(code);
 }
 
 void CQuorelComms::FinishDownload()
@@ -126,7 +126,7 @@ void CQuorelComms::StepPlainFlow()
     }
     auto target = Target();
     if (!target)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     const bool complete = Received().size() >= ValueReplySize();
     const bool zero = complete && TailValue(Received()) == 0; // IsSizeByteZero
     if (m_command == Query(typeA ? 7 : 22) || m_command == Query(typeA ? 8 : 23)) {
@@ -136,7 +136,7 @@ void CQuorelComms::StepPlainFlow()
             return;
         }
         if (m_command == Query(typeA ? 8 : 23) && zero) {
-            FailRequest(kFailNoLog);
+            FailIfRunning(kFailNoLog);
             PostToListeners(msg::CommsIdle);
             return;
         }
@@ -199,7 +199,7 @@ void CQuorelComms::DownloadBlocks()
 {
     auto target = Target();
     if (!target)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     switch (m_bfState) {
     case 0:
         if (!RunUnitCheck())
@@ -225,7 +225,7 @@ void CQuorelComms::DownloadBlocks()
         } else if (m_bfState == 2) {
             m_sizeWords += value * 256;
             if (m_sizeWords == 0) {
-                FailRequest(kFailNoLog);
+                FailIfRunning(kFailNoLog);
                 PostToListeners(msg::CommsIdle);
                 return;
             }

@@ -101,7 +101,7 @@ void CQuorelComms::StepReadTypeA()
         return;
     auto target = Target();
     if (!target)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     if (CheckPassed()) {
         m_imageSize = RequestOption() == 4 ? kTypeAImageSizeLong : kTypeAImageSize;
         target->resize(m_imageSize, '\0'); // bytes the target already held keep their values
@@ -131,7 +131,7 @@ void CQuorelComms::StepReadTypeB()
         return;
     auto target = Target();
     if (!target)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     if (CheckPassed()) {
         target->resize(kTypeBImageSize, '\0');
         BeginTransferFace();
@@ -152,7 +152,7 @@ void CQuorelComms::StepReadTypeB()
     switch (check.result) {
     case XMODEM_GOOD: {
         if (m_writePos > kTypeBImageSize - kXmodemDataSize)
-            return FailRequest(kFailOther);
+            return FailIfRunning(kFailOther);
         target->replace(m_writePos, kXmodemDataSize, Received().mid(check.dataOffset, kXmodemDataSize));
         m_writePos += kXmodemDataSize;
         SetProgress(m_writePos * 64 / kTypeBImageSize);
@@ -176,7 +176,7 @@ void CQuorelComms::StepReadTypeB()
         SendFresh(QByteArray(1, char(ACK)));
         return;
     case XMODEM_OUT_OF_SEQUENCE:
-        FailRequest(kFailOther);
+        FailIfRunning(kFailOther);
         return;
     }
 }
@@ -197,7 +197,7 @@ void CQuorelComms::StepWriteTypeA()
         return;
     auto image = Target();
     if (!image)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     const auto plan = TypeAWritePlan(int(image->size()), RequestOption());
     if (CheckPassed()) {
         BeginTransferFace();
@@ -228,7 +228,7 @@ void CQuorelComms::StepWriteTypeB()
         return;
     auto image = Target();
     if (!image)
-        return FailRequest(kFailOther);
+        return FailIfRunning(kFailOther);
     const auto& addresses = TypeBWriteAddresses();
     if (CheckPassed()) {
         BeginTransferFace();
@@ -277,7 +277,7 @@ void CQuorelComms::StepSetClock()
     if (Received().mid(2, 2) == QByteArrayLiteral("OK"))
         FinishRequest();
     else
-        FailRequest(kFailOther);
+        FailIfRunning(kFailOther);
 }
 
 // ---- Calibration dates.
