@@ -5,6 +5,8 @@
 
 #include "AppMessages.h"
 #include "ByteReader.h"
+#include "LogWorker5400.h"
+#include "LogWorkerK7.h"
 #include "Ring5300.h"
 
 Log::Log(const QString& sourceName, const QString& filePath, int constructionByte)
@@ -219,16 +221,13 @@ bool Log::ProcessImage5300(QObject* notify, const ImagePtr& image, int sessionFl
     return Launch(&LogWorker5300Proc);
 }
 
-// The 5400 and K7 workers belong to the link-family logs; until they exist these entry points refuse.
-// Each plugs in by passing its worker procedure here in place of nullptr.
+// The 5400 and K7 entry points check nothing: their workers report a download without a log memory.
 bool Log::ProcessImage5400(QObject* notify, const ImagePtr& image)
 {
-    const WorkerProc worker5400 = nullptr; // LogWorker5400Proc
-    return StartWorker(notify, image, worker5400);
+    return StartWorker(notify, image, &LogWorker5400Proc);
 }
 
 bool Log::ProcessImageK7(QObject* notify, const ImagePtr& image)
 {
-    const WorkerProc workerK7 = nullptr; // LogWorkerK7Proc
-    return StartWorker(notify, image, workerK7);
+    return StartWorker(notify, image, &LogWorkerK7Proc);
 }

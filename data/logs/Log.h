@@ -7,8 +7,8 @@
 //   ProcessImageTypeA    0-127          LogWorkerTypeAProc    Session::ParseImageTypeA
 //   ProcessImageTypeBCD  128-135, 137   LogWorkerTypeBCDProc  Session::ParseImageTypeBCD
 //   ProcessImage5300     136            LogWorker5300Proc     Session::ParseImage5300
-//   ProcessImage5400     139            (the 5400 worker)     -- refuses until that worker exists
-//   ProcessImageK7       140            (the K7 worker)       -- refuses until that worker exists
+//   ProcessImage5400     139            LogWorker5400Proc     Session::ParseImage5400
+//   ProcessImageK7       140            LogWorkerK7Proc       Session::ParseImageK7
 // Each entry point takes a private copy of the caller's image (the caller's bytes are never reordered,
 // cut or resized), checks it, starts the worker on its own thread and waits for it up to 30000 ms
 // (WorkerWait), running meanwhile any question the worker hands to the user-interface thread

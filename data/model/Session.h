@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -139,6 +140,9 @@ public:
     void SetTypeByte(int b) { m_typeByte = b & 0xFF; }
     std::uint16_t GetFirmwareVersion() const { return m_firmwareVersion; }
     void SetFirmwareVersion(std::uint16_t v) { m_firmwareVersion = v; }
+    // The firmware text as the unit gave it (K7/Tlm/NX logs; not stored in session files).
+    QString GetFirmwareText() const { return m_firmwareText; }
+    void SetFirmwareText(const QString& text) { m_firmwareText = text; }
     std::uint32_t GetErrorFlags() const { return m_errorFlags; }
     void SetErrorFlags(std::uint32_t f) { m_errorFlags = f; }
     void AddErrorFlags(std::uint32_t f) { m_errorFlags |= f; }
@@ -205,6 +209,15 @@ public:
     bool ParseImageTypeA(const QByteArray& header, const QByteArray& run, QObject* window);
     bool ParseImageTypeBCD(const QByteArray& header, const QByteArray& run, QObject* window);
     bool ParseImage5300(const QByteArray& header, const std::vector<std::uint16_t>& run, QObject* window);
+    // The 5400 and K7/Tlm/NX parsers: fill the session from the "PARAMS" block and the index-th
+    // "SESSION" block of the session container their worker built (LogWorker5400SortRecord.h).
+    // `runOnUserThread` runs a question to the user on the user-interface thread (the worker's
+    // hand-over, Log::RunOnUserThread); empty, the question runs at once on the calling thread.
+    using UserThreadRunner = std::function<void(const std::function<void()>&)>;
+    bool ParseImage5400(const boost::shared_ptr<QByteArray>& container, int index,
+                        const UserThreadRunner& runOnUserThread = {});
+    bool ParseImageK7(const boost::shared_ptr<QByteArray>& container, int index,
+                      const UserThreadRunner& runOnUserThread = {});
 
     // Record decoders of the Type B-D and model-5300 parsers.
     static int DecodeBcd(std::uint8_t byte);
@@ -304,6 +317,7 @@ private:
     std::uint64_t m_serialNumber = 0;
     mutable OleDateTime m_calibrationDate; // 30 December 1899, valid
     std::uint16_t m_firmwareVersion = 0;
+    QString m_firmwareText;
     QString m_instrumentName;
     QString m_logName;
     QString m_filePath;

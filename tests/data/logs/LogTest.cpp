@@ -201,11 +201,11 @@ TEST(Log, The5300RingErrorsAreReported)
     }
 }
 
-TEST(Log, LinkFamilyEntryPointsRefuseUntilTheirWorkersExist)
+TEST(Log, LinkFamilyWorkersReportADownloadWithoutLogMemory)
 {
     MessageRecorder rec;
-    EXPECT_FALSE(MakeLog()->ProcessImage5400(&rec, Bytes(100)));
-    EXPECT_FALSE(MakeLog()->ProcessImageK7(&rec, Bytes(100)));
+    EXPECT_TRUE(MakeLog()->ProcessImage5400(&rec, Bytes(100)));
+    EXPECT_TRUE(MakeLog()->ProcessImageK7(&rec, Bytes(100)));
     EXPECT_EQ(rec.Drain(), (QStringList{"Failed 0", "Failed 0"}));
 }
 

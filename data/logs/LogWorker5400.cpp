@@ -1,0 +1,88 @@
+#include "LogWorker5400.h"
+
+#include "AppMessages.h"
+#include "LogWorker5400SortRecord.h"
+#include "ParseImage5400.h"
+#include "Prompt.h"
+#include "Translation.h"
+
+QString FlashCrcErrorText()
+{
+    return QStringLiteral(
+        "CRC Error in the data logged in instrument memmory. Cannot continue processing the "
+        "rest of the log ...");
+}
+
+QString FlashUnknownEntryText()
+{
+    return QStringLiteral("UNKNOWN ENTRY...");
+}
+
+QString FaultySessionsText()
+{
+    return TranslateText(QStringLiteral("The log contained one or more sessions that were found to be either "
+                                        "faulty or did not contain sufficient data."));
+}
+
+int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
+{
+    const ImagePtr image = log->GetImage();
+    FileMan download;
+    const QByteArray* flash = nullptr;
+    if (image && download.Parse(*image))
+        flash = download.FindBlockData(QStringLiteral("FLASH"));
+    if (!flash) {
+        log->PostFailed(Log::Refused);
+        return 0;
+    }
+
+    const Session::UserThreadRunner onUserThread = [&log](const std::function<void()>& task) {
+        log->RunOnUserThread(task);
+    };
+    bool damageShown = false;
+    const auto onFault = [&](FlashRecordReader::Fault fault, std::size_t) {
+        if (fault == FlashRecordReader::Fault::UnknownEntry) {
+            onUserThread(
+                [] { Prompt::current().warning(FlashUnknownEntryText(), QStringLiteral("Trelvix")); });
+        } else if (!damageShown) {
+            damageShown = true;
+            onUserThread([] { Prompt::current().stop(FlashCrcErrorText(), QStringLiteral("Trelvix")); });
+        }
+    };
+    const FileMan outer = LogWorker5400CutSessions(*image, *flash, family.readingsLimit, onFault);
+
+    // The session containers, newest first as found; parsed oldest first.
+    std::vector<const QByteArray*> sessions;
+    for (int i = 0; i < outer.GetBlockCount(); ++i)
+        if (const Block* b = outer.GetBlockAt(i); b->GetName() == QLatin1String("SESSION"))
+            sessions.push_back(&b->GetData());
+
+    const QString source = log->GetSourceName();
+    int number = 1; // a session that fails does not use up its number
+    bool faulty = false;
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        FileMan container;
+        SessionPtr session(new Session(number, source, 0));
+        if (!container.Parse(**it) || !family.parse(*session, download, container, onUserThread)) {
+            faulty = true;
+            continue;
+        }
+        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
+        log->AddSession(session);
+        session->SetParentLog(source, log->GetFilePath());
+        ++number;
+    }
+
+    if (faulty)
+        onUserThread([] { Prompt::current().information(FaultySessionsText(), QStringLiteral("Trelvix")); });
+    if (number > 1)
+        log->PostFinished();
+    else
+        log->PostFailed(Log::NoSession);
+    return 0;
+}
+
+int LogWorker5400Proc(const LogPtr& log)
+{
+    return RunFlashLogWorker(log, FlashLogFamily{k5400ReadingsLimit, &ParseImage5400});
+}

@@ -1,0 +1,153 @@
+#include "ParseImage5400.h"
+
+#include <array>
+
+#include "ParseImage5400Rules.h"
+#include "QR5400ChCfgBlock.h"
+#include "QR5400HWCfgBlock.h"
+#include "QR5400OpInfoBlock.h"
+#include "QR5400SystemEntries.h"
+#include "QR5400UnitIDBlock.h"
+#include "QR5400UserSettingsBlock.h"
+
+namespace {
+
+constexpr int kFamily = 6;
+constexpr int kTypeByte = 139;
+
+// Stamp flag bits.
+constexpr int kStampStelTwa = 1 << 2;
+constexpr int kStampTemperature = 1 << 3;
+constexpr int kStampVolts = 1 << 4;
+
+constexpr std::uint16_t kOptionsLogged = 0x8000; // channel set-up options word
+constexpr std::uint16_t kOptionsDataType = 0x0003;
+
+} // namespace
+
+bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sessionContainer,
+                    const Session::UserThreadRunner& runOnUserThread)
+{
+    QR5400UnitIDBlock instInfo;
+    QR5400HWCfgBlock hwInfo;
+    QR5400OpInfoBlock opInfo;
+    QR5400UserSettingsBlock user;
+    std::array<QR5400ChCfgBlock, kFlashMaxChannels> channelConfig;
+    std::array<bool, kFlashMaxChannels> haveChannelConfig{};
+    ReadParameterBlock(params, QStringLiteral("INST_INFO"), 0, instInfo);
+    ReadParameterBlock(params, QStringLiteral("HW_INFO"), 0, hwInfo);
+    ReadParameterBlock(params, QStringLiteral("OP_INFO"), 0, opInfo);
+    ReadParameterBlock(params, QStringLiteral("USER"), 0, user);
+    for (int c = 0; c < kFlashMaxChannels; ++c)
+        haveChannelConfig[c] = ReadParameterBlock(params, QStringLiteral("CH_CONFIG"), c, channelConfig[c]);
+
+    // Records: the stamp and the channel set-up must be there, so must the user information; a record of
+    // the wrong length is not read and its fields stay 0.
+    QR5400SystemEntries entries;
+    const QByteArray* channelSetup = sessionContainer.FindBlockData(QStringLiteral("CHANNEL_SETUP"));
+    const QByteArray* userInfo = sessionContainer.FindBlockData(QStringLiteral("USER_INFO"));
+    if (!entries.ParseSessionStamp(sessionContainer.FindBlockData(QStringLiteral("SESSION_STAMP"))) ||
+        !channelSetup || !userInfo)
+        return false;
+    const FlashSessionStamp& stamp = entries.stamp;
+    const int channelCount = stamp.channelCount;
+    if (channelCount < 1 || channelCount > kFlashMaxChannels)
+        return false;
+    entries.ParseChannelSetup(channelSetup);
+    entries.ParseLelSetup(sessionContainer.FindBlockData(QStringLiteral("LEL_SETUP")));
+    entries.ParsePeakLevels(sessionContainer.FindBlockData(QStringLiteral("PEAK_LEVELS")));
+    entries.ParseUserInfo(userInfo);
+
+    // Identity.
+    ResetParsedSession(session);
+    session.SetSoftwareVersion(QStringLiteral("1.1.0"));
+    session.SetSerialNumber(std::uint64_t(std::uint32_t(instInfo.serialNumber)));
+    session.SetFirmwareVersion(LeadingDigitsValue(instInfo.firmwareVersion));
+    session.SetUnitInfoFlag(0);
+    session.SetTypeByte(kTypeByte);
+    session.SetFamily(kFamily);
+    session.SetInstrumentName(entries.userInfo);
+    session.GetTextList().clear();
+    for (const QString& name : user.lelGasName)
+        session.GetTextList().append(name);
+
+    // Times (seconds).
+    const int interval = stamp.logInterval;
+    const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
+    const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
+    if (stamp.rows < 3 || stamp.state != 0)
+        return false;
+    session.SetLogInterval(interval);
+
+    // Traces.
+    std::vector<ChannelTraces> channels(static_cast<std::size_t>(channelCount));
+    std::vector<int> places;
+    for (int c = 0; c < channelCount; ++c) {
+        if (!haveChannelConfig[c])
+            return false;
+        const QR5400ChCfgBlock& config = channelConfig[c];
+        if (!config.sensorFlags[QR5400ChCfgBlock::kChannelPresent])
+            continue;
+        const FlashChannelSetup& setup = entries.channelSetup[c];
+        if (!(setup[Options] & kOptionsLogged))
+            continue;
+        const bool stelTwa = (stamp.flags & kStampStelTwa) && config.sensorFlags[QR5400ChCfgBlock::kStelTwa];
+        channels[c] = {session.GetGasCount(), stelTwa ? 3 : 1};
+        const FlashPeakLevel& peak = entries.peaks[c];
+        for (int t = 0; t < channels[c].traces; ++t) {
+            const int dataType = t == 0 ? (setup[Options] & kOptionsDataType) : (t == 1 ? 4 : 5);
+            GasPtr gas(new Gas(1, dataType, interval, std::uint16_t(config.upperRange), config.unitsCode,
+                               config.sensorFlags[QR5400ChCfgBlock::kStelTwa] ? 1 : 0,
+                               config.sensorFlags2[1] ? 0 : 1));
+            gas->SetGasName(config.gasName);
+            if (t == 0) {
+                gas->SetAlarmLevels(setup[HighNonLatching], setup[LowNonLatching], setup[HighLatching],
+                                    setup[LowLatching]);
+                gas->SetPeakHigh(peak.valueA, peak.secondsA);
+                gas->SetPeakLow(peak.valueB, peak.secondsB);
+            } else if (t == 1) {
+                gas->SetAlarmLevels(0, setup[StelLevel], 0, 0);
+                gas->SetPeakHigh(peak.valueB, peak.secondsB);
+            } else {
+                gas->SetAlarmLevels(0, setup[TwaLevel], 0, 0);
+                gas->SetPeakHigh(peak.valueC, 0);
+            }
+            session.AddGas(gas, Session::kAppendPosition);
+            places.push_back(config.firstRangePlaces);
+        }
+    }
+    if (stamp.flags & kStampTemperature) {
+        GasPtr gas(new Gas(0, 0, interval, 250, 5, 0, 0));
+        gas->SetGasName(QStringLiteral("Temp"));
+        session.AddGas(gas, Session::kAppendPosition);
+        places.push_back(1);
+    }
+    if (stamp.flags & kStampVolts) {
+        GasPtr gas(new Gas(0, 0, interval, 5, 5, 0, 0));
+        gas->SetGasName(QStringLiteral("Volts"));
+        session.AddGas(gas, Session::kAppendPosition);
+        places.push_back(3);
+    }
+
+    // Readings: the last row read lies at the working end.
+    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
+    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
+    const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
+    session.SetStartTime(start);
+    session.SetEndTime(storedEnd);
+    for (int g = 0; g < session.GetGasCount(); ++g)
+        session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)], places[std::size_t(g)],
+                                   kFamily);
+
+    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
+}
+
+bool Session::ParseImage5400(const boost::shared_ptr<QByteArray>& container, int index,
+                             const UserThreadRunner& runOnUserThread)
+{
+    FileMan params;
+    FileMan sessionContainer;
+    if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
+        return false;
+    return ::ParseImage5400(*this, params, sessionContainer, runOnUserThread);
+}

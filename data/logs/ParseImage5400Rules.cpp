@@ -1,0 +1,198 @@
+#include "ParseImage5400Rules.h"
+
+#include <algorithm>
+
+#include "ByteReader.h"
+#include "CorvelleEventEntry.h"
+#include "Prompt.h"
+#include "QR5400EventEntry.h"
+
+namespace {
+
+int SkipBlanks(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    return i;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+std::uint16_t Clamp16(std::uint64_t v)
+{
+    return std::uint16_t(std::min<std::uint64_t>(v, 0xFFFF));
+}
+
+} // namespace
+
+std::uint16_t LeadingDigitsValue(const QString& text)
+{
+    std::uint64_t value = 0;
+    for (int i = SkipBlanks(text); i < text.size() && IsDigit(text[i]); ++i)
+        value = std::min<std::uint64_t>(value * 10 + std::uint64_t(text[i].unicode() - '0'), 0xFFFFFF);
+    return Clamp16(value);
+}
+
+std::uint16_t VersionTextToNumber(const QString& text)
+{
+    int i = SkipBlanks(text);
+    std::uint64_t whole = 0;
+    bool digits = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        whole = std::min<std::uint64_t>(whole * 10 + std::uint64_t(text[i].unicode() - '0'), 0xFFFFFF);
+        digits = true;
+    }
+    std::uint64_t fraction = 0; // hundredths
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        for (int place = 10; place >= 1 && i < text.size() && IsDigit(text[i]); place /= 10, ++i) {
+            fraction += std::uint64_t(text[i].unicode() - '0') * std::uint64_t(place);
+            digits = true;
+        }
+    }
+    return digits ? Clamp16(whole * 100 + fraction) : 0;
+}
+
+ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t stampRows)
+{
+    ReadingRows out;
+    if (gasCount <= 0)
+        return out;
+    const std::size_t rowBytes = std::size_t(gasCount) * 2;
+    const std::size_t fullRows = std::size_t(data.size()) / rowBytes;
+    const std::size_t read = std::min<std::size_t>(fullRows, stampRows);
+    const bool limitEnded = read == stampRows && std::size_t(data.size()) > read * rowBytes;
+    if (limitEnded)
+        out.rowCount = stampRows;
+    else
+        out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
+
+    out.perGas.reserve(std::size_t(gasCount));
+    for (int g = 0; g < gasCount; ++g)
+        out.perGas.emplace_back(new Readings(read));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    for (std::size_t r = 0; r < read; ++r) {
+        const std::uint8_t* row = bytes + r * rowBytes;
+        for (int g = 0; g < gasCount; ++g)
+            (*out.perGas[std::size_t(g)])[r] = std::uint16_t(row[2 * g] | (row[2 * g + 1] << 8));
+    }
+    return out;
+}
+
+int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, int code)
+{
+    if (kind < 0 || std::size_t(kind) >= channels.size())
+        return -1;
+    const ChannelTraces& c = channels[std::size_t(kind)];
+    if (c.firstGas < 0)
+        return -1;
+    if (c.traces >= 3 && code == 4)
+        return c.firstGas + 1;
+    if (c.traces >= 3 && code == 5)
+        return c.firstGas + 2;
+    return c.firstGas;
+}
+
+QString EventBlockErrorText(int kind, int code)
+{
+    return QString::asprintf("Gas Event Logged that has a gas ID larger than the logged gas list size.\r\n"
+                             "Gas ID = %d\r\nEvent Code = %d\r\n"
+                             "Would you like to ignore this event and continue?",
+                             kind, code);
+}
+
+namespace {
+
+struct FlashEvent
+{
+    std::uint32_t seconds = 0;
+    int code = 0;
+    int kind = 0;
+};
+
+bool DecodeEvent(const QByteArray& record, int family, FlashEvent& out)
+{
+    if (family == 6) {
+        QR5400EventEntry e;
+        if (!e.FromBytes(record))
+            return false;
+        out = {e.GetSeconds(), e.GetCode(), e.GetKind()};
+        return true;
+    }
+    CorvelleEventEntry e;
+    if (!e.FromBytes(record))
+        return false;
+    out = {e.GetSeconds(), e.GetCode(), e.GetKind()};
+    return true;
+}
+
+bool AskIgnoreEvent(const Session::UserThreadRunner& runOnUserThread, int kind, int code)
+{
+    Prompt::Answer answer = Prompt::Answer::No;
+    const QString text = EventBlockErrorText(kind, code);
+    const auto ask = [&] {
+        answer = Prompt::current().yesNo(text, QStringLiteral("Event Block Error"), Prompt::Icon::Question);
+    };
+    if (runOnUserThread)
+        runOnUserThread(ask);
+    else
+        ask();
+    return answer == Prompt::Answer::Yes;
+}
+
+} // namespace
+
+bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
+                    const std::vector<ChannelTraces>& channels, int family,
+                    const Session::UserThreadRunner& runOnUserThread)
+{
+    const QByteArray* block = sessionContainer.FindBlockData(QStringLiteral("EVENTS"));
+    FileMan events;
+    if (!block || !events.Parse(*block))
+        return true;
+    const OleDateTime start = session.GetStoredStartTime();
+    const int gasCount = session.GetGasCount();
+    const QString eventName = QStringLiteral("EVENT");
+    for (int i = 0; i < events.GetBlockCount(); ++i) {
+        const Block* b = events.GetBlockAt(i);
+        FlashEvent e;
+        if (b->GetName() != eventName || !DecodeEvent(b->GetData(), family, e))
+            continue;
+        const bool channelEvent = e.kind < 6;
+        if (channelEvent && e.kind >= gasCount) {
+            if (AskIgnoreEvent(runOnUserThread, e.kind, e.code))
+                continue;
+            return false;
+        }
+        EventPtr event(
+            new Event(e.code, e.kind, start + OleDateTimeSpan::fromSeconds(double(e.seconds)), family));
+        const int gas = channelEvent ? ChannelEventGasIndex(channels, e.kind, e.code) : -1;
+        if (gas >= 0 && gas < gasCount)
+            session.GetGas(gas)->AddEvent(event);
+        else
+            session.AddLoggedEvent(
+                event); // counted once; a channel event without a gas stays with the session
+    }
+    return true;
+}
+
+bool OpenSessionContainer(const QByteArray& container, int index, FileMan& params, FileMan& session)
+{
+    FileMan outer;
+    if (!outer.Parse(container))
+        return false;
+    const QByteArray* paramsBytes = outer.FindBlockData(QStringLiteral("PARAMS"));
+    const QByteArray* sessionBytes = outer.FindBlockData(QStringLiteral("SESSION"), index);
+    return paramsBytes && sessionBytes && params.Parse(*paramsBytes) && session.Parse(*sessionBytes);
+}
+
+void ResetParsedSession(Session& session)
+{
+    while (session.GetGasCount() > 0)
+        session.RemoveGas(session.GetGas(session.GetGasCount() - 1));
+    session.ClearSampleBuffers();
+}

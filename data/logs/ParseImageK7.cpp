@@ -1,0 +1,150 @@
+#include "ParseImageK7.h"
+
+#include "CorvelleChCalBlock.h"
+#include "CorvelleChConfigBlock.h"
+#include "CorvelleHWConfigBlock.h"
+#include "CorvelleSystemEntries.h"
+#include "CorvelleUserBlock.h"
+#include "GasCodeMap.h"
+#include "ParseImage5400Rules.h"
+
+namespace {
+
+constexpr int kFamily = 7;
+constexpr int kTypeByte = 140;
+
+// Stamp flag bits.
+constexpr int kStampTemperature = 1 << 3;
+constexpr int kStampVolts = 1 << 4;
+constexpr int kStampSignal = 1 << 7;
+
+constexpr int kHwSecondVolts = 5; // of HW_INFO hardware flags B
+
+constexpr int kBatterySensor = 24;
+constexpr int kSecondVoltsSensor = 25;
+constexpr int kSignalSensor = 26;
+constexpr int kUnitsCelsius = 5;
+constexpr int kUnitsFahrenheit = 6;
+constexpr int kUnitsVolts = 7;
+constexpr int kUnitsPercent = 8;
+
+// The CH_CONFIG upper range in whole units: divided by 10 to the first range's places, truncated to 16 bits.
+std::uint16_t ChannelRange(const CorvelleChConfigBlock& config)
+{
+    int divisor = 1;
+    for (int i = 0; i < (config.firstRangePlaces & 3); ++i)
+        divisor *= 10;
+    return std::uint16_t(config.upperRange / divisor);
+}
+
+} // namespace
+
+std::uint64_t K7SerialNumber(const OleDateTime& hwInfoDate, std::int32_t serialNumber)
+{
+    const std::int64_t month = hwInfoDate.isValid() ? hwInfoDate.month() : -1;
+    const std::int64_t year = hwInfoDate.isValid() ? hwInfoDate.year() : -1;
+    const std::int64_t value = month * 1000000 + (year % 10) * 100000 + serialNumber;
+    return std::uint64_t(std::uint32_t(value));
+}
+
+bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
+                  const Session::UserThreadRunner& runOnUserThread)
+{
+    CorvelleHWConfigBlock hwInfo;
+    CorvelleUserBlock user;
+    CorvelleChCalBlock calibration;
+    CorvelleChConfigBlock channelConfig;
+    ReadParameterBlock(params, QStringLiteral("HW_INFO"), 0, hwInfo);
+    ReadParameterBlock(params, QStringLiteral("USER"), 0, user);
+    ReadParameterBlock(params, QStringLiteral("CH_CAL"), 0, calibration);
+    ReadParameterBlock(params, QStringLiteral("CH_CONFIG"), 0, channelConfig);
+
+    // Calibration date: the date of CH_CAL calibration date 2, at 00:00:00.
+    OleDateTime calibrationDate = OleDateTime::invalid();
+    if (const OleDateTime d = calibration.calibrationDate[1]; d.isValid())
+        calibrationDate.setDate(d.year(), d.month(), d.day());
+
+    CorvelleSystemEntries entries;
+    if (!entries.ParseSessionStamp(sessionContainer.FindBlockData(QStringLiteral("SESSION_STAMP"))))
+        return false;
+    const FlashSessionStamp& stamp = entries.stamp;
+    const int channelCount = stamp.channelCount;
+    if (channelCount < 1 || channelCount > kFlashMaxChannels)
+        return false;
+    entries.ParsePeakLevels(sessionContainer.FindBlockData(QStringLiteral("PEAK_LEVELS")));
+    const bool haveChannelSetup =
+        entries.ParseChannelSetup(sessionContainer.FindBlockData(QStringLiteral("CHANNEL_SETUP")));
+
+    // Identity.
+    ResetParsedSession(session);
+    session.SetCalibrationDate(calibrationDate);
+    session.SetSoftwareVersion(QStringLiteral("1.1.0"));
+    session.SetSerialNumber(K7SerialNumber(hwInfo.date, hwInfo.serialNumber));
+    session.SetFirmwareVersion(VersionTextToNumber(hwInfo.firmwareVersion));
+    session.SetFirmwareText(hwInfo.firmwareVersion);
+    session.SetUnitInfoFlag(1);
+    session.SetTypeByte(kTypeByte);
+    session.SetFamily(kFamily);
+    session.SetInstrumentName(user.siteId);
+
+    // Times (seconds).
+    const int interval = stamp.logInterval;
+    const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
+    const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
+    session.SetLogInterval(interval);
+
+    // Channel traces: one per channel.
+    std::vector<ChannelTraces> channels(static_cast<std::size_t>(channelCount));
+    std::vector<int> places;
+    const int userDataType = user.optionsAFlags[CorvelleUserBlock::kALogAverage] ? 3 : 0;
+    const int sensorCode = GasCodeFromName(channelConfig.gasName);
+    for (int c = 0; c < channelCount; ++c) {
+        const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
+        GasPtr gas(new Gas(sensorCode, dataType, interval, ChannelRange(channelConfig),
+                           channelConfig.unitsCode, 0, 0));
+        gas->SetGasName(channelConfig.gasName);
+        channels[c] = {session.GetGasCount(), 1};
+        session.AddGas(gas, Session::kAppendPosition);
+        places.push_back(channelConfig.firstRangePlaces);
+    }
+
+    // Extra traces.
+    const auto addExtra = [&](int sensor, std::uint16_t range, int units, const QString& name, int decimals) {
+        GasPtr gas(new Gas(sensor, 0, interval, range, units, 0, 0));
+        gas->SetGasName(name);
+        session.AddGas(gas, Session::kAppendPosition);
+        places.push_back(decimals);
+    };
+    if (stamp.flags & kStampTemperature)
+        addExtra(0, 250,
+                 user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
+                 QStringLiteral("Temp"), 1);
+    if (stamp.flags & kStampVolts)
+        addExtra(kBatterySensor, 10, kUnitsVolts, QStringLiteral("Volts"), 3);
+    if (hwInfo.hardwareFlagsB[kHwSecondVolts])
+        addExtra(kSecondVoltsSensor, 5, kUnitsVolts, QStringLiteral("Volts"), 3);
+    if (stamp.flags & kStampSignal)
+        addExtra(kSignalSensor, 100, kUnitsPercent, QStringLiteral("Tlm Signal Strength - %"), 0);
+
+    // Readings: the last row read lies at the working end.
+    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
+    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
+    const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
+    session.SetStartTime(start);
+    session.SetEndTime(storedEnd);
+    for (int g = 0; g < session.GetGasCount(); ++g)
+        session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)], places[std::size_t(g)],
+                                   kFamily);
+
+    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
+}
+
+bool Session::ParseImageK7(const boost::shared_ptr<QByteArray>& container, int index,
+                           const UserThreadRunner& runOnUserThread)
+{
+    FileMan params;
+    FileMan sessionContainer;
+    if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
+        return false;
+    return ::ParseImageK7(*this, params, sessionContainer, runOnUserThread);
+}

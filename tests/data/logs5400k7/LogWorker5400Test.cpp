@@ -1,0 +1,261 @@
+// The 5400 log image through Log::ProcessImage5400: sessions cut from the log memory and parsed.
+#include <gtest/gtest.h>
+
+#include "DownloadFixture.h"
+#include "FlashLogRun.h"
+#include "LogWorker5400.h"
+#include "ParseImage5400Rules.h"
+
+namespace {
+
+using Stamp = FlashImageBuilder::Stamp;
+using ChannelWords = std::array<std::uint16_t, 7>;
+
+// high latching, high non-latching, low latching, low non-latching, STEL, TWA, options (logged)
+const ChannelWords kLogged{500, 400, 30, 40, 200, 100, 0x8000};
+
+struct Session5400
+{
+    std::uint16_t tag = 1;
+    Stamp stamp;
+    std::vector<ChannelWords> setup{kLogged};
+    std::vector<std::vector<std::uint16_t>> rows;
+    struct Ev
+    {
+        std::uint32_t seconds;
+        std::uint8_t code, kind;
+    };
+    std::vector<Ev> events;
+    QByteArray userInfo = "Gas tester";
+    std::vector<FlashImageBuilder::Peak> peaks;
+
+    void WriteTo(FlashImageBuilder& b) const
+    {
+        b.BeginSession(tag).Stamp253(stamp).ChannelSetup(setup).UserInfo(userInfo);
+        for (const auto& r : rows)
+            b.Data(r);
+        for (const auto& e : events)
+            b.Event(e.seconds, e.code, e.kind);
+        std::vector<FlashImageBuilder::Peak> p = peaks;
+        p.resize(setup.size());
+        b.PeakLevels(p).Stamp254(stamp);
+    }
+};
+
+// One channel of one trace, three rows of one word.
+Session5400 Simple(std::uint16_t tag, std::uint16_t first)
+{
+    Session5400 s;
+    s.tag = tag;
+    s.stamp.rows = 3;
+    s.stamp.secondsToEnd = 30;
+    s.rows = {{first}, {std::uint16_t(first + 1)}, {std::uint16_t(first + 2)}};
+    return s;
+}
+
+QByteArray Memory(std::initializer_list<Session5400> sessions)
+{
+    FlashImageBuilder b;
+    for (const auto& s : sessions)
+        s.WriteTo(b);
+    return b.Build();
+}
+
+const QString kProcessed1 = QStringLiteral("Processed 1");
+
+} // namespace
+
+TEST(LogWorker5400, OnePageWithABadCrcGivesNoSession)
+{
+    QByteArray memory = Memory({Simple(1, 10)});
+    FlashImageBuilder::BreakCrc(memory, 0);
+    FlashLogRun run(fixture::Download5400(memory), false);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.messages, QStringList{"Failed 1"});
+    EXPECT_EQ(run.boxes, QStringList{FlashCrcErrorText()});
+}
+
+TEST(LogWorker5400, DownloadWithoutLogMemoryIsRefused)
+{
+    FlashLogRun run(BuildDownload(139, QByteArray(), {}).replace("FLASH", "FLESH"), false);
+    EXPECT_EQ(run.messages, QStringList{"Failed 0"});
+    FlashLogRun garbage(QByteArray("not a container"), false);
+    EXPECT_EQ(garbage.messages, QStringList{"Failed 0"});
+}
+
+TEST(LogWorker5400, TwoTagsGiveTwoSessionsNumberedFromTheStart)
+{
+    FlashLogRun run(fixture::Download5400(Memory({Simple(1, 10), Simple(2, 20)})), false);
+    EXPECT_EQ(run.messages, (QStringList{"Processed 1", "Processed 2", "Finished"}));
+    ASSERT_EQ(run.log->GetSessionCount(), 2);
+    EXPECT_EQ(run.Session(1)->GetGas(0)->GetReadings()->front(), 10); // nearer the start of the memory
+    EXPECT_EQ(run.Session(2)->GetGas(0)->GetReadings()->front(), 20);
+    EXPECT_EQ(run.Session(1)->GetParentLogFile(), QStringLiteral("/tmp/unit7.qel"));
+    EXPECT_TRUE(run.boxes.isEmpty());
+}
+
+TEST(LogWorker5400, DamagedPageBetweenSessionsKeepsTheOthers)
+{
+    QByteArray memory = Memory({Simple(1, 10), Simple(2, 20), Simple(3, 30)});
+    FlashImageBuilder::BreakCrc(memory, 1);
+    FlashLogRun run(fixture::Download5400(memory), false);
+    EXPECT_EQ(run.messages, (QStringList{"Processed 1", "Processed 2", "Finished"}));
+    EXPECT_EQ(run.Session(1)->GetGas(0)->GetReadings()->front(), 10);
+    EXPECT_EQ(run.Session(2)->GetGas(0)->GetReadings()->front(), 30);
+    EXPECT_EQ(run.boxes, QStringList{FlashCrcErrorText()});
+}
+
+TEST(LogWorker5400, FaultySessionsAreToldOnceAtTheEnd)
+{
+    Session5400 shortOne = Simple(2, 20);
+    shortOne.stamp.rows = 2;
+    Session5400 busy = Simple(3, 30);
+    busy.stamp.state = 1;
+    Session5400 tooManyChannels = Simple(4, 40);
+    tooManyChannels.stamp.channels = 7; // records laid out for seven channels; the tables hold six
+    tooManyChannels.setup.assign(7, kLogged);
+    FlashLogRun run(fixture::Download5400(Memory({Simple(1, 10), shortOne, busy, tooManyChannels})), false);
+    EXPECT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    EXPECT_EQ(run.boxes, QStringList{FaultySessionsText()});
+
+    FlashLogRun none(fixture::Download5400(Memory({shortOne})), false);
+    EXPECT_EQ(none.messages, QStringList{"Failed 1"});
+    EXPECT_EQ(none.boxes, QStringList{FaultySessionsText()});
+}
+
+TEST(LogWorker5400, DataRowsAndTheStartTime)
+{
+    Session5400 s;
+    s.stamp.flags = 0x04 | 0x08; // STEL and TWA, temperature
+    s.stamp.interval = 10;
+    s.stamp.rows = 4;
+    s.stamp.secondsToEnd = 100;
+    s.rows = {{1, 2, 3, 250}, {4, 5, 6, 251}, {7, 8, 9, 252}, {10, 11, 12, 253}};
+    s.peaks = {{900, 60, 15, 70, 300}};
+    fixture::Unit5400 unit;
+    unit.channels[0].stelTwa = true;
+    unit.channels[0].places = 2;
+    FlashLogRun run(fixture::Download5400(Memory({s}), unit), false);
+    ASSERT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 4);
+    // The block holds exactly the stamp's rows: the start is the working end minus (rows - 1) intervals.
+    const OleDateTime start(2024, 5, 17, 9, 31, 10);
+    EXPECT_EQ(session->GetStoredStartTime(), start);
+    EXPECT_EQ(session->GetStoredEndTime(), OleDateTime(2024, 5, 17, 9, 30, 40));
+    const int dataTypes[] = {0, 4, 5, 0};
+    const int places[] = {2, 2, 2, 1};
+    for (int g = 0; g < 4; ++g) {
+        const GasPtr gas = session->GetGas(g);
+        EXPECT_EQ(gas->GetDataType(), dataTypes[g]) << g;
+        EXPECT_EQ(gas->GetStoredDecimalPlaces(), places[g]) << g;
+        EXPECT_EQ(gas->GetStoredStartTime(), start) << g;
+        EXPECT_EQ(gas->GetReadings()->size(), 4u) << g;
+    }
+    EXPECT_EQ(*session->GetGas(1)->GetReadings(), (Readings{2, 5, 8, 11}));
+    EXPECT_EQ(session->GetGas(3)->GetStoredName(), QStringLiteral("Temp"));
+    // Alarm levels and peaks of the three traces.
+    EXPECT_EQ(session->GetGas(0)->GetHighNonLatchingAlarm(), 400);
+    EXPECT_EQ(session->GetGas(0)->GetHighLatchingAlarm(), 500);
+    EXPECT_EQ(session->GetGas(0)->GetLowNonLatchingAlarm(), 40);
+    EXPECT_EQ(session->GetGas(0)->GetLowLatchingAlarm(), 30);
+    EXPECT_EQ(session->GetGas(1)->GetLowNonLatchingAlarm(), 200);
+    EXPECT_EQ(session->GetGas(2)->GetLowNonLatchingAlarm(), 100);
+    EXPECT_EQ(session->GetGas(0)->GetPeakHighValue(), 900);
+    EXPECT_EQ(session->GetGas(0)->GetPeakLowValue(), 15);
+    EXPECT_EQ(session->GetGas(1)->GetPeakHighValue(), 15);
+    EXPECT_EQ(session->GetGas(2)->GetPeakHighValue(), 300);
+    // Identity.
+    EXPECT_EQ(session->GetFamily(), 6);
+    EXPECT_EQ(session->GetTypeByte(), 139);
+    EXPECT_EQ(session->GetSerialNumber(), 4321u);
+    EXPECT_EQ(session->GetFirmwareVersion(), 1); // the leading digits of "1.13"
+    EXPECT_EQ(session->GetInstrumentName(), QStringLiteral("Gas tester"));
+    EXPECT_EQ(session->GetTextList().value(1), QStringLiteral("Propane"));
+    EXPECT_EQ(session->GetLogInterval(), 10);
+}
+
+TEST(LogWorker5400, ChannelEventsKind0Codes4And33)
+{
+    Session5400 s = Simple(1, 10);
+    s.stamp.flags = 0x04;
+    s.rows = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    s.events = {{10, 4, 0}, {20, 33, 0}, {25, 3, 6}};
+    fixture::Unit5400 unit;
+    unit.channels[0].stelTwa = true;
+    FlashLogRun run(fixture::Download5400(Memory({s}), unit), false);
+    ASSERT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 3);
+    ASSERT_EQ(session->GetGas(1)->GetAllEventCount(), 1); // the STEL alarm on the STEL trace
+    EXPECT_EQ(session->GetGas(1)->GetEvent(0)->GetCode(), 4);
+    ASSERT_EQ(session->GetGas(0)->GetAllEventCount(), 1);
+    EXPECT_EQ(session->GetGas(0)->GetEvent(0)->GetDescription(),
+              QStringLiteral("Channel State Event\r\nBad"));
+    EXPECT_EQ(session->GetGas(0)->GetEvent(0)->GetTime(),
+              session->GetStoredStartTime() + OleDateTimeSpan::fromSeconds(20));
+    EXPECT_EQ(session->GetEventCount(), 1); // the battery event, counted once
+}
+
+TEST(LogWorker5400, StelAlarmOnAOneTraceChannelStaysOnIt)
+{
+    Session5400 s = Simple(1, 10);
+    s.stamp.flags = 0x08; // a "Temp" trace after the channel
+    s.rows = {{1, 250}, {2, 251}, {3, 252}};
+    s.events = {{10, 4, 0}, {11, 5, 0}};
+    FlashLogRun run(fixture::Download5400(Memory({s})), false);
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 2);
+    EXPECT_EQ(session->GetGas(0)->GetAllEventCount(), 2);
+    EXPECT_EQ(session->GetGas(1)->GetAllEventCount(), 0);
+}
+
+TEST(LogWorker5400, EventsFindTheirChannelsTraceWhateverChannelsComeBefore)
+{
+    // Channel 0 present but not logged, channel 1 logged, then "Temp": gases ch1, Temp.
+    Session5400 s = Simple(1, 10);
+    s.stamp.channels = 2;
+    s.stamp.flags = 0x08;
+    s.setup = {ChannelWords{500, 400, 30, 40, 200, 100, 0}, kLogged};
+    s.rows = {{1, 250}, {2, 251}, {3, 252}};
+    s.events = {{5, 0, 1}, {6, 0, 0}};
+    fixture::Unit5400 unit;
+    unit.channels = {fixture::Channel{}, fixture::Channel{}};
+    FlashLogRun run(fixture::Download5400(Memory({s}), unit), false);
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 2);
+    EXPECT_EQ(session->GetGas(0)->GetAllEventCount(), 1); // channel 1's event on channel 1's trace
+    EXPECT_EQ(session->GetGas(1)->GetAllEventCount(), 0); // not on "Temp"
+    EXPECT_EQ(session->GetEventCount(), 1);               // channel 0 has no trace: kept with the session
+}
+
+TEST(LogWorker5400, EventOfAChannelBeyondTheGasesAsks)
+{
+    Session5400 s = Simple(1, 10);
+    s.events = {{5, 0, 3}};
+    const QByteArray download = fixture::Download5400(Memory({s}));
+    FlashLogRun skip(download, false, {Prompt::Answer::Yes});
+    EXPECT_EQ(skip.messages, (QStringList{kProcessed1, "Finished"}));
+    EXPECT_EQ(skip.boxes, QStringList{EventBlockErrorText(3, 0)});
+    EXPECT_EQ(skip.Session(1)->GetGas(0)->GetAllEventCount(), 0);
+    FlashLogRun fail(download, false, {Prompt::Answer::No});
+    EXPECT_EQ(fail.messages, QStringList{"Failed 1"});
+    EXPECT_EQ(fail.boxes, (QStringList{EventBlockErrorText(3, 0), FaultySessionsText()}));
+}
+
+TEST(LogWorker5400, UserInformationOf128BytesWithoutNul)
+{
+    Session5400 s = Simple(1, 10);
+    s.userInfo = QByteArray(128, 'N');
+    FlashLogRun run(fixture::Download5400(Memory({s})), false);
+    EXPECT_EQ(run.Session(1)->GetInstrumentName(), QString(128, QLatin1Char('N')));
+}
+
+TEST(LogWorker5400, UnknownEntryIsToldAndTheRestOfItsPageSkipped)
+{
+    QByteArray memory = Memory({Simple(1, 10), Simple(2, 20)});
+    FlashImageBuilder::Poke(memory, 1, 251, QByteArray(1, char(40)));
+    FlashLogRun run(fixture::Download5400(memory), false);
+    EXPECT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    EXPECT_EQ(run.boxes, QStringList{FlashUnknownEntryText()});
+}

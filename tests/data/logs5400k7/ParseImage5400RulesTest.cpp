@@ -1,0 +1,145 @@
+// Rules shared by the 5400 and K7/Tlm/NX log parsers.
+#include <gtest/gtest.h>
+
+#include "ParseImage5400Rules.h"
+#include "ParseImageK7.h"
+#include "QR5400SystemEntries.h"
+
+TEST(FlashParseRules, VersionTextsAreReadAsExactDecimals)
+{
+    const struct
+    {
+        const char* text;
+        int number;
+    } cases[] = {{"1.05", 105}, {"1.13", 113}, {"2.5", 250}, {"3", 300},  {" 1.137", 113},  {"0.07", 7},
+                 {".5", 50},    {"abc", 0},    {"", 0},      {"V1.2", 0}, {"999999", 65535}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionTextToNumber(QString::fromLatin1(c.text)), c.number) << c.text;
+}
+
+TEST(FlashParseRules, LeadingDigitsOf5400Firmware)
+{
+    const struct
+    {
+        const char* text;
+        int number;
+    } cases[] = {{"1.13", 1}, {"113a", 113}, {" 42", 42}, {"", 0}, {"V2", 0}, {"1234567", 65535}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingDigitsValue(QString::fromLatin1(c.text)), c.number) << c.text;
+}
+
+TEST(FlashParseRules, ReadingRowsAndTheRowCount)
+{
+    const struct
+    {
+        const char* name;
+        int dataBytes;
+        int gases;
+        std::uint32_t stampRows;
+        std::size_t read;
+        std::uint32_t rowCount;
+    } cases[] = {
+        {"exactly the stamp's rows", 3 * 2 * 2, 2, 3, 3, 2},
+        {"more rows than the stamp", 4 * 2 * 2, 2, 3, 3, 3},
+        {"fewer rows than the stamp", 2 * 2 * 2, 2, 5, 2, 1},
+        {"a partial last row is not read", 2 * 2 * 2 + 3, 2, 5, 2, 1},
+        {"partial row after the stamp's rows", 3 * 2 * 2 + 1, 2, 3, 3, 3},
+        {"empty data", 0, 2, 3, 0, 0},
+        {"no gases", 12, 0, 3, 0, 0},
+        {"stamp of no rows", 8, 2, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray data;
+        for (int i = 0; i < c.dataBytes; ++i)
+            data += char(i);
+        const ReadingRows rows = SplitReadingRows(data, c.gases, c.stampRows);
+        EXPECT_EQ(rows.rowCount, c.rowCount) << c.name;
+        ASSERT_EQ(rows.perGas.size(), std::size_t(c.gases)) << c.name;
+        for (const auto& g : rows.perGas)
+            EXPECT_EQ(g->size(), c.read) << c.name;
+    }
+    // Words are little-endian, one per gas per row.
+    const ReadingRows rows = SplitReadingRows(QByteArray::fromHex("0100020003000400"), 2, 2);
+    EXPECT_EQ(*rows.perGas[0], (Readings{1, 3}));
+    EXPECT_EQ(*rows.perGas[1], (Readings{2, 4}));
+}
+
+TEST(FlashParseRules, ChannelEventsStayOnTheirChannel)
+{
+    // Channel 0: no gas (absent or not logged); channel 1: three traces from gas 0; channel 2: one trace,
+    // gas 3.
+    const std::vector<ChannelTraces> channels{{-1, 0}, {0, 3}, {3, 1}};
+    const struct
+    {
+        int kind, code, gas;
+    } cases[] = {{1, 4, 1}, {1, 5, 2},  {1, 33, 0}, {1, 0, 0},  {2, 4, 3},
+                 {2, 5, 3}, {2, 33, 3}, {0, 4, -1}, {3, 0, -1}, {5, 1, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChannelEventGasIndex(channels, c.kind, c.code), c.gas) << c.kind << "/" << c.code;
+}
+
+TEST(FlashParseRules, K7SerialNumberFromTheHardwareDate)
+{
+    OleDateTime march2019;
+    ASSERT_TRUE(march2019.setDate(2019, 3, 14));
+    EXPECT_EQ(K7SerialNumber(march2019, 12345), 3912345u);
+    OleDateTime december2020;
+    ASSERT_TRUE(december2020.setDate(2020, 12, 1));
+    EXPECT_EQ(K7SerialNumber(december2020, 7), 12000007u);
+    // An invalid date counts as month -1 and year -1; the number is kept in 32 bits.
+    EXPECT_EQ(K7SerialNumber(OleDateTime::invalid(), 12345), std::uint64_t(std::uint32_t(-1100000 + 12345)));
+}
+
+TEST(FlashParseRules, SessionStampStartCombinesDateAndTime)
+{
+    const auto pack = [](int y, int m, int d) {
+        return std::uint32_t(d) << 24 | std::uint32_t(m) << 16 | std::uint32_t(y);
+    };
+    const auto time = [](int h, int mi, int s) {
+        return std::uint32_t(h) | std::uint32_t(mi) << 8 | std::uint32_t(s) << 16;
+    };
+    const OleDateTime start = FlashSessionStamp::CombineStart(pack(2024, 5, 17), time(9, 30, 15));
+    ASSERT_TRUE(start.isValid());
+    EXPECT_EQ(start, OleDateTime(2024, 5, 17, 9, 30, 15));
+    EXPECT_FALSE(FlashSessionStamp::CombineStart(pack(2024, 2, 30), time(9, 30, 15)).isValid());
+    EXPECT_FALSE(FlashSessionStamp::CombineStart(pack(2024, 5, 17), time(24, 0, 0)).isValid());
+}
+
+TEST(FlashParseRules, RecordsOfTheWrongLengthAreRefused)
+{
+    QR5400SystemEntries e;
+    const QByteArray stamp29(29, '\0');
+    EXPECT_FALSE(e.ParseSessionStamp(nullptr));
+    const QByteArray stamp28(28, '\0');
+    EXPECT_FALSE(e.ParseSessionStamp(&stamp28));
+    QByteArray stamp = stamp29;
+    stamp[26] = 2; // two channels
+    ASSERT_TRUE(e.ParseSessionStamp(&stamp));
+    const QByteArray setup29(29, '\0'), setup15(15, '\0'), lel(145, '\0'), user128(128, 'x');
+    EXPECT_TRUE(e.ParseChannelSetup(&setup29));
+    EXPECT_FALSE(e.ParseChannelSetup(&setup15));
+    EXPECT_FALSE(e.ParsePeakLevels(&setup15));
+    EXPECT_TRUE(e.ParseLelSetup(&lel));
+    EXPECT_FALSE(e.ParseUserInfo(&user128));
+    stamp[26] = 7; // more channels than the tables hold
+    ASSERT_TRUE(e.ParseSessionStamp(&stamp));
+    const QByteArray setup99(99, '\0');
+    EXPECT_FALSE(e.ParseChannelSetup(&setup99));
+}
+
+TEST(FlashParseRules, UserInformationOf128BytesWithoutNul)
+{
+    QR5400SystemEntries e;
+    QByteArray record(128, 'A');
+    record[0] = char(0xC3); // "é" in UTF-8 takes bytes 0-1
+    record[1] = char(0xA9);
+    record += char(249);
+    ASSERT_TRUE(e.ParseUserInfo(&record));
+    EXPECT_EQ(e.userInfo.size(), 127);
+    EXPECT_EQ(e.userInfo.left(2), QString::fromUtf8("\xC3\xA9"
+                                                    "A"));
+    QByteArray plain(128, 'B');
+    plain += char(249);
+    ASSERT_TRUE(e.ParseUserInfo(&plain));
+    EXPECT_EQ(e.userInfo, QString(128, QLatin1Char('B')));
+}
