@@ -26,7 +26,8 @@
 // Ownership and threads: a Log must be owned by a boost::shared_ptr before an entry point is called
 // (the worker holds the log until it ends; an entry point on an unshared Log refuses). The worker
 // fills the session list; readers on the user-interface thread take the list's lock. The caller keeps
-// the Log until "Log Process Finished" or "Log Process Failed" has arrived.
+// the Log until "Log Process Finished" or "Log Process Failed" has arrived, and keeps the notify
+// receiver alive while a worker runs (the worker posts to it from its own thread).
 
 #include <chrono>
 #include <cstdint>
@@ -112,7 +113,8 @@ public:
     bool StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc);
 
     // Rewrites the raw download file at the file path as a named-block container with one
-    // "SessionQuickInfoBlock" per session (see Log.cpp for the layout of an older raw file's trailer).
+    // "SessionQuickInfoBlock" per session; an older raw file keeps every byte (the block layout and
+    // RawDownloadFile::JoinRawImage, which gives the old file back, are in RawDownloadFile.h).
     bool SaveAsContainer();
 
     // Worker side.
