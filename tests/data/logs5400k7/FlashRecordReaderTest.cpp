@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Crc16.h"
 #include "FlashImageBuilder.h"
 #include "FlashRecordReader.h"
 
@@ -227,4 +228,16 @@ TEST(FlashRecordReader, StoredPageCrcVerifies)
     EXPECT_FALSE(FlashRecordReader::PageCrcMatches(span));
     FlashRecordReader::StorePageCrc(span);
     EXPECT_TRUE(FlashRecordReader::PageCrcMatches(span));
+}
+
+TEST(FlashRecordReader, PageCrcIsTheAugmentedFormsCrc)
+{
+    QByteArray page(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        page[i] = char((i * 73 + 11) & 0xFF);
+    auto span = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(page.data()), 256);
+    FlashRecordReader::StorePageCrc(span);
+    const std::uint16_t augmented = Crc16Finish(Crc16Update(0, span.data(), 254));
+    EXPECT_EQ(std::uint8_t(page[254]), augmented & 0xFF);
+    EXPECT_EQ(std::uint8_t(page[255]), augmented >> 8);
 }

@@ -1,0 +1,93 @@
+// Parsing a full 16 MiB K7 log memory (65,536 pages) of realistic sessions: shifts of 2 to 12 hours at
+// a 10 s interval, one gas channel with temperature and battery volts (three words a row), a few alarm
+// and unit events per shift. Measured: the whole entry point (private copy, worker thread, cutting,
+// parsing, sessions) and the cutting of the log memory alone.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "../tests/data/logs5400k7/DownloadFixture.h"
+#include "Log.h"
+#include "LogWorker5400SortRecord.h"
+
+namespace {
+
+constexpr int kPages = 65536; // 16 MiB
+
+QByteArray FullK7Memory(int& sessions)
+{
+    FlashImageBuilder b;
+    FlashImageBuilder::Stamp stamp;
+    stamp.flags = 0x08 | 0x10;
+    stamp.interval = 10;
+    sessions = 0;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (;;) {
+        const std::uint32_t rows = 720 + next() % 3600; // 2 to 12 hours
+        const int pagesNeeded = int(rows / 36) + 3;
+        if (b.PageCount() + pagesNeeded > kPages)
+            break;
+        stamp.rows = rows;
+        stamp.secondsToEnd = rows * stamp.interval;
+        stamp.day = 1 + sessions % 28;
+        b.BeginSession(std::uint16_t(sessions + 1)).Stamp253(stamp);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const auto gas = std::uint16_t(20 + 15 * std::sin(r / 300.0) + next() % 5);
+            b.Data({gas, std::uint16_t(215 + next() % 10), std::uint16_t(3900 - r / 50)});
+            if (r % 700 == 350)
+                b.Event(r * stamp.interval, std::uint8_t(r % 3), std::uint8_t(r % 1400 == 350 ? 0 : 7));
+        }
+        b.PeakLevels({{}}).Stamp254(stamp);
+        ++sessions;
+    }
+    QByteArray memory = b.Build();
+    memory.append(QByteArray(kPages * 256 - memory.size(), char(0xFF))); // erased rest
+    return memory;
+}
+
+struct Fixture
+{
+    int sessions = 0;
+    QByteArray flash = FullK7Memory(sessions);
+    QByteArray download = fixture::DownloadK7(flash);
+};
+
+const Fixture& Image()
+{
+    static const Fixture f;
+    return f;
+}
+
+void BM_ParseFullK7Image(benchmark::State& state)
+{
+    const Fixture& f = Image();
+    const ImagePtr image(new QByteArray(f.download));
+    int parsed = 0;
+    for (auto _ : state) {
+        LogPtr log(new Log(QStringLiteral("Bench"), QStringLiteral("bench.qel"), 0));
+        log->ProcessImageK7(nullptr, image);
+        parsed = log->GetSessionCount();
+    }
+    state.counters["sessions"] = double(f.sessions);
+    state.counters["parsed"] = double(parsed);
+    state.SetBytesProcessed(state.iterations() * f.flash.size());
+}
+BENCHMARK(BM_ParseFullK7Image)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime(); // the parse runs on its own thread
+
+void BM_CutFullK7Memory(benchmark::State& state)
+{
+    const Fixture& f = Image();
+    for (auto _ : state) {
+        const FileMan outer = LogWorker5400CutSessions(f.download, f.flash, kK7ReadingsLimit, {});
+        benchmark::DoNotOptimize(outer.GetBlockCount());
+    }
+    state.SetBytesProcessed(state.iterations() * f.flash.size());
+}
+BENCHMARK(BM_CutFullK7Memory)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
