@@ -1,0 +1,260 @@
+// The serial comms end to end: QSerialPort on a real pseudo-terminal, a simulated logger on the
+// other end. Units are found by the listening poll, identified, downloaded, read, written, their
+// clocks set and their logs cleared; wire faults give resends and, when they last, the time-out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "PtyPair.h"
+#include "ScriptedPrompt.h"
+#include "SerialTestKit.h"
+#include "SimInstrument.h"
+
+using namespace comms;
+using Family = SimQuorelLogger::Family;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kCom = 3;
+
+class PtyMap final : public ComPortMap
+{
+public:
+    QString path;
+    QString DevicePath(int n) const override { return n == kCom ? path : QString(); }
+    bool IsPresent(int n) const override { return n == kCom; }
+};
+
+class SerialOverPty : public ::testing::Test
+{
+protected:
+    PtyPair pty;
+    PtyMap map;
+    QSerialPortOpener opener{map};
+    RecordingSink sink;
+    RecordingStarter starter;
+    FakeHost host;
+    Recorder requester{QStringLiteral("req")};
+    Recorder listener{QStringLiteral("lis")};
+    ScriptedPrompt prompt;
+    std::unique_ptr<SimQuorelLogger> unit;
+    std::unique_ptr<SimInstrument> sim;
+    std::unique_ptr<CQuorelComms> comms;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+        map.path = pty.slavePath();
+        Deliver();
+    }
+    void TearDown() override
+    {
+        comms.reset();
+        if (sim)
+            sim->Stop();
+        Deliver();
+    }
+
+    void Start(Family family)
+    {
+        unit = std::make_unique<SimQuorelLogger>(family);
+        QByteArray memory = PatternMemory(family == Family::TypeA ? 9 : 128, 3);
+        if (family == Family::TypeA) {
+            unit->SetMemory(memory);
+            for (int a = 0; a < 256; ++a)
+                unit->SetRegister(a, std::uint8_t(a + 1));
+            unit->SetRegister(0, '<'); // kind byte
+            unit->SetRegister(3, 5);   // serial word 5
+            unit->SetRegister(4, 0);
+        } else {
+            // Log of 1000 words ending at 10000; unit number 0x0102; model 128.
+            memory[20] = char(10000 & 0xFF);
+            memory[21] = char(10000 >> 8);
+            memory[22] = char(1000 & 0xFF);
+            memory[23] = char(1000 >> 8);
+            memory[4] = 2;
+            memory[5] = 1;
+            memory[300] = 12;
+            unit->SetMemory(memory);
+        }
+        sim = std::make_unique<SimInstrument>(pty.masterFd());
+        sim->SetResponder(unit->Responder());
+        sim->Start();
+
+        comms = std::make_unique<CQuorelComms>();
+        comms->SetPortOpener(&opener);
+        comms->SetRawDownloadSink(&sink);
+        comms->SetLogStarter(&starter);
+        SerialTiming timing = SerialTiming::Real();
+        auto real = timing.sleep;
+        timing.sleep = [real](int ms) { real(ms / 10); }; // pacing kept in order, not in length
+        comms->SetTiming(timing);
+        comms->SetHost(&host);
+        comms->AddListener(&listener);
+        comms->SetAutoConnect(true);
+        comms->OpenPort(kCom);
+        ASSERT_TRUE(comms->IsPortOpen());
+        comms->EnableComms(true);
+    }
+
+    // Ticks about every millisecond until `done`, for at most `seconds` of wall time.
+    bool RunUntil(const std::function<bool()>& done, int seconds = 30)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end) {
+            if (done())
+                return true;
+            comms->OnTick();
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    }
+    bool Idle() const { return comms->GetMode() == COMMSMODE_CONNECTED && !comms->IsRequestRunning(); }
+    void FindAndConnect()
+    {
+        ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+        Deliver();
+    }
+    std::vector<Heard> Answers()
+    {
+        std::vector<Heard> out;
+        for (const auto& h : Deliver())
+            if (h.who == QStringLiteral("req"))
+                out.push_back(h);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SerialOverPty, TypeAUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared)
+{
+    Start(Family::TypeA);
+    FindAndConnect();
+    EXPECT_EQ(comms->GetDeviceType(), DEVICE_TYPE_A);
+    EXPECT_EQ(comms->UnitNumber(), 2 + 3 * 256);
+    EXPECT_EQ(comms->GetSerialNumberText(), QStringLiteral("JVL00328450"));
+
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty(); }, 60));
+    EXPECT_EQ(*image, unit->Memory());
+    ASSERT_EQ(sink.saved.size(), 1u);
+    EXPECT_EQ(sink.saved[0], unit->Memory());
+    EXPECT_EQ(sink.deviceCodes[0], 9);
+    EXPECT_TRUE(starter.starts[0].typeA);
+    EXPECT_TRUE(Idle());
+
+    auto params = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->ReadParameters(&requester, params, 0));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    ASSERT_EQ(params->size(), 84);
+    EXPECT_EQ(std::uint8_t(params->at(1)), unit->Register(7));
+    EXPECT_EQ(std::uint8_t(params->at(83)), unit->Register(128));
+
+    auto write = boost::make_shared<QByteArray>(params->mid(5)); // 79 bytes
+    (*write)[78] = char(0x5A);
+    ASSERT_TRUE(comms->WriteParameters(&requester, write, 0));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(unit->Register(128), 0x5A);
+
+    ASSERT_TRUE(comms->SetClock(&requester, OleDateTime(2025, 7, 14, 9, 30, 0)));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(unit->Clock(), (std::array<int, 6>{2025, 7, 14, 9, 30, 0}));
+
+    ASSERT_TRUE(comms->ClearLog(&requester));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(unit->Register(7), 0);
+    EXPECT_EQ(unit->Register(8), 0);
+    EXPECT_EQ(Answers(), std::vector<Heard>(4, H("req", "Comms Finished")));
+}
+
+TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared)
+{
+    Start(Family::TypeBCD);
+    host.trayMode = true; // the block flow
+    FindAndConnect();
+    EXPECT_EQ(comms->GetDeviceType(), DEVICE_TYPE_B);
+    EXPECT_EQ(comms->GetDeviceTypeName(), QStringLiteral("Type B"));
+    EXPECT_EQ(comms->UnitNumber(), 0x0102);
+
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty(); }, 60));
+    const QByteArray memory = unit->Memory();
+    QByteArray want = memory.left(512);
+    want.resize(63 * 128, '\0');
+    want += memory.mid(63 * 128, 16 * 128);
+    ASSERT_EQ(sink.saved.size(), 1u);
+    EXPECT_EQ(sink.saved[0], want);
+    EXPECT_FALSE(starter.starts[0].typeA);
+    EXPECT_EQ(image->size(), 65536);
+
+    host.trayMode = false; // the plain flow: the whole memory
+    sink.saved.clear();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(RunUntil([&] { return starter.starts.size() == 2; }, 60));
+    EXPECT_EQ(*image, memory);
+
+    auto params = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->ReadParameters(&requester, params, 0));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(*params, memory.left(4096));
+
+    auto write = boost::make_shared<QByteArray>(params->left(512));
+    (*write)[318] = char(0xA5);
+    (*write)[33] = char(0xEE); // not in the write list
+    ASSERT_TRUE(comms->WriteParameters(&requester, write, 0));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }, 60));
+    EXPECT_EQ(unit->Register(318), 0xA5);
+    EXPECT_EQ(unit->Register(33), std::uint8_t(memory.at(33)));
+
+    ASSERT_TRUE(comms->SetClock(&requester, OleDateTime(2003, 4, 5, 6, 7, 8)));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(unit->Clock(), (std::array<int, 6>{2003, 4, 5, 6, 7, 8}));
+
+    ASSERT_TRUE(comms->ClearLog(&requester));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(unit->Register(22), 0);
+    EXPECT_EQ(unit->Register(23), 0);
+    EXPECT_EQ(Answers(), std::vector<Heard>(4, H("req", "Comms Finished")));
+}
+
+TEST_F(SerialOverPty, CorruptedAndShortBlocksAreAskedForAgain)
+{
+    Start(Family::TypeA);
+    unit->InjectBlockFault(7, SimQuorelLogger::BlockFault::CorruptData);
+    unit->InjectBlockFault(300, SimQuorelLogger::BlockFault::DropByte);
+    FindAndConnect();
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty() || !comms->IsRequestRunning(); }, 60));
+    ASSERT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(*image, unit->Memory());
+    EXPECT_EQ(unit->BlockTransmissions(), 514); // each spoilt block sent twice
+    const QByteArray sent = sim->Received();
+    EXPECT_EQ(sent.count(char(0x15)), 3); // the start, the corrupted block, the short block's time-out
+}
+
+TEST_F(SerialOverPty, SilenceTimesOutAndKeepsEveryBlockThatArrived)
+{
+    Start(Family::TypeA);
+    unit->InjectBlockFault(40, SimQuorelLogger::BlockFault::Silence);
+    FindAndConnect();
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsRequestRunning(); }, 60));
+    EXPECT_EQ(Answers(), std::vector<Heard>({H("req", "Comms Failed", 4)}));
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Communications Time Out"));
+    ASSERT_EQ(sink.saved.size(), 1u);
+    EXPECT_EQ(sink.saved[0], unit->Memory().left(40 * 128));
+    EXPECT_TRUE(starter.starts.empty());
+    // The block's request and its six resends.
+    const QByteArray sent = sim->Received();
+    const qsizetype lastAck = sent.lastIndexOf(char(0x06));
+    EXPECT_EQ(sent.mid(lastAck + 1).count(char(0x15)), 6);
+}
