@@ -1,0 +1,88 @@
+// The session container that the 5400 and K7 workers build, and the parsers' byte-form entry.
+#include <gtest/gtest.h>
+
+#include "DownloadFixture.h"
+#include "LogWorker5400SortRecord.h"
+#include "Session.h"
+
+namespace {
+
+using Stamp = FlashImageBuilder::Stamp;
+
+QByteArray OneSessionMemory(std::uint16_t first, int rows)
+{
+    Stamp s;
+    s.rows = std::uint32_t(rows);
+    s.secondsToEnd = std::uint32_t(rows) * s.interval;
+    FlashImageBuilder b;
+    b.BeginSession(1).Stamp253(s).ChannelSetup({{0, 0, 0, 0, 0, 0, 0x8000}}).UserInfo("Unit");
+    for (int r = 0; r < rows; ++r)
+        b.Data({std::uint16_t(first + r)});
+    b.Event(5, 2, 6).Event(9, 3, 6).PeakLevels({{}}).Stamp254(s);
+    return b.Build();
+}
+
+QByteArray Serialized(const FileMan& f)
+{
+    QByteArray out;
+    f.Serialize(out);
+    return out;
+}
+
+} // namespace
+
+TEST(SessionContainer, LayoutOfOneSession)
+{
+    const QByteArray memory = OneSessionMemory(100, 3);
+    const FileMan outer = LogWorker5400CutSessions(QByteArray("download"), memory, k5400ReadingsLimit, {});
+    ASSERT_EQ(outer.GetBlockCount(), 2);
+    EXPECT_EQ(*outer.FindBlockData(QStringLiteral("PARAMS")), QByteArray("download"));
+    FileMan session;
+    ASSERT_TRUE(session.Parse(*outer.FindBlockData(QStringLiteral("SESSION"))));
+    QStringList names;
+    for (int i = 0; i < session.GetBlockCount(); ++i)
+        names << session.GetBlockAt(i)->GetName();
+    // Records in the order found (newest first), then the events and the readings.
+    EXPECT_EQ(names,
+              (QStringList{"SESSION_STAMP", "PEAK_LEVELS", "USER_INFO", "CHANNEL_SETUP", "EVENTS", "DATA"}));
+    EXPECT_EQ(*session.FindBlockData(QStringLiteral("DATA")), QByteArray::fromHex("640065006600"));
+    FileMan events;
+    ASSERT_TRUE(events.Parse(*session.FindBlockData(QStringLiteral("EVENTS"))));
+    ASSERT_EQ(events.CountBlocks(QStringLiteral("EVENT")), 2);
+    EXPECT_EQ(events.GetBlockAt(0)->GetData(), QByteArray::fromHex("090000000346")); // the newest first
+}
+
+TEST(SessionContainer, ReadingsBeyondTheLimitDropTheOldestRecords)
+{
+    const QByteArray memory = OneSessionMemory(100, 5);
+    const FileMan outer = LogWorker5400CutSessions(QByteArray(), memory, 5, {}); // room for two words
+    FileMan session;
+    ASSERT_TRUE(session.Parse(*outer.FindBlockData(QStringLiteral("SESSION"))));
+    EXPECT_EQ(*session.FindBlockData(QStringLiteral("DATA")), QByteArray::fromHex("67006800"));
+}
+
+TEST(SessionContainer, ByteFormParsersFindTheirSession)
+{
+    const QByteArray download = fixture::Download5400(OneSessionMemory(100, 3));
+    FileMan parsed;
+    ASSERT_TRUE(parsed.Parse(download));
+    const FileMan outer = LogWorker5400CutSessions(download, *parsed.FindBlockData(QStringLiteral("FLASH")),
+                                                   k5400ReadingsLimit, {});
+    const boost::shared_ptr<QByteArray> bytes(new QByteArray(Serialized(outer)));
+    Session session(1, QStringLiteral("Unit"), 0);
+    ASSERT_TRUE(session.ParseImage5400(bytes, 0));
+    EXPECT_EQ(*session.GetGas(0)->GetReadings(), (Readings{100, 101, 102}));
+    EXPECT_EQ(session.GetEventCount(), 2);
+    Session missing(2, QStringLiteral("Unit"), 0);
+    EXPECT_FALSE(missing.ParseImage5400(bytes, 1));
+    EXPECT_FALSE(missing.ParseImageK7(boost::shared_ptr<QByteArray>(new QByteArray("junk")), 0));
+
+    const QByteArray k7 = fixture::DownloadK7(OneSessionMemory(7, 3));
+    ASSERT_TRUE(parsed.Parse(k7));
+    const FileMan outerK7 =
+        LogWorker5400CutSessions(k7, *parsed.FindBlockData(QStringLiteral("FLASH")), kK7ReadingsLimit, {});
+    Session sessionK7(1, QStringLiteral("Unit"), 0);
+    ASSERT_TRUE(
+        sessionK7.ParseImageK7(boost::shared_ptr<QByteArray>(new QByteArray(Serialized(outerK7))), 0));
+    EXPECT_EQ(*sessionK7.GetGas(0)->GetReadings(), (Readings{7, 8, 9}));
+}
