@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "PrefsComms.h"
 #include "PrefsFiles.h"
@@ -124,4 +125,25 @@ TEST_F(PrefsFixture, OpenerClosesMainWindowAfterRestartAndSetsAutoConnect)
     EXPECT_EQ(host.mainWindowCloses, 1);
     EXPECT_EQ(host.autoConnects, (std::vector<bool>{false, true}));
     EXPECT_EQ(Profile::GetInt("Miscellaneous", "Miscellaneous Restart", 0), 1);
+}
+
+TEST_F(PrefsFixture, RestartEndsTheModalLoop)
+{
+    CPrefsSheet sheet("Application Preferences", nullptr, 0, host);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(CPrefsSheet::kCommsPage);
+        Control<QCheckBox>(sheet.CommsPage(), 1576)->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(sheet.IsEndedForRestart());
+    EXPECT_TRUE(host.restart);
+}
+
+TEST_F(PrefsFixture, OkButtonEndsTheModalLoopAccepted)
+{
+    CPrefsSheet sheet("Application Preferences", nullptr, 0, host);
+    QTimer::singleShot(0, &sheet, [&] { Control<QPushButton>(&sheet, 1)->click(); });
+    EXPECT_EQ(sheet.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(Profile::GetInt("Miscellaneous", "Main Program Font Size", -1), 14);
 }
