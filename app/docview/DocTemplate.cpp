@@ -30,7 +30,9 @@ QMdiSubWindow* CDocTemplate::CreateNewFrame(CDocument* document, QMdiArea* area)
     if (!area)
         return nullptr;
     QWidget* view = m_makeView ? m_makeView(document) : new QWidget;
-    auto* frame = new QMdiSubWindow;
+    QMdiSubWindow* frame = m_makeFrame ? m_makeFrame() : nullptr;
+    if (!frame)
+        frame = new QMdiSubWindow;
     frame->setWidget(view);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (document) {

@@ -48,11 +48,15 @@ class CDocTemplate
 public:
     using DocumentFactory = std::function<CDocument*()>;
     using ViewFactory = std::function<QWidget*(CDocument*)>;
+    // Makes the template's MDI child frame (a subclass of QMdiSubWindow); unset = a plain one.
+    using FrameFactory = std::function<QMdiSubWindow*()>;
 
     // `resourceId` names the menu, toolbar and icon resources; `documentString` is the template's
     // description, its first "\n"-separated field the title of a new document.
     CDocTemplate(int resourceId, QString documentString, DocumentFactory makeDocument, ViewFactory makeView);
     virtual ~CDocTemplate() = default;
+
+    void SetFrameFactory(FrameFactory makeFrame) { m_makeFrame = std::move(makeFrame); }
 
     int GetResourceId() const { return m_resourceId; }
     QString GetDocString(int index) const;
@@ -70,4 +74,5 @@ private:
     QString m_documentString;
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;
+    FrameFactory m_makeFrame;
 };
