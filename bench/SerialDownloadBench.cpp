@@ -120,11 +120,19 @@ public:
     }
 };
 
+// Runs the event loop (the bar's tick timer) until `done`, checking every 5 ms.
 bool RunUntil(const std::function<bool()>& done, int seconds)
 {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    check.start(5);
+    if (!done())
+        loop.exec();
     return done();
 }
 

@@ -10,6 +10,7 @@
 #include "ComPortMap.h"
 #include "CommsMsgDlg.h"
 #include "CommsProgress.h"
+#include "LogImageStarter.h"
 #include "Prompt.h"
 #include "QuorelRules.h"
 #include "SerialPortOpener.h"
@@ -25,6 +26,8 @@ CQuorelComms::CQuorelComms(QWidget* parent) : CCommsBase(parent), m_timing(Seria
     m_map = m_ownMap.get();
     m_ownOpener = std::make_unique<QSerialPortOpener>(*m_map);
     m_opener = m_ownOpener.get();
+    m_ownStarter = std::make_unique<LogImageStarter>();
+    m_logStarter = m_ownStarter.get();
     m_startMs = m_timing.nowMs();
     SetDeviceType(DEVICE_SERIAL_UNKNOWN);
 }
@@ -41,6 +44,11 @@ CQuorelComms::~CQuorelComms()
 void CQuorelComms::SetPortOpener(SerialPortOpener* opener)
 {
     m_opener = opener ? opener : m_ownOpener.get();
+}
+
+void CQuorelComms::SetLogStarter(SerialLogStarter* starter)
+{
+    m_logStarter = starter ? starter : m_ownStarter.get();
 }
 
 void CQuorelComms::SetComPortMap(const ComPortMap* map)
@@ -80,6 +88,7 @@ void CQuorelComms::OpenPort(int port)
     if (m_port) {
         m_port->Close();
         m_port.reset();
+        ClearReceived(); // bytes of the closed port belong to no later reply
     }
     QString error;
     m_port = m_opener->Open(port, error);

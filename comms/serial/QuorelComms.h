@@ -10,7 +10,7 @@
 //   SerialPortOpener  opens a COM number (default: QSerialPort over the profile's COM map)
 //   ComPortMap        which COM numbers are present, for the port search (default: the profile's)
 //   RawDownloadSink   the session selector's raw download file (none: nothing is saved)
-//   SerialLogStarter  the Log that parses a download (none: nothing is parsed)
+//   SerialLogStarter  the Log that parses a download (default: LogImageStarter, the real Log)
 //   SerialTiming      sleeps and the millisecond clock (default: real ones)
 //
 // Broken-off downloads: whatever ends a download early (a bad sequence, a full image, a lost port,
@@ -48,7 +48,7 @@ public:
     void SetPortOpener(SerialPortOpener* opener);
     void SetComPortMap(const ComPortMap* map);
     void SetRawDownloadSink(RawDownloadSink* sink) { m_sink = sink; }
-    void SetLogStarter(SerialLogStarter* starter) { m_logStarter = starter; }
+    void SetLogStarter(SerialLogStarter* starter);
     void SetTiming(const SerialTiming& timing) { m_timing = timing; }
 
     // ---- Requests.
@@ -154,6 +154,7 @@ private:
 
     std::unique_ptr<SerialPortOpener> m_ownOpener;
     std::unique_ptr<ComPortMap> m_ownMap;
+    std::unique_ptr<SerialLogStarter> m_ownStarter;
     SerialPortOpener* m_opener = nullptr;
     const ComPortMap* m_map = nullptr;
     RawDownloadSink* m_sink = nullptr;

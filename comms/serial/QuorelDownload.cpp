@@ -19,6 +19,7 @@ using namespace quorel;
 
 namespace {
 constexpr int kSleepFrom = 71; // bytes of a block already there: sleep for the rest in this tick
+constexpr int kTopUpBytes = 8; // still missing after that sleep: wait once more for them
 QString startRate()
 {
     return QStringLiteral("0%    0 ") + TranslateText(QStringLiteral("cps"));
@@ -56,11 +57,18 @@ bool CQuorelComms::WaitForBlock()
 {
     const int have = int(Received().size());
     if (have >= kSleepFrom && have < kXmodemBlockSize) {
-        // About one millisecond per byte still on the wire at 9600 baud.
+        // About one millisecond per byte still on the wire. A byte takes 1.04 ms at 9600 baud, so
+        // the last few may still be coming: they get one more short wait in this tick.
         m_timing.sleep(kXmodemBlockSize - have);
-        ReadPort();
-        if (GetMode() != COMMSMODE_DOWNLOAD && GetMode() != COMMSMODE_READ_PARAMS)
-            return false; // the port failed
+        for (int topUp = 0; topUp < 2; ++topUp) {
+            ReadPort();
+            if (GetMode() != COMMSMODE_DOWNLOAD && GetMode() != COMMSMODE_READ_PARAMS)
+                return false; // the port failed
+            const int missing = kXmodemBlockSize - int(Received().size());
+            if (missing <= 0 || missing > kTopUpBytes || topUp == 1)
+                break;
+            m_timing.sleep(missing + 1);
+        }
     }
     return Received().size() >= kXmodemBlockSize;
 }

@@ -9,6 +9,7 @@
 #include "SerialTestKit.h"
 #include <QComboBox>
 
+#include "Log.h"
 #include "serial/QuorelRules.h"
 #include "serial/XmodemBlock.h"
 
@@ -645,4 +646,61 @@ TEST_F(SerialComms, CancelOperationSendsNak)
     ConnectUnit();
     EXPECT_TRUE(comms->CancelOperation());
     EXPECT_EQ(CommandsIn(wire.written), QStringList({"<NAK>"}));
+}
+
+TEST_F(SerialComms, DownloadHandsTheImageToARealLog)
+{
+    MakeTypeA();
+    comms->SetLogStarter(nullptr); // the real Log and its Type A parser
+    ConnectUnit();
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(TickUntil([&] { return Idle(); }, 200000));
+    ASSERT_TRUE(comms->GetLog());
+    EXPECT_EQ(comms->GetLog()->GetFilePath(), sink.GetLogPath());
+    // The parser answers the bar: a finished log goes on to the session selector, a failed one is
+    // reported; either way the bar lets go of it.
+    for (int i = 0; i < 100 && comms->GetLog(); ++i)
+        Deliver();
+    EXPECT_FALSE(comms->GetLog());
+}
+
+namespace {
+// Runs the port search with the bar's own timer; the search box is modal.
+int RunSearch(CQuorelComms& comms)
+{
+    QWidget parent;
+    comms.Create(&parent);
+    const int found = comms.SearchPort();
+    comms.setParent(nullptr);
+    return found;
+}
+} // namespace
+
+TEST_F(SerialComms, PortSearchProbesEachPresentPortTwice)
+{
+    MakeTypeA();
+    InProcessWire empty;
+    opener.wires.clear();
+    opener.wires[2] = &empty;
+    opener.wires[5] = &wire;
+    map.present = {2, 5};
+    opener.opened.clear();
+    comms->SetAutoConnect(false);
+    EXPECT_EQ(RunSearch(*comms), 5);
+    EXPECT_EQ(opener.opened, std::vector<int>({2, 5}));
+    EXPECT_EQ(CommandsIn(empty.written), QStringList({"y"}));
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().text,
+              QStringLiteral("Quorel unit found connected to communications port # 5"));
+    EXPECT_TRUE(comms->IsInRange());
+
+    // No unit anywhere: 0 after the message box.
+    prompt.clear();
+    opener.wires[5] = &empty;
+    opener.opened.clear();
+    EXPECT_EQ(RunSearch(*comms), 0);
+    EXPECT_EQ(opener.opened, std::vector<int>({2, 5}));
+    EXPECT_EQ(prompt.calls().back().text,
+              QStringLiteral("Could not find communications port -- Check that unit is in IrDC mode!"));
 }
