@@ -67,6 +67,12 @@ void SimQuorelLogger::InjectBlockFault(int transmission, BlockFault fault)
     m_faults[transmission] = fault;
 }
 
+void SimQuorelLogger::SetTransferBlocks(int blocks)
+{
+    std::lock_guard lock(m_mutex);
+    m_transferBlocks = blocks;
+}
+
 QList<QByteArray> SimQuorelLogger::Commands() const
 {
     std::lock_guard lock(m_mutex);
@@ -120,13 +126,15 @@ QByteArray SimQuorelLogger::block(int number) const
     return MakeXmodemBlock(std::uint8_t(number & 0xFF), m_memory.mid((memoryBlock - 1) * 128, 128));
 }
 
-QByteArray SimQuorelLogger::transmit(const QByteArray& blockBytes)
+QByteArray SimQuorelLogger::transmit(int number)
 {
     const int n = m_transmissions++;
     const auto it = m_faults.find(n);
     if (it == m_faults.end())
-        return blockBytes;
-    QByteArray spoilt = blockBytes;
+        return block(number);
+    if (it->second == BlockFault::SkipAhead)
+        return block(number + 1);
+    QByteArray spoilt = block(number);
     switch (it->second) {
     case BlockFault::CorruptData:
         spoilt[40] = char(spoilt.at(40) ^ 0x5A);
@@ -137,6 +145,8 @@ QByteArray SimQuorelLogger::transmit(const QByteArray& blockBytes)
     case BlockFault::Silence:
         m_silent = true;
         return {};
+    case BlockFault::SkipAhead:
+        break;
     }
     return spoilt;
 }
@@ -149,7 +159,7 @@ QByteArray SimQuorelLogger::command(const QByteArray& text)
     if (end == '?')
         return valueReply(fields.value(0).toInt());
     if (end == '>')
-        return transmit(block(fields.value(0).toInt()));
+        return transmit(fields.value(0).toInt());
     if (end == '!' && fields.size() == 2) { // Type A: value, address
         setReg(fields[1].toInt(), fields[0].toInt());
         return kOk;
@@ -214,7 +224,7 @@ std::optional<QByteArray> SimQuorelLogger::Respond(QByteArray& pending)
             }
             if (m_eotSent)
                 return QByteArray(1, char(EOT));
-            return transmit(block(m_nextBlock));
+            return transmit(m_nextBlock);
         }
         if (b == ACK) {
             if (!m_transfer)
@@ -224,11 +234,11 @@ std::optional<QByteArray> SimQuorelLogger::Respond(QByteArray& pending)
                 m_transferEnded = true;
                 return QByteArray();
             }
-            if (++m_nextBlock > kMemoryBlocks) {
+            if (++m_nextBlock > m_transferBlocks) {
                 m_eotSent = true;
                 return QByteArray(1, char(EOT));
             }
-            return transmit(block(m_nextBlock));
+            return transmit(m_nextBlock);
         }
         if (b == CAN) {
             m_transfer = false;

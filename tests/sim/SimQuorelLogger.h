@@ -50,7 +50,8 @@ public:
     {
         CorruptData, // one data byte flipped: the checksum no longer matches
         DropByte,    // one data byte left out: the block never completes
-        Silence      // from this transmission on the unit answers nothing
+        Silence,     // from this transmission on the unit answers nothing
+        SkipAhead    // the block after this one is sent instead (out of sequence)
     };
 
     explicit SimQuorelLogger(Family family);
@@ -66,6 +67,8 @@ public:
     std::array<int, 6> Clock() const; // year, month, day, hour, minute, second
 
     void InjectBlockFault(int transmission, BlockFault fault);
+    // Blocks in the whole-memory transfer before EOT (512: the 64 KB memory; more repeat the ring).
+    void SetTransferBlocks(int blocks);
 
     // Consumes what it understands from `pending` and answers; nothing while a command is still
     // incomplete. An empty answer: the command needs none.
@@ -83,7 +86,7 @@ public:
 private:
     QByteArray valueReply(int address) const;
     QByteArray block(int number) const; // memory block `number` (1-based), numbered modulo 256
-    QByteArray transmit(const QByteArray& blockBytes);
+    QByteArray transmit(int number);
     QByteArray command(const QByteArray& text);
     std::uint8_t reg(int address) const;
     void setReg(int address, int value);
@@ -99,6 +102,7 @@ private:
     // The whole-memory transfer.
     bool m_transfer = false;
     int m_nextBlock = 1;
+    int m_transferBlocks = 512;
     bool m_eotSent = false;
     bool m_transferEnded = false;
     QList<QByteArray> m_commands;

@@ -704,3 +704,38 @@ TEST_F(SerialComms, PortSearchProbesEachPresentPortTwice)
     EXPECT_EQ(prompt.calls().back().text,
               QStringLiteral("Could not find communications port -- Check that unit is in IrDC mode!"));
 }
+
+TEST_F(SerialComms, ABlockBeyondTheImageOrOutOfSequenceEndsTheDownloadKeepingWhatArrived)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SimQuorelLogger&)> spoil;
+        int keptBytes;
+        QStringList lastSent;
+    } cases[] = {
+        {"513th block", [](SimQuorelLogger& u) { u.SetTransferBlocks(513); }, 65536, {"<ACK>", "<CAN>"}},
+        {"out of sequence",
+         [](SimQuorelLogger& u) { u.InjectBlockFault(20, SimQuorelLogger::BlockFault::SkipAhead); },
+         20 * 128,
+         {"<ACK>", "<CAN>", "<CAN>"}},
+    };
+    for (const auto& c : cases) {
+        wire = InProcessWire();
+        sink.saved.clear();
+        MakeTypeA();
+        c.spoil(*unit);
+        ConnectUnit();
+        ASSERT_TRUE(comms->DownloadLog(&requester, boost::make_shared<QByteArray>(), 0));
+        ASSERT_TRUE(TickUntil([&] { return !comms->IsRequestRunning(); }, 200000)) << c.name;
+        EXPECT_EQ(AnswersToRequester(), std::vector<Heard>({H("req", "Comms Failed", 0)})) << c.name;
+        const QStringList sent = CommandsIn(wire.written);
+        EXPECT_EQ(sent.mid(sent.size() - c.lastSent.size()), c.lastSent) << c.name;
+        ASSERT_EQ(sink.saved.size(), 1u) << c.name;
+        EXPECT_EQ(sink.saved[0], unit->Memory().left(c.keptBytes)) << c.name;
+        EXPECT_TRUE(starter.starts.empty()) << c.name;
+        EXPECT_EQ(comms->GetMode(), COMMSMODE_CONNECTED) << c.name;
+        comms.reset();
+        Deliver();
+    }
+}
