@@ -6,7 +6,6 @@
 #include "QR5400ChCfgBlock.h"
 #include "QR5400HWCfgBlock.h"
 #include "QR5400OpInfoBlock.h"
-#include "QR5400SystemEntries.h"
 #include "QR5400UnitIDBlock.h"
 #include "QR5400UserSettingsBlock.h"
 
@@ -73,8 +72,6 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
 
     // Times (seconds).
     const int interval = stamp.logInterval;
-    const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
-    const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
     if (stamp.rows < 3 || stamp.state != 0)
         return false;
     session.SetLogInterval(interval);
@@ -116,38 +113,17 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
             places.push_back(config.firstRangePlaces);
         }
     }
-    if (stamp.flags & kStampTemperature) {
-        GasPtr gas(new Gas(0, 0, interval, 250, 5, 0, 0));
-        gas->SetGasName(QStringLiteral("Temp"));
-        session.AddGas(gas, Session::kAppendPosition);
-        places.push_back(1);
-    }
-    if (stamp.flags & kStampVolts) {
-        GasPtr gas(new Gas(0, 0, interval, 5, 5, 0, 0));
-        gas->SetGasName(QStringLiteral("Volts"));
-        session.AddGas(gas, Session::kAppendPosition);
-        places.push_back(3);
-    }
+    if (stamp.flags & kStampTemperature)
+        AddExtraTrace(session, places, 0, interval, 250, 5, QStringLiteral("Temp"), 1);
+    if (stamp.flags & kStampVolts)
+        AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
 
-    // Readings: the last row read lies at the working end.
-    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
-    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
-    const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
-    session.SetStartTime(start);
-    session.SetEndTime(storedEnd);
-    for (int g = 0; g < session.GetGasCount(); ++g)
-        session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)], places[std::size_t(g)],
-                                   kFamily);
-
+    SetFlashReadings(session, sessionContainer, stamp, places, kFamily);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 
 bool Session::ParseImage5400(const boost::shared_ptr<QByteArray>& container, int index,
                              const UserThreadRunner& runOnUserThread)
 {
-    FileMan params;
-    FileMan sessionContainer;
-    if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
-        return false;
-    return ::ParseImage5400(*this, params, sessionContainer, runOnUserThread);
+    return ParseContainerSession(*this, container, index, runOnUserThread, &::ParseImage5400);
 }

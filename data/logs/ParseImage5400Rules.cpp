@@ -83,6 +83,34 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     return out;
 }
 
+void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
+                   std::uint16_t range, int unitsCode, const QString& name, int places)
+{
+    GasPtr gas(new Gas(sensor, 0, interval, range, unitsCode, 0, 0));
+    gas->SetGasName(name);
+    session.AddGas(gas, Session::kAppendPosition);
+    placesPerGas.push_back(places);
+}
+
+void SetFlashReadings(Session& session, const FileMan& sessionContainer, const FlashSessionStamp& stamp,
+                      const std::vector<int>& placesPerGas, int family)
+{
+    // Times (seconds).
+    const int interval = stamp.logInterval;
+    const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
+    const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
+
+    // Readings: the last row read lies at the working end.
+    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
+    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
+    const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
+    session.SetStartTime(start);
+    session.SetEndTime(storedEnd);
+    for (int g = 0; g < session.GetGasCount(); ++g)
+        session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)],
+                                   placesPerGas[std::size_t(g)], family);
+}
+
 int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, int code)
 {
     if (kind < 0 || std::size_t(kind) >= channels.size())
@@ -188,6 +216,16 @@ bool OpenSessionContainer(const QByteArray& container, int index, FileMan& param
     const QByteArray* paramsBytes = outer.FindBlockData(QStringLiteral("PARAMS"));
     const QByteArray* sessionBytes = outer.FindBlockData(QStringLiteral("SESSION"), index);
     return paramsBytes && sessionBytes && params.Parse(*paramsBytes) && session.Parse(*sessionBytes);
+}
+
+bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>& container, int index,
+                           const Session::UserThreadRunner& runOnUserThread, FlashSessionParser parse)
+{
+    FileMan params;
+    FileMan sessionContainer;
+    if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
+        return false;
+    return parse(session, params, sessionContainer, runOnUserThread);
 }
 
 void ResetParsedSession(Session& session)

@@ -1,7 +1,8 @@
 #pragma once
 // Rules that the 5400 and K7/Tlm/NX log-image parsers share: version texts, the readings rows of a
 // "DATA" block, where a channel event goes, and the events of a session container. Pure functions
-// except AddFlashEvents, which fills a session and may ask the user.
+// except the ones that fill a session (AddExtraTrace, SetFlashReadings, AddFlashEvents; AddFlashEvents
+// may ask the user) and ParseContainerSession, which runs one family's parser.
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "FileMan.h"
 #include "Gas.h"
+#include "QR5400SystemEntries.h"
 #include "Session.h"
 
 // 5400 firmware: the decimal value of the leading digits of the text (after leading blanks); 0 when
@@ -32,6 +34,21 @@ struct ReadingRows
     std::vector<ReadingsPtr> perGas;
 };
 ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t stampRows);
+
+// Appends a trace that is no channel's (temperature, volts, signal strength) to `session`: a gas of
+// `sensor`, data type 0, logged every `interval` seconds, with `range` and `unitsCode`, named `name`;
+// its readings have `places` decimal places, appended to `placesPerGas` (one entry per gas, in gas-list
+// order, for SetFlashReadings).
+void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
+                   std::uint16_t range, int unitsCode, const QString& name, int places);
+
+// Gives every gas of `session` its readings from the session container's "DATA" block (empty when it
+// is missing), split by SplitReadingRows with the stamp's row count, with `placesPerGas[g]` decimal
+// places for gas g, for `family` (6 or 7). The stored end is the stamp's start plus interval x rows
+// (seconds); the last row read lies at the working end, the stamp's start plus its seconds to the end,
+// and the session's start is that many rows before it.
+void SetFlashReadings(Session& session, const FileMan& sessionContainer, const FlashSessionStamp& stamp,
+                      const std::vector<int>& placesPerGas, int family);
 
 // The gases of one logged channel: the index of its first gas (-1 when the channel has none) and how
 // many traces it has (1, or 3 with STEL and TWA).
@@ -59,6 +76,14 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
 // The "PARAMS" container and the index-th "SESSION" container of a session container's byte form;
 // false when any of them is missing or does not parse.
 bool OpenSessionContainer(const QByteArray& container, int index, FileMan& params, FileMan& session);
+
+// A family's session parser: fills `session` from the "PARAMS" and one "SESSION" container.
+using FlashSessionParser = bool (*)(Session& session, const FileMan& params, const FileMan& sessionContainer,
+                                    const Session::UserThreadRunner& runOnUserThread);
+// Opens the index-th session of a session container's byte form (OpenSessionContainer) and runs `parse`
+// on it; false when the container is missing or does not open, else what `parse` returns.
+bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>& container, int index,
+                           const Session::UserThreadRunner& runOnUserThread, FlashSessionParser parse);
 
 // Empties the gas list and the parser sample buffers.
 void ResetParsedSession(Session& session);

@@ -89,8 +89,6 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
 
     // Times (seconds).
     const int interval = stamp.logInterval;
-    const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
-    const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
     session.SetLogInterval(interval);
 
     // Channel traces: one per channel.
@@ -109,42 +107,25 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     }
 
     // Extra traces.
-    const auto addExtra = [&](int sensor, std::uint16_t range, int units, const QString& name, int decimals) {
-        GasPtr gas(new Gas(sensor, 0, interval, range, units, 0, 0));
-        gas->SetGasName(name);
-        session.AddGas(gas, Session::kAppendPosition);
-        places.push_back(decimals);
-    };
     if (stamp.flags & kStampTemperature)
-        addExtra(0, 250,
-                 user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
-                 QStringLiteral("Temp"), 1);
+        AddExtraTrace(session, places, 0, interval, 250,
+                      user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
+                      QStringLiteral("Temp"), 1);
     if (stamp.flags & kStampVolts)
-        addExtra(kBatterySensor, 10, kUnitsVolts, QStringLiteral("Volts"), 3);
+        AddExtraTrace(session, places, kBatterySensor, interval, 10, kUnitsVolts, QStringLiteral("Volts"), 3);
     if (hwInfo.hardwareFlagsB[kHwSecondVolts])
-        addExtra(kSecondVoltsSensor, 5, kUnitsVolts, QStringLiteral("Volts"), 3);
+        AddExtraTrace(session, places, kSecondVoltsSensor, interval, 5, kUnitsVolts, QStringLiteral("Volts"),
+                      3);
     if (stamp.flags & kStampSignal)
-        addExtra(kSignalSensor, 100, kUnitsPercent, QStringLiteral("Tlm Signal Strength - %"), 0);
+        AddExtraTrace(session, places, kSignalSensor, interval, 100, kUnitsPercent,
+                      QStringLiteral("Tlm Signal Strength - %"), 0);
 
-    // Readings: the last row read lies at the working end.
-    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
-    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
-    const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
-    session.SetStartTime(start);
-    session.SetEndTime(storedEnd);
-    for (int g = 0; g < session.GetGasCount(); ++g)
-        session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)], places[std::size_t(g)],
-                                   kFamily);
-
+    SetFlashReadings(session, sessionContainer, stamp, places, kFamily);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 
 bool Session::ParseImageK7(const boost::shared_ptr<QByteArray>& container, int index,
                            const UserThreadRunner& runOnUserThread)
 {
-    FileMan params;
-    FileMan sessionContainer;
-    if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
-        return false;
-    return ::ParseImageK7(*this, params, sessionContainer, runOnUserThread);
+    return ParseContainerSession(*this, container, index, runOnUserThread, &::ParseImageK7);
 }
