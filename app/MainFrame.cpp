@@ -1,24 +1,262 @@
 #include "MainFrame.h"
 
-#include <QMdiArea>
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
+#include "CommsBase.h"
+#include "Gas.h"
+#include "Log.h"
+#include "MainToolBar.h"
+#include "MdiClient.h"
 #include "Profile.h"
 #include "ServiceMode.h"
 #include "Translation.h"
 #include "TrelvixApp.h"
+#include "controls/ControlId.h"
+#include "serial/QuorelComms.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+namespace {
+
+const QString kComms = QStringLiteral("Communications");
+
+int comPort()
+{
+    return Profile::GetInt(kComms, QStringLiteral("TypeA COM: Port"), 1);
+}
+
+constexpr int kCommsBarId = 229;
+constexpr int kIdleUpdateMs = 250; // the update rules run this often while the program is idle
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent, CommsFactory factory)
+    : QMainWindow(parent), m_factory(factory ? std::move(factory) : CommsFactory(&DefaultCommsFactory))
 {
     setObjectName(QStringLiteral("Trelvix"));
-    m_mdiArea = new QMdiArea(this);
-    setCentralWidget(m_mdiArea);
     m_trayMode = Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
     resize(1024, 768);
+    OnCreate();
     OnUpdateFrameTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The bar belongs to its shared pointer, not to the dock: take it out before Qt deletes children.
+    detachCommsBar(m_comms);
+    m_comms.reset();
+}
+
+boost::shared_ptr<CCommsBase> CMainFrame::DefaultCommsFactory(int kind)
+{
+    if (kind == 1)
+        return boost::shared_ptr<CCommsBase>(new CQuorelComms);
+    // The infrared and Bluetooth link objects come with their own transports; until then the bar
+    // itself stands in and gives the base answers.
+    return boost::shared_ptr<CCommsBase>(new CCommsBase);
+}
+
+QMdiArea* CMainFrame::MdiArea() const
+{
+    return m_client;
+}
+
+void CMainFrame::OnCreate()
+{
+    m_client = new CMainClient(this);
+    setCentralWidget(m_client);
+
+    m_toolBar = new CMainToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    connect(m_toolBar, &CMainToolBar::buttonHovered, this, [this](int id) { OnToolTip(id); });
+    buildStatusBar();
+
+    // A fresh profile on a Japanese desktop uses the infrared link.
+    if (Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 9999) == 9999 &&
+        QLocale::system().language() == QLocale::Japanese)
+        Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 2);
+
+    const int type = Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 2);
+    if (type == 2) {
+        m_comms = m_factory(2);
+    } else if (type >= 3) {
+        m_comms = m_factory(3);
+        if (m_comms)
+            m_comms->ReopenPort(comPort());
+    } else {
+        m_comms = m_factory(1);
+        if (m_comms) {
+            m_comms->ReopenPort(comPort());
+            LogConnection(QStringLiteral("Communications Setup as: CQuorelComms"));
+            LogConnection(QStringLiteral("Com Port set at COM%1").arg(comPort()));
+        }
+    }
+    m_commsKindInUse = Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 3);
+
+    m_commsDock = new QToolBar(this);
+    m_commsDock->setObjectName(QStringLiteral("CommsBarDock"));
+    m_commsDock->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_commsDock->setMovable(true);
+    m_commsDock->setFloatable(false);
+    // The spacer keeps the bar at the right end of its dock row.
+    auto* spacer = new QWidget(m_commsDock);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_commsDock->addWidget(spacer);
+    attachCommsBar();
+    RedockCommsBar();
+    if (m_comms)
+        m_comms->AddListener(this);
+
+    m_client->SetResizeHook([this] {
+        if (!m_closing)
+            RedockCommsBar();
+    });
+    setAcceptDrops(true);
+
+    buildMenus(128);
+    LoadMainToolBar(128);
+
+    auto* idle = new QTimer(this);
+    idle->setInterval(kIdleUpdateMs);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr)
+            UpdateCommandUI();
+    });
+    idle->start();
+}
+
+void CMainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    const int quarter =
+        QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() / 4 : 256;
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        m_panes[i] = new QLabel(bar);
+        m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        bar->addWidget(m_panes[i], i == 1 ? 1 : 0);
+    }
+    m_panes[0]->setText(QStringLiteral("-"));
+    m_panes[1]->setMinimumWidth(quarter);
+    // The page pane is as wide as 191 spaces.
+    m_panes[2]->setMinimumWidth(
+        QFontMetrics(m_panes[2]->font()).horizontalAdvance(QString(191, QLatin1Char(' '))));
+    m_panes[3]->setMinimumWidth(quarter);
+}
+
+void CMainFrame::SetStatusText(int kind, const QString& text)
+{
+    QLabel* pane = kind == 1 ? m_panes[1] : kind == 2 ? m_panes[2] : nullptr;
+    if (!pane)
+        return;
+    pane->setText(text);
+    pane->repaint();
+}
+
+QString CMainFrame::StatusText(int kind) const
+{
+    QLabel* pane = kind == 1 ? m_panes[1] : kind == 2 ? m_panes[2] : nullptr;
+    return pane ? pane->text() : QString();
+}
+
+// ---- The comms object.
+
+void CMainFrame::attachCommsBar()
+{
+    if (!m_comms)
+        return;
+    m_comms->SetHost(this);
+    if (!m_comms->Create(m_commsDock))
+        return;
+    SetControlId(m_comms.get(), kCommsBarId);
+    m_commsDock->addWidget(m_comms.get());
+    m_comms->show();
+}
+
+void CMainFrame::detachCommsBar(const boost::shared_ptr<CCommsBase>& comms)
+{
+    if (!comms)
+        return;
+    if (m_commsDock) {
+        for (QAction* a : m_commsDock->actions()) {
+            if (m_commsDock->widgetForAction(a) == comms.get()) {
+                m_commsDock->removeAction(a);
+                break;
+            }
+        }
+    }
+    comms->hide();
+    comms->setParent(nullptr);
+    comms->SetHost(nullptr);
+}
+
+void CMainFrame::SetPageListeners(const QList<QObject*>& views)
+{
+    m_pageListeners.clear();
+    for (QObject* v : views) {
+        if (v)
+            m_pageListeners.push_back(v);
+    }
+    if (m_comms) {
+        for (const auto& v : std::as_const(m_pageListeners))
+            m_comms->AddListener(v);
+    }
+}
+
+void CMainFrame::CreateComms(int kind)
+{
+    // The old object goes first, so that the new one finds its port free.
+    boost::shared_ptr<CCommsBase> old;
+    old.swap(m_comms);
+    detachCommsBar(old);
+    old.reset();
+
+    const int built = kind == 0 ? 2 : kind >= 3 ? 3 : kind;
+    m_comms = m_factory(built);
+    if (m_comms && kind != 0)
+        m_comms->ReopenPort(comPort());
+    if (!m_comms)
+        return;
+
+    // The frame and the page views listen to every object the frame builds.
+    m_comms->AddListener(this);
+    for (const auto& v : std::as_const(m_pageListeners))
+        m_comms->AddListener(v);
+
+    attachCommsBar();
+    RedockCommsBar();
+    m_comms->EnableComms(true);
+    const bool autoConnect = Profile::GetInt(kComms, QStringLiteral("Auto Connect"), 1) == 1;
+    m_comms->SetAutoConnect(autoConnect);
+    if (QPushButton* b = m_comms->ConnectButton())
+        b->setText(autoConnect ? QStringLiteral("Auto Connect") : QStringLiteral("Connect"));
+    m_commsKindInUse = kind;
+    ShowStartPageLinkControl(m_comms->GetDeviceType() == 7);
+}
+
+void CMainFrame::RedockCommsBar()
+{
+    if (!m_commsDock)
+        return;
+    const bool bottom = Profile::GetInt(kComms, QStringLiteral("Link Position"), 0) != 0;
+    const Qt::ToolBarArea area = bottom ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
+    // Only a change of row moves the dock, so a resize never starts another one.
+    if (m_commsDock->parentWidget() != this || toolBarArea(m_commsDock) != area || m_commsDock->isHidden()) {
+        removeToolBar(m_commsDock);
+        addToolBar(area, m_commsDock);
+        m_commsDock->show();
+    }
+    m_commsBarBottom = bottom;
+}
+
+// ---- Pages.
 
 void CMainFrame::MarkPageVisited(int page)
 {
@@ -65,8 +303,26 @@ void CMainFrame::OnUpdateFrameTitle()
         const QString levelTitle = service::LevelTitle(CTrelvixApp::GetServiceLevel());
         title = TranslateText(base) + levelTitle.mid(base.size());
     }
+    m_title = title;
     setWindowTitle(title);
 }
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !m_title.isEmpty() && windowTitle() != m_title)
+        setWindowTitle(m_title);
+}
+
+void CMainFrame::TransferComms(boost::shared_ptr<Gas>& gas, bool store)
+{
+    if (store)
+        m_copiedTrace = gas;
+    else
+        gas = m_copiedTrace;
+}
+
+// ---- Window list.
 
 void CMainFrame::bringToTop(QWidget* window)
 {
@@ -102,7 +358,7 @@ void CMainFrame::ShowWindowAt(int n)
 {
     while (m_windowList.CanGoBack())
         m_windowList.Back();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && m_windowList.CanGoForward(); ++i)
         m_windowList.Forward();
     bringToTop(m_windowList.GetCurrent());
 }
@@ -132,15 +388,49 @@ QString CMainFrame::GetWindowTitles()
     return titles;
 }
 
-void CMainFrame::OnCopyData(const QString& path)
+// ---- CommsHost.
+
+void CMainFrame::ShowStartPageLinkControl(bool show)
 {
-    if (auto* app = CTrelvixApp::theApp())
-        app->OpenFileByType(path);
+    auto* app = CTrelvixApp::theApp();
+    QMdiSubWindow* start = app ? app->StartFrame() : nullptr;
+    if (!start)
+        return;
+    if (QWidget* button = FindControl(start, 1920))
+        button->setVisible(show);
 }
 
-void CMainFrame::BringForward()
+void CMainFrame::OnPreferences()
 {
-    showMaximized();
-    raise();
-    activateWindow();
+    if (auto* app = CTrelvixApp::theApp())
+        app->OnPreferences();
+}
+
+void CMainFrame::ShowSessionSelector()
+{
+    if (auto* app = CTrelvixApp::theApp())
+        app->OnSessionSelector();
+}
+
+QObject* CMainFrame::SessionSelectorView()
+{
+    auto* app = CTrelvixApp::theApp();
+    return app ? app->GetSessionSelectorView() : nullptr;
+}
+
+void CMainFrame::LogConnection(const QString& line)
+{
+    if (auto* app = CTrelvixApp::theApp())
+        app->LogConnection(line);
+}
+
+void CMainFrame::SaveLogAsContainer(const boost::shared_ptr<Log>& log)
+{
+    if (log)
+        log->SaveAsContainer();
+}
+
+int CMainFrame::LogErrorFlags(const boost::shared_ptr<Log>& log)
+{
+    return log ? log->GetErrorFlags() : 0;
 }

@@ -1,49 +1,171 @@
 #pragma once
-// The main window: an MDI frame holding the page windows and the graph windows.
+// CMainFrame: the program's one top-level window, an MDI frame holding the page windows (start page,
+// service page, session selector, parameter editor) and the graph windows; the main toolbar, the
+// status bar and the comms bar.
 //
-// This is the part of the frame start-up and the shell need now: the MDI area, the page navigation
-// state, the window list of graph windows with its wrappers, the frame title by service level, the
-// loaded toolbar id, and the target of a second start's hand-over. Menus, toolbars, status bar, the
-// comms bar and the tray come with the frame's own work.
-// Thread rule: user-interface thread only.
+// It creates and owns the comms object (CreateComms, by link kind), docks it as the comms bar,
+// listens to it, and receives the answers of the requests it and other windows start
+// ("Comms Finished" / "Comms Failed", read by the comms operation code). It keeps the page navigation
+// state, the window list of graph windows, the help topic, the tray-mode state, the download buffer
+// and the copied trace. It opens files handed over by a second start or dropped on it, and closing
+// asks every graph window to save, then shuts the link down.
+//
+// The work is split by job: MainFrame.cpp (creation, comms object, status, slots, window list),
+// MainFrameMessages.cpp (registered messages, hand-over, drops, close), MainFrameCommands.cpp (the
+// commands), MainFrameMenus.cpp (menus, toolbar, update rules, tool tips, help).
+//
+// Ownership: the frame holds the comms object through a shared pointer; the bar widget sits in the
+// frame's comms dock while it is the current object and is taken out of it (never deleted by Qt)
+// when it is replaced or the frame goes. Thread rule: user-interface thread only; workers reach the
+// frame only by posted registered messages.
 
 #include <array>
+#include <functional>
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <boost/shared_ptr.hpp>
 
+#include "CommsHost.h"
+#include "RegisteredMessage.h"
 #include "WindowList.h"
 
 class CCommsBase;
+class CMainClient;
+class CMainToolBar;
+class Gas;
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public MessageReceiver, public CommsHost
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Makes the comms object of a link kind: 1 serial; 0 and 2 the infrared link; 3 and above the
+    // Bluetooth link. Null when the kind cannot be built.
+    using CommsFactory = std::function<boost::shared_ptr<CCommsBase>(int kind)>;
+
+    // Dialogs of later subsystems the frame's commands run; unset ones do nothing.
+    struct Dialogs
+    {
+        std::function<void(QWidget* parent)> setTime;          // CSetTime, modal
+        std::function<void()> testReport;                      // CTestReportDlg, no parent, modal
+        std::function<int(const QString& titles)> graphSelect; // CGraphSelectDlg: index, -1 cancelled
+    };
+
+    // Tray mode's side (the tray icon and balloons); unset ones do nothing.
+    struct Tray
+    {
+        std::function<void()> removeIcon;
+        std::function<LPARAM_T(WPARAM_T option)> menuOption; // "Tray Menu Option"
+        std::function<void()> connected;                     // "Quorel Connected"
+        std::function<void()> listening;                     // "Quorel Listening" (after any rebuild)
+        std::function<void()> disconnecting;                 // "Quorel Disconnecting"
+    };
+
+    // Comms operation codes (what a "Comms Finished" or "Comms Failed" answers).
+    enum CommsOperation : int
+    {
+        OP_CLEAR_LOG = 0,
+        OP_SET_CLOCK = 1,
+        OP_READ_CLOCK = 2,
+        OP_LOG_SIZE_5300 = 3,
+        OP_TEST_REPORT = 4,
+        OP_DISPATCH_QUERY = 5,
+        OP_DISPATCH_WRITE = 6,
+    };
+
+    // Builds the whole frame (toolbar, status bar, comms object and bar, menus). `factory` unset
+    // uses DefaultCommsFactory.
+    explicit CMainFrame(QWidget* parent = nullptr, CommsFactory factory = {});
     ~CMainFrame() override;
 
-    QMdiArea* MdiArea() const { return m_mdiArea; }
+    // Serial comms for kind 1; every other kind gets a plain comms bar until its link object exists.
+    static boost::shared_ptr<CCommsBase> DefaultCommsFactory(int kind);
 
-    // Pages: 0 start page, 1 service page, 2 session selector, 3 graph windows.
+    QMdiArea* MdiArea() const;
+    CMainClient* MdiClient() const { return m_client; }
+    CMainToolBar* MainToolBar() const { return m_toolBar; }
+    QToolBar* CommsDock() const { return m_commsDock; }
+
+    // ---- The comms object.
+    void CreateComms(int kind) override;
+    int GetCommsKindInUse() const { return m_commsKindInUse; }
+    void SetCommsOperation(int code) { m_commsOperation = code; }
+    int GetCommsOperation() const { return m_commsOperation; }
+    // Puts the comms bar at the right end of the top ("Communications"/"Link Position" 0) or bottom
+    // dock row.
+    void RedockCommsBar();
+    int CommsBarPosition() const { return m_commsBarBottom ? 1 : 0; }
+    // The views that listen to every comms object the frame builds (besides the frame itself).
+    void SetPageListeners(const QList<QObject*>& views);
+
+    // ---- Status bar: kind 1 the message pane, kind 2 the page pane; other kinds do nothing.
+    void SetStatusText(int kind, const QString& text);
+    QString StatusText(int kind) const;
+
+    // ---- Pages: 0 start page, 1 service page, 2 session selector, 3 graph windows.
     void SetCurrentPage(int page) { m_pageIndex = page; }
     int GetCurrentPage() const { return m_pageIndex; }
     // Sets the visited flag of page 0..3; other values set none. Flags are never cleared.
     void MarkPageVisited(int page);
     bool IsPageVisited(int page) const;
+    int GetHighestPage() const { return m_highestPage; }
+    void SetHighestPage(int page) { m_highestPage = page; }
+    void SetHelpTopic(int topic) { m_helpTopic = topic; }
+    int GetHelpTopic() const { return m_helpTopic; }
+    void SetGraphArrange(int arrange) { m_graphArrange = arrange; }
+    int GetGraphArrange() const { return m_graphArrange; }
+    void SetGraphFrameState(int state) { m_graphFrameState = state; }
+    int GetGraphFrameState() const { return m_graphFrameState; }
+    void EnableNavigation(int on) { m_navigation = on; }
+    bool IsNavigationEnabled() const { return m_navigation != 0; }
 
-    void LoadMainToolBar(int id) { m_toolBarId = id; }
+    // ---- Toolbar and menus (MainFrameMenus.cpp).
+    void LoadMainToolBar(int id);
     int GetToolBarId() const { return m_toolBarId; }
+    void HideToolBarButton(int id);
+    void ShowToolBarButton(int id);
+    // Removes the item of command `id` from `menu` and tidies its separators.
+    void RemoveMenuItem(QMenu* menu, int id);
+    static void TidyMenuSeparators(QMenu* menu);
+    // The action of command `id` (made on first use); its triggered signal runs OnCommand(id).
+    QAction* Action(int id);
+    // The menu resource shown now: 215 for the graph toolbars, 214 for the session selector, else 128.
+    int MenuResource() const { return m_menuResource; }
+    // A top-level menu of the menu bar by its untranslated title ("&File", "&Windows", ...).
+    QMenu* TopMenu(const QString& title) const;
+    // Rebuilds the menu bar's dynamic parts: window items, page checks, view items, recent files.
+    void OnInitMenu();
+    // Runs every update rule on the menu and toolbar actions (before a menu shows and when idle).
+    void UpdateCommandUI();
+    // The tool tip of a toolbar button; also written into the message pane.
+    QString OnToolTip(int id);
+    void OpenUserManual();
+    // The help of the current help topic (F1).
+    void OnHelp();
 
-    // "Miscellaneous"/"SysTrayMode" (default 0), read once at construction.
-    bool IsTrayMode() const { return m_trayMode != 0; }
+    // ---- Commands (MainFrameCommands.cpp). True when the frame (or the view, document, child
+    // ---- frame or application it routes to) carried the command out.
+    bool OnCommand(int id);
+    // True when the frame or the application carries command `id` out.
+    bool HasHandler(int id) const;
 
-    // The window title: "Trelvix", or the service level's title while feature 7 is granted (a
-    // regional level keeps its suffix). Texts translated.
+    // ---- The window title: "Trelvix", or "Trelvix (Service)" while feature 7 is granted.
     void OnUpdateFrameTitle();
 
-    // Window list wrappers: the only way other code reaches the list.
+    // ---- Shared slots.
+    // The copied trace (graph windows' copy and paste): store true puts `gas` in, false copies it out.
+    void TransferComms(boost::shared_ptr<Gas>& gas, bool store);
+    boost::shared_ptr<Gas> GetComms() const { return m_copiedTrace; }
+    void OnSessionSaved() {}
+
+    // ---- Window list wrappers: the only way other code reaches the list.
     void AddWindow(QWidget* window);
     bool SetCurrentWindow(QWidget* window);
     bool RemoveFromWindowList(QWidget* window);
@@ -54,22 +176,119 @@ public:
     QString GetWindowTitles();
     WindowList& GetWindowList() { return m_windowList; }
 
-    // The comms object (the comms bar and link object); empty until the frame builds one. Other code
-    // reads it directly.
-    boost::shared_ptr<CCommsBase> m_comms;
-
+    // ---- Hand-over and drops (MainFrameMessages.cpp).
     // A second start handed over `path`: opened by type.
     void OnCopyData(const QString& path);
     // A second start asked for this window: forward, maximised, active.
     void BringForward();
+    // Opens each dropped file by type, after making the frame active.
+    void OnDropFiles(const QStringList& paths);
+
+    // ---- Connection state as the frame's messages left it.
+    bool IsUnitConnectedFlag() const { return m_unitConnected != 0; }
+    bool IsInRangeFlag() const { return m_inRange != 0; }
+    bool IsDisconnecting() const { return m_disconnecting != 0; }
+
+    // ---- Closing. Tray mode hides unless quitting; otherwise the save questions, then the link.
+    bool IsTrayMode() const { return m_trayMode != 0; }
+    bool IsTrayMode() override { return m_trayMode != 0; }
+    void SetQuitting(bool quitting) { m_quitting = quitting ? 1 : 0; }
+    bool IsQuitting() const { return m_quitting != 0; }
+    bool IsClosing() const { return m_closing != 0; }
+    // The close handling; true when the window may close.
+    bool OnClose();
+
+    void SetDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+    void SetTray(Tray tray) { m_tray = std::move(tray); }
+
+    // ---- CommsHost.
+    QObject* MainFrame() override { return this; }
+    void ShowStartPageLinkControl(bool show) override;
+    void OnPreferences() override;
+    void ShowSessionSelector() override;
+    QObject* SessionSelectorView() override;
+    void LogConnection(const QString& line) override;
+    void SaveLogAsContainer(const boost::shared_ptr<Log>& log) override;
+    int LogErrorFlags(const boost::shared_ptr<Log>& log) override;
+
+    LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
+
+    // Members other code reads and writes directly.
+    boost::shared_ptr<CCommsBase> m_comms;          // the comms object; never null after construction
+    boost::shared_ptr<QByteArray> m_downloadBuffer; // receives a log download
+    std::uint8_t m_traceDragFlag = 0;               // set by a graph view while it drags a trace
+    QPointer<QObject> m_traceDragSource;            // the dragging graph view
+
+    // The request buffers of the frame's own comms requests.
+    QByteArray& SizeReply() { return m_sizeReply; }
+    QByteArray& QueryReply() { return m_queryReply; }
+    const QByteArray& CommandText() const { return m_commandText; }
+
+protected:
+    void customEvent(QEvent* event) override;
+    // Keeps the frame's own title: a maximised child window does not add its title to it.
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OnCreate();
+    void buildStatusBar();
+    void buildMenus(int resource);
+    void attachCommsBar();
+    void detachCommsBar(const boost::shared_ptr<CCommsBase>& comms);
+    void applyServiceButtons();
+    void onCommsFinished();
+    void onCommsFailed();
+    void stepPage(bool forward);
+    void newGraph();
+    void closeAll();
+    void downloadLog();
+    void clearLog();
+    void dispatchQuery();
+    void serviceReset();
+    void refused();
     static void bringToTop(QWidget* window);
 
-    QMdiArea* m_mdiArea = nullptr;
+    CommsFactory m_factory;
+    QString m_title;
+    Dialogs m_dialogs;
+    Tray m_tray;
+
+    int m_osKind = 1; // the NT family (every desktop this runs on)
+    int m_commsKindInUse = 0;
+    int m_disconnecting = 0;
+    int m_trayMode = 0;
+    boost::shared_ptr<Gas> m_copiedTrace;
+    CMainToolBar* m_toolBar = nullptr;
+    QToolBar* m_commsDock = nullptr;
+    bool m_commsBarBottom = false;
+    int m_highestPage = 2;
+    int m_closing = 0;
+    int m_quitting = 0;
+    std::uint8_t m_inRange = 0;
+    std::uint8_t m_unitConnected = 0;
+    std::uint8_t m_f1Armed = 1;
+    int m_toolBarId = 128;
+    int m_menuResource = 0;
     WindowList m_windowList;
     int m_pageIndex = 0;
-    int m_toolBarId = 128;
-    int m_trayMode = 0;
+    int m_commsOperation = OP_CLEAR_LOG;
+    QByteArray m_sizeReply;
+    int m_helpTopic = 0;
     std::array<bool, 4> m_visited{true, true, false, false}; // start page, session selector, graph, service
+    int m_navigation = 1;
+    int m_graphFrameState = 2;
+    int m_graphArrange = 1;
+    QByteArray m_commandText;
+    QByteArray m_queryReply;
+    CMainClient* m_client = nullptr;
+    QList<QPointer<QObject>> m_pageListeners;
+
+    std::array<QLabel*, 4> m_panes{};
+    QHash<int, QAction*> m_actions;
+    QList<QAction*> m_windowItems;
+    QHash<int, bool> m_serviceShown;
 };

@@ -90,6 +90,7 @@ bool CTrelvixApp::InitInstance()
 {
     // One-shot profile switches.
     m_connectionLogOn = TakeConnectionLogSwitch();
+    m_connectionLog.SetOn(m_connectionLogOn);
     ApplyGraphRegistryVersion();
 
     // Single instance: a second start hands over its first file and ends.
@@ -111,7 +112,7 @@ bool CTrelvixApp::InitInstance()
 
     createTemplates();
 
-    m_pMainFrame = new CMainFrame;
+    m_pMainFrame = new CMainFrame(nullptr, m_commsFactory);
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);
@@ -139,12 +140,15 @@ bool CTrelvixApp::InitInstance()
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
 
-    // The page views listen to the comms object; then comms go on, with auto-connect as set.
+    // The page views listen to every comms object the frame builds; then comms go on, with
+    // auto-connect as set.
+    QList<QObject*> pageViews;
+    for (QMdiSubWindow* frame : {m_pStartFrame.data(), m_pConfigFrame.data(), m_pServiceFrame.data()}) {
+        if (frame)
+            pageViews.push_back(frame->widget());
+    }
+    m_pMainFrame->SetPageListeners(pageViews);
     if (CCommsBase* comms = m_pMainFrame->m_comms.get()) {
-        for (QMdiSubWindow* frame : {m_pStartFrame.data(), m_pConfigFrame.data(), m_pServiceFrame.data()}) {
-            if (frame)
-                comms->AddListener(frame->widget());
-        }
         comms->EnableComms(true);
         comms->SetAutoConnect(
             Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("Auto Connect"), 1) == 1);
@@ -231,26 +235,6 @@ QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** do
     if (docOut)
         *docOut = doc;
     return frame;
-}
-
-bool CTrelvixApp::OpenFileByType(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? path : path.mid(dot);
-    QMdiArea* area = m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr;
-    if (ext == TranslateText(QStringLiteral(".qrg")) || ext == TranslateText(QStringLiteral(".mlg"))) {
-        if (m_pSessionTemplate)
-            m_pSessionTemplate->OpenDocumentFile(path, area);
-        return true;
-    }
-    if (ext == TranslateText(QStringLiteral(".log")) || ext == TranslateText(QStringLiteral(".qel"))) {
-        if (m_pSessionSelectorDoc)
-            m_pSessionSelectorDoc->OnOpenDocument(path);
-        return true;
-    }
-    Prompt::current().information(TranslateText(
-        QStringLiteral("Unsupported file type!!\r\n Supported Types = *.qrg, *.qel, *.mlg, *.log")));
-    return false;
 }
 
 void CTrelvixApp::CreateLanguageFonts()

@@ -16,11 +16,15 @@
 #include <QStringList>
 
 #include <QMdiSubWindow>
+#include <boost/shared_ptr.hpp>
 
 #include "ComPortTable.h"
+#include "ConnectionLog.h"
 #include "MainFrame.h"
 #include "docview/DocTemplate.h"
 
+class PrefsHost;
+class Session;
 class SingleInstance;
 
 class CTrelvixApp : public QApplication
@@ -46,6 +50,8 @@ public:
     void SetProcessStarter(ProcessStarter starter) { m_processStarter = std::move(starter); }
     // The running-copy lock and socket name; default SingleInstance::DefaultBaseName().
     void SetInstanceName(const QString& baseName) { m_instanceName = baseName; }
+    // The comms objects the main frame builds; unset uses CMainFrame::DefaultCommsFactory.
+    void SetCommsFactory(CMainFrame::CommsFactory factory) { m_commsFactory = std::move(factory); }
 
     QString GetInstallFolder() const { return m_installFolder; }
     QString GetInstalledVersion() const { return m_installedVersion; }
@@ -66,9 +72,80 @@ public:
     // Every parameter of the command line, in order (flags without their leading "-").
     const QStringList& CommandLineParams() const { return m_commandLine; }
 
-    // Opens a file named on the command line or handed over: ".qrg", ".mlg", ".log" and ".qel"
-    // (translated, case-sensitive) go to their documents; any other is refused with a message.
+    // ---- Application commands (AppCommands.cpp).
+    // Opens a file named on the command line, handed over or dropped: ".qrg" and ".mlg" as session
+    // files in graph windows, ".log" memory dumps as a session, ".qel" downloads in the session
+    // selector (extensions translated, compared case-sensitively); any other is refused with a
+    // message and false.
     bool OpenFileByType(const QString& path);
+    // The application's commands; true when `id` is one of them.
+    bool OnAppCommand(int id);
+
+    // Page switches: each hides the other page frames, shows its own and tells the main frame.
+    void OnStartPage();
+    void OnSessionSelector();
+    void OnServiceTool();
+    void OnGraphPage();
+    void ShowConfigPage(bool readFromUnit);
+    void OnPreferences();
+    void OnOpenParameterFile();
+    void OnEditParameters() { ShowConfigPage(true); }
+    void OnLowRangeLinearisation();
+    void OnFileOpen();
+
+    // Opens a session file in a new session document (and graph window when `withWindow`); false
+    // when the path is already shown (that window comes forward) or the file could not be opened.
+    bool OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path, bool withWindow);
+    // Shows a session already in memory in a new graph window; the current page does not change.
+    void OpenSessionWindow(const boost::shared_ptr<Session>& session);
+    // Opens a session file through the session selector and a graph window.
+    void OpenRecentFile(const QString& path);
+    // Drops a session document from the open graph documents (its frame is closing).
+    void RemoveGraphDocument(CDocument* document);
+    bool NoteOpenedFile(const QString& path) { return true; }
+    void AddToRecentFiles(const QString& path);
+    // Appends a line to the connection log while logging is on.
+    void LogConnection(const QString& text);
+    ConnectionLog& GetConnectionLog() { return m_connectionLog; }
+    // A fresh download buffer in the main frame and the comms object's download for the session
+    // selector; false when the comms object refused it.
+    bool DownloadLog(int flag);
+    bool LoadRemoteFiles(int flag);
+    void EnableNavigation(bool on) { m_navigationEnabled = on; }
+    bool IsNavigationEnabled() const { return m_navigationEnabled; }
+    // Keeps the last 200 sessions shown alive (a ring); returns the slot used.
+    int KeepSession(const boost::shared_ptr<Session>& session);
+    boost::shared_ptr<Session> KeptSession(int slot) const;
+    int NextKeepSlot() const { return m_keepNext; }
+
+    QMdiSubWindow* GetConfigFrame() const { return m_pConfigFrame; }
+    CDocument* GetSessionSelectorDoc() const { return m_pSessionSelectorDoc; }
+    QMdiSubWindow* GetSessionSelectorFrame() const { return m_pSessionSelectorFrame; }
+    QObject* GetSessionSelectorView() const;
+
+    // Open graph documents (at most 500), in opening order, and their views.
+    int GraphDocumentCount() const;
+    QList<CDocument*> GraphDocuments() const;
+    QList<QWidget*> GraphViews() const;
+    bool IsGraphFrame(const QMdiSubWindow* frame) const;
+    // Closes the first graph document's window; false when the window refused to close.
+    bool CloseFirstGraphDocument();
+    bool GraphPageCheck() const { return m_graphPageCheck != 0; }
+    bool IsGraphPageShown() const { return m_graphPageFlag != 0; }
+    bool IsFirstVisitDone(int which) const
+    {
+        return which >= 0 && which < 3 && m_firstVisit[std::size_t(which)];
+    }
+    bool IsConfigShown() const { return m_configShown != 0; }
+    QMdiSubWindow* LastGraphFrame() const { return m_lastGraphFrame; }
+
+    // Replaces the session template (the session document and graph view come with their own
+    // subsystem; tests give their own).
+    void SetSessionTemplate(std::unique_ptr<CDocTemplate> tmpl) { m_pSessionTemplate = std::move(tmpl); }
+    // The "Prepare for LowRange Linearisation" dialog, modal; unset does nothing.
+    void SetLowLinearPrepare(std::function<void()> run) { m_lowLinearPrepare = std::move(run); }
+    // Runs the preferences sheet; unset runs it modally.
+    void SetPreferencesRunner(std::function<void(PrefsHost&)> run) { m_prefsRunner = std::move(run); }
 
     // Service mode.
     static bool HasServiceFeature(int feature);
@@ -98,6 +175,7 @@ private:
 
     PortEnumerator m_portEnumerator;
     ProcessStarter m_processStarter;
+    CMainFrame::CommsFactory m_commsFactory;
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 
@@ -122,4 +200,30 @@ private:
     QPointer<CDocument> m_pStartDoc;
     QPointer<CDocument> m_pSessionSelectorDoc;
     QPointer<CDocument> m_pServiceDoc;
+
+    struct GraphEntry
+    {
+        QPointer<CDocument> document;
+        QPointer<QMdiSubWindow> frame;
+    };
+    static constexpr int kMaxGraphDocuments = 500;
+    static constexpr int kKeptSessions = 200;
+    void pruneGraphDocuments() const;
+    void addGraphDocument(CDocument* document, QMdiSubWindow* frame);
+    void hidePageFrames(std::initializer_list<QMdiSubWindow*> frames);
+    void postLogToSelector(const boost::shared_ptr<Session>& session, const QString& sourceName,
+                           const QString& filePath, int constructionByte);
+
+    mutable QList<GraphEntry> m_graphDocs;
+    int m_graphPageCheck = 0;
+    std::uint8_t m_graphPageFlag = 0;
+    std::array<bool, 3> m_firstVisit{}; // parameter editor, session selector, service page
+    int m_configShown = 0;
+    bool m_navigationEnabled = true;
+    std::array<boost::shared_ptr<Session>, kKeptSessions> m_keptSessions;
+    int m_keepNext = 0;
+    QPointer<QMdiSubWindow> m_lastGraphFrame;
+    ConnectionLog m_connectionLog;
+    std::function<void()> m_lowLinearPrepare;
+    std::function<void(PrefsHost&)> m_prefsRunner;
 };

@@ -1,0 +1,284 @@
+// The main frame's commands and their routing: the active view, its document and its child frame
+// first, then the frame, then the application object.
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include "CommandIds.h"
+#include "CommsBase.h"
+#include "MainFrameRules.h"
+#include "MainToolBar.h"
+#include "MdiClient.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "Translation.h"
+#include "TrelvixApp.h"
+#include "docview/DocTemplate.h"
+
+namespace {
+
+// The command targets of the active MDI child: its view, its document, the child frame itself.
+QList<CommandTarget*> activeTargets(QMdiArea* area)
+{
+    QList<CommandTarget*> targets;
+    QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr;
+    if (!child)
+        return targets;
+    if (auto* t = dynamic_cast<CommandTarget*>(child->widget()))
+        targets.push_back(t);
+    for (QObject* o : child->children()) {
+        if (auto* doc = qobject_cast<CDocument*>(o)) {
+            if (auto* t = dynamic_cast<CommandTarget*>(doc))
+                targets.push_back(t);
+        }
+    }
+    if (auto* t = dynamic_cast<CommandTarget*>(child))
+        targets.push_back(t);
+    return targets;
+}
+
+} // namespace
+
+bool CMainFrame::OnCommand(int id)
+{
+    for (CommandTarget* t : activeTargets(MdiArea())) {
+        if (t->OnCommand(id))
+            return true;
+    }
+
+    CTrelvixApp* app = CTrelvixApp::theApp();
+    switch (id) {
+    case cmd::ID_DOWNLOAD_LOG:
+        downloadLog();
+        return true;
+    case cmd::ID_CLEAR_LOG:
+        clearLog();
+        return true;
+    case cmd::ID_SET_TIME:
+    case cmd::ID_SET_TIME_2:
+        if (m_dialogs.setTime)
+            m_dialogs.setTime(this);
+        return true;
+    case cmd::ID_CONNECT:
+        if (!m_comms || !m_comms->Connect())
+            refused();
+        return true;
+    case cmd::ID_DISCONNECT:
+        if (!m_comms || !m_comms->Disconnect())
+            refused();
+        return true;
+    case cmd::ID_BACK:
+        stepPage(false);
+        return true;
+    case cmd::ID_FORWARD:
+        stepPage(true);
+        return true;
+    case cmd::ID_NEW_OVERLAY:
+    case cmd::ID_NEW_GRAPH:
+        newGraph();
+        return true;
+    case cmd::ID_CLOSE_ALL:
+        closeAll();
+        return true;
+    case cmd::ID_FILE_CLOSE:
+    case cmd::ID_FILE_MRU_FILE1:
+        return true; // the graph view closes its own window; the framework's recent list is not used
+    case cmd::ID_APP_HELP:
+        OpenUserManual();
+        return true;
+    case cmd::ID_HELP:
+        OnHelp();
+        return true;
+    case cmd::ID_WINDOW_START_PAGE:
+        if (app)
+            app->OnStartPage();
+        return true;
+    case cmd::ID_WINDOW_SESSION_SELECTOR:
+        if (app)
+            app->OnSessionSelector();
+        return true;
+    case cmd::ID_CONFIG_PAGE:
+        if (app)
+            app->ShowConfigPage(true);
+        return true;
+    case cmd::ID_MORE_WINDOWS:
+        if (m_dialogs.graphSelect) {
+            const QString titles = GetWindowTitles();
+            const int index = m_dialogs.graphSelect(titles);
+            if (index >= 0 && index < titles.count(QLatin1Char('\r'))) {
+                if (app)
+                    app->OnGraphPage();
+                ShowWindowAt(index);
+            }
+        }
+        return true;
+    case cmd::ID_TEST_REPORT:
+        if (m_dialogs.testReport)
+            m_dialogs.testReport();
+        return true;
+    case cmd::ID_DISPATCH:
+        dispatchQuery();
+        return true;
+    case cmd::ID_SERVICE_RESET:
+        serviceReset();
+        return true;
+    case cmd::ID_REDOCK:
+        RedockCommsBar();
+        return true;
+    case cmd::ID_WINDOW_CASCADE:
+    case cmd::ID_CASCADE:
+        m_client->cascadeSubWindows();
+        m_windowList.BringAllToTop(&CMainFrame::bringToTop);
+        return true;
+    case cmd::ID_WINDOW_TILE_HORZ:
+    case cmd::ID_TILE:
+        m_client->tileSubWindows();
+        m_windowList.BringAllToTop(&CMainFrame::bringToTop);
+        return true;
+    case cmd::ID_APP_EXIT:
+        // The normal close: save questions and the link shut-down.
+        close();
+        return true;
+    case cmd::ID_VIEW_TOOLBAR:
+        m_toolBar->setVisible(!m_toolBar->isVisible());
+        return true;
+    case cmd::ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    default:
+        break;
+    }
+    if (id >= cmd::ID_WINDOW_FIRST && id <= cmd::ID_WINDOW_LAST) {
+        const QString titles = GetWindowTitles();
+        const int k =
+            frame::WindowItemTarget(id, m_windowList.GetCurrentIndex(), int(titles.count(QLatin1Char('\r'))));
+        if (k >= 0) {
+            if (app)
+                app->OnGraphPage();
+            ShowWindowAt(k);
+        }
+        return true;
+    }
+    if (id >= cmd::ID_RECENT_FIRST && id <= cmd::ID_RECENT_LAST) {
+        const QString path = Profile::GetString(
+            QStringLiteral("File"), QStringLiteral("Recent File %1").arg(id - cmd::ID_RECENT_FIRST + 1));
+        if (!path.isEmpty() && app)
+            app->OpenRecentFile(path);
+        return true;
+    }
+    return app && app->OnAppCommand(id);
+}
+
+void CMainFrame::downloadLog()
+{
+    if (m_comms && m_comms->GetDeviceType() == 4) {
+        // The 5300 first reports its log size.
+        m_sizeReply.clear();
+        m_commsOperation = OP_LOG_SIZE_5300;
+        if (!m_comms->SendRequestRaw(this, frame::LogSizeRequest5300(), m_sizeReply))
+            refused();
+        return;
+    }
+    auto* app = CTrelvixApp::theApp();
+    if (app && !app->DownloadLog(0))
+        refused();
+}
+
+void CMainFrame::clearLog()
+{
+    const Prompt::Answer a = Prompt::current().okCancel(
+        TranslateText(
+            QStringLiteral("You are about to CLEAR the log. This is NOT recoverable. Are you sure?")),
+        TranslateText(QStringLiteral("Clearing Log")), Prompt::Icon::Question);
+    if (a != Prompt::Answer::Ok || !m_comms)
+        return;
+    m_commsOperation = OP_CLEAR_LOG;
+    if (!m_comms->ClearLog(this))
+        refused();
+}
+
+void CMainFrame::dispatchQuery()
+{
+    if (!m_comms)
+        return;
+    m_commandText = frame::DispatchQuery();
+    m_queryReply.clear();
+    m_commsOperation = OP_DISPATCH_QUERY;
+    if (!m_comms->QueryCommand(this, m_commandText, m_queryReply))
+        refused();
+}
+
+void CMainFrame::serviceReset()
+{
+    if (!m_comms)
+        return;
+    m_commandText = frame::ServiceResetText(QDate::currentDate());
+    if (!m_comms->WriteCommand(this, m_commandText))
+        refused();
+}
+
+void CMainFrame::stepPage(bool forward)
+{
+    auto* app = CTrelvixApp::theApp();
+    QMdiSubWindow* active = m_client->activeSubWindow();
+    const bool graphActive = active && app && app->IsGraphFrame(active);
+    if (graphActive && (forward ? m_windowList.CanGoForward() : m_windowList.CanGoBack())) {
+        bringToTop(forward ? m_windowList.Forward() : m_windowList.Back());
+        return;
+    }
+    const bool visited[4] = {IsPageVisited(0), IsPageVisited(1), IsPageVisited(2), IsPageVisited(3)};
+    const int page =
+        forward ? frame::StepPageForward(m_pageIndex, visited) : frame::StepPageBack(m_pageIndex, visited);
+    // The page commands set the page index; a step to no page leaves it as it was.
+    if (!app)
+        return;
+    switch (page) {
+    case 0:
+        app->OnStartPage();
+        break;
+    case 1:
+        app->OnServiceTool();
+        break;
+    case 2:
+        app->OnSessionSelector();
+        break;
+    case 3:
+        if (forward)
+            app->OnGraphPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::newGraph()
+{
+    auto* app = CTrelvixApp::theApp();
+    if (!app)
+        return;
+    auto session = boost::shared_ptr<Session>(new Session(0, QString(), 0));
+    session->SetName(TranslateText(QStringLiteral("Modified Session")));
+    app->OpenSessionWindow(session);
+    session->MarkModified();
+    app->OnGraphPage();
+    m_client->tileSubWindows();
+    m_graphArrange = 0;
+}
+
+void CMainFrame::closeAll()
+{
+    auto* app = CTrelvixApp::theApp();
+    if (!app)
+        return;
+    app->OnSessionSelector();
+    const int count = app->GraphDocumentCount();
+    for (int i = 0; i < count; ++i) {
+        if (!app->CloseFirstGraphDocument())
+            break; // the first refusal ends the command
+    }
+}

@@ -1,0 +1,557 @@
+// The main frame's menus, toolbar, update rules, tool tips and help.
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QUrl>
+
+#include "CommandIds.h"
+#include "CommsBase.h"
+#include "MainFrameRules.h"
+#include "MainToolBar.h"
+#include "Paths.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "RecentFiles.h"
+#include "Translation.h"
+#include "TrelvixApp.h"
+
+namespace {
+
+struct Item
+{
+    const char* text; // null: separator
+    int id;
+};
+struct Popup
+{
+    const char* title;
+    std::vector<Item> items;
+};
+
+constexpr Item kSep{nullptr, 0};
+
+std::vector<Popup> menuResource(int resource)
+{
+    const Popup quorel{"&Quorel",
+                       {{"Set Date and &Time", cmd::ID_SET_TIME},
+                        {"&Download Log", cmd::ID_DOWNLOAD_LOG},
+                        {"&Clear Log", cmd::ID_CLEAR_LOG},
+                        {"&Edit Parameters", cmd::ID_EDIT_PARAMETERS},
+                        {"&Open Parameter File", cmd::ID_OPEN_PARAMETER_FILE},
+                        kSep,
+                        {"Disconnect", cmd::ID_DISCONNECT}}};
+    const Popup edit{"&Edit", {{"&Preferences", cmd::ID_PREFERENCES}}};
+    const Popup windows{"&Windows",
+                        {{"Tile", cmd::ID_TILE},
+                         {"Cascade", cmd::ID_CASCADE},
+                         kSep,
+                         {"&1 Start Page", cmd::ID_WINDOW_START_PAGE},
+                         {"&2 Session Selector", cmd::ID_WINDOW_SESSION_SELECTOR},
+                         kSep}};
+    const Popup help{
+        "&Help", {{"&About Trelvix...", cmd::ID_APP_ABOUT}, {"&Trelvix Application Help", cmd::ID_APP_HELP}}};
+    if (resource == 215) {
+        return {{"&File",
+                 {{"&New Overlay...", cmd::ID_FILE_NEW},
+                  {"&Open...\tCtrl+O", cmd::ID_FILE_OPEN},
+                  {"&Save\tCtrl+S", cmd::ID_FILE_SAVE},
+                  {"Save &As...", cmd::ID_FILE_SAVE_AS},
+                  kSep,
+                  {"&Close", cmd::ID_FILE_CLOSE},
+                  {"Close &All", cmd::ID_CLOSE_ALL},
+                  kSep,
+                  {"Export.....", cmd::ID_EXPORT},
+                  kSep,
+                  {"&Print...\tCtrl+P", cmd::ID_FILE_PRINT},
+                  {"Print Pre&view", cmd::ID_FILE_PRINT_PREVIEW},
+                  {"P&rint Setup...", cmd::ID_FILE_PRINT_SETUP},
+                  kSep,
+                  kSep,
+                  {"E&xit", cmd::ID_APP_EXIT}}},
+                edit,
+                // The view-mode items in the order the menu rules put them, translated there.
+                {"&View",
+                 {{"Overlay", cmd::ID_VIEW_OVERLAY},
+                  {"Separate", cmd::ID_VIEW_SEPARATE},
+                  {"Tabulated", cmd::ID_VIEW_TABULATED},
+                  kSep,
+                  {"Instantaneous", cmd::ID_VIEW_INSTANTANEOUS},
+                  {"Stel/Twa", cmd::ID_VIEW_STELTWA},
+                  {"All Stel", cmd::ID_VIEW_ALL_STEL},
+                  {"All TWA", cmd::ID_VIEW_ALL_TWA},
+                  kSep,
+                  {"&Toolbar", cmd::ID_VIEW_TOOLBAR},
+                  {"&Status Bar", cmd::ID_VIEW_STATUS_BAR},
+                  kSep,
+                  {"Labels", cmd::ID_LABELS},
+                  {"Events", cmd::ID_EVENTS},
+                  kSep,
+                  {"Info", cmd::ID_SESSION_INFO}}},
+                quorel,
+                {"Graph &Options",
+                 {{"Graph Preferences", cmd::ID_GRAPH_PREFERENCES},
+                  {"Graph Style", cmd::ID_GRAPH_STYLE},
+                  kSep,
+                  {"Label Graph", cmd::ID_INSERT_LABEL}}},
+                {"Zoom",
+                 {{"Horizontal Only", cmd::ID_ZOOM_H},
+                  {"Horizontal and Vertical", cmd::ID_ZOOM_HV},
+                  {"Region Selector", cmd::ID_REGION_SELECTOR},
+                  kSep,
+                  {"Undo Zoom", cmd::ID_UNDO_ZOOM_MENU},
+                  {"Reset Zoom", cmd::ID_RESET_ZOOM_MENU}}},
+                windows,
+                help};
+    }
+    return {{"&File",
+             {{"&New Overlay...", cmd::ID_NEW_OVERLAY},
+              {"&Open...\tCtrl+O", cmd::ID_FILE_OPEN},
+              {"Open &Parameter File", cmd::ID_OPEN_PARAMETER_FILE_2},
+              kSep,
+              kSep,
+              {"E&xit", cmd::ID_APP_EXIT}}},
+            edit,
+            {"&View", {{"&Toolbar", cmd::ID_VIEW_TOOLBAR}, {"&Status Bar", cmd::ID_VIEW_STATUS_BAR}}},
+            quorel,
+            windows,
+            help};
+}
+
+// Translated view-mode texts of the graph menu.
+const std::vector<std::pair<int, const char*>> kViewModeTexts = {
+    {cmd::ID_VIEW_OVERLAY, "Overlay"},     {cmd::ID_VIEW_SEPARATE, "Separate"},
+    {cmd::ID_VIEW_TABULATED, "Tabulated"}, {cmd::ID_VIEW_INSTANTANEOUS, "Instantaneous"},
+    {cmd::ID_VIEW_STELTWA, "Stel/Twa"},    {cmd::ID_VIEW_ALL_STEL, "All Stel"},
+    {cmd::ID_VIEW_ALL_TWA, "All TWA"},
+};
+
+// Accelerators of resource 128.
+const std::vector<std::pair<int, QKeySequence>>& accelerators()
+{
+    static const std::vector<std::pair<int, QKeySequence>> keys = {
+        {cmd::ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {cmd::ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {cmd::ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {cmd::ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {cmd::ID_PREFERENCES, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
+        {cmd::ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {cmd::ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {cmd::ID_EDIT_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {cmd::ID_EDIT_CUT, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {cmd::ID_HELP, QKeySequence(Qt::Key_F1)},
+        {cmd::ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {cmd::ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+        {cmd::ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+    };
+    return keys;
+}
+const std::vector<std::pair<int, QKeySequence>>& secondAccelerators()
+{
+    static const std::vector<std::pair<int, QKeySequence>> keys = {
+        {cmd::ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {cmd::ID_EDIT_PASTE, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {cmd::ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {cmd::ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    };
+    return keys;
+}
+
+// A 16 x 15 button picture: a standard one where the style has it, else a short label.
+QIcon buttonIcon(int id)
+{
+    QStyle* style = QApplication::style();
+    switch (id) {
+    case cmd::ID_FILE_NEW:
+    case cmd::ID_NEW_GRAPH:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case cmd::ID_FILE_OPEN:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case cmd::ID_FILE_SAVE:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case cmd::ID_BACK:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case cmd::ID_FORWARD:
+        return style->standardIcon(QStyle::SP_ArrowForward);
+    case cmd::ID_START_PAGE:
+        return style->standardIcon(QStyle::SP_DirHomeIcon);
+    default:
+        break;
+    }
+    static const std::map<int, const char*> labels = {
+        {cmd::ID_SESSION_SELECTOR, "SS"},
+        {cmd::ID_GRAPH_PAGE, "G"},
+        {cmd::ID_SERVICE_TOOL, "Sv"},
+        {cmd::ID_LOW_RANGE_LINEARISATION, "LR"},
+        {cmd::ID_TEST_REPORT, "TR"},
+        {cmd::ID_DISPATCH, "D"},
+        {cmd::ID_SERVICE_RESET, "R"},
+        {cmd::ID_EMAIL_SESSION, "@"},
+        {cmd::ID_CONNECT, "P"},
+        {cmd::ID_VIEW_OVERLAY, "Ov"},
+        {cmd::ID_VIEW_SEPARATE, "Se"},
+        {cmd::ID_VIEW_TABULATED, "Tb"},
+        {cmd::ID_VIEW_INSTANTANEOUS, "I"},
+        {cmd::ID_VIEW_STELTWA, "ST"},
+        {cmd::ID_VIEW_ALL_STEL, "S"},
+        {cmd::ID_VIEW_ALL_TWA, "T"},
+        {cmd::ID_ZOOM_HV, "HV"},
+        {cmd::ID_ZOOM_H, "H"},
+        {cmd::ID_INSERT_LABEL, "L"},
+        {cmd::ID_SESSION_INFO, "i"},
+    };
+    const auto it = labels.find(id);
+    const QString label = it != labels.end() ? QString::fromLatin1(it->second) : QString::number(id % 100);
+    QPixmap pm(16, 15);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, label);
+    return QIcon(pm);
+}
+
+} // namespace
+
+QAction* CMainFrame::Action(int id)
+{
+    if (QAction* a = m_actions.value(id, nullptr))
+        return a;
+    auto* a = new QAction(this);
+    a->setData(id);
+    a->setIcon(buttonIcon(id));
+    if (id == cmd::ID_WINDOW_START_PAGE || id == cmd::ID_WINDOW_SESSION_SELECTOR ||
+        id == cmd::ID_VIEW_TOOLBAR || id == cmd::ID_VIEW_STATUS_BAR)
+        a->setCheckable(true);
+    for (const auto& [key, seq] : accelerators()) {
+        if (key == id) {
+            QList<QKeySequence> seqs{seq};
+            for (const auto& [key2, seq2] : secondAccelerators()) {
+                if (key2 == id)
+                    seqs.push_back(seq2);
+            }
+            a->setShortcuts(seqs);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+    }
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions.insert(id, a);
+    return a;
+}
+
+void CMainFrame::buildMenus(int resource)
+{
+    if (resource == m_menuResource)
+        return;
+    m_menuResource = resource;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    m_windowItems.clear();
+    for (const auto& [id, seq] : accelerators())
+        Action(id);
+    for (const Popup& popup : menuResource(resource)) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
+        menu->setObjectName(QString::fromUtf8(popup.title));
+        menu->setSeparatorsCollapsible(false);
+        menu->installEventFilter(this);
+        for (const Item& item : popup.items) {
+            if (!item.text) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = Action(item.id);
+            const QString text = QString::fromUtf8(item.text);
+            a->setText(text.section(QLatin1Char('\t'), 0, 0));
+            menu->addAction(a);
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            OnInitMenu();
+            UpdateCommandUI();
+        });
+    }
+}
+
+QMenu* CMainFrame::TopMenu(const QString& title) const
+{
+    for (QAction* a : menuBar()->actions()) {
+        if (a->menu() && a->menu()->objectName() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+void CMainFrame::LoadMainToolBar(int id)
+{
+    const int loaded = frame::ServiceToolBarId(id, CTrelvixApp::HasServiceFeature(7));
+    const std::vector<int>& buttons = frame::ToolBarButtons(loaded);
+    if (!buttons.empty()) {
+        m_toolBar->Load(buttons, [this](int b) { return Action(b); });
+        for (int b : buttons) {
+            if (QAction* button = m_toolBar->Button(b)) {
+                const QString key = frame::ToolTipKey(b);
+                button->setToolTip(key.isEmpty() ? Action(b)->text().remove(QLatin1Char('&'))
+                                                 : TranslateText(key));
+            }
+        }
+    }
+    m_toolBarId = loaded;
+    buildMenus(frame::IsGraphToolBar(loaded) ? 215 : loaded == 214 ? 214 : 128);
+    // A fresh load shows the service buttons again only when their rules say so.
+    m_serviceShown.clear();
+    applyServiceButtons();
+}
+
+void CMainFrame::HideToolBarButton(int id)
+{
+    m_toolBar->HideButton(id);
+}
+
+void CMainFrame::ShowToolBarButton(int id)
+{
+    m_toolBar->ShowButton(id);
+}
+
+void CMainFrame::RemoveMenuItem(QMenu* menu, int id)
+{
+    if (!menu)
+        return;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->data().toInt() == id)
+            menu->removeAction(a);
+    }
+    TidyMenuSeparators(menu);
+}
+
+void CMainFrame::TidyMenuSeparators(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    std::vector<bool> separators;
+    for (QAction* a : items)
+        separators.push_back(a->isSeparator());
+    for (int pos : frame::SeparatorsToRemove(separators)) {
+        menu->removeAction(items[pos]);
+        items[pos]->deleteLater();
+    }
+}
+
+void CMainFrame::OnInitMenu()
+{
+    if (isMinimized())
+        return;
+
+    // Window items.
+    QMenu* windows = TopMenu(QStringLiteral("&Windows"));
+    for (QAction* a : std::as_const(m_windowItems)) {
+        if (windows)
+            windows->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowItems.clear();
+    const QStringList titles = GetWindowTitles().split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    const int currentIndex = m_windowList.GetCurrentIndex();
+    for (const frame::MenuItem& item : frame::WindowMenuItems(titles, currentIndex)) {
+        auto* a = new QAction(item.text, this);
+        a->setData(item.id);
+        a->setCheckable(item.id != cmd::ID_MORE_WINDOWS);
+        const int id = item.id;
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        if (windows)
+            windows->addAction(a);
+        m_windowItems.push_back(a);
+    }
+
+    // Page check marks.
+    const frame::PageChecks checks = frame::PageCheckMarks(m_toolBarId, currentIndex);
+    if (checks.startPage)
+        Action(cmd::ID_WINDOW_START_PAGE)->setChecked(*checks.startPage);
+    if (checks.sessionSelector)
+        Action(cmd::ID_WINDOW_SESSION_SELECTOR)->setChecked(*checks.sessionSelector);
+    for (QAction* a : std::as_const(m_windowItems))
+        a->setChecked(checks.windowItem != 0 && a->data().toInt() == checks.windowItem);
+
+    // View-mode items of the graph menu.
+    if (frame::IsGraphToolBar(m_toolBarId)) {
+        for (const auto& [id, text] : kViewModeTexts)
+            Action(id)->setText(TranslateText(QString::fromUtf8(text)));
+    }
+
+    // Recent files, before the separator above Exit.
+    QMenu* file = TopMenu(QStringLiteral("&File"));
+    if (!file)
+        return;
+    for (int id = cmd::ID_RECENT_FIRST; id <= cmd::ID_RECENT_LAST; ++id)
+        file->removeAction(Action(id));
+    const recent::List list = recent::Read();
+    if (list[0].isEmpty())
+        return;
+    QAction* exitAction = Action(cmd::ID_APP_EXIT);
+    const QList<QAction*> items = file->actions();
+    const qsizetype exitPos = items.indexOf(exitAction);
+    QAction* before = exitAction;
+    if (exitPos > 0 && items[exitPos - 1]->isSeparator())
+        before = items[exitPos - 1];
+    for (int i = 0; i < recent::kCount; ++i) {
+        if (list[std::size_t(i)].isEmpty())
+            continue;
+        QAction* a = Action(cmd::ID_RECENT_FIRST + i);
+        a->setText(list[std::size_t(i)]);
+        file->insertAction(before, a);
+    }
+    for (QAction* top : menuBar()->actions())
+        TidyMenuSeparators(top->menu());
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    CTrelvixApp* app = CTrelvixApp::theApp();
+    frame::CommandState s;
+    s.connected = m_unitConnected != 0;
+    s.inRange = m_inRange != 0;
+    s.busy = m_comms && m_comms->IsBusy();
+    s.pageIndex = m_pageIndex;
+    s.highestPage = m_highestPage;
+    s.frameNavigation = m_navigation != 0;
+    s.appNavigation = app ? app->IsNavigationEnabled() : true;
+    s.windowListCanGoForward = m_windowList.CanGoForward();
+    s.graphDocumentCount = app ? app->GraphDocumentCount() : 0;
+    s.graphPageCheck = app && app->GraphPageCheck();
+    s.toolBarVisible = m_toolBar->isVisible();
+    s.statusBarVisible = statusBar()->isVisible();
+
+    QMdiSubWindow* child = MdiArea() ? MdiArea()->activeSubWindow() : nullptr;
+    auto* view = child ? dynamic_cast<CommandTarget*>(child->widget()) : nullptr;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const int id = it.key();
+        QAction* a = it.value();
+        bool enabled = a->isEnabled();
+        bool checked = a->isChecked();
+        QString text;
+        if (view && view->OnUpdateCommand(id, enabled, checked, text)) {
+            a->setEnabled(enabled);
+            if (a->isCheckable())
+                a->setChecked(checked);
+            if (!text.isEmpty())
+                a->setText(text);
+            continue;
+        }
+        const frame::CommandUi ui = frame::UpdateRule(id, s);
+        if (ui.handled) {
+            a->setEnabled(ui.enabled);
+            if (ui.checkable) {
+                a->setCheckable(true);
+                a->setChecked(ui.checked);
+            }
+            if (!ui.text.isEmpty())
+                a->setText(ui.text);
+            continue;
+        }
+        // A command nobody handles is shown disabled.
+        a->setEnabled(HasHandler(id) || (view != nullptr));
+    }
+    applyServiceButtons();
+}
+
+bool CMainFrame::HasHandler(int id) const
+{
+    static const QSet<int> handled = {
+        cmd::ID_DOWNLOAD_LOG, cmd::ID_CLEAR_LOG, cmd::ID_SET_TIME, cmd::ID_SET_TIME_2, cmd::ID_CONNECT,
+        cmd::ID_DISCONNECT, cmd::ID_BACK, cmd::ID_FORWARD, cmd::ID_NEW_OVERLAY, cmd::ID_NEW_GRAPH,
+        cmd::ID_CLOSE_ALL, cmd::ID_APP_HELP, cmd::ID_HELP, cmd::ID_WINDOW_START_PAGE,
+        cmd::ID_WINDOW_SESSION_SELECTOR, cmd::ID_CONFIG_PAGE, cmd::ID_MORE_WINDOWS, cmd::ID_TEST_REPORT,
+        cmd::ID_DISPATCH, cmd::ID_SERVICE_RESET, cmd::ID_REDOCK, cmd::ID_WINDOW_CASCADE, cmd::ID_CASCADE,
+        cmd::ID_WINDOW_TILE_HORZ, cmd::ID_TILE, cmd::ID_APP_EXIT, cmd::ID_VIEW_TOOLBAR,
+        cmd::ID_VIEW_STATUS_BAR,
+        // the application's
+        cmd::ID_APP_ABOUT, cmd::ID_PREFERENCES, cmd::ID_OPEN_PARAMETER_FILE, cmd::ID_OPEN_PARAMETER_FILE_2,
+        cmd::ID_EDIT_PARAMETERS, cmd::ID_INSTRUMENT_PARAMETERS, cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR,
+        cmd::ID_GRAPH_PAGE, cmd::ID_SERVICE_TOOL, cmd::ID_LOW_RANGE_LINEARISATION, cmd::ID_FILE_OPEN};
+    return handled.contains(id) || (id >= cmd::ID_RECENT_FIRST && id <= cmd::ID_RECENT_LAST);
+}
+
+void CMainFrame::applyServiceButtons()
+{
+    frame::ServiceState s;
+    for (int f = 0; f < 32; ++f) {
+        if (CTrelvixApp::HasServiceFeature(f))
+            s.features |= 1u << f;
+    }
+    if (m_comms) {
+        s.unitConnected = m_comms->IsUnitConnected();
+        s.deviceType = m_comms->GetDeviceType();
+        s.modelCode = m_comms->GetModelCode();
+        s.deviceTypeName = m_comms->GetDeviceTypeName();
+    }
+    for (int id : {cmd::ID_SERVICE_TOOL, cmd::ID_LOW_RANGE_LINEARISATION, cmd::ID_TEST_REPORT,
+                   cmd::ID_DISPATCH, cmd::ID_SERVICE_RESET}) {
+        const bool known = m_serviceShown.contains(id);
+        const bool now = m_serviceShown.value(id, !m_toolBar->IsButtonHidden(id));
+        const std::optional<bool> next = frame::ServiceButtonShown(id, now, s);
+        if (!next || (known && *next == now))
+            continue; // only a change reaches the toolbar
+        m_serviceShown.insert(id, *next);
+        if (*next)
+            ShowToolBarButton(id);
+        else
+            HideToolBarButton(id);
+    }
+}
+
+QString CMainFrame::OnToolTip(int id)
+{
+    SetStatusText(1, QString());
+    const QString key = frame::ToolTipKey(id);
+    if (key.isEmpty())
+        return {};
+    const QString text = TranslateText(key).left(80);
+    SetStatusText(1, text);
+    return text;
+}
+
+void CMainFrame::OpenUserManual()
+{
+    const QString path = Paths::InstallFolder() + QStringLiteral("/Trelvix_UserManual.pdf");
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        Prompt::current().information(frame::ManualMissingText());
+}
+
+void CMainFrame::OnHelp()
+{
+    // The help pages are installed as HTML files in the install folder's "help" folder.
+    const QString path =
+        Paths::InstallFolder() + QStringLiteral("/help/") + frame::HelpTopicPage(m_helpTopic);
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        Prompt::current().information(frame::HelpMissingText());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // F1 pressed while a menu is open opens the manual once per key press.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QMenu*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1) {
+            if (!key->isAutoRepeat() && m_f1Armed) {
+                m_f1Armed = 0;
+                OpenUserManual();
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && qobject_cast<QMenu*>(watched)) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
+            m_f1Armed = 1;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

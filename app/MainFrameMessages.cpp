@@ -1,0 +1,243 @@
+// The main frame's registered messages, the hand-over of a second start, dropped files and closing.
+#include "MainFrame.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "AppCommands.h"
+#include "AppMessages.h"
+#include "CommsBase.h"
+#include "CommsMsgDlg.h"
+#include "MainFrameRules.h"
+#include "NameTables.h"
+#include "Profile.h"
+#include "Prompt.h"
+#include "SCDlg.h"
+#include "Translation.h"
+#include "TrelvixApp.h"
+
+namespace {
+
+constexpr unsigned kIconDone = 368;
+
+} // namespace
+
+void CMainFrame::customEvent(QEvent* event)
+{
+    if (!dispatchRegistered(event))
+        QMainWindow::customEvent(event);
+}
+
+LPARAM_T CMainFrame::onRegisteredMessage(const RegisteredMessage& message)
+{
+    const std::uint32_t id = message.id;
+    if (id == msg::CommsFinished) {
+        onCommsFinished();
+        return 1;
+    }
+    if (id == msg::CommsFailed) {
+        onCommsFailed();
+        return 1;
+    }
+    if (id == msg::QuorelConnected) {
+        m_unitConnected = 1;
+        if (IsTrayMode() && m_tray.connected)
+            m_tray.connected();
+        return 1;
+    }
+    if (id == msg::QuorelInRange) {
+        m_inRange = 1;
+        return 1;
+    }
+    if (id == msg::QuorelNoComms) {
+        m_inRange = 0;
+        m_unitConnected = 0;
+        return 1;
+    }
+    if (id == msg::QuorelListening) {
+        if (IsTrayMode()) {
+            // After a disconnect in tray mode the link object is built afresh.
+            if (m_disconnecting)
+                CreateComms(frame::TrayRebuildKind(m_commsKindInUse));
+            if (m_tray.listening)
+                m_tray.listening();
+        }
+        m_unitConnected = 0;
+        m_disconnecting = 0;
+        return 1;
+    }
+    if (id == msg::QuorelDisconnecting) {
+        if (IsTrayMode() && m_tray.disconnecting)
+            m_tray.disconnecting();
+        m_disconnecting = 1;
+        m_unitConnected = 0;
+        return 1;
+    }
+    if (id == msg::TrayMenuOption)
+        return m_tray.menuOption ? m_tray.menuOption(message.wParam) : 0;
+    if (id == msg::OpenFile)
+        return 1; // the hand-over arrives through the single-instance channel; nothing to free here
+    if (id == msg::TypeAFound) {
+        CreateComms(1);
+        return 0;
+    }
+    if (id == msg::RestartApp) {
+        if (auto* app = CTrelvixApp::theApp())
+            app->SetRestart(true);
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous Restart"), 1);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return 1;
+    }
+    return 0; // "Check New Device", "Close Comms", "Reset New Device" and the rest
+}
+
+void CMainFrame::onCommsFinished()
+{
+    switch (m_commsOperation) {
+    case OP_CLEAR_LOG:
+        SCDlg(TranslateText(QStringLiteral("Clear Log Successful")), QString(), 0, kIconDone, this);
+        break;
+    case OP_LOG_SIZE_5300: {
+        const auto size = frame::LogSizeFromReply(m_sizeReply);
+        if (size && *size == 0) {
+            Prompt::current().stop(TranslateText(QStringLiteral("Log Too Small")));
+            break;
+        }
+        if (auto* app = CTrelvixApp::theApp())
+            app->DownloadLog(0);
+        break;
+    }
+    case OP_DISPATCH_QUERY: {
+        // An empty reply names no sensor: nothing is written.
+        if (m_queryReply.isEmpty() || !m_comms)
+            break;
+        const int range = GetFamilySensorRange(std::uint8_t(m_queryReply[0]), 1);
+        const QString value = CTrelvixApp::GetServiceIniValue(frame::DispatchKey(range));
+        m_commandText.clear();
+        for (const QChar c : value)
+            m_commandText += char(c.unicode() & 0xFF); // one byte per character, the low byte
+        m_commsOperation = OP_DISPATCH_WRITE;
+        if (!m_comms->WriteCommand(this, m_commandText))
+            refused();
+        break;
+    }
+    case OP_DISPATCH_WRITE:
+        if (m_dialogs.testReport)
+            m_dialogs.testReport();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::onCommsFailed()
+{
+    if (m_commsOperation == OP_CLEAR_LOG)
+        Prompt::current().stop(
+            TranslateText(QStringLiteral("Clear Log Failed due to a communications error")),
+            QStringLiteral("Trelvix"));
+    else if (m_commsOperation == OP_SET_CLOCK)
+        Prompt::current().stop(TranslateText(QStringLiteral("***Error*** Time Not Set")),
+                               QStringLiteral("Trelvix"));
+}
+
+void CMainFrame::refused()
+{
+    Prompt::current().warning(TranslateText(QStringLiteral("The command was not carried out.")),
+                              QStringLiteral("Trelvix"));
+}
+
+// ---- Hand-over and drops.
+
+void CMainFrame::OnCopyData(const QString& path)
+{
+    if (auto* app = CTrelvixApp::theApp())
+        app->OpenFileByType(path);
+}
+
+void CMainFrame::BringForward()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnDropFiles(const QStringList& paths)
+{
+    activateWindow();
+    auto* app = CTrelvixApp::theApp();
+    for (const QString& path : paths) {
+        if (app)
+            app->OpenFileByType(path);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+// ---- Closing.
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (OnClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::OnClose()
+{
+    if (IsTrayMode() && !m_quitting) {
+        hide();
+        return false;
+    }
+
+    // Every graph window answers the save question; a cancel keeps the program running.
+    if (auto* app = CTrelvixApp::theApp()) {
+        for (QWidget* view : app->GraphViews()) {
+            auto* hooks = dynamic_cast<GraphViewHooks*>(view);
+            if (hooks && !hooks->SaveModified()) {
+                m_quitting = 0; // in tray mode the icon stays and the program goes on in the tray
+                return false;
+            }
+        }
+    }
+    m_closing = 1;
+    if (IsTrayMode() && m_tray.removeIcon)
+        m_tray.removeIcon();
+
+    const int deviceType = m_comms ? m_comms->GetDeviceType() : 0;
+    if (deviceType != 4 && deviceType != 6 && deviceType != 7) {
+        // The serial link is closed in an orderly way before the link object is rebuilt.
+        if (m_comms && m_comms->IsUnitConnected())
+            m_comms->Disconnect();
+        CreateComms(0);
+    }
+    // The infrared and Bluetooth link objects stop their workers when they are destroyed.
+
+    CCommsMsgDlg wait(nullptr,
+                      TranslateText(QStringLiteral("Enabling IrDA - Please Wait")) + QStringLiteral("..."),
+                      QStringLiteral("Trelvix"), false);
+    wait.show();
+    wait.SetTexts(TranslateText(QStringLiteral("Restoring IrDA State - Please Wait")) + QStringLiteral("..."),
+                  QStringLiteral("Trelvix"));
+    wait.close();
+    return true;
+}

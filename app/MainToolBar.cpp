@@ -1,0 +1,78 @@
+#include "MainToolBar.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+CMainToolBar::CMainToolBar(QWidget* parent) : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("MainToolBar"));
+    setMovable(true);
+    setFloatable(false);
+    setIconSize(QSize(16, 15));
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void CMainToolBar::clearButtons()
+{
+    for (QAction* a : actions()) {
+        removeAction(a);
+        if (m_buttons.key(a, 0) != 0 || a->isSeparator())
+            a->deleteLater();
+    }
+    m_buttons.clear();
+    m_order.clear();
+}
+
+void CMainToolBar::addButton(int id, QAction* command)
+{
+    auto* button = new QAction(this);
+    button->setData(id);
+    m_buttons.insert(id, button);
+    m_order.push_back(id);
+    if (command) {
+        const auto mirror = [button, command] {
+            button->setEnabled(command->isEnabled());
+            button->setCheckable(command->isCheckable());
+            button->setChecked(command->isChecked());
+        };
+        mirror();
+        button->setText(command->iconText());
+        if (!command->icon().isNull())
+            button->setIcon(command->icon());
+        connect(command, &QAction::changed, button, mirror);
+        connect(button, &QAction::triggered, command, [command] { command->trigger(); });
+    }
+    connect(button, &QAction::hovered, this, [this, id] { emit buttonHovered(id); });
+    button->setVisible(!m_hidden.contains(id));
+    addAction(button);
+}
+
+void CMainToolBar::HideButton(int id)
+{
+    m_hidden.insert(id);
+    if (QAction* b = Button(id))
+        b->setVisible(false);
+}
+
+void CMainToolBar::ShowButton(int id)
+{
+    m_hidden.remove(id);
+    if (QAction* b = Button(id))
+        b->setVisible(true);
+}
+
+void CMainToolBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept(); // no context menu
+}
+
+void CMainToolBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QToolBar::mousePressEvent(event);
+}
