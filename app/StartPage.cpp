@@ -260,7 +260,8 @@ void CStartPage::OnConnectFtp()
                 temp.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System);
             for (const QString& name : names) {
                 const QString path = temp.filePath(name);
-                if (!QFile::remove(path)) {
+                const bool removed = m_host ? m_host->RemoveFile(path) : QFile::remove(path);
+                if (!removed) {
                     Prompt::current().stop(
                         TranslateText(QStringLiteral("Could not delete the temporary file")) +
                         QStringLiteral(" \"") + QDir::toNativeSeparators(path) + QStringLiteral("\""));

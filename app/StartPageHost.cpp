@@ -1,5 +1,7 @@
 #include "StartPageHost.h"
 
+#include <QFile>
+
 #include "CalWarningMsg.h"
 
 void StartPageHost::RunCalibrationWarning(const QString& text, int kind)
@@ -8,4 +10,9 @@ void StartPageHost::RunCalibrationWarning(const QString& text, int kind)
     box.SetMessageText(text);
     box.SetWarningKind(kind);
     box.exec();
+}
+
+bool StartPageHost::RemoveFile(const QString& path)
+{
+    return QFile::remove(path);
 }

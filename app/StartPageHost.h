@@ -54,4 +54,6 @@ public:
     virtual void RunCalibrationWarning(const QString& text, int kind);
     // The PC's local date and time now.
     virtual OleDateTime Now() { return OleDateTime::currentTime(); }
+    // Deletes the file at `path`; false when it could not be deleted.
+    virtual bool RemoveFile(const QString& path);
 };

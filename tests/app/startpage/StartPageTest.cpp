@@ -443,24 +443,20 @@ TEST_F(StartPageTest, FtpDeletesOnlyConfigurationAndLogFilesOfTheTempFolder)
 TEST_F(StartPageTest, FtpStopsWhenAFileCannotBeDeleted)
 {
     const QDir temp(Paths::TempFolder());
-    // A folder named like a configuration file is not a file: left alone. A read-only folder makes
-    // its file undeletable.
     ASSERT_TRUE(temp.mkpath(QStringLiteral(".")));
-    QFile f(temp.filePath(QStringLiteral("locked.cfg")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool canStillDelete = QFile::remove(temp.filePath(QStringLiteral("locked.cfg"))); // root may
-    if (canStillDelete) {
-        QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user can delete in a read-only folder";
+    for (const char* name : {"locked.cfg", "later.log"}) {
+        QFile f(temp.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    host.undeletable << QStringLiteral("locked.cfg");
     page.OnConnectFtp();
-    QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(host.calls.contains(QStringLiteral("LoadRemoteFiles(0)")));
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+    EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("locked.cfg")));
+    EXPECT_TRUE(temp.exists(QStringLiteral("later.log"))); // the log files come after the .cfg files
     QFile::remove(temp.filePath(QStringLiteral("locked.cfg")));
+    QFile::remove(temp.filePath(QStringLiteral("later.log")));
 }
 
 TEST_F(StartPageTest, CommandsReachTheShell)

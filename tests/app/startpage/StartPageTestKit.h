@@ -143,4 +143,13 @@ public:
         calWarnings.push_back({text, kind});
     }
     OleDateTime Now() override { return now; }
+    // File names whose deletion fails, as a locked or protected file's would.
+    QStringList undeletable;
+    bool RemoveFile(const QString& path) override
+    {
+        for (const QString& name : undeletable)
+            if (path.endsWith(QLatin1Char('/') + name))
+                return false;
+        return StartPageHost::RemoveFile(path);
+    }
 };
