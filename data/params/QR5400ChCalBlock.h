@@ -1,18 +1,10 @@
 #pragma once
 // "CH_CAL", 36 bytes, one per channel (0..5): calibration record of a 5400 channel. Layout and members
-// in ChannelCalibrationFields.h.
+// in ChannelCalibrationFields.h; read and written by ChannelCalibrationBlock.
 
-#include "ChannelCalibrationFields.h"
+#include "ChannelCalibrationBlock.h"
 #include "CommonParameterBlock.h"
 
-class QR5400ChCalBlock : public CommonParameterBlock, public ChannelCalibrationFields
+class QR5400ChCalBlock : public ChannelCalibrationBlock<CommonParameterBlock>
 {
-public:
-    QR5400ChCalBlock() : CommonParameterBlock(QStringLiteral("CH_CAL")) {}
-
-    bool FromBytes(const QByteArray& image) override;
-    bool ToBytes(QByteArray& image) override;
-
-private:
-    BlockRecord m_raw{kImageSize};
 };
