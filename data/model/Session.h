@@ -280,6 +280,11 @@ public:
     static QString OpenFailedCaption();
 
 private:
+    // Takes the fields that both forms of the "UnitInfoBlock" record carry (SSNUnitInfoBlock and
+    // SSNUnitInfoBlockSessVer16); the serial number, which the two forms store differently, comes
+    // ready. Defined with the session storage, the only user.
+    template <class UnitInfoRecord> void TakeUnitInfo(const UnitInfoRecord& r, std::uint64_t serialNumber);
+
     SSNLinearParamsBlock m_linearParams;
     std::uint8_t m_linearisationFlag = 0;
     int m_productionFlag = 0;

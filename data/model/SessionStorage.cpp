@@ -241,18 +241,24 @@ bool Session::ReadEvents(const QByteArray& block, int kind)
     return true;
 }
 
-bool Session::ReadUnitInfoOld(const QByteArray& block)
+template <class UnitInfoRecord>
+void Session::TakeUnitInfo(const UnitInfoRecord& r, std::uint64_t serialNumber)
 {
-    SSNUnitInfoBlock r;
-    if (!r.FromBytes(block))
-        return false;
     m_family = r.family;
-    m_serialNumber = r.serialNumber;
+    m_serialNumber = serialNumber;
     m_firmwareVersion = r.firmwareVersion;
     m_instrumentName = GetText(r.instrumentName);
     m_unitInfoFlag = r.unitInfoFlag;
     m_calibrationDate = OleDateTime(r.calibrationYear, r.calibrationMonth, r.calibrationDay, 0, 0, 0);
     m_typeByte = r.typeByte & 0xFF;
+}
+
+bool Session::ReadUnitInfoOld(const QByteArray& block)
+{
+    SSNUnitInfoBlock r;
+    if (!r.FromBytes(block))
+        return false;
+    TakeUnitInfo(r, r.serialNumber);
     return true;
 }
 
@@ -261,13 +267,7 @@ bool Session::ReadUnitInfoV16(const QByteArray& block)
     SSNUnitInfoBlockSessVer16 r;
     if (!r.FromBytes(block))
         return false;
-    m_family = r.family;
-    m_serialNumber = std::uint64_t(r.serialHigh) << 32 | r.serialLow;
-    m_firmwareVersion = r.firmwareVersion;
-    m_instrumentName = GetText(r.instrumentName);
-    m_unitInfoFlag = r.unitInfoFlag;
-    m_calibrationDate = OleDateTime(r.calibrationYear, r.calibrationMonth, r.calibrationDay, 0, 0, 0);
-    m_typeByte = r.typeByte & 0xFF;
+    TakeUnitInfo(r, std::uint64_t(r.serialHigh) << 32 | r.serialLow);
     return true;
 }
 
