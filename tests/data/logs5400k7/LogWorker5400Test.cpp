@@ -3,39 +3,27 @@
 
 #include "DownloadFixture.h"
 #include "FlashLogRun.h"
+#include "FlashSessionSpec.h"
 #include "LogWorker5400.h"
 #include "ParseImage5400Rules.h"
 
 namespace {
 
-using Stamp = FlashImageBuilder::Stamp;
 using ChannelWords = std::array<std::uint16_t, 7>;
 
 // high latching, high non-latching, low latching, low non-latching, STEL, TWA, options (logged)
 const ChannelWords kLogged{500, 400, 30, 40, 200, 100, 0x8000};
 
-struct Session5400
+struct Session5400 : FlashSessionSpec
 {
-    std::uint16_t tag = 1;
-    Stamp stamp;
     std::vector<ChannelWords> setup{kLogged};
-    std::vector<std::vector<std::uint16_t>> rows;
-    struct Ev
-    {
-        std::uint32_t seconds;
-        std::uint8_t code, kind;
-    };
-    std::vector<Ev> events;
     QByteArray userInfo = "Gas tester";
     std::vector<FlashImageBuilder::Peak> peaks;
 
     void WriteTo(FlashImageBuilder& b) const
     {
         b.BeginSession(tag).Stamp253(stamp).ChannelSetup(setup).UserInfo(userInfo);
-        for (const auto& r : rows)
-            b.Data(r);
-        for (const auto& e : events)
-            b.Event(e.seconds, e.code, e.kind);
+        WriteRowsAndEvents(b);
         std::vector<FlashImageBuilder::Peak> p = peaks;
         p.resize(setup.size());
         b.PeakLevels(p).Stamp254(stamp);
@@ -45,20 +33,12 @@ struct Session5400
 // One channel of one trace, three rows of one word.
 Session5400 Simple(std::uint16_t tag, std::uint16_t first)
 {
-    Session5400 s;
-    s.tag = tag;
-    s.stamp.rows = 3;
-    s.stamp.secondsToEnd = 30;
-    s.rows = {{first}, {std::uint16_t(first + 1)}, {std::uint16_t(first + 2)}};
-    return s;
+    return SimpleFlashSession<Session5400>(tag, first);
 }
 
 QByteArray Memory(std::initializer_list<Session5400> sessions)
 {
-    FlashImageBuilder b;
-    for (const auto& s : sessions)
-        s.WriteTo(b);
-    return b.Build();
+    return FlashMemory(sessions);
 }
 
 const QString kProcessed1 = QStringLiteral("Processed 1");

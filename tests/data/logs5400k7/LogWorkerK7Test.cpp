@@ -3,53 +3,31 @@
 
 #include "DownloadFixture.h"
 #include "FlashLogRun.h"
+#include "FlashSessionSpec.h"
 #include "LogWorker5400.h"
 #include "LogWorkerK7.h"
 #include "ParseImage5400Rules.h"
 
 namespace {
 
-using Stamp = FlashImageBuilder::Stamp;
-
-struct SessionK7
+struct SessionK7 : FlashSessionSpec
 {
-    std::uint16_t tag = 1;
-    Stamp stamp;
-    std::vector<std::vector<std::uint16_t>> rows;
-    struct Ev
-    {
-        std::uint32_t seconds;
-        std::uint8_t code, kind;
-    };
-    std::vector<Ev> events;
-
     void WriteTo(FlashImageBuilder& b) const
     {
         b.BeginSession(tag).Stamp253(stamp);
-        for (const auto& r : rows)
-            b.Data(r);
-        for (const auto& e : events)
-            b.Event(e.seconds, e.code, e.kind);
+        WriteRowsAndEvents(b);
         b.PeakLevels(std::vector<FlashImageBuilder::Peak>(stamp.channels)).Stamp254(stamp);
     }
 };
 
 SessionK7 Simple(std::uint16_t tag, std::uint16_t first)
 {
-    SessionK7 s;
-    s.tag = tag;
-    s.stamp.rows = 3;
-    s.stamp.secondsToEnd = 30;
-    s.rows = {{first}, {std::uint16_t(first + 1)}, {std::uint16_t(first + 2)}};
-    return s;
+    return SimpleFlashSession<SessionK7>(tag, first);
 }
 
 QByteArray Memory(std::initializer_list<SessionK7> sessions)
 {
-    FlashImageBuilder b;
-    for (const auto& s : sessions)
-        s.WriteTo(b);
-    return b.Build();
+    return FlashMemory(sessions);
 }
 
 } // namespace
