@@ -273,6 +273,20 @@ void CTrelvixApp::OnPreferences()
 
 // ---- Graph documents.
 
+void CTrelvixApp::resetCommandState()
+{
+    m_graphDocs.clear();
+    m_graphPageCheck = 0;
+    m_graphPageFlag = 0;
+    m_firstVisit = {};
+    m_configShown = 0;
+    m_navigationEnabled = true;
+    for (auto& kept : m_keptSessions)
+        kept.reset();
+    m_keepNext = 0;
+    m_lastGraphFrame = nullptr;
+}
+
 void CTrelvixApp::pruneGraphDocuments() const
 {
     m_graphDocs.erase(std::remove_if(m_graphDocs.begin(), m_graphDocs.end(),

@@ -89,8 +89,9 @@ bool CTrelvixApp::IsComPortPresent(int number) const
 bool CTrelvixApp::InitInstance()
 {
     // One-shot profile switches.
+    resetCommandState();
     m_connectionLogOn = TakeConnectionLogSwitch();
-    m_connectionLog.SetOn(m_connectionLogOn);
+    m_connectionLog = ConnectionLog(m_connectionLogOn);
     ApplyGraphRegistryVersion();
 
     // Single instance: a second start hands over its first file and ends.
@@ -186,6 +187,7 @@ bool CTrelvixApp::handOverToRunningCopy()
 int CTrelvixApp::ExitInstance()
 {
     CleanTempFolder(Paths::TempFolder());
+    resetCommandState(); // the kept sessions go before their windows and frames
 
     delete m_pMainFrame.data();
     m_pStartTemplate.reset();

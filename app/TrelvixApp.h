@@ -208,6 +208,8 @@ private:
     };
     static constexpr int kMaxGraphDocuments = 500;
     static constexpr int kKeptSessions = 200;
+    // The command state of one run: pages, graph documents, kept sessions.
+    void resetCommandState();
     void pruneGraphDocuments() const;
     void addGraphDocument(CDocument* document, QMdiSubWindow* frame);
     void hidePageFrames(std::initializer_list<QMdiSubWindow*> frames);

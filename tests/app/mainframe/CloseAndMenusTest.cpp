@@ -1,0 +1,227 @@
+// Closing with unsaved sessions (save, discard, cancel), tray-mode closing, the menus (window items,
+// page checks, recent files), the toolbars by service level, the update rules on the actions, tool
+// tips and help.
+#include <QAction>
+#include <QMenu>
+
+#include "AppMessages.h"
+#include "CommandIds.h"
+#include "FrameFixture.h"
+#include "MainFrameRules.h"
+#include "MainToolBar.h"
+#include "RecentFiles.h"
+
+namespace {
+
+QStringList texts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("---") : a->text());
+    return out;
+}
+
+QList<FakeGraphView*> views(CTrelvixApp* app)
+{
+    QList<FakeGraphView*> out;
+    for (QWidget* w : app->GraphViews())
+        out << dynamic_cast<FakeGraphView*>(w);
+    return out;
+}
+
+} // namespace
+
+TEST_F(FrameTest, CloseAsksEveryGraphWindowThenShutsTheLinkDown)
+{
+    start();
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good2.qrg")));
+    comms()->SetUnit(1, true);
+    FakeComms* before = comms();
+    prompt.queueAnswer(Prompt::Answer::Yes); // save the first
+    prompt.queueAnswer(Prompt::Answer::No);  // discard the second
+    QPointer<CCommsBase> watch = before;
+    ASSERT_TRUE(frame->OnClose());
+    const auto v = views(app);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_TRUE(v[0]->saved);
+    EXPECT_FALSE(v[1]->saved);
+    EXPECT_EQ(v[1]->asked, 1);
+    EXPECT_TRUE(frame->IsClosing());
+    EXPECT_TRUE(watch.isNull()); // disconnected, then replaced by the infrared link object
+    EXPECT_EQ(kinds.back(), 2);
+}
+
+TEST_F(FrameTest, CancelledSaveKeepsTheProgramRunning)
+{
+    start();
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good2.qrg")));
+    prompt.queueAnswer(Prompt::Answer::Cancel);
+    FakeComms* before = comms();
+    frame->OnCommand(cmd::ID_APP_EXIT); // the normal close
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_EQ(comms(), before);
+    EXPECT_EQ(before->disconnects, 0);
+    const auto v = views(app);
+    EXPECT_EQ(v[0]->asked, 1);
+    EXPECT_EQ(v[1]->asked, 0); // the first refusal ends the close
+}
+
+TEST_F(FrameTest, TrayModeHidesAndRemovesTheIconOnlyAfterTheQuestions)
+{
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    start();
+    int removed = 0;
+    CMainFrame::Tray tray;
+    tray.removeIcon = [&] { ++removed; };
+    frame->SetTray(tray);
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
+
+    // Closing without quitting only hides the window.
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(prompt.calls().empty());
+
+    // Exit from the tray menu with a refused save: the icon stays and quitting is cleared.
+    frame->SetQuitting(true);
+    prompt.queueAnswer(Prompt::Answer::Cancel);
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_EQ(removed, 0);
+    EXPECT_FALSE(frame->IsQuitting());
+
+    frame->SetQuitting(true);
+    prompt.queueAnswer(Prompt::Answer::No);
+    EXPECT_TRUE(frame->OnClose());
+    EXPECT_EQ(removed, 1);
+}
+
+TEST_F(FrameTest, WindowMenuListsTheGraphWindowsAndChecksTheCurrentOne)
+{
+    start();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good%1.qrg").arg(i)));
+    frame->OnInitMenu();
+    QMenu* windows = frame->TopMenu(QStringLiteral("&Windows"));
+    ASSERT_NE(windows, nullptr);
+    const QStringList t = texts(windows);
+    ASSERT_GE(t.size(), 3);
+    EXPECT_EQ(t.mid(t.size() - 3), (QStringList{QStringLiteral("&3 Loading"), QStringLiteral("&4 Loading"),
+                                                QStringLiteral("&5 Loading")}));
+    const QList<QAction*> items = windows->actions();
+    EXPECT_TRUE(items.back()->isChecked()); // the current window is the third
+    EXPECT_FALSE(items[items.size() - 2]->isChecked());
+    EXPECT_EQ(items.back()->data().toInt(), 32922);
+}
+
+TEST_F(FrameTest, RecentFilesAppearBeforeExit)
+{
+    start();
+    frame->OnInitMenu();
+    QMenu* file = frame->TopMenu(QStringLiteral("&File"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(texts(file).contains(QStringLiteral("/a.qrg")));
+
+    recent::Write({QStringLiteral("/a.qrg"), QString(), QStringLiteral("/c.qrg"), QString()});
+    frame->OnInitMenu();
+    const QStringList t = texts(file);
+    const qsizetype a = t.indexOf(QStringLiteral("/a.qrg"));
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(t[a + 1], QStringLiteral("/c.qrg"));
+    EXPECT_EQ(t[a - 1], QStringLiteral("---"));
+    EXPECT_EQ(t[a + 2], QStringLiteral("---"));
+    EXPECT_EQ(t.back(), QStringLiteral("E&xit"));
+    for (qsizetype i = 1; i < t.size(); ++i)
+        EXPECT_FALSE(t[i] == QStringLiteral("---") && t[i - 1] == QStringLiteral("---")) << i;
+    // Opening twice keeps one item per entry.
+    frame->OnInitMenu();
+    EXPECT_EQ(texts(file).count(QStringLiteral("/a.qrg")), 1);
+}
+
+TEST_F(FrameTest, ToolBarsFollowTheServiceLevel)
+{
+    start();
+    frame->LoadMainToolBar(128);
+    EXPECT_EQ(frame->GetToolBarId(), 128);
+    EXPECT_EQ(frame->MainToolBar()->ButtonIds().size(), 8); // ten places, two separators
+
+    service::SetLevel(1);
+    ASSERT_TRUE(CTrelvixApp::HasServiceFeature(7));
+    frame->LoadMainToolBar(128);
+    EXPECT_EQ(frame->GetToolBarId(), 280);
+    ASSERT_NE(frame->MainToolBar()->Button(cmd::ID_SERVICE_TOOL), nullptr);
+    // No unit: the unit-bound service buttons are hidden; the service tool is shown with feature 2.
+    EXPECT_EQ(frame->MainToolBar()->IsButtonHidden(cmd::ID_SERVICE_TOOL), !CTrelvixApp::HasServiceFeature(2));
+    EXPECT_TRUE(frame->MainToolBar()->IsButtonHidden(cmd::ID_DISPATCH));
+    EXPECT_TRUE(frame->MainToolBar()->IsButtonHidden(cmd::ID_TEST_REPORT));
+
+    comms()->SetUnit(1, true);
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->MainToolBar()->IsButtonHidden(cmd::ID_DISPATCH), !CTrelvixApp::HasServiceFeature(4));
+
+    frame->LoadMainToolBar(215);
+    EXPECT_EQ(frame->GetToolBarId(), 281);
+    frame->LoadMainToolBar(214); // no toolbar resource: the buttons stay, the id changes
+    EXPECT_EQ(frame->GetToolBarId(), 214);
+    EXPECT_EQ(frame->MenuResource(), 214);
+}
+
+TEST_F(FrameTest, UpdateRulesReachTheActionsAndToolBarButtons)
+{
+    start();
+    frame->Action(cmd::ID_VIEW_OVERLAY);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(cmd::ID_DOWNLOAD_LOG)->isEnabled());
+    EXPECT_FALSE(frame->MainToolBar()->Button(cmd::ID_BACK)->isEnabled()); // on the start page
+
+    SendRegisteredMessage(frame, msg::QuorelConnected);
+    app->OnSessionSelector();
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->Action(cmd::ID_DOWNLOAD_LOG)->isEnabled());
+    EXPECT_EQ(frame->Action(cmd::ID_DOWNLOAD_LOG)->text(), QStringLiteral("&Download Log"));
+    EXPECT_TRUE(frame->MainToolBar()->Button(cmd::ID_BACK)->isEnabled());
+    EXPECT_TRUE(frame->Action(cmd::ID_SESSION_SELECTOR)->isChecked());
+    EXPECT_TRUE(frame->MainToolBar()->Button(cmd::ID_SESSION_SELECTOR)->isChecked());
+
+    comms()->SetBusy(true);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(cmd::ID_DOWNLOAD_LOG)->isEnabled());
+    comms()->SetBusy(false);
+
+    frame->EnableNavigation(0);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->MainToolBar()->Button(cmd::ID_BACK)->isEnabled());
+    // A graph-view command nobody handles yet is disabled.
+    EXPECT_FALSE(frame->Action(cmd::ID_VIEW_OVERLAY)->isEnabled());
+}
+
+TEST_F(FrameTest, ToolTipsStatusPanesAndHelp)
+{
+    start();
+    EXPECT_EQ(frame->OnToolTip(cmd::ID_BACK), QStringLiteral("Go Back To Previous Page"));
+    EXPECT_EQ(frame->StatusText(1), QStringLiteral("Go Back To Previous Page"));
+    EXPECT_TRUE(frame->OnToolTip(cmd::ID_DOWNLOAD_LOG).isEmpty());
+    EXPECT_TRUE(frame->StatusText(1).isEmpty());
+    frame->SetStatusText(2, QStringLiteral("page"));
+    frame->SetStatusText(3, QStringLiteral("ignored"));
+    EXPECT_EQ(frame->StatusText(2), QStringLiteral("page"));
+    EXPECT_EQ(frame->MainToolBar()->Button(cmd::ID_BACK)->toolTip(),
+              QStringLiteral("Go Back To Previous Page"));
+
+    frame->OnCommand(cmd::ID_APP_HELP);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, frame::ManualMissingText());
+    frame->SetHelpTopic(13);
+    frame->OnCommand(cmd::ID_HELP);
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(prompt.calls()[1].text, frame::HelpMissingText());
+}
+
+TEST_F(FrameTest, TitleStaysWithAMaximisedChild)
+{
+    start();
+    ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
+    app->LastGraphFrame()->showMaximized();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Trelvix"));
+}

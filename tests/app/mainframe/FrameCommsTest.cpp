@@ -1,0 +1,279 @@
+// The main frame's comms object: built by the stored link type, rebuilt by kind with its listeners,
+// the answers of each comms operation, the frame's own requests and the connection-state messages.
+#include <QFile>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "AppMessages.h"
+#include "CommandIds.h"
+#include "FrameFixture.h"
+#include "Gas.h"
+#include "MainFrameRules.h"
+#include "NameTables.h"
+#include "Paths.h"
+#include "ServiceIni.h"
+
+namespace {
+const QString kComms = QStringLiteral("Communications");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(FrameTest, AbsentLinkTypeBuildsTheInfraredLinkAndReadsKindThree)
+{
+    start();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), 2);
+    EXPECT_TRUE(comms()->reopened.empty());
+    EXPECT_EQ(frame->GetCommsKindInUse(), 3);
+    // Nothing is written on a desktop whose language is not Japanese.
+    EXPECT_EQ(Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 9999), 9999);
+}
+
+TEST_F(FrameTest, SerialLinkTypeOpensItsPortAndLogsTheSetUp)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
+    Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), 5);
+    Profile::WriteInt(kComms, QStringLiteral("Connection log"), 1);
+    start();
+    EXPECT_EQ(kinds.front(), 1);
+    EXPECT_EQ(comms()->reopened, std::vector<int>{5});
+    EXPECT_EQ(frame->GetCommsKindInUse(), 1);
+    const QString text = QStringLiteral("Communications Setup as: CQuorelComms\n\rCom Port set at COM5\n\r");
+    QByteArray expected;
+    for (QChar c : text) {
+        expected += char(c.unicode() & 0xFF);
+        expected += char(c.unicode() >> 8);
+    }
+    EXPECT_EQ(readAll(Paths::DataFolder() + QStringLiteral("/communications.log")), expected);
+}
+
+TEST_F(FrameTest, BluetoothLinkTypeOpensItsPort)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 4);
+    start();
+    EXPECT_EQ(kinds.front(), 3);
+    EXPECT_EQ(comms()->reopened, std::vector<int>{1});
+}
+
+TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
+{
+    start();
+    ASSERT_EQ(comms()->ListenerCount(), 4); // the frame, start page, parameter editor, service page
+    QPointer<CCommsBase> old = frame->m_comms.get();
+    Profile::WriteInt(kComms, QStringLiteral("Auto Connect"), 0);
+    Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), 3);
+
+    frame->CreateComms(1);
+    EXPECT_TRUE(old.isNull()); // the old bar went with its object
+    ASSERT_NE(comms(), nullptr);
+    EXPECT_EQ(comms()->kind, 1);
+    EXPECT_EQ(comms()->reopened, std::vector<int>{3});
+    EXPECT_EQ(comms()->ListenerCount(), 4);
+    EXPECT_TRUE(comms()->IsCommsEnabled());
+    EXPECT_FALSE(comms()->IsAutoConnect());
+    EXPECT_EQ(comms()->ConnectButton()->text(), QStringLiteral("Connect"));
+    EXPECT_EQ(frame->GetCommsKindInUse(), 1);
+    EXPECT_TRUE(frame->CommsDock()->isAncestorOf(comms()));
+
+    Profile::WriteInt(kComms, QStringLiteral("Auto Connect"), 1);
+    frame->CreateComms(0);
+    EXPECT_EQ(comms()->kind, 2);
+    EXPECT_TRUE(comms()->reopened.empty()); // kind 0 opens no port
+    EXPECT_TRUE(comms()->IsAutoConnect());
+    EXPECT_EQ(comms()->ConnectButton()->text(), QStringLiteral("Auto Connect"));
+    EXPECT_EQ(frame->GetCommsKindInUse(), 0);
+
+    frame->CreateComms(7);
+    EXPECT_EQ(comms()->kind, 3);
+    EXPECT_EQ(frame->GetCommsKindInUse(), 7);
+}
+
+TEST_F(FrameTest, LinkPositionDocksTheBarInTheBottomRow)
+{
+    start();
+    EXPECT_EQ(frame->toolBarArea(frame->CommsDock()), Qt::TopToolBarArea);
+    Profile::WriteInt(kComms, QStringLiteral("Link Position"), 1);
+    frame->OnCommand(cmd::ID_REDOCK);
+    EXPECT_EQ(frame->toolBarArea(frame->CommsDock()), Qt::BottomToolBarArea);
+    EXPECT_EQ(frame->CommsBarPosition(), 1);
+}
+
+TEST_F(FrameTest, CommsFailedAnswersByOperation)
+{
+    start();
+    struct Case
+    {
+        int operation;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0, "Clear Log Failed due to a communications error"},
+                                           {1, "***Error*** Time Not Set"},
+                                           {2, nullptr},
+                                           {5, nullptr}}) {
+        prompt.clear();
+        frame->SetCommsOperation(c.operation);
+        SendRegisteredMessage(frame, msg::CommsFailed, 4, 0);
+        if (!c.text) {
+            EXPECT_TRUE(prompt.calls().empty()) << c.operation;
+            continue;
+        }
+        ASSERT_EQ(prompt.calls().size(), 1u) << c.operation;
+        EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+        EXPECT_EQ(prompt.calls()[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Trelvix"));
+    }
+}
+
+TEST_F(FrameTest, LogSizeOf5300DecidesTheDownload)
+{
+    start();
+    comms()->SetUnit(4, true);
+    QByteArray tooSmall(17, '\0');
+    comms()->replyToGive = tooSmall;
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    EXPECT_EQ(comms()->lastRequest, QByteArray::fromHex("000000000006000300240004"));
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_LOG_SIZE_5300);
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::CommsFinished), 1);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Log Too Small"));
+    EXPECT_EQ(comms()->downloads, 0);
+
+    // A reply of 16 bytes starts the download without a check, into a fresh buffer for the selector.
+    comms()->replyToGive = QByteArray(16, '\0');
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    auto before = frame->m_downloadBuffer;
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    EXPECT_EQ(comms()->downloads, 1);
+    EXPECT_EQ(comms()->lastRequester, app->GetSessionSelectorView());
+    EXPECT_NE(frame->m_downloadBuffer, before);
+}
+
+TEST_F(FrameTest, DownloadOfOtherUnitsGoesStraightToTheLog)
+{
+    start();
+    comms()->SetUnit(1, true);
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    EXPECT_EQ(comms()->downloads, 1);
+    EXPECT_TRUE(comms()->lastRequest.isEmpty());
+}
+
+TEST_F(FrameTest, RefusedCommandsAreReported)
+{
+    start();
+    comms()->SetUnit(1, true);
+    comms()->accept = false;
+    for (int id : {cmd::ID_DOWNLOAD_LOG, cmd::ID_CONNECT, cmd::ID_DISCONNECT, cmd::ID_DISPATCH,
+                   cmd::ID_SERVICE_RESET}) {
+        prompt.clear();
+        frame->OnCommand(id);
+        ASSERT_EQ(prompt.calls().size(), 1u) << id;
+        EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning")) << id;
+        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The command was not carried out.")) << id;
+    }
+}
+
+TEST_F(FrameTest, ClearLogAsksFirstAndReportsSuccess)
+{
+    start();
+    comms()->SetUnit(1, true);
+    prompt.queueAnswer(Prompt::Answer::Cancel);
+    frame->OnCommand(cmd::ID_CLEAR_LOG);
+    EXPECT_EQ(comms()->clears, 0);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("okCancel"));
+    EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Clearing Log"));
+
+    frame->SetCommsOperation(5);
+    prompt.queueAnswer(Prompt::Answer::Ok);
+    frame->OnCommand(cmd::ID_CLEAR_LOG);
+    EXPECT_EQ(comms()->clears, 1);
+    EXPECT_EQ(comms()->lastRequester, frame);
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_CLEAR_LOG);
+    prompt.clear();
+    SendRegisteredMessage(frame, msg::CommsFinished); // the self-closing box, no question
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
+{
+    const QString install = qEnvironmentVariable("TRELVIX_TEST_ROOT") + QStringLiteral("/install");
+    QFile ini(install + QLatin1Char('/') + QLatin1String(service::kSettingsFileName));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(service::ScrambleSettings(QStringLiteral("D_50 a@D_200 b@D_1000 c@D_Other d@"),
+                                        QByteArray(service::kDefaultSettingsKey)));
+    ini.close();
+    start();
+    comms()->SetUnit(1, true);
+    const std::uint8_t sensorCode = 2;
+    comms()->replyToGive = QByteArray(1, char(sensorCode));
+    frame->OnCommand(cmd::ID_DISPATCH);
+    EXPECT_EQ(comms()->lastCommand, QByteArray("#0?"));
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_QUERY);
+
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    const QString key = frame::DispatchKey(GetFamilySensorRange(sensorCode, 1));
+    const std::map<QString, QByteArray> values = {{QStringLiteral("D_50"), "D_50 a"},
+                                                  {QStringLiteral("D_200"), "D_200 b"},
+                                                  {QStringLiteral("D_1000"), "D_1000 c"},
+                                                  {QStringLiteral("D_Other"), "D_Other d"}};
+    EXPECT_EQ(comms()->lastCommand, values.at(key)) << key.toStdString();
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_WRITE);
+
+    int reports = 0;
+    frame->SetDialogs({{}, [&] { ++reports; }, {}});
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(FrameTest, DispatchWithAnEmptyReplyWritesNothing)
+{
+    start();
+    comms()->SetUnit(1, true);
+    frame->OnCommand(cmd::ID_DISPATCH);
+    comms()->lastCommand.clear();
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    EXPECT_TRUE(comms()->lastCommand.isEmpty());
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_QUERY);
+}
+
+TEST_F(FrameTest, ConnectionStateMessages)
+{
+    start();
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::QuorelInRange), 1);
+    EXPECT_TRUE(frame->IsInRangeFlag());
+    SendRegisteredMessage(frame, msg::QuorelConnected);
+    EXPECT_TRUE(frame->IsUnitConnectedFlag());
+    SendRegisteredMessage(frame, msg::QuorelDisconnecting);
+    EXPECT_FALSE(frame->IsUnitConnectedFlag());
+    EXPECT_TRUE(frame->IsDisconnecting());
+    SendRegisteredMessage(frame, msg::QuorelListening);
+    EXPECT_FALSE(frame->IsDisconnecting());
+    SendRegisteredMessage(frame, msg::QuorelConnected);
+    SendRegisteredMessage(frame, msg::QuorelNoComms);
+    EXPECT_FALSE(frame->IsInRangeFlag());
+    EXPECT_FALSE(frame->IsUnitConnectedFlag());
+
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::OpenFile, 0, 0), 1);
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::CheckNewDevice), 0);
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::TypeAFound), 0);
+    EXPECT_EQ(comms()->kind, 1);
+}
+
+TEST_F(FrameTest, CopiedTraceSlot)
+{
+    start();
+    boost::shared_ptr<Gas> out;
+    frame->TransferComms(out, false);
+    EXPECT_FALSE(out);
+    EXPECT_FALSE(frame->GetComms());
+    auto gas = boost::shared_ptr<Gas>(new Gas(1, 0, 1, 100, 0, 0, 0));
+    frame->TransferComms(gas, true);
+    EXPECT_EQ(frame->GetComms(), gas);
+    frame->TransferComms(out, false);
+    EXPECT_EQ(out, gas);
+}
