@@ -209,24 +209,7 @@ bool Session::ParseImage5300(const QByteArray& header, const std::vector<std::ui
     ClearSampleBuffers();
 
     // Events: system events stay with the session; the others go to the gases of their channel.
-    std::vector<EventPtr> kept;
-    for (const EventPtr& event : m_events) {
-        if (event->IsSystemEvent()) {
-            kept.push_back(event);
-            continue;
-        }
-        const int code = event->GetCode();
-        for (long long j = 0; j < g; ++j) {
-            if (channels[std::size_t(j)] != event->GetType())
-                continue;
-            const int dt = m_gases[std::size_t(j)]->GetDataType();
-            if ((dt == 4 && code == 4) || (dt == 5 && code == 5) || (dt <= 3 && code <= 3) ||
-                (dt <= 4 && code >= 6))
-                m_gases[std::size_t(j)]->AddEvent(event);
-        }
-    }
-    m_events = kept;
-    SetLoggedEventCount(GetLoggedEventCount() + int(kept.size()));
+    HandOutChannelEvents(channels);
 
     SetCreatedTime(OleDateTime(2000 + DecodeBcd(H.u8At(1224)), DecodeBcd(H.u8At(1223) & 0x1F),
                                DecodeBcd(H.u8At(1221) & 0x3F), DecodeBcd(H.u8At(1220) & 0x3F),

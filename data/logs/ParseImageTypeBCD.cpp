@@ -286,25 +286,7 @@ bool Session::ParseImageTypeBCD(const QByteArray& header, const QByteArray& runB
         return false;
 
     // Events: system events stay with the session; the others go to the gases of their channel.
-    std::vector<EventPtr> kept;
-    for (const EventPtr& event : m_events) {
-        if (event->IsSystemEvent()) {
-            kept.push_back(event);
-            continue;
-        }
-        const int code = event->GetCode();
-        for (qsizetype j = 0; j < g; ++j) {
-            if (channels[std::size_t(j)] != event->GetType())
-                continue;
-            const int dt = m_gases[std::size_t(j)]->GetDataType();
-            const bool matches = (dt == 4 && code == 4) || (dt == 5 && code == 5) || (dt <= 3 && code <= 3) ||
-                                 (dt <= 4 && code >= 6);
-            if (matches)
-                m_gases[std::size_t(j)]->AddEvent(event);
-        }
-    }
-    m_events = kept;
-    SetLoggedEventCount(GetLoggedEventCount() + int(kept.size()));
+    HandOutChannelEvents(channels);
 
     // Alarm levels.
     for (qsizetype j = 0; j < g; ++j) {

@@ -231,6 +231,14 @@ public:
     void Add5300Event(std::span<const std::uint16_t> words, int position);
     bool Store5300Samples(std::span<const std::uint16_t> words, int position, int row);
     void Grow5300Buffers();
+    // Whether a channel event with `code` goes to a gas of `dataType` on the event's channel: a STEL
+    // alarm (4) to a STEL trace (data type 4), a TWA alarm (5) to a TWA trace (5), codes 0-3 to the
+    // reading traces (data types 0-3), codes 6 and above to every trace of data type 4 or less.
+    static bool ChannelEventFitsGas(int dataType, int code);
+    // Hands the parsed events out (Type B-D and model 5300): system events stay with the session and
+    // are added to its logged event count; every other event goes to each gas g whose channel,
+    // gasChannels[g] (one entry per gas), is the event's type and whose data type the code fits.
+    void HandOutChannelEvents(const std::vector<int>& gasChannels);
     // The value a model-5300 sample word stores for a gas of `dataType`; false when the word is refused.
     static bool Accept5300Word(std::uint16_t word, int dataType, bool noSensorFirstGas, std::uint16_t& value);
     SampleBufferPtr AddSampleBuffer(std::size_t size);

@@ -58,6 +58,32 @@ void Session::Add5300Event(std::span<const std::uint16_t> words, int position)
     AppendEvent(EventPtr(new Event(a, b, m_family)));
 }
 
+bool Session::ChannelEventFitsGas(int dataType, int code)
+{
+    return (dataType == 4 && code == 4) || (dataType == 5 && code == 5) || (dataType <= 3 && code <= 3) ||
+           (dataType <= 4 && code >= 6);
+}
+
+void Session::HandOutChannelEvents(const std::vector<int>& gasChannels)
+{
+    std::vector<EventPtr> kept;
+    for (const EventPtr& event : m_events) {
+        if (event->IsSystemEvent()) {
+            kept.push_back(event);
+            continue;
+        }
+        const int code = event->GetCode();
+        for (std::size_t j = 0; j < m_gases.size(); ++j) {
+            if (gasChannels[j] != event->GetType())
+                continue;
+            if (ChannelEventFitsGas(m_gases[j]->GetDataType(), code))
+                m_gases[j]->AddEvent(event);
+        }
+    }
+    m_events = kept;
+    SetLoggedEventCount(GetLoggedEventCount() + int(kept.size()));
+}
+
 bool Session::Accept5300Word(std::uint16_t word, int dataType, bool noSensorFirstGas, std::uint16_t& value)
 {
     if (dataType >= 0 && dataType <= 3) {

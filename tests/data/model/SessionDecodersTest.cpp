@@ -139,6 +139,23 @@ TEST(SessionDecoders, Accept5300Words)
     }
 }
 
+TEST(SessionDecoders, ChannelEventFitsGasByDataTypeAndCode)
+{
+    struct Case
+    {
+        int dataType;
+        int code;
+        bool fits;
+    } cases[] = {
+        {4, 4, true}, {3, 4, false}, {5, 4, false},                // STEL alarm: the STEL trace only
+        {5, 5, true}, {4, 5, false}, {0, 5, false},                // TWA alarm: the TWA trace only
+        {0, 0, true}, {3, 3, true},  {4, 3, false}, {5, 0, false}, // codes 0-3: reading traces
+        {0, 6, true}, {4, 9, true},  {5, 6, false},                // codes 6 and above: every trace but TWA
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Session::ChannelEventFitsGas(c.dataType, c.code), c.fits) << c.dataType << " " << c.code;
+}
+
 TEST(SessionDecoders, Store5300SamplesFromTheBack)
 {
     Session s(1, QString(), 0);
