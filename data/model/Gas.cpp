@@ -343,14 +343,21 @@ QString BatteryText(bool lowBattery)
 
 } // namespace
 
-QString Gas::GetName() const
+std::optional<QString> Gas::NameAndUnitsText() const
 {
     if (m_family == 7 && m_sensorCode == kBatterySensor)
-        return BatteryText(GetReadingCount() == 0 || (*m_readings)[0] < 101);
+        return BatteryText(IsLowBattery());
     if (m_family == 6 || m_family == 99999)
         return m_storedName;
     if (m_family == 3 && m_noSensor)
         return TranslateText(QStringLiteral("Battery Volts"));
+    return std::nullopt;
+}
+
+QString Gas::GetName() const
+{
+    if (const std::optional<QString> text = NameAndUnitsText())
+        return *text;
     if (m_family == 4 && m_sensorCode == 2)
         return GetUnitsText() + QStringLiteral(" - ") + GetUnitsName(m_dataType);
     return GetGasName(m_sensorCode) + QStringLiteral(" - ") + GetUnitsName(m_dataType);
@@ -358,12 +365,8 @@ QString Gas::GetName() const
 
 QString Gas::GetUnitsText() const
 {
-    if (m_family == 7 && m_sensorCode == kBatterySensor)
-        return BatteryText(GetReadingCount() == 0 || (*m_readings)[0] < 101);
-    if (m_family == 6 || m_family == 99999)
-        return m_storedName;
-    if (m_family == 3 && m_noSensor)
-        return TranslateText(QStringLiteral("Battery Volts"));
+    if (const std::optional<QString> text = NameAndUnitsText())
+        return *text;
     if (m_family == 4 && m_formatVersion > 10)
         return m_storedName;
     if (m_family == 3 && GetUnitsCode() == 2)

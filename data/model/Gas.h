@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -171,6 +172,9 @@ public:
 
 private:
     bool IsLowBattery() const; // battery channel with no readings or a first word of 100 or less
+    // The text that is both the name and the units text of a family-7 battery trace, of a gas with a
+    // stored name (families 6 and 99999) and of the family-3 no-sensor trace; none for other gases.
+    std::optional<QString> NameAndUnitsText() const;
     void ClearEvents();
 
     std::uint32_t m_serialWord = 0;
