@@ -120,6 +120,17 @@ void Log::TakeImage(QObject* notify, const ImagePtr& image)
     m_image.reset(image ? new QByteArray(image->constData(), image->size()) : new QByteArray);
 }
 
+bool Log::TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
+                             qsizetype minimumSize)
+{
+    m_sessionFlagByte = sessionFlagByte;
+    m_notify = notify;
+    if (!image || image->size() < minimumSize)
+        return Refuse();
+    TakeImage(notify, image);
+    return true;
+}
+
 bool Log::StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc)
 {
     TakeImage(notify, image);
@@ -158,11 +169,8 @@ bool Log::Launch(WorkerProc proc)
 
 bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
-    m_sessionFlagByte = sessionFlagByte;
-    m_notify = notify;
-    if (!image || image->size() < 4110)
-        return Refuse();
-    TakeImage(notify, image);
+    if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
+        return false;
     // The worker walks the whole 64 KB memory: a short download is padded as erased memory.
     if (m_image->size() < 65536)
         m_image->append(QByteArray(65536 - m_image->size(), char(0xFF)));
@@ -177,11 +185,8 @@ bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionF
 
 bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
-    m_sessionFlagByte = sessionFlagByte;
-    m_notify = notify;
-    if (!image || image->size() < 4110)
-        return Refuse();
-    TakeImage(notify, image);
+    if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
+        return false;
     // Device code 130 has a 16 KB memory, the others 64 KB (cut, or padded with zero bytes).
     const qsizetype size = std::uint8_t(m_image->at(0)) == 0x82 ? 16384 : 65536;
     if (m_image->size() > size)
@@ -199,12 +204,9 @@ bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessio
 
 bool Log::ProcessImage5300(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
-    m_sessionFlagByte = sessionFlagByte;
-    m_notify = notify;
     // Header and clock area (8224 bytes) and at least 32 bytes of ring.
-    if (!image || image->size() < Ring5300::kHeaderBytes + 32)
-        return Refuse();
-    TakeImage(notify, image);
+    if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, Ring5300::kHeaderBytes + 32))
+        return false;
     // Work buffer: memory bytes 0-1215, then the clock area 8192-8223.
     *m_workBuffer = m_image->left(1216) + m_image->mid(8192, 32);
     m_image->remove(0, Ring5300::kHeaderBytes);

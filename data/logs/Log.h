@@ -135,6 +135,11 @@ private:
     // Stores the receiver and a private copy of the caller's image.
     void TakeImage(QObject* notify, const ImagePtr& image);
     bool Refuse();
+    // The opening of the Type A, Type B-D and 5300 entry points: stores the session flag byte and the
+    // receiver, then refuses (false, "Log Process Failed" posted) a missing image or one shorter than
+    // `minimumSize` bytes, and otherwise takes a private copy of it (true).
+    bool TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
+                            qsizetype minimumSize);
     // Starts `proc` on its own thread with this log and waits for it (the common launch of every
     // entry point). A null proc, an unshared log or a thread that cannot be created posts
     // "Log Process Failed" (0) and returns false.
