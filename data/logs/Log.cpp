@@ -93,6 +93,19 @@ void Log::PostFailed(WPARAM_T code, LPARAM_T lParam) const
     PostMessage(msg::LogProcessFailed, code, lParam);
 }
 
+void Log::PostSessionsAdded(std::size_t count) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+}
+
+void Log::KeepParsedSession(const SessionPtr& session, int number, const QString& source)
+{
+    PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
+    AddSession(session);
+    session->SetParentLog(source, GetFilePath());
+}
+
 bool Log::RunOnUserThread(const std::function<void()>& task)
 {
     LogWorkerRunPtr run;

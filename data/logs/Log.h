@@ -127,6 +127,11 @@ public:
     // "Log Process Finished" with this log as the payload.
     void PostFinished();
     void PostFailed(WPARAM_T code, LPARAM_T lParam = 0) const;
+    // "Log Session Added" for sessions 1 to `count`, the runs a worker found before it parses them.
+    void PostSessionsAdded(std::size_t count) const;
+    // Keeps a parsed session: "Log Session Processed" with its `number`, then the session joins the log,
+    // with `source` (the log's source name as the worker read it) and the file path as its parent.
+    void KeepParsedSession(const SessionPtr& session, int number, const QString& source);
     // Runs `task` (a question to the user through Prompt::current()) on the user-interface thread and
     // returns when it has run; false when the task threw. Workers call this, never Prompt directly.
     bool RunOnUserThread(const std::function<void()>& task);

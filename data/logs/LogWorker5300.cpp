@@ -1,6 +1,5 @@
 // The 5300 parse worker: cuts the unrolled ring into runs at every time record and keeps each run
 // that parses. Runs on the worker thread (Log::StartWorker).
-#include "AppMessages.h"
 #include "Log.h"
 #include "Ring5300.h"
 
@@ -8,8 +7,7 @@ int LogWorker5300Proc(const LogPtr& log)
 {
     const ImagePtr header = log->GetWorkBuffer();
     const std::vector<std::vector<std::uint16_t>> runs = Ring5300::CutRuns(*log->GetImage());
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        log->PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+    log->PostSessionsAdded(runs.size());
 
     const QString source = log->GetSourceName();
     int number = 1; // a dropped run does not use up its number
@@ -18,9 +16,7 @@ int LogWorker5300Proc(const LogPtr& log)
         session->SetUnitInfoFlag(0);
         if (!session->ParseImage5300(*header, run, log->GetNotifyWindow()))
             continue;
-        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
-        log->AddSession(session);
-        session->SetParentLog(source, log->GetFilePath());
+        log->KeepParsedSession(session, number, source);
         ++number;
     }
     if (number > 1)

@@ -1,6 +1,5 @@
 #include "LogWorker5400.h"
 
-#include "AppMessages.h"
 #include "LogWorker5400SortRecord.h"
 #include "ParseImage5400.h"
 #include "Prompt.h"
@@ -67,9 +66,7 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
             faulty = true;
             continue;
         }
-        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
-        log->AddSession(session);
-        session->SetParentLog(source, log->GetFilePath());
+        log->KeepParsedSession(session, number, source);
         ++number;
     }
 

@@ -1,6 +1,5 @@
 // The Type A parse worker: cuts the memory's ring into runs, reads the note records that follow the
 // memory and turns every accepted run into a session. Runs on the worker thread (Log::StartWorker).
-#include "AppMessages.h"
 #include "ByteReader.h"
 #include "Log.h"
 #include "TypeARing.h"
@@ -18,8 +17,7 @@ int LogWorkerTypeAProc(const LogPtr& log)
     }
 
     const std::vector<QByteArray> runs = TypeARing::CutRuns(image, end, std::uint16_t(count));
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        log->PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+    log->PostSessionsAdded(runs.size());
 
     const std::vector<QString> notes = TypeARing::ReadNotes(image, int(runs.size()));
     const QString source = log->GetSourceName();
@@ -28,10 +26,8 @@ int LogWorkerTypeAProc(const LogPtr& log)
         SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
         // Every accepted run becomes a session, whatever the parse says (its error flags tell).
         session->ParseImageTypeA(*header, runs[i], log->GetNotifyWindow());
-        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
-        log->AddSession(session);
+        log->KeepParsedSession(session, number, source);
         session->SetUserMessage(notes[i]);
-        session->SetParentLog(source, log->GetFilePath());
     }
     // When the marker skip met the end position early, the runs found so far are the log.
     log->PostFinished();

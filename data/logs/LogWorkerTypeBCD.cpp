@@ -1,7 +1,6 @@
 // The Type B-D parse worker: unrolls the ring from its oldest word, cuts it into runs at every
 // nine-word closing record and keeps each run that parses with a reading in its first gas. Runs on
 // the worker thread (Log::StartWorker).
-#include "AppMessages.h"
 #include "ByteReader.h"
 #include "Log.h"
 #include "TypeBCDRing.h"
@@ -18,8 +17,7 @@ int LogWorkerTypeBCDProc(const LogPtr& log)
         return 0;
     }
     const std::vector<QByteArray> runs = TypeBCDRing::CutRuns(unrolled);
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        log->PostMessage(msg::LogSessionAdded, WPARAM_T(i + 1));
+    log->PostSessionsAdded(runs.size());
 
     const QString source = log->GetSourceName();
     int number = 1; // a dropped run does not use up its number
@@ -29,9 +27,7 @@ int LogWorkerTypeBCDProc(const LogPtr& log)
             continue;
         if (session->GetGasCount() < 1 || session->GetGas(0)->GetReadingCount() < 1)
             continue;
-        log->PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
-        log->AddSession(session);
-        session->SetParentLog(source, log->GetFilePath());
+        log->KeepParsedSession(session, number, source);
         session->SetUserMessage(QString());
         ++number;
     }
