@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include <QByteArray>
 
@@ -110,6 +111,29 @@ template <class Record, class Fields> bool ReadRecord(Record& record, const QByt
     } catch (const ByteReader::OutOfRange&) {
         return false;
     }
+}
+
+// The packed form of a list record with no count field: each entry of `list` in turn, `entrySize`
+// bytes each (the reserve), with `fields(entry, out)` listing one entry's fields in byte order.
+template <class Entry, class Fields>
+QByteArray WriteRecordList(const std::vector<Entry>& list, std::size_t entrySize, Fields fields)
+{
+    RecordOut out(list.size() * entrySize);
+    for (const Entry& e : list)
+        fields(e, out);
+    return out.take();
+}
+
+// The entries of a list record with no count field: as many whole entries of `entrySize` bytes as
+// `bytes` holds (a partial entry at the end is not read), each read by `fields(entry, in)`.
+template <class Entry, class Fields>
+std::vector<Entry> ReadRecordList(const QByteArray& bytes, std::size_t entrySize, Fields fields)
+{
+    std::vector<Entry> list(std::size_t(bytes.size()) / entrySize);
+    RecordIn in(bytes);
+    for (Entry& e : list)
+        fields(e, in);
+    return list;
 }
 
 template <std::size_t N> using TextField = std::array<std::uint8_t, N>;

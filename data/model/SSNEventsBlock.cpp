@@ -1,14 +1,26 @@
 #include "SSNEventsBlock.h"
 
+namespace {
+
+// The fields of one event, in byte order.
+template <class E, class V> void V0Fields(E& e, V& v)
+{
+    v.field(e.wordA);
+    v.field(e.wordB);
+}
+
+template <class E, class V> void V1Fields(E& e, V& v)
+{
+    v.field(e.code);
+    v.field(e.type);
+    v.field(e.time);
+}
+
+} // namespace
+
 bool SSNEventsBlock::ToBytes(QByteArray& out) const
 {
-    RecordOut o(eventsV1.size() * kV1Size);
-    for (const auto& e : eventsV1) {
-        o.field(e.code);
-        o.field(e.type);
-        o.field(e.time);
-    }
-    out = o.take();
+    out = WriteRecordList(eventsV1, kV1Size, [](const SESSION_EVENT_V1& e, RecordOut& o) { V1Fields(e, o); });
     return true;
 }
 
@@ -16,13 +28,8 @@ bool SSNEventsBlock::FromBytesV0(const QByteArray& in)
 {
     if (in.size() % kV0Size != 0)
         return false;
-    std::vector<SESSION_EVENT_V0> list(std::size_t(in.size() / kV0Size));
-    RecordIn v(in);
-    for (auto& e : list) {
-        v.field(e.wordA);
-        v.field(e.wordB);
-    }
-    eventsV0 = std::move(list);
+    eventsV0 = ReadRecordList<SESSION_EVENT_V0>(in, kV0Size,
+                                                [](SESSION_EVENT_V0& e, RecordIn& v) { V0Fields(e, v); });
     return true;
 }
 
@@ -30,13 +37,7 @@ bool SSNEventsBlock::FromBytesV1(const QByteArray& in)
 {
     if (in.size() % kV1Size != 0)
         return false;
-    std::vector<SESSION_EVENT_V1> list(std::size_t(in.size() / kV1Size));
-    RecordIn v(in);
-    for (auto& e : list) {
-        v.field(e.code);
-        v.field(e.type);
-        v.field(e.time);
-    }
-    eventsV1 = std::move(list);
+    eventsV1 = ReadRecordList<SESSION_EVENT_V1>(in, kV1Size,
+                                                [](SESSION_EVENT_V1& e, RecordIn& v) { V1Fields(e, v); });
     return true;
 }

@@ -23,6 +23,14 @@ template <class L, class V> void LabelFields(L& l, V& v)
     v.field(l.secondText);
 }
 
+template <class Z, class V> void ZoomFields(Z& z, V& v)
+{
+    v.field(z.xMin);
+    v.field(z.xMax);
+    v.field(z.yMin);
+    v.field(z.yMax);
+}
+
 } // namespace
 
 bool SSNGraphTraceMainBlock::ToBytes(QByteArray& out) const
@@ -65,46 +73,25 @@ bool SSNGraphTraceRangeBlock::FromBytes(const QByteArray& in)
 
 bool SSNGraphTraceZoomBlock::ToBytes(QByteArray& out) const
 {
-    RecordOut o(entries.size() * kEntrySize);
-    for (const auto& e : entries) {
-        o.field(e.xMin);
-        o.field(e.xMax);
-        o.field(e.yMin);
-        o.field(e.yMax);
-    }
-    out = o.take();
+    out = WriteRecordList(entries, kEntrySize, [](const ZOOM_INFO& e, RecordOut& o) { ZoomFields(e, o); });
     return true;
 }
 
 bool SSNGraphTraceZoomBlock::FromBytes(const QByteArray& in)
 {
-    std::vector<ZOOM_INFO> list(std::size_t(in.size() / kEntrySize));
-    RecordIn v(in);
-    for (auto& e : list) {
-        v.field(e.xMin);
-        v.field(e.xMax);
-        v.field(e.yMin);
-        v.field(e.yMax);
-    }
-    entries = std::move(list);
+    entries = ReadRecordList<ZOOM_INFO>(in, kEntrySize, [](ZOOM_INFO& e, RecordIn& v) { ZoomFields(e, v); });
     return true;
 }
 
 bool SSNGraphTraceLabelBlock::ToBytes(QByteArray& out) const
 {
-    RecordOut o(labels.size() * kRecordSize);
-    for (const auto& l : labels)
-        LabelFields(l, o);
-    out = o.take();
+    out = WriteRecordList(labels, kRecordSize, [](const LABEL_INFO& l, RecordOut& o) { LabelFields(l, o); });
     return true;
 }
 
 bool SSNGraphTraceLabelBlock::FromBytes(const QByteArray& in)
 {
-    std::vector<LABEL_INFO> list(std::size_t(in.size() / kRecordSize));
-    RecordIn v(in);
-    for (auto& l : list)
-        LabelFields(l, v);
-    labels = std::move(list);
+    labels =
+        ReadRecordList<LABEL_INFO>(in, kRecordSize, [](LABEL_INFO& l, RecordIn& v) { LabelFields(l, v); });
     return true;
 }

@@ -1,24 +1,26 @@
 #include "SSNJoinedSessionBlock.h"
 
+namespace {
+
+// The fields of one entry, in byte order: the name's first bytes, then the number.
+template <class E, class V> void EntryFields(E& e, V& v)
+{
+    v.prefix(e.name, SSNJoinedSessionBlock::kNameBytesOnDisk);
+    v.field(e.number);
+}
+
+} // namespace
+
 bool SSNJoinedSessionBlock::ToBytes(QByteArray& out) const
 {
-    RecordOut o(entries.size() * kEntrySize);
-    for (const auto& e : entries) {
-        o.prefix(e.name, kNameBytesOnDisk);
-        o.field(e.number);
-    }
-    out = o.take();
+    out = WriteRecordList(entries, kEntrySize,
+                          [](const JOINED_SESSION& e, RecordOut& o) { EntryFields(e, o); });
     return true;
 }
 
 bool SSNJoinedSessionBlock::FromBytes(const QByteArray& in)
 {
-    std::vector<JOINED_SESSION> list(std::size_t(in.size() / kEntrySize));
-    RecordIn v(in);
-    for (auto& e : list) {
-        v.prefix(e.name, kNameBytesOnDisk);
-        v.field(e.number);
-    }
-    entries = std::move(list);
+    entries = ReadRecordList<JOINED_SESSION>(in, kEntrySize,
+                                             [](JOINED_SESSION& e, RecordIn& v) { EntryFields(e, v); });
     return true;
 }
