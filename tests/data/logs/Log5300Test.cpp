@@ -5,24 +5,17 @@
 #include "Log.h"
 #include "Memory5300Builder.h"
 #include "MessageRecorder.h"
+#include "ParsedLog.h"
 #include "Ring5300.h"
 
 namespace {
 
-struct Parsed
-{
-    LogPtr log;
-    QStringList messages;
-};
+using Parsed = ParsedLog;
 
 Parsed Parse5300(const QByteArray& memory)
 {
-    Parsed p;
-    p.log.reset(new Log(QStringLiteral("Unit 53"), QStringLiteral("/data/c.qel"), 0));
-    MessageRecorder rec;
-    p.log->ProcessImage5300(&rec, ImagePtr(new QByteArray(memory)), 1);
-    p.messages = rec.Drain();
-    return p;
+    return ParseLogImage(&Log::ProcessImage5300, QStringLiteral("Unit 53"), QStringLiteral("/data/c.qel"),
+                         memory);
 }
 
 Channel5300 Channel(int c, int dataType = 0, bool stelTwa = false)

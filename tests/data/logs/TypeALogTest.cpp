@@ -3,24 +3,17 @@
 
 #include "Log.h"
 #include "MessageRecorder.h"
+#include "ParsedLog.h"
 #include "TypeAImageBuilder.h"
 
 namespace {
 
-struct Parsed
-{
-    LogPtr log;
-    QStringList messages;
-};
+using Parsed = ParsedLog;
 
 Parsed ParseTypeA(const QByteArray& image)
 {
-    Parsed p;
-    p.log.reset(new Log(QStringLiteral("Unit A"), QStringLiteral("/data/a.qel"), 0));
-    MessageRecorder rec;
-    p.log->ProcessImageTypeA(&rec, ImagePtr(new QByteArray(image)), 1);
-    p.messages = rec.Drain();
-    return p;
+    return ParseLogImage(&Log::ProcessImageTypeA, QStringLiteral("Unit A"), QStringLiteral("/data/a.qel"),
+                         image);
 }
 
 TypeARunSpec ARun(std::vector<std::uint16_t> words, TypeAClose close = {})

@@ -3,25 +3,18 @@
 
 #include "Log.h"
 #include "MessageRecorder.h"
+#include "ParsedLog.h"
 #include "TypeBCDImageBuilder.h"
 #include "TypeBCDRing.h"
 
 namespace {
 
-struct Parsed
-{
-    LogPtr log;
-    QStringList messages;
-};
+using Parsed = ParsedLog;
 
 Parsed ParseBCD(const QByteArray& image)
 {
-    Parsed p;
-    p.log.reset(new Log(QStringLiteral("Unit B"), QStringLiteral("/data/b.qel"), 0));
-    MessageRecorder rec;
-    p.log->ProcessImageTypeBCD(&rec, ImagePtr(new QByteArray(image)), 1);
-    p.messages = rec.Drain();
-    return p;
+    return ParseLogImage(&Log::ProcessImageTypeBCD, QStringLiteral("Unit B"), QStringLiteral("/data/b.qel"),
+                         image);
 }
 
 BcdRunSpec GasRun(std::vector<std::uint16_t> data)
