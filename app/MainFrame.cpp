@@ -20,6 +20,8 @@
 #include "Profile.h"
 #include "ServiceMode.h"
 #include "Translation.h"
+#include "TrayHost.h"
+#include "TrayMode.h"
 #include "TrelvixApp.h"
 #include "controls/ControlId.h"
 #include "serial/QuorelComms.h"
@@ -38,11 +40,12 @@ constexpr int kIdleUpdateMs = 250; // the update rules run this often while the 
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent, CommsFactory factory)
+CMainFrame::CMainFrame(QWidget* parent, CommsFactory factory, TrayCheck trayCheck)
     : QMainWindow(parent), m_factory(factory ? std::move(factory) : CommsFactory(&DefaultCommsFactory))
 {
     setObjectName(QStringLiteral("Trelvix"));
-    m_trayMode = Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
+    makeTray(std::move(trayCheck),
+             Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0));
     resize(1024, 768);
     OnCreate();
     OnUpdateFrameTitle();
@@ -50,6 +53,12 @@ CMainFrame::CMainFrame(QWidget* parent, CommsFactory factory)
 
 CMainFrame::~CMainFrame()
 {
+    m_tray.reset(); // its balloons and icon go before the frame's widgets
+    // The page and graph windows go while the frame is whole: a page that is deactivated on its way
+    // out may still call the frame (its toolbar, its status bar).
+    m_client->SetResizeHook({});
+    delete m_client;
+    m_client = nullptr;
     // The bar belongs to its shared pointer, not to the dock: take it out before Qt deletes children.
     detachCommsBar(m_comms);
     m_comms.reset();
@@ -120,6 +129,7 @@ void CMainFrame::OnCreate()
             RedockCommsBar();
     });
     setAcceptDrops(true);
+    m_tray->Start(); // tray mode: the icon
 
     buildMenus(128);
     LoadMainToolBar(128);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QMainWindow>
@@ -34,6 +35,8 @@
 class CCommsBase;
 class CMainClient;
 class CMainToolBar;
+class CTrayMode;
+class TrayHost;
 class Gas;
 class QAction;
 class QLabel;
@@ -58,16 +61,6 @@ public:
         std::function<int(const QString& titles)> graphSelect; // CGraphSelectDlg: index, -1 cancelled
     };
 
-    // Tray mode's side (the tray icon and balloons); unset ones do nothing.
-    struct Tray
-    {
-        std::function<void()> removeIcon;
-        std::function<LPARAM_T(WPARAM_T option)> menuOption; // "Tray Menu Option"
-        std::function<void()> connected;                     // "Quorel Connected"
-        std::function<void()> listening;                     // "Quorel Listening" (after any rebuild)
-        std::function<void()> disconnecting;                 // "Quorel Disconnecting"
-    };
-
     // Comms operation codes (what a "Comms Finished" or "Comms Failed" answers).
     enum CommsOperation : int
     {
@@ -80,9 +73,12 @@ public:
         OP_DISPATCH_WRITE = 6,
     };
 
-    // Builds the whole frame (toolbar, status bar, comms object and bar, menus). `factory` unset
-    // uses DefaultCommsFactory.
-    explicit CMainFrame(QWidget* parent = nullptr, CommsFactory factory = {});
+    // Whether the desktop has a system tray; unset asks the desktop.
+    using TrayCheck = std::function<bool()>;
+
+    // Builds the whole frame (toolbar, status bar, comms object and bar, menus, the tray icon in tray
+    // mode). `factory` unset uses DefaultCommsFactory.
+    explicit CMainFrame(QWidget* parent = nullptr, CommsFactory factory = {}, TrayCheck trayCheck = {});
     ~CMainFrame() override;
 
     // Serial comms for kind 1; every other kind gets a plain comms bar until its link object exists.
@@ -189,17 +185,25 @@ public:
     bool IsInRangeFlag() const { return m_inRange != 0; }
     bool IsDisconnecting() const { return m_disconnecting != 0; }
 
+    // ---- Tray mode ("Miscellaneous"/"SysTrayMode", off for the run when the desktop has no tray).
+    bool IsTrayMode() const;
+    bool IsTrayMode() override { return std::as_const(*this).IsTrayMode(); }
+    CTrayMode* TrayMode() const { return m_tray.get(); }
+    // Set by the tray menu's Exit: the next close runs the save questions instead of hiding.
+    bool IsQuitting() const;
+
     // ---- Closing. Tray mode hides unless quitting; otherwise the save questions, then the link.
-    bool IsTrayMode() const { return m_trayMode != 0; }
-    bool IsTrayMode() override { return m_trayMode != 0; }
-    void SetQuitting(bool quitting) { m_quitting = quitting ? 1 : 0; }
-    bool IsQuitting() const { return m_quitting != 0; }
     bool IsClosing() const { return m_closing != 0; }
     // The close handling; true when the window may close.
     bool OnClose();
 
     void SetDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
-    void SetTray(Tray tray) { m_tray = std::move(tray); }
+    // The set-time dialog with `parent` (nothing until the dialog exists).
+    void RunSetTimeDialog(QWidget* parent)
+    {
+        if (m_dialogs.setTime)
+            m_dialogs.setTime(parent);
+    }
 
     // ---- CommsHost.
     QObject* MainFrame() override { return this; }
@@ -235,6 +239,7 @@ protected:
 
 private:
     void OnCreate();
+    void makeTray(TrayCheck check, int setting);
     void buildStatusBar();
     void buildMenus(int resource);
     void attachCommsBar();
@@ -255,19 +260,18 @@ private:
     CommsFactory m_factory;
     QString m_title;
     Dialogs m_dialogs;
-    Tray m_tray;
+    std::unique_ptr<TrayHost> m_trayHost;
+    std::unique_ptr<CTrayMode> m_tray;
 
     int m_osKind = 1; // the NT family (every desktop this runs on)
     int m_commsKindInUse = 0;
     int m_disconnecting = 0;
-    int m_trayMode = 0;
     boost::shared_ptr<Gas> m_copiedTrace;
     CMainToolBar* m_toolBar = nullptr;
     QToolBar* m_commsDock = nullptr;
     bool m_commsBarBottom = false;
     int m_highestPage = 2;
     int m_closing = 0;
-    int m_quitting = 0;
     std::uint8_t m_inRange = 0;
     std::uint8_t m_unitConnected = 0;
     std::uint8_t m_f1Armed = 1;

@@ -16,6 +16,7 @@
 #include "Profile.h"
 #include "Prompt.h"
 #include "Session.h"
+#include "StartFrame.h"
 #include "Translation.h"
 #include "TrelvixApp.h"
 #include "docview/DocTemplate.h"
@@ -132,11 +133,15 @@ bool CMainFrame::OnCommand(int id)
         return true;
     case cmd::ID_WINDOW_CASCADE:
     case cmd::ID_CASCADE:
+        if (CStartFrame::IgnoresArrange(m_client->activeSubWindow()))
+            return true; // the start page always fills the client area
         m_client->cascadeSubWindows();
         m_windowList.BringAllToTop(&CMainFrame::bringToTop);
         return true;
     case cmd::ID_WINDOW_TILE_HORZ:
     case cmd::ID_TILE:
+        if (CStartFrame::IgnoresArrange(m_client->activeSubWindow()))
+            return true;
         m_client->tileSubWindows();
         m_windowList.BringAllToTop(&CMainFrame::bringToTop);
         return true;

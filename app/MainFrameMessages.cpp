@@ -17,6 +17,7 @@
 #include "Prompt.h"
 #include "SCDlg.h"
 #include "Translation.h"
+#include "TrayMode.h"
 #include "TrelvixApp.h"
 
 namespace {
@@ -44,8 +45,7 @@ LPARAM_T CMainFrame::onRegisteredMessage(const RegisteredMessage& message)
     }
     if (id == msg::QuorelConnected) {
         m_unitConnected = 1;
-        if (IsTrayMode() && m_tray.connected)
-            m_tray.connected();
+        m_tray->OnQuorelConnected();
         return 1;
     }
     if (id == msg::QuorelInRange) {
@@ -62,22 +62,20 @@ LPARAM_T CMainFrame::onRegisteredMessage(const RegisteredMessage& message)
             // After a disconnect in tray mode the link object is built afresh.
             if (m_disconnecting)
                 CreateComms(frame::TrayRebuildKind(m_commsKindInUse));
-            if (m_tray.listening)
-                m_tray.listening();
+            m_tray->OnUnitDisconnected();
         }
         m_unitConnected = 0;
         m_disconnecting = 0;
         return 1;
     }
     if (id == msg::QuorelDisconnecting) {
-        if (IsTrayMode() && m_tray.disconnecting)
-            m_tray.disconnecting();
+        m_tray->OnUnitDisconnected();
         m_disconnecting = 1;
         m_unitConnected = 0;
         return 1;
     }
     if (id == msg::TrayMenuOption)
-        return m_tray.menuOption ? m_tray.menuOption(message.wParam) : 0;
+        return m_tray->OnTrayMenuOption(message.wParam);
     if (id == msg::OpenFile)
         return 1; // the hand-over arrives through the single-instance channel; nothing to free here
     if (id == msg::TypeAFound) {
@@ -204,7 +202,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::OnClose()
 {
-    if (IsTrayMode() && !m_quitting) {
+    if (m_tray->HideOnClose()) {
         hide();
         return false;
     }
@@ -214,14 +212,13 @@ bool CMainFrame::OnClose()
         for (QWidget* view : app->GraphViews()) {
             auto* hooks = dynamic_cast<GraphViewHooks*>(view);
             if (hooks && !hooks->SaveModified()) {
-                m_quitting = 0; // in tray mode the icon stays and the program goes on in the tray
+                m_tray->OnCloseAbandoned(); // the icon stays and the program goes on in the tray
                 return false;
             }
         }
     }
     m_closing = 1;
-    if (IsTrayMode() && m_tray.removeIcon)
-        m_tray.removeIcon();
+    m_tray->OnCloseConfirmed(); // the tray icon goes only once the questions have passed
 
     const int deviceType = m_comms ? m_comms->GetDeviceType() : 0;
     if (deviceType != 4 && deviceType != 6 && deviceType != 7) {

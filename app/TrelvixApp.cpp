@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "AboutDlg.h"
+#include "AppHosts.h"
 #include "CommandLineExt.h"
 #include "CommsBase.h"
 #include "GuiPrompt.h"
@@ -18,6 +19,7 @@
 #include "ServiceIni.h"
 #include "ServiceMode.h"
 #include "SingleInstance.h"
+#include "StartTemplate.h"
 #include "StartupSwitches.h"
 #include "Translation.h"
 #include "docview/DocTemplate.h"
@@ -113,7 +115,7 @@ bool CTrelvixApp::InitInstance()
 
     createTemplates();
 
-    m_pMainFrame = new CMainFrame(nullptr, m_commsFactory);
+    m_pMainFrame = new CMainFrame(nullptr, m_commsFactory, m_trayCheck);
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);
@@ -207,8 +209,9 @@ void CTrelvixApp::createTemplates()
     m_pSessionTemplate =
         std::make_unique<CDocTemplate>(kSessionResource, QString::fromLatin1(kSessionDocString), nullptr,
                                        plainView(QStringLiteral("GraphView")));
-    m_pStartTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
-                                                      plainView(QStringLiteral("StartPage")));
+    if (!m_startHost)
+        m_startHost = std::make_unique<AppStartPageHost>(*this);
+    m_pStartTemplate = MakeStartTemplate(m_startHost.get());
     m_pSessionSelectorTemplate =
         std::make_unique<CDocTemplate>(kSelectorResource, QStringLiteral("Session Selector"), nullptr,
                                        plainView(QStringLiteral("SessionSelector")));

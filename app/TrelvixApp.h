@@ -26,6 +26,7 @@
 class PrefsHost;
 class Session;
 class SingleInstance;
+class StartPageHost;
 
 class CTrelvixApp : public QApplication
 {
@@ -52,6 +53,8 @@ public:
     void SetInstanceName(const QString& baseName) { m_instanceName = baseName; }
     // The comms objects the main frame builds; unset uses CMainFrame::DefaultCommsFactory.
     void SetCommsFactory(CMainFrame::CommsFactory factory) { m_commsFactory = std::move(factory); }
+    // Whether the desktop has a system tray (tray mode); unset asks the desktop.
+    void SetTrayCheck(CMainFrame::TrayCheck check) { m_trayCheck = std::move(check); }
 
     QString GetInstallFolder() const { return m_installFolder; }
     QString GetInstalledVersion() const { return m_installedVersion; }
@@ -176,6 +179,8 @@ private:
     PortEnumerator m_portEnumerator;
     ProcessStarter m_processStarter;
     CMainFrame::CommsFactory m_commsFactory;
+    CMainFrame::TrayCheck m_trayCheck;
+    std::unique_ptr<StartPageHost> m_startHost; // the start pages' host; outlives every page
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 

@@ -10,6 +10,7 @@
 #include "MainFrameRules.h"
 #include "MainToolBar.h"
 #include "RecentFiles.h"
+#include "TrayMode.h"
 
 namespace {
 
@@ -72,29 +73,45 @@ TEST_F(FrameTest, CancelledSaveKeepsTheProgramRunning)
 TEST_F(FrameTest, TrayModeHidesAndRemovesTheIconOnlyAfterTheQuestions)
 {
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
     start();
-    int removed = 0;
-    CMainFrame::Tray tray;
-    tray.removeIcon = [&] { ++removed; };
-    frame->SetTray(tray);
+    app->SetTrayCheck({});
+    ASSERT_TRUE(frame->IsTrayMode());
+    CTrayMode* tray = frame->TrayMode();
+    EXPECT_TRUE(tray->TrayIcon().IsAdded());
     ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
 
     // Closing without quitting only hides the window.
-    EXPECT_FALSE(frame->OnClose());
+    frame->close();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(prompt.calls().empty());
 
     // Exit from the tray menu with a refused save: the icon stays and quitting is cleared.
-    frame->SetQuitting(true);
     prompt.queueAnswer(Prompt::Answer::Cancel);
-    EXPECT_FALSE(frame->OnClose());
-    EXPECT_EQ(removed, 0);
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_EXIT);
+    EXPECT_TRUE(frame->IsQuitting());
+    processEvents(); // the posted close
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(tray->TrayIcon().IsAdded());
     EXPECT_FALSE(frame->IsQuitting());
+    EXPECT_FALSE(frame->IsClosing());
 
-    frame->SetQuitting(true);
     prompt.queueAnswer(Prompt::Answer::No);
-    EXPECT_TRUE(frame->OnClose());
-    EXPECT_EQ(removed, 1);
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_EXIT);
+    processEvents();
+    EXPECT_TRUE(frame->IsClosing());
+    EXPECT_FALSE(tray->TrayIcon().IsAdded());
+}
+
+TEST_F(FrameTest, TrayModeRefusedWithoutASystemTray)
+{
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return false; });
+    start();
+    app->SetTrayCheck({});
+    EXPECT_FALSE(frame->IsTrayMode());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
 }
 
 TEST_F(FrameTest, WindowMenuListsTheGraphWindowsAndChecksTheCurrentOne)

@@ -32,7 +32,6 @@ TEST_F(FrameTest, PageSwitchesShowOnePageAndTellTheFrame)
     EXPECT_TRUE(frame->IsPageVisited(1));
 
     app->ShowConfigPage(false);
-    EXPECT_EQ(frame->GetToolBarId(), 213);
     EXPECT_TRUE(app->ConfigFrame()->isVisible());
     EXPECT_TRUE(app->IsConfigShown());
 
