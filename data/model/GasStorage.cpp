@@ -78,12 +78,7 @@ bool Gas::WriteReadingsBlock(QByteArray& out) const
 
 bool Gas::WriteEventBlock(QByteArray& out) const
 {
-    SSNEventsBlock block;
-    block.eventsV1.reserve(m_events.size());
-    for (const auto& e : m_events)
-        block.eventsV1.push_back(
-            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), ModelTime::StoredValue(e->GetTime())});
-    return block.ToBytes(out);
+    return SSNEventsBlock::FromEvents(m_events).ToBytes(out);
 }
 
 bool Gas::LoadFromBlock(const QByteArray& bytes, int kind)
@@ -155,18 +150,11 @@ bool Gas::ReadReadingsBlock(const QByteArray& block)
 
 bool Gas::ReadEventBlock(const QByteArray& block, int kind)
 {
-    SSNEventsBlock r;
-    if (kind == 0) {
-        if (!r.FromBytesV0(block))
-            return false;
-        for (const auto& e : r.eventsV0)
-            AddEvent(EventPtr(new Event(e.wordA, e.wordB, m_family)));
-    } else {
-        if (!r.FromBytesV1(block))
-            return false;
-        for (const auto& e : r.eventsV1)
-            AddEvent(EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), m_family)));
-    }
+    std::vector<EventPtr> events;
+    if (!SSNEventsBlock::ReadEvents(block, kind, m_family, events))
+        return false;
+    for (const EventPtr& event : events)
+        AddEvent(event);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "SSNEventsBlock.h"
 
+#include "ModelTime.h"
+
 namespace {
 
 // The fields of one event, in byte order.
@@ -39,5 +41,35 @@ bool SSNEventsBlock::FromBytesV1(const QByteArray& in)
         return false;
     eventsV1 = ReadRecordList<SESSION_EVENT_V1>(in, kV1Size,
                                                 [](SESSION_EVENT_V1& e, RecordIn& v) { V1Fields(e, v); });
+    return true;
+}
+
+SSNEventsBlock SSNEventsBlock::FromEvents(const std::vector<EventPtr>& events)
+{
+    SSNEventsBlock block;
+    block.eventsV1.reserve(events.size());
+    for (const auto& e : events)
+        block.eventsV1.push_back(
+            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), ModelTime::StoredValue(e->GetTime())});
+    return block;
+}
+
+bool SSNEventsBlock::ReadEvents(const QByteArray& bytes, int kind, int family, std::vector<EventPtr>& out)
+{
+    SSNEventsBlock r;
+    std::vector<EventPtr> events;
+    if (kind == 0) {
+        if (!r.FromBytesV0(bytes))
+            return false;
+        for (const auto& e : r.eventsV0)
+            events.push_back(EventPtr(new Event(e.wordA, e.wordB, family)));
+    } else {
+        if (!r.FromBytesV1(bytes))
+            return false;
+        for (const auto& e : r.eventsV1)
+            events.push_back(
+                EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), family)));
+    }
+    out = std::move(events);
     return true;
 }

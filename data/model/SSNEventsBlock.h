@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Event.h"
 #include "RecordIO.h"
 
 class SSNEventsBlock
@@ -39,4 +40,11 @@ public:
 
     std::vector<SESSION_EVENT_V0> eventsV0;
     std::vector<SESSION_EVENT_V1> eventsV1;
+
+    // The session's and the gases' event lists in these records, shared by Session and Gas storage:
+    // the V1 list of `events` (type, code, stored time), as both write it...
+    static SSNEventsBlock FromEvents(const std::vector<EventPtr>& events);
+    // ...and the events of a block read as V0 (kind 0) or V1 (any other kind), for `family`, in block
+    // order; false, with `out` untouched, when the reader refuses the size.
+    static bool ReadEvents(const QByteArray& bytes, int kind, int family, std::vector<EventPtr>& out);
 };

@@ -110,12 +110,7 @@ bool Session::WriteJoinedSessions(QByteArray& out) const
 
 bool Session::WriteEvents(QByteArray& out) const
 {
-    SSNEventsBlock r;
-    r.eventsV1.reserve(m_events.size());
-    for (const auto& e : m_events)
-        r.eventsV1.push_back(
-            {std::uint16_t(e->GetType()), std::uint16_t(e->GetCode()), ModelTime::StoredValue(e->GetTime())});
-    return r.ToBytes(out);
+    return SSNEventsBlock::FromEvents(m_events).ToBytes(out);
 }
 
 bool Session::WriteUnitInfo(QByteArray& out) const
@@ -223,18 +218,8 @@ bool Session::ReadJoinedSessions(const QByteArray& block)
 
 bool Session::ReadEvents(const QByteArray& block, int kind)
 {
-    SSNEventsBlock r;
-    if (kind == 0 ? !r.FromBytesV0(block) : !r.FromBytesV1(block))
+    if (!SSNEventsBlock::ReadEvents(block, kind, m_family, m_events))
         return false;
-    m_events.clear();
-    if (kind == 0) {
-        for (const auto& e : r.eventsV0)
-            m_events.push_back(EventPtr(new Event(e.wordA, e.wordB, m_family)));
-    } else {
-        for (const auto& e : r.eventsV1)
-            m_events.push_back(
-                EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), m_family)));
-    }
     // Each event counted once: the list is the count.
     m_loggedEventCount = int(m_events.size());
     m_eventsAddedCount = 0;
