@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QThread>
+#include <QStandardPaths>
 
 #include "AppCommands.h"
 #include "AppMessages.h"
@@ -517,6 +517,39 @@ boost::shared_ptr<Session> CTrelvixApp::KeptSession(int slot) const
 void CTrelvixApp::LogConnection(const QString& text)
 {
     m_connectionLog.Write(text);
+}
+
+bool CTrelvixApp::GetSpecialFolderPath(QString& path, int folderId)
+{
+    QStandardPaths::StandardLocation location;
+    switch (folderId) {
+    case 0:
+    case 16:
+        location = QStandardPaths::DesktopLocation;
+        break;
+    case 5:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case 26:
+        location = QStandardPaths::AppDataLocation;
+        break;
+    case 28:
+        location = QStandardPaths::AppLocalDataLocation;
+        break;
+    case 35:
+        location = QStandardPaths::GenericDataLocation;
+        break;
+    case 39:
+        location = QStandardPaths::PicturesLocation;
+        break;
+    default:
+        return false;
+    }
+    const QString found = QStandardPaths::writableLocation(location);
+    if (found.isEmpty())
+        return false;
+    path = found;
+    return true;
 }
 
 bool CTrelvixApp::DownloadLog(int flag)

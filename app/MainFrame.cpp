@@ -129,7 +129,8 @@ void CMainFrame::OnCreate()
             RedockCommsBar();
     });
     setAcceptDrops(true);
-    m_tray->Start(); // tray mode: the icon
+    if (m_tray->Start()) // tray mode: the icon
+        QApplication::setQuitOnLastWindowClosed(false);
 
     buildMenus(128);
     LoadMainToolBar(128);

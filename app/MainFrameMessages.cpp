@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -194,10 +195,15 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (OnClose())
-        event->accept();
-    else
+    if (!OnClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // In tray mode the program does not end with its last window (balloons come and go while the
+    // frame is hidden): the accepted close ends it.
+    if (IsTrayMode())
+        QCoreApplication::quit();
 }
 
 bool CMainFrame::OnClose()

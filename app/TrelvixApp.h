@@ -125,6 +125,10 @@ public:
     CDocument* GetSessionSelectorDoc() const { return m_pSessionSelectorDoc; }
     QMdiSubWindow* GetSessionSelectorFrame() const { return m_pSessionSelectorFrame; }
     QObject* GetSessionSelectorView() const;
+    // Resolves a shell special folder id (0 desktop, 5 documents, 16 desktop folder, 26 roaming
+    // application data, 28 local application data, 35 shared application data, 39 pictures) into
+    // `path`; false when the id is unknown or the folder cannot be resolved.
+    static bool GetSpecialFolderPath(QString& path, int folderId);
 
     // Open graph documents (at most 500), in opening order, and their views.
     int GraphDocumentCount() const;

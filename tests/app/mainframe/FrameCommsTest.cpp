@@ -12,6 +12,8 @@
 #include "NameTables.h"
 #include "Paths.h"
 #include "ServiceIni.h"
+#include "prefs/PrefsHost.h"
+#include <QApplication>
 
 namespace {
 const QString kComms = QStringLiteral("Communications");
@@ -276,4 +278,58 @@ TEST_F(FrameTest, CopiedTraceSlot)
     EXPECT_EQ(frame->GetComms(), gas);
     frame->TransferComms(out, false);
     EXPECT_EQ(out, gas);
+}
+
+TEST_F(FrameTest, RestartAppClosesThroughTheNormalClose)
+{
+    start();
+    EXPECT_EQ(SendRegisteredMessage(frame, msg::RestartApp), 1);
+    EXPECT_TRUE(app->IsRestartSet());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous Restart"), 0),
+              1);
+    EXPECT_FALSE(frame->IsClosing());
+    processEvents();
+    EXPECT_TRUE(frame->IsClosing());
+    app->SetRestart(false);
+}
+
+TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    start();
+    app->SetTrayCheck({});
+    ASSERT_TRUE(frame->IsTrayMode());
+    ASSERT_EQ(frame->GetCommsKindInUse(), 1);
+    SendRegisteredMessage(frame, msg::QuorelListening); // no disconnect before: no rebuild
+    EXPECT_EQ(kinds.size(), 1u);
+    SendRegisteredMessage(frame, msg::QuorelDisconnecting);
+    SendRegisteredMessage(frame, msg::QuorelListening);
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds.back(), 2); // kind 0: the infrared link object
+    EXPECT_EQ(frame->GetCommsKindInUse(), 0);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TEST_F(FrameTest, PreferencesReachTheFrameThroughTheirHost)
+{
+    start();
+    app->SetPreferencesRunner([](PrefsHost& host) {
+        host.CreateComms(1);
+        host.SetHelpTopic(14);
+    });
+    frame->OnCommand(cmd::ID_PREFERENCES);
+    app->SetPreferencesRunner({});
+    EXPECT_EQ(comms()->kind, 1);
+    EXPECT_EQ(frame->GetHelpTopic(), 14);
+}
+
+TEST_F(FrameTest, SpecialFolders)
+{
+    QString path = QStringLiteral("unchanged");
+    EXPECT_FALSE(CTrelvixApp::GetSpecialFolderPath(path, 12345));
+    EXPECT_EQ(path, QStringLiteral("unchanged"));
+    EXPECT_TRUE(CTrelvixApp::GetSpecialFolderPath(path, 5));
+    EXPECT_FALSE(path.isEmpty());
 }
