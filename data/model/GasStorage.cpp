@@ -94,8 +94,7 @@ bool Gas::LoadFromBlock(const QByteArray& bytes, int kind)
     // Check the records before anything of the gas changes.
     SSNGasInfoBlock infoCheck;
     SSNEventsBlock eventCheck;
-    if (!infoCheck.FromBytes(*info) ||
-        !(kind == 0 ? eventCheck.FromBytesV0(*events) : eventCheck.FromBytesV1(*events)))
+    if (!infoCheck.FromBytes(*info) || !eventCheck.FromBytesOfKind(*events, kind))
         return false;
 
     m_family = container.GetVersion();

@@ -57,15 +57,13 @@ SSNEventsBlock SSNEventsBlock::FromEvents(const std::vector<EventPtr>& events)
 bool SSNEventsBlock::ReadEvents(const QByteArray& bytes, int kind, int family, std::vector<EventPtr>& out)
 {
     SSNEventsBlock r;
+    if (!r.FromBytesOfKind(bytes, kind))
+        return false;
     std::vector<EventPtr> events;
     if (kind == 0) {
-        if (!r.FromBytesV0(bytes))
-            return false;
         for (const auto& e : r.eventsV0)
             events.push_back(EventPtr(new Event(e.wordA, e.wordB, family)));
     } else {
-        if (!r.FromBytesV1(bytes))
-            return false;
         for (const auto& e : r.eventsV1)
             events.push_back(
                 EventPtr(new Event(e.code, e.type, ModelTime::DateFromStoredValue(e.time), family)));

@@ -37,6 +37,11 @@ public:
     // the list is rebuilt with size / record-size records.
     bool FromBytesV0(const QByteArray& in);
     bool FromBytesV1(const QByteArray& in);
+    // The reader of the container kind: V0 for kind 0, V1 for any other.
+    bool FromBytesOfKind(const QByteArray& in, int kind)
+    {
+        return kind == 0 ? FromBytesV0(in) : FromBytesV1(in);
+    }
 
     std::vector<SESSION_EVENT_V0> eventsV0;
     std::vector<SESSION_EVENT_V1> eventsV1;

@@ -154,7 +154,7 @@ bool Session::ReadContainer(const QByteArray& bytes, int kind)
         return false;
     if (!(kind == 1 ? oldUnitCheck.FromBytes(*unit) : unitCheck.FromBytes(*unit)))
         return false;
-    if (!(kind == 0 ? eventsCheck.FromBytesV0(*events) : eventsCheck.FromBytesV1(*events)))
+    if (!eventsCheck.FromBytesOfKind(*events, kind))
         return false;
     std::vector<GasPtr> gases;
     for (int n = 0;; ++n) {
