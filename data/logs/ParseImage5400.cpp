@@ -14,11 +14,6 @@ namespace {
 constexpr int kFamily = 6;
 constexpr int kTypeByte = 139;
 
-// Stamp flag bits.
-constexpr int kStampStelTwa = 1 << 2;
-constexpr int kStampTemperature = 1 << 3;
-constexpr int kStampVolts = 1 << 4;
-
 constexpr std::uint16_t kOptionsLogged = 0x8000; // channel set-up options word
 constexpr std::uint16_t kOptionsDataType = 0x0003;
 
@@ -88,7 +83,8 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
         const FlashChannelSetup& setup = entries.channelSetup[c];
         if (!(setup[Options] & kOptionsLogged))
             continue;
-        const bool stelTwa = (stamp.flags & kStampStelTwa) && config.sensorFlags[QR5400ChCfgBlock::kStelTwa];
+        const bool stelTwa =
+            (stamp.flags & FlashSessionStamp::kFlagStelTwa) && config.sensorFlags[QR5400ChCfgBlock::kStelTwa];
         channels[c] = {session.GetGasCount(), stelTwa ? 3 : 1};
         const FlashPeakLevel& peak = entries.peaks[c];
         for (int t = 0; t < channels[c].traces; ++t) {
@@ -113,9 +109,9 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
             places.push_back(config.firstRangePlaces);
         }
     }
-    if (stamp.flags & kStampTemperature)
+    if (stamp.flags & FlashSessionStamp::kFlagTemperature)
         AddExtraTrace(session, places, 0, interval, 250, 5, QStringLiteral("Temp"), 1);
-    if (stamp.flags & kStampVolts)
+    if (stamp.flags & FlashSessionStamp::kFlagVolts)
         AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
 
     SetFlashReadings(session, sessionContainer, stamp, places, kFamily);

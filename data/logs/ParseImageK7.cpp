@@ -13,11 +13,6 @@ namespace {
 constexpr int kFamily = 7;
 constexpr int kTypeByte = 140;
 
-// Stamp flag bits.
-constexpr int kStampTemperature = 1 << 3;
-constexpr int kStampVolts = 1 << 4;
-constexpr int kStampSignal = 1 << 7;
-
 constexpr int kHwSecondVolts = 5; // of HW_INFO hardware flags B
 
 constexpr int kBatterySensor = 24;
@@ -107,16 +102,16 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     }
 
     // Extra traces.
-    if (stamp.flags & kStampTemperature)
+    if (stamp.flags & FlashSessionStamp::kFlagTemperature)
         AddExtraTrace(session, places, 0, interval, 250,
                       user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
                       QStringLiteral("Temp"), 1);
-    if (stamp.flags & kStampVolts)
+    if (stamp.flags & FlashSessionStamp::kFlagVolts)
         AddExtraTrace(session, places, kBatterySensor, interval, 10, kUnitsVolts, QStringLiteral("Volts"), 3);
     if (hwInfo.hardwareFlagsB[kHwSecondVolts])
         AddExtraTrace(session, places, kSecondVoltsSensor, interval, 5, kUnitsVolts, QStringLiteral("Volts"),
                       3);
-    if (stamp.flags & kStampSignal)
+    if (stamp.flags & FlashSessionStamp::kFlagSignal)
         AddExtraTrace(session, places, kSignalSensor, interval, 100, kUnitsPercent,
                       QStringLiteral("Tlm Signal Strength - %"), 0);
 

@@ -38,6 +38,11 @@ constexpr int kFlashMaxChannels = 6;
 struct FlashSessionStamp
 {
     static constexpr int kSize = 29;
+    // Bits of `flags`: the traces the session logged besides the channels' reading traces.
+    static constexpr int kFlagStelTwa = 1 << 2;     // 5400: STEL and TWA traces (where the channel has them)
+    static constexpr int kFlagTemperature = 1 << 3; // "Temp"
+    static constexpr int kFlagVolts = 1 << 4;       // "Volts" (the battery)
+    static constexpr int kFlagSignal = 1 << 7;      // K7/Tlm/NX: telemetry signal strength
     std::uint8_t flags = 0;
     std::uint8_t state = 0;
     std::uint16_t logInterval = 0; // seconds
