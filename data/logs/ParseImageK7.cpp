@@ -15,7 +15,6 @@ constexpr int kTypeByte = 140;
 
 constexpr int kHwSecondVolts = 5; // of HW_INFO hardware flags B
 
-constexpr int kBatterySensor = 24;
 constexpr int kSecondVoltsSensor = 25;
 constexpr int kSignalSensor = 26;
 constexpr int kUnitsCelsius = 5;
@@ -107,7 +106,8 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
                       user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
                       QStringLiteral("Temp"), 1);
     if (stamp.flags & FlashSessionStamp::kFlagVolts)
-        AddExtraTrace(session, places, kBatterySensor, interval, 10, kUnitsVolts, QStringLiteral("Volts"), 3);
+        AddExtraTrace(session, places, Gas::kBatterySensor, interval, 10, kUnitsVolts,
+                      QStringLiteral("Volts"), 3);
     if (hwInfo.hardwareFlagsB[kHwSecondVolts])
         AddExtraTrace(session, places, kSecondVoltsSensor, interval, 5, kUnitsVolts, QStringLiteral("Volts"),
                       3);
