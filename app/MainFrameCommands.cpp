@@ -17,6 +17,7 @@
 #include "Prompt.h"
 #include "Session.h"
 #include "StartFrame.h"
+#include "StartPage.h"
 #include "Translation.h"
 #include "TrelvixApp.h"
 #include "docview/DocTemplate.h"
@@ -47,6 +48,10 @@ QList<CommandTarget*> activeTargets(QMdiArea* area)
 
 bool CMainFrame::OnCommand(int id)
 {
+    QMdiSubWindow* child = MdiArea() ? MdiArea()->activeSubWindow() : nullptr;
+    if (auto* page = child ? qobject_cast<CStartPage*>(child->widget()) : nullptr;
+        page && page->OnCommand(id))
+        return true;
     for (CommandTarget* t : activeTargets(MdiArea())) {
         if (t->OnCommand(id))
             return true;

@@ -22,6 +22,7 @@
 #include "Profile.h"
 #include "Prompt.h"
 #include "RecentFiles.h"
+#include "StartPage.h"
 #include "Translation.h"
 #include "TrelvixApp.h"
 
@@ -434,9 +435,14 @@ void CMainFrame::UpdateCommandUI()
 
     QMdiSubWindow* child = MdiArea() ? MdiArea()->activeSubWindow() : nullptr;
     auto* view = child ? dynamic_cast<CommandTarget*>(child->widget()) : nullptr;
+    auto* startPage = child ? qobject_cast<CStartPage*>(child->widget()) : nullptr;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const int id = it.key();
         QAction* a = it.value();
+        if (startPage && startPage->OnUpdateCommand(id, a)) {
+            a->setEnabled(true); // the page sets the text of the commands it takes
+            continue;
+        }
         bool enabled = a->isEnabled();
         bool checked = a->isChecked();
         QString text;

@@ -242,3 +242,20 @@ TEST_F(FrameTest, TitleStaysWithAMaximisedChild)
     app->LastGraphFrame()->showMaximized();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Trelvix"));
 }
+
+TEST_F(FrameTest, TheActiveStartPageTakesItsCommandsFirst)
+{
+    start();
+    app->OnStartPage();
+    frame->MdiArea()->setActiveSubWindow(app->StartFrame());
+    ASSERT_EQ(frame->MdiArea()->activeSubWindow(), app->StartFrame());
+    frame->Action(cmd::ID_OPEN_PARAMETER_FILE_2)->setText(QStringLiteral("x"));
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->Action(cmd::ID_OPEN_PARAMETER_FILE_2)->text(), QStringLiteral("Open Parameter File"));
+    EXPECT_TRUE(frame->Action(cmd::ID_OPEN_PARAMETER_FILE_2)->isEnabled());
+
+    // The Download Log command goes to the page's own button handler, not to the frame's.
+    comms()->SetUnit(4, true);
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    EXPECT_TRUE(comms()->lastRequest.isEmpty());
+}

@@ -167,6 +167,9 @@ protected:
             [](CDocument*) { return new FakeGraphView; }));
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
+        // No page is the active view: commands reach the frame (an active start page takes the
+        // commands its buttons share with the menus first).
+        frame->MdiArea()->setActiveSubWindow(nullptr);
     }
 
     FakeComms* comms() const { return dynamic_cast<FakeComms*>(frame->m_comms.get()); }
