@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -146,20 +144,16 @@ void CMainFrame::OnCreate()
 
 void CMainFrame::buildStatusBar()
 {
+    // Panes: "-", the message pane (tool-tip texts), the page pane, and one never written. The page
+    // pane takes the most room.
     QStatusBar* bar = statusBar();
-    const int quarter =
-        QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() / 4 : 256;
+    const int stretch[4] = {0, 1, 2, 1};
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         m_panes[i] = new QLabel(bar);
         m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
-        bar->addWidget(m_panes[i], i == 1 ? 1 : 0);
+        bar->addWidget(m_panes[i], stretch[i]);
     }
     m_panes[0]->setText(QStringLiteral("-"));
-    m_panes[1]->setMinimumWidth(quarter);
-    // The page pane is as wide as 191 spaces.
-    m_panes[2]->setMinimumWidth(
-        QFontMetrics(m_panes[2]->font()).horizontalAdvance(QString(191, QLatin1Char(' '))));
-    m_panes[3]->setMinimumWidth(quarter);
 }
 
 void CMainFrame::SetStatusText(int kind, const QString& text)

@@ -231,7 +231,6 @@ QAction* CMainFrame::Action(int id)
         return a;
     auto* a = new QAction(this);
     a->setData(id);
-    a->setIcon(buttonIcon(id));
     if (id == cmd::ID_WINDOW_START_PAGE || id == cmd::ID_WINDOW_SESSION_SELECTOR ||
         id == cmd::ID_VIEW_TOOLBAR || id == cmd::ID_VIEW_STATUS_BAR)
         a->setCheckable(true);
@@ -301,6 +300,7 @@ void CMainFrame::LoadMainToolBar(int id)
         m_toolBar->Load(buttons, [this](int b) { return Action(b); });
         for (int b : buttons) {
             if (QAction* button = m_toolBar->Button(b)) {
+                button->setIcon(buttonIcon(b));
                 const QString key = frame::ToolTipKey(b);
                 button->setToolTip(key.isEmpty() ? Action(b)->text().remove(QLatin1Char('&'))
                                                  : TranslateText(key));

@@ -10,7 +10,7 @@ CMainToolBar::CMainToolBar(QWidget* parent) : QToolBar(parent)
     setMovable(true);
     setFloatable(false);
     setIconSize(QSize(16, 15));
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
