@@ -376,7 +376,7 @@ bool CTrelvixApp::OpenSessionFile(const boost::shared_ptr<Session>& session, con
     if (auto* hooks = dynamic_cast<SessionDocumentHooks*>(doc))
         hooks->SetSession(session);
 
-    const QStringList titles = m_pMainFrame->GetWindowTitles().split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    const QStringList titles = m_pMainFrame->WindowTitleList();
     const qsizetype shown = titles.indexOf(path);
     if (shown >= 0) {
         OnGraphPage();

@@ -393,6 +393,13 @@ QString CMainFrame::GetWindowTitles()
     return titles;
 }
 
+QStringList CMainFrame::WindowTitleList()
+{
+    QStringList titles = GetWindowTitles().split(QLatin1Char('\r'));
+    titles.removeLast(); // the text after the last carriage return
+    return titles;
+}
+
 // ---- CommsHost.
 
 void CMainFrame::ShowStartPageLinkControl(bool show)

@@ -170,6 +170,8 @@ public:
     void BringCurrentWindowToTop();
     // Every listed window's title from head to tail, each followed by a carriage return.
     QString GetWindowTitles();
+    // The same titles as a list (an empty title keeps its place).
+    QStringList WindowTitleList();
     WindowList& GetWindowList() { return m_windowList; }
 
     // ---- Hand-over and drops (MainFrameMessages.cpp).
@@ -293,6 +295,7 @@ private:
 
     std::array<QLabel*, 4> m_panes{};
     QHash<int, QAction*> m_actions;
-    QList<QAction*> m_windowItems;
+    QList<QAction*> m_windowItems;          // the Windows menu's window items and their separator
+    QHash<int, QList<QAction*>> m_menuBars; // top-level menus of each menu resource
     QHash<int, bool> m_serviceShown;
 };

@@ -57,8 +57,7 @@ std::vector<Popup> menuResource(int resource)
                          {"Cascade", cmd::ID_CASCADE},
                          kSep,
                          {"&1 Start Page", cmd::ID_WINDOW_START_PAGE},
-                         {"&2 Session Selector", cmd::ID_WINDOW_SESSION_SELECTOR},
-                         kSep}};
+                         {"&2 Session Selector", cmd::ID_WINDOW_SESSION_SELECTOR}}};
     const Popup help{
         "&Help", {{"&About Trelvix...", cmd::ID_APP_ABOUT}, {"&Trelvix Application Help", cmd::ID_APP_HELP}}};
     if (resource == 215) {
@@ -257,12 +256,19 @@ void CMainFrame::buildMenus(int resource)
         return;
     m_menuResource = resource;
     QMenuBar* bar = menuBar();
-    bar->clear();
-    m_windowItems.clear();
+    // Each menu resource is built once and kept; a switch only exchanges the bar's top-level items,
+    // so a menu whose command switches pages is never deleted under its own signal.
+    for (QAction* top : bar->actions())
+        bar->removeAction(top);
+    if (const auto it = m_menuBars.constFind(resource); it != m_menuBars.cend()) {
+        bar->addActions(*it);
+        return;
+    }
     for (const auto& [id, seq] : accelerators())
         Action(id);
+    QList<QAction*> tops;
     for (const Popup& popup : menuResource(resource)) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
+        auto* menu = new QMenu(QString::fromUtf8(popup.title), bar);
         menu->setObjectName(QString::fromUtf8(popup.title));
         menu->setSeparatorsCollapsible(false);
         menu->installEventFilter(this);
@@ -280,7 +286,10 @@ void CMainFrame::buildMenus(int resource)
             OnInitMenu();
             UpdateCommandUI();
         });
+        tops.push_back(menu->menuAction());
     }
+    m_menuBars.insert(resource, tops);
+    bar->addActions(tops);
 }
 
 QMenu* CMainFrame::TopMenu(const QString& title) const
@@ -362,9 +371,15 @@ void CMainFrame::OnInitMenu()
         a->deleteLater();
     }
     m_windowItems.clear();
-    const QStringList titles = GetWindowTitles().split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    const QStringList titles = WindowTitleList();
     const int currentIndex = m_windowList.GetCurrentIndex();
-    for (const frame::MenuItem& item : frame::WindowMenuItems(titles, currentIndex)) {
+    const std::vector<frame::MenuItem> windowItems = frame::WindowMenuItems(titles, currentIndex);
+    if (!windowItems.empty() && windows) {
+        // The separator above the window items comes and goes with them.
+        QAction* separator = windows->addSeparator();
+        m_windowItems.push_back(separator);
+    }
+    for (const frame::MenuItem& item : windowItems) {
         auto* a = new QAction(item.text, this);
         a->setData(item.id);
         a->setCheckable(item.id != cmd::ID_MORE_WINDOWS);
@@ -381,8 +396,10 @@ void CMainFrame::OnInitMenu()
         Action(cmd::ID_WINDOW_START_PAGE)->setChecked(*checks.startPage);
     if (checks.sessionSelector)
         Action(cmd::ID_WINDOW_SESSION_SELECTOR)->setChecked(*checks.sessionSelector);
-    for (QAction* a : std::as_const(m_windowItems))
-        a->setChecked(checks.windowItem != 0 && a->data().toInt() == checks.windowItem);
+    for (QAction* a : std::as_const(m_windowItems)) {
+        if (!a->isSeparator())
+            a->setChecked(checks.windowItem != 0 && a->data().toInt() == checks.windowItem);
+    }
 
     // View-mode items of the graph menu.
     if (frame::IsGraphToolBar(m_toolBarId)) {

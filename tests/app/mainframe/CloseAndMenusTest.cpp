@@ -259,3 +259,21 @@ TEST_F(FrameTest, TheActiveStartPageTakesItsCommandsFirst)
     frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
     EXPECT_TRUE(comms()->lastRequest.isEmpty());
 }
+
+TEST_F(FrameTest, MenuResourcesAreBuiltOnceAndExchanged)
+{
+    start();
+    frame->LoadMainToolBar(128);
+    QMenu* file128 = frame->TopMenu(QStringLiteral("&File"));
+    frame->LoadMainToolBar(215);
+    QMenu* file215 = frame->TopMenu(QStringLiteral("&File"));
+    EXPECT_NE(file128, file215);
+    EXPECT_NE(frame->TopMenu(QStringLiteral("Zoom")), nullptr);
+    frame->LoadMainToolBar(128);
+    EXPECT_EQ(frame->TopMenu(QStringLiteral("&File")), file128);
+    EXPECT_EQ(frame->TopMenu(QStringLiteral("Zoom")), nullptr);
+    // No window open: the Windows menu ends with the page items.
+    frame->OnInitMenu();
+    EXPECT_EQ(texts(frame->TopMenu(QStringLiteral("&Windows"))).back(),
+              QStringLiteral("&2 Session Selector"));
+}
