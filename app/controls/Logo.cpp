@@ -34,5 +34,7 @@ void CLogo::paintEvent(QPaintEvent*)
     const QRect band(kNoticeX, height() - kNoticeHeight, qMax(0, width() - kNoticeX), kNoticeHeight);
     p.fillRect(band, textBackground);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, NoticeText());
+    // A narrow logo shows the notice shortened with an ellipsis rather than cut through a letter.
+    const QString text = p.fontMetrics().elidedText(NoticeText(), Qt::ElideRight, band.width());
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
