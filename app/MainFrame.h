@@ -265,7 +265,6 @@ private:
     std::unique_ptr<TrayHost> m_trayHost;
     std::unique_ptr<CTrayMode> m_tray;
 
-    int m_osKind = 1; // the NT family (every desktop this runs on)
     int m_commsKindInUse = 0;
     int m_disconnecting = 0;
     boost::shared_ptr<Gas> m_copiedTrace;
