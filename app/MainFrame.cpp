@@ -127,7 +127,8 @@ void CMainFrame::OnCreate()
             RedockCommsBar();
     });
     setAcceptDrops(true);
-    if (m_tray->Start()) // tray mode: the icon
+    qApp->installEventFilter(this); // the trace-drag cursor
+    if (m_tray->Start())            // tray mode: the icon
         QApplication::setQuitOnLastWindowClosed(false);
 
     buildMenus(128);

@@ -276,6 +276,7 @@ private:
     std::uint8_t m_inRange = 0;
     std::uint8_t m_unitConnected = 0;
     std::uint8_t m_f1Armed = 1;
+    bool m_dragCursorShown = false;
     int m_toolBarId = 128;
     int m_menuResource = 0;
     WindowList m_windowList;

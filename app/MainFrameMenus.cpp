@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -562,6 +563,24 @@ void CMainFrame::OnHelp()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A trace dragged between graph windows: the drag cursor while the left button is down;
+    // otherwise the drag is over and the flag is cleared.
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
+        if (m_traceDragFlag || m_dragCursorShown) {
+            const bool leftDown = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton);
+            if (m_traceDragFlag && leftDown) {
+                if (!m_dragCursorShown)
+                    QApplication::setOverrideCursor(Qt::DragMoveCursor);
+                m_dragCursorShown = true;
+            } else {
+                m_traceDragFlag = 0;
+                if (m_dragCursorShown)
+                    QApplication::restoreOverrideCursor();
+                m_dragCursorShown = false;
+            }
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     // F1 pressed while a menu is open opens the manual once per key press.
     if (event->type() == QEvent::KeyPress && qobject_cast<QMenu*>(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -2,7 +2,9 @@
 // page checks, recent files), the toolbars by service level, the update rules on the actions, tool
 // tips and help.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "AppMessages.h"
 #include "CommandIds.h"
@@ -276,4 +278,20 @@ TEST_F(FrameTest, MenuResourcesAreBuiltOnceAndExchanged)
     frame->OnInitMenu();
     EXPECT_EQ(texts(frame->TopMenu(QStringLiteral("&Windows"))).back(),
               QStringLiteral("&2 Session Selector"));
+}
+
+TEST_F(FrameTest, TraceDragShowsTheDragCursorWhileTheButtonIsDown)
+{
+    start();
+    QWidget* target = frame->MdiArea()->viewport();
+    const QPointF at(5, 5);
+    frame->m_traceDragFlag = 1;
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    EXPECT_EQ(frame->m_traceDragFlag, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
