@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "AppComPortMap.h"
 #include "CommsBase.h"
 #include "Gas.h"
 #include "Log.h"
@@ -64,8 +65,11 @@ CMainFrame::~CMainFrame()
 
 boost::shared_ptr<CCommsBase> CMainFrame::DefaultCommsFactory(int kind)
 {
-    if (kind == 1)
-        return boost::shared_ptr<CCommsBase>(new CQuorelComms);
+    if (kind == 1) {
+        auto* serial = new CQuorelComms;
+        serial->SetComPortMap(&AppComPortMap::Instance());
+        return boost::shared_ptr<CCommsBase>(serial);
+    }
     // The infrared and Bluetooth link objects come with their own transports; until then the bar
     // itself stands in and gives the base answers.
     return boost::shared_ptr<CCommsBase>(new CCommsBase);

@@ -54,6 +54,11 @@ void CQuorelComms::SetLogStarter(SerialLogStarter* starter)
 void CQuorelComms::SetComPortMap(const ComPortMap* map)
 {
     m_map = map ? map : m_ownMap.get();
+    // The own opener resolves COM numbers through the map in force, so it follows the new one.
+    const bool usingOwnOpener = m_opener == m_ownOpener.get();
+    m_ownOpener = std::make_unique<QSerialPortOpener>(*m_map);
+    if (usingOwnOpener)
+        m_opener = m_ownOpener.get();
 }
 
 bool CQuorelComms::InitControls()

@@ -46,6 +46,8 @@ public:
     ~CQuorelComms() override;
 
     void SetPortOpener(SerialPortOpener* opener);
+    // Not owned: the map outlives this object (the application keeps one for the whole run). Null
+    // restores the profile map.
     void SetComPortMap(const ComPortMap* map);
     void SetRawDownloadSink(RawDownloadSink* sink) { m_sink = sink; }
     void SetLogStarter(SerialLogStarter* starter);

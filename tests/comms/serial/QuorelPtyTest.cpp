@@ -258,3 +258,20 @@ TEST_F(SerialOverPty, SilenceTimesOutAndKeepsEveryBlockThatArrived)
     const qsizetype lastAck = sent.lastIndexOf(char(0x06));
     EXPECT_EQ(sent.mid(lastAck + 1).count(char(0x15)), 6);
 }
+
+TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
+{
+    // The application gives its COM table after construction; the comms object's own opener must
+    // then open the device that table names, not the one the profile map would.
+    auto own = std::make_unique<CQuorelComms>();
+    own->SetComPortMap(&map);
+    own->OpenPort(kCom);
+    EXPECT_TRUE(own->IsPortOpen());
+    own.reset();
+
+    PtyMap empty; // names no device for any number
+    auto unmapped = std::make_unique<CQuorelComms>();
+    unmapped->SetComPortMap(&empty);
+    unmapped->OpenPort(kCom);
+    EXPECT_FALSE(unmapped->IsPortOpen());
+}
