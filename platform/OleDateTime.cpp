@@ -262,15 +262,15 @@ QString OleDateTime::format(const QString& pattern) const
         }
         // "%#d": the '#' flag drops leading zeros from a number.
         bool noPad = false;
-        QChar spec = pattern.at(++i);
-        if (spec == u'#' && i + 1 < pattern.size()) {
+        QChar code = pattern.at(++i);
+        if (code == u'#' && i + 1 < pattern.size()) {
             noPad = true;
-            spec = pattern.at(++i);
+            code = pattern.at(++i);
         }
         auto num = [&](int v, int width) {
             out += noPad ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QChar(u'0'));
         };
-        switch (spec.unicode()) {
+        switch (code.unicode()) {
         case 'd':
             num(b.day, 2);
             break;
@@ -318,7 +318,7 @@ QString OleDateTime::format(const QString& pattern) const
             break;
         default: // unknown: kept as written
             out += u'%';
-            out += spec;
+            out += code;
             break;
         }
     }

@@ -3,7 +3,7 @@
 
 #include "DownloadFixture.h"
 #include "FlashLogRun.h"
-#include "FlashSessionSpec.h"
+#include "FlashSessionLayout.h"
 #include "LogWorker5400.h"
 #include "ParseImage5400Rules.h"
 
@@ -14,7 +14,7 @@ using ChannelWords = std::array<std::uint16_t, 7>;
 // high latching, high non-latching, low latching, low non-latching, STEL, TWA, options (logged)
 const ChannelWords kLogged{500, 400, 30, 40, 200, 100, 0x8000};
 
-struct Session5400 : FlashSessionSpec
+struct Session5400 : FlashSessionLayout
 {
     std::vector<ChannelWords> setup{kLogged};
     QByteArray userInfo = "Gas tester";

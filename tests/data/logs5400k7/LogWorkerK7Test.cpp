@@ -3,14 +3,14 @@
 
 #include "DownloadFixture.h"
 #include "FlashLogRun.h"
-#include "FlashSessionSpec.h"
+#include "FlashSessionLayout.h"
 #include "LogWorker5400.h"
 #include "LogWorkerK7.h"
 #include "ParseImage5400Rules.h"
 
 namespace {
 
-struct SessionK7 : FlashSessionSpec
+struct SessionK7 : FlashSessionLayout
 {
     void WriteTo(FlashImageBuilder& b) const
     {

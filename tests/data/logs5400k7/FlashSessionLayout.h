@@ -1,6 +1,6 @@
 #pragma once
 // One session of a 5400 or K7/Tlm/NX log memory as the worker tests describe it, and the log memory of
-// a list of them. Each family's test derives its session from FlashSessionSpec and gives it a
+// a list of them. Each family's test derives its session from FlashSessionLayout and gives it a
 // WriteTo(FlashImageBuilder&) that writes that family's records around the shared rows and events.
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "FlashImageBuilder.h"
 
-struct FlashSessionSpec
+struct FlashSessionLayout
 {
     std::uint16_t tag = 1;
     FlashImageBuilder::Stamp stamp;
