@@ -1,5 +1,6 @@
 // Service levels: the feature table, the access codes, the stored level 1, the service settings file
 // and the version text.
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -188,4 +189,21 @@ TEST(VersionInfo, VersionTextIsNormalised)
     const CVersionInfo info;
     EXPECT_EQ(info.ProductName(), QStringLiteral("Trelvix"));
     EXPECT_FALSE(info.ProductVersion().isEmpty());
+}
+
+TEST(ServiceModeCodes, DeploymentScriptMakesEntriesTheProgramAccepts)
+{
+    // scripts/service-code is how a deployment makes the stored value of a code.
+    QProcess script;
+    script.start(QStringLiteral("python3"), {QStringLiteral(TRELVIX_SOURCE_DIR "/scripts/service-code")});
+    if (!script.waitForStarted(5000))
+        GTEST_SKIP() << "python3 is not installed";
+    script.write("Seal-7734\n");
+    script.closeWriteChannel();
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0);
+    const QString entry = QString::fromLatin1(script.readAllStandardOutput()).trimmed();
+    EXPECT_FALSE(entry.contains(QStringLiteral("Seal-7734"))) << "the code itself is never printed";
+    EXPECT_TRUE(service::AccessCodeMatches(QStringLiteral("Seal-7734"), entry));
+    EXPECT_FALSE(service::AccessCodeMatches(QStringLiteral("Seal-7735"), entry));
 }
