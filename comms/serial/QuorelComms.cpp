@@ -446,6 +446,18 @@ void CQuorelComms::SetRate(const QString& text)
     RateText()->setText(text);
 }
 
+void CQuorelComms::SetStartRate()
+{
+    SetRate(QStringLiteral("0%    0 ") + TranslateText(QStringLiteral("cps")));
+}
+
+void CQuorelComms::SetTransferRate(int percent)
+{
+    const std::int64_t ms = std::max<std::int64_t>(1, m_timing.nowMs() - m_startMs);
+    SetRate(QString::asprintf("%d%% %4d ", percent, int(m_writePos * 1000 / ms)) +
+            TranslateText(QStringLiteral("cps")));
+}
+
 void CQuorelComms::SetProgress(int position)
 {
     Progress()->setValue(position);

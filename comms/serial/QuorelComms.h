@@ -132,6 +132,10 @@ private:
     // answered it already).
     void FailIfRunning(int code);
     void SetRate(const QString& text);
+    // The rate a block transfer starts with: "0%    0 cps".
+    void SetStartRate();
+    // A block transfer's rate: `percent` done and the bytes written per second since m_startMs.
+    void SetTransferRate(int percent);
     void SetProgress(int position);
     void SetProgressRange(int high);
     void BeginTransferFace();

@@ -10,7 +10,6 @@
 #include "QuorelRules.h"
 #include "RawDownloadSink.h"
 #include "SerialLogStarter.h"
-#include "Translation.h"
 #include "XmodemBlock.h"
 #include "transport/ByteStream.h"
 
@@ -20,10 +19,6 @@ using namespace quorel;
 namespace {
 constexpr int kSleepFrom = 71; // bytes of a block already there: sleep for the rest in this tick
 constexpr int kTopUpBytes = 8; // still missing after that sleep: wait once more for them
-QString startRate()
-{
-    return QStringLiteral("0%    0 ") + TranslateText(QStringLiteral("cps"));
-}
 } // namespace
 
 bool CQuorelComms::DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option)
@@ -153,7 +148,7 @@ void CQuorelComms::StepPlainFlow()
         // Transfer start.
         target->fill('\0', kDownloadSize);
         BeginTransferFace();
-        SetRate(startRate());
+        SetStartRate();
         m_writePos = 0;
         m_expected = 1;
         m_startMs = m_timing.nowMs();
@@ -181,10 +176,7 @@ void CQuorelComms::StepPlainFlow()
         m_writePos += kXmodemDataSize;
         if (m_writePos % 1024 == 0) {
             Progress()->StepIt();
-            const std::int64_t ms = std::max<std::int64_t>(1, m_timing.nowMs() - m_startMs);
-            SetRate(QString::asprintf("%d%% %4d ", int(std::int64_t(m_writePos) * 100 / target->size()),
-                                      int(m_writePos * 1000 / ms)) +
-                    TranslateText(QStringLiteral("cps")));
+            SetTransferRate(int(std::int64_t(m_writePos) * 100 / target->size()));
         }
         SendFresh(QByteArray(1, char(ACK)));
         return;
@@ -258,7 +250,7 @@ void CQuorelComms::DownloadBlocks()
             m_bfState = 5;
             BeginTransferFace();
             SetProgressRange(m_blockCount + 4);
-            SetRate(startRate());
+            SetStartRate();
             m_startMs = m_timing.nowMs();
             m_downloading = true;
             SendFresh(m_wholeMemory ? QByteArray(1, char(NAK)) : BlockRequest(m_requestedBlock));

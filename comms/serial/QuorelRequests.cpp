@@ -5,7 +5,6 @@
 
 #include "CommsProgress.h"
 #include "QuorelRules.h"
-#include "Translation.h"
 #include "XmodemBlock.h"
 #include "transport/ByteStream.h"
 
@@ -135,7 +134,7 @@ void CQuorelComms::StepReadTypeB()
     if (CheckPassed()) {
         target->resize(kTypeBImageSize, '\0');
         BeginTransferFace();
-        SetRate(QStringLiteral("0%    0 ") + TranslateText(QStringLiteral("cps")));
+        SetStartRate();
         m_writePos = 0;
         m_expected = 1;
         m_startMs = m_timing.nowMs();
@@ -157,10 +156,7 @@ void CQuorelComms::StepReadTypeB()
         m_writePos += kXmodemDataSize;
         SetProgress(m_writePos * 64 / kTypeBImageSize);
         ++m_expected;
-        const std::int64_t ms = std::max<std::int64_t>(1, m_timing.nowMs() - m_startMs);
-        SetRate(
-            QString::asprintf("%d%% %4d ", m_writePos * 100 / kTypeBImageSize, int(m_writePos * 1000 / ms)) +
-            TranslateText(QStringLiteral("cps")));
+        SetTransferRate(m_writePos * 100 / kTypeBImageSize);
         if (m_writePos >= kTypeBImageSize) {
             WriteDirect(QByteArray(1, char(ACK)));
             FinishRequest();
