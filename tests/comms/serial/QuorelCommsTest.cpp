@@ -5,8 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "ScriptedPrompt.h"
-#include "SerialTestKit.h"
+#include "SerialCommsFixture.h"
 #include <QComboBox>
 
 #include "Log.h"
@@ -34,20 +33,12 @@ QStringList Queries3(const std::vector<int>& addresses)
     return out;
 }
 
-class SerialComms : public ::testing::Test
+class SerialComms : public SerialCommsFixture
 {
 protected:
     InProcessWire wire;
     InProcessOpener opener;
     FakeComMap map;
-    RecordingSink sink;
-    RecordingStarter starter;
-    FakeHost host;
-    Recorder requester{QStringLiteral("req")};
-    Recorder listener{QStringLiteral("lis")};
-    ScriptedPrompt prompt;
-    std::unique_ptr<SimQuorelLogger> unit;
-    std::unique_ptr<CQuorelComms> comms;
     std::vector<int> sleeps;
 
     void SetUp() override { Deliver(); }
@@ -92,15 +83,8 @@ protected:
     {
         wire.unit = unit.get();
         opener.wires[1] = &wire;
-        comms = std::make_unique<CQuorelComms>();
-        comms->SetPortOpener(&opener);
+        MakeComms(opener, FakeTiming(&sleeps));
         comms->SetComPortMap(&map);
-        comms->SetRawDownloadSink(&sink);
-        comms->SetLogStarter(&starter);
-        comms->SetTiming(FakeTiming(&sleeps));
-        comms->SetHost(&host);
-        comms->AddListener(&listener);
-        comms->SetAutoConnect(true);
         comms->OpenPort(1);
         comms->EnableComms(true);
     }
@@ -124,15 +108,6 @@ protected:
         ASSERT_TRUE(TickUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
         Deliver();
         wire.written.clear();
-    }
-    bool Idle() const { return comms->GetMode() == COMMSMODE_CONNECTED && !comms->IsRequestRunning(); }
-    std::vector<Heard> AnswersToRequester()
-    {
-        std::vector<Heard> out;
-        for (const auto& h : Deliver())
-            if (h.who == QStringLiteral("req"))
-                out.push_back(h);
-        return out;
     }
 };
 

@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "PtyPair.h"
-#include "ScriptedPrompt.h"
-#include "SerialTestKit.h"
+#include "SerialCommsFixture.h"
 #include "SimInstrument.h"
 
 using namespace comms;
@@ -27,21 +26,13 @@ public:
     bool IsPresent(int n) const override { return n == kCom; }
 };
 
-class SerialOverPty : public ::testing::Test
+class SerialOverPty : public SerialCommsFixture
 {
 protected:
     PtyPair pty;
     PtyMap map;
     QSerialPortOpener opener{map};
-    RecordingSink sink;
-    RecordingStarter starter;
-    FakeHost host;
-    Recorder requester{QStringLiteral("req")};
-    Recorder listener{QStringLiteral("lis")};
-    ScriptedPrompt prompt;
-    std::unique_ptr<SimQuorelLogger> unit;
     std::unique_ptr<SimInstrument> sim;
-    std::unique_ptr<CQuorelComms> comms;
 
     void SetUp() override
     {
@@ -83,17 +74,10 @@ protected:
         sim->SetResponder(unit->Responder());
         sim->Start();
 
-        comms = std::make_unique<CQuorelComms>();
-        comms->SetPortOpener(&opener);
-        comms->SetRawDownloadSink(&sink);
-        comms->SetLogStarter(&starter);
         SerialTiming timing = SerialTiming::Real();
         auto real = timing.sleep;
         timing.sleep = [real](int ms) { real(ms / 10); }; // pacing kept in order, not in length
-        comms->SetTiming(timing);
-        comms->SetHost(&host);
-        comms->AddListener(&listener);
-        comms->SetAutoConnect(true);
+        MakeComms(opener, timing);
         comms->OpenPort(kCom);
         ASSERT_TRUE(comms->IsPortOpen());
         comms->EnableComms(true);
@@ -112,19 +96,10 @@ protected:
         }
         return done();
     }
-    bool Idle() const { return comms->GetMode() == COMMSMODE_CONNECTED && !comms->IsRequestRunning(); }
     void FindAndConnect()
     {
         ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
         Deliver();
-    }
-    std::vector<Heard> Answers()
-    {
-        std::vector<Heard> out;
-        for (const auto& h : Deliver())
-            if (h.who == QStringLiteral("req"))
-                out.push_back(h);
-        return out;
     }
 };
 
@@ -169,7 +144,7 @@ TEST_F(SerialOverPty, TypeAUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     ASSERT_TRUE(RunUntil([&] { return Idle(); }));
     EXPECT_EQ(unit->Register(7), 0);
     EXPECT_EQ(unit->Register(8), 0);
-    EXPECT_EQ(Answers(), std::vector<Heard>(4, H("req", "Comms Finished")));
+    EXPECT_EQ(AnswersToRequester(), std::vector<Heard>(4, H("req", "Comms Finished")));
 }
 
 TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared)
@@ -220,7 +195,7 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     ASSERT_TRUE(RunUntil([&] { return Idle(); }));
     EXPECT_EQ(unit->Register(22), 0);
     EXPECT_EQ(unit->Register(23), 0);
-    EXPECT_EQ(Answers(), std::vector<Heard>(4, H("req", "Comms Finished")));
+    EXPECT_EQ(AnswersToRequester(), std::vector<Heard>(4, H("req", "Comms Finished")));
 }
 
 TEST_F(SerialOverPty, CorruptedAndShortBlocksAreAskedForAgain)
@@ -247,7 +222,7 @@ TEST_F(SerialOverPty, SilenceTimesOutAndKeepsEveryBlockThatArrived)
     auto image = boost::make_shared<QByteArray>();
     ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
     ASSERT_TRUE(RunUntil([&] { return !comms->IsRequestRunning(); }, 60));
-    EXPECT_EQ(Answers(), std::vector<Heard>({H("req", "Comms Failed", 4)}));
+    EXPECT_EQ(AnswersToRequester(), std::vector<Heard>({H("req", "Comms Failed", 4)}));
     ASSERT_FALSE(prompt.calls().empty());
     EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Communications Time Out"));
     ASSERT_EQ(sink.saved.size(), 1u);
