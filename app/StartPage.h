@@ -23,6 +23,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CentreDialog.h"
+#include "CommandIds.h"
 #include "OleDateTime.h"
 #include "RegisteredMessage.h"
 
@@ -38,29 +39,30 @@ class CStartPage : public QScrollArea, public MessageReceiver
 {
     Q_OBJECT
 public:
-    // Controls of form 106.
+    // Controls of form 106. A button that sends a command of the main frame's menus has that
+    // command's id.
     enum ControlId : int
     {
         IDC_LOGO = 1000,
         IDC_EXIT = 1015,
         IDC_GROUP = 1110,
         IDC_OPEN_LOG_FILE = 1259,
-        IDC_OPEN_PARAMETER_FILE = 1260,
-        IDC_SET_DATE_TIME = 1261,
+        IDC_OPEN_PARAMETER_FILE = cmd::ID_OPEN_PARAMETER_FILE,
+        IDC_SET_DATE_TIME = cmd::ID_SET_TIME,
         IDC_STATUS_LINE = 1267,
         IDC_STATUS_CAPTION = 1268,
         IDC_PICTURE = 1816,
         IDC_CONNECT_FTP = 1920,
-        IDC_INSTRUMENT_PARAMETERS = 32817,
-        IDC_DOWNLOAD_LOG = 32820,
-        IDC_CLEAR_LOG = 32822,
+        IDC_INSTRUMENT_PARAMETERS = cmd::ID_INSTRUMENT_PARAMETERS,
+        IDC_DOWNLOAD_LOG = cmd::ID_DOWNLOAD_LOG,
+        IDC_CLEAR_LOG = cmd::ID_CLEAR_LOG,
     };
     // Menu and accelerator commands the page answers while it is the active view.
     enum Command : int
     {
-        ID_OPEN_PARAMETER_FILE = 32946,
-        ID_FILE_OPEN = 57601,
-        ID_FILE_MRU_FIRST = 57616,
+        ID_OPEN_PARAMETER_FILE = cmd::ID_OPEN_PARAMETER_FILE_2,
+        ID_FILE_OPEN = cmd::ID_FILE_OPEN,
+        ID_FILE_MRU_FIRST = cmd::ID_FILE_MRU_FILE1,
     };
     // Connect steps of the post-connect sequence.
     enum ConnectStep : int
