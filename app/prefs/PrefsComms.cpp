@@ -32,11 +32,7 @@ constexpr int kTypeAPortDefault = 1;
 constexpr int kK7PortDefault = 5;
 constexpr int kHelpTopic = 13; // communications preferences
 
-template <typename T> T* withId(T* widget, int id)
-{
-    SetControlId(widget, id);
-    return widget;
-}
+using prefs::WithControlId;
 
 QString comText(int port)
 {
@@ -56,41 +52,42 @@ void setRadio(QRadioButton* button, bool checked)
 CPrefsComms::CPrefsComms(PrefsHost& host)
     : CPropertyPage(140, TranslateText(QStringLiteral("Communications"))), m_host(host)
 {
-    m_linkGroup = withId(new QGroupBox(QStringLiteral("Type of Quorel in use"), this), 1332);
-    m_linkK7 = withId(new QRadioButton(m_linkGroup), 1327);
-    m_linkTypeA = withId(new QRadioButton(m_linkGroup), 1328);
+    m_linkGroup = WithControlId(new QGroupBox(QStringLiteral("Type of Quorel in use"), this), 1332);
+    m_linkK7 = WithControlId(new QRadioButton(m_linkGroup), 1327);
+    m_linkTypeA = WithControlId(new QRadioButton(m_linkGroup), 1328);
     auto* linkLayout = new QVBoxLayout(m_linkGroup);
     linkLayout->addWidget(m_linkK7);
     linkLayout->addWidget(m_linkTypeA);
 
-    m_typeAGroup = withId(new QGroupBox(this), 1322);
-    m_typeACaptionLabel = withId(new QLabel(QStringLiteral("COM Port"), m_typeAGroup), 1324);
+    m_typeAGroup = WithControlId(new QGroupBox(this), 1322);
+    m_typeACaptionLabel = WithControlId(new QLabel(QStringLiteral("COM Port"), m_typeAGroup), 1324);
     m_typeACaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_typeAPorts = withId(new QComboBox(m_typeAGroup), 1566);
+    m_typeAPorts = WithControlId(new QComboBox(m_typeAGroup), 1566);
     m_typeAPorts->setEditable(true);
     m_typeAPorts->setInsertPolicy(QComboBox::NoInsert);
-    m_autoDetect = withId(new QPushButton(QStringLiteral("Auto Detect"), m_typeAGroup), 1530);
+    m_autoDetect = WithControlId(new QPushButton(QStringLiteral("Auto Detect"), m_typeAGroup), 1530);
     auto* typeALayout = new QGridLayout(m_typeAGroup);
     typeALayout->addWidget(m_typeACaptionLabel, 0, 0);
     typeALayout->addWidget(m_typeAPorts, 0, 1);
     typeALayout->addWidget(m_autoDetect, 1, 0);
 
-    m_k7Group = withId(new QGroupBox(QStringLiteral("Quorel Type K7"), this), 1321);
-    m_k7CaptionLabel = withId(new QLabel(QStringLiteral("Windows 95/98/Me COM Port"), m_k7Group), 1276);
+    m_k7Group = WithControlId(new QGroupBox(QStringLiteral("Quorel Type K7"), this), 1321);
+    m_k7CaptionLabel =
+        WithControlId(new QLabel(QStringLiteral("Windows 95/98/Me COM Port"), m_k7Group), 1276);
     m_k7CaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_k7Ports = withId(new QComboBox(m_k7Group), 1567);
+    m_k7Ports = WithControlId(new QComboBox(m_k7Group), 1567);
     auto* k7Layout = new QGridLayout(m_k7Group);
     k7Layout->addWidget(m_k7CaptionLabel, 0, 0);
     k7Layout->addWidget(m_k7Ports, 0, 1);
 
-    m_barGroup = withId(new QGroupBox(QStringLiteral("Link Status Position"), this), 1331);
-    m_top = withId(new QRadioButton(QStringLiteral("Top"), m_barGroup), 1094);
-    m_bottom = withId(new QRadioButton(QStringLiteral("Bottom"), m_barGroup), 1095);
+    m_barGroup = WithControlId(new QGroupBox(QStringLiteral("Link Status Position"), this), 1331);
+    m_top = WithControlId(new QRadioButton(QStringLiteral("Top"), m_barGroup), 1094);
+    m_bottom = WithControlId(new QRadioButton(QStringLiteral("Bottom"), m_barGroup), 1095);
     auto* barLayout = new QVBoxLayout(m_barGroup);
     barLayout->addWidget(m_top);
     barLayout->addWidget(m_bottom);
 
-    m_connectionLogBox = withId(new QCheckBox(QStringLiteral("Create Connection Log"), this), 1576);
+    m_connectionLogBox = WithControlId(new QCheckBox(QStringLiteral("Create Connection Log"), this), 1576);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_linkGroup, 0, 0);

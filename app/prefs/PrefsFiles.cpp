@@ -35,11 +35,7 @@ constexpr int kRecentMin = 1;
 constexpr int kRecentMax = 100;
 constexpr int kHelpTopic = 15; // file preferences
 
-template <typename T> T* withId(T* widget, int id)
-{
-    SetControlId(widget, id);
-    return widget;
-}
+using prefs::WithControlId;
 
 QString dirKey(const QString& ext)
 {
@@ -54,7 +50,7 @@ QString chosenKey(const QString& format)
 
 QComboBox* makeList(QWidget* parent, int id, bool editable)
 {
-    auto* combo = withId(new QComboBox(parent), id);
+    auto* combo = WithControlId(new QComboBox(parent), id);
     combo->setEditable(editable);
     if (editable)
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -104,7 +100,7 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
     };
     QHash<int, QLabel*> labels;
     for (const auto& c : captions) {
-        auto* label = withId(new QLabel(TranslateText(QString::fromLatin1(c.text)), this), c.id);
+        auto* label = WithControlId(new QLabel(TranslateText(QString::fromLatin1(c.text)), this), c.id);
         labels.insert(c.id, label);
     }
 
@@ -113,7 +109,7 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
     for (int row = 0; row < m_kinds.size(); ++row) {
         FolderKind& kind = m_kinds[row];
         kind.list = makeList(this, kind.listId, true);
-        auto* browse = withId(new QPushButton(QStringLiteral("Browse"), this), kind.buttonId);
+        auto* browse = WithControlId(new QPushButton(QStringLiteral("Browse"), this), kind.buttonId);
         m_browseButtons.append(browse);
         QLabel* label = labels.value(captionOf[row]);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -124,7 +120,7 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
         connect(browse, &QPushButton::clicked, this, [this, buttonId] { OnBrowse(buttonId); });
     }
 
-    m_csvGroup = withId(new QGroupBox(QStringLiteral("CSV File Format"), this), 1561);
+    m_csvGroup = WithControlId(new QGroupBox(QStringLiteral("CSV File Format"), this), 1561);
     m_comma = makeList(m_csvGroup, 1100, false);
     m_decimal = makeList(m_csvGroup, 1106, false);
     auto* csvLayout = new QHBoxLayout(m_csvGroup);
@@ -136,7 +132,7 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
 
     // Hidden controls: loaded and saved like the others, so their stored values pass through.
     m_thousands = makeList(this, 1107, true);
-    m_maxAgeEdit = withId(new QLineEdit(this), 1115);
+    m_maxAgeEdit = WithControlId(new QLineEdit(this), 1115);
     m_maxAgeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_maxAgeEdit));
     for (QWidget* hidden :
@@ -145,10 +141,10 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
           static_cast<QWidget*>(labels.value(1288))})
         hidden->hide();
 
-    m_promptQelBox = withId(new QCheckBox(QStringLiteral("Prompt to Save .qel File"), this), 1099);
+    m_promptQelBox = WithControlId(new QCheckBox(QStringLiteral("Prompt to Save .qel File"), this), 1099);
     m_promptQrgBox =
-        withId(new QCheckBox(QStringLiteral("Prompt to save unravelled .qrg files"), this), 1119);
-    m_classicBox = withId(new QCheckBox(QStringLiteral("Windows Classic 'Open Dialog'"), this), 1834);
+        WithControlId(new QCheckBox(QStringLiteral("Prompt to save unravelled .qrg files"), this), 1119);
+    m_classicBox = WithControlId(new QCheckBox(QStringLiteral("Windows Classic 'Open Dialog'"), this), 1834);
     auto* boxes = new QVBoxLayout;
     boxes->addWidget(m_promptQelBox);
     boxes->addWidget(m_promptQrgBox);
@@ -156,20 +152,21 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
     boxes->addStretch(1);
     layout->addLayout(boxes, 6, 0);
 
-    m_openGroup = withId(new QGroupBox(QStringLiteral("When opening QEL files>>>"), this), 1849);
-    m_openRecent = withId(new QRadioButton(QStringLiteral("Open most recent"), m_openGroup), 1420);
-    m_recentEdit = withId(new QLineEdit(m_openGroup), 1415);
+    m_openGroup = WithControlId(new QGroupBox(QStringLiteral("When opening QEL files>>>"), this), 1849);
+    m_openRecent = WithControlId(new QRadioButton(QStringLiteral("Open most recent"), m_openGroup), 1420);
+    m_recentEdit = WithControlId(new QLineEdit(m_openGroup), 1415);
     m_recentEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_recentEdit));
     m_recentEdit->setMaximumWidth(40);
-    m_sessionsLabel = withId(new QLabel(QStringLiteral("session(s) in 'Graph View'"), m_openGroup), 1850);
-    m_openAll =
-        withId(new QRadioButton(QStringLiteral("Open all sessions in 'Graph View'"), m_openGroup), 1421);
-    m_openNone =
-        withId(new QRadioButton(QStringLiteral("Do not automatically open any session in 'Graph View' I will "
-                                               "select them from the Session Selector"),
-                                m_openGroup),
-               1837);
+    m_sessionsLabel =
+        WithControlId(new QLabel(QStringLiteral("session(s) in 'Graph View'"), m_openGroup), 1850);
+    m_openAll = WithControlId(
+        new QRadioButton(QStringLiteral("Open all sessions in 'Graph View'"), m_openGroup), 1421);
+    m_openNone = WithControlId(
+        new QRadioButton(QStringLiteral("Do not automatically open any session in 'Graph View' I will "
+                                        "select them from the Session Selector"),
+                         m_openGroup),
+        1837);
     auto* openLayout = new QGridLayout(m_openGroup);
     openLayout->addWidget(m_openRecent, 0, 0);
     openLayout->addWidget(m_recentEdit, 0, 1);

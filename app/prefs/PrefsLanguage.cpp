@@ -22,20 +22,16 @@ namespace {
 const QString kMisc = QStringLiteral("Miscellaneous");
 const QString kLanguageNumber = QStringLiteral("Language Number");
 
-template <typename T> T* withId(T* widget, int id)
-{
-    SetControlId(widget, id);
-    return widget;
-}
+using prefs::WithControlId;
 
 } // namespace
 
 CPrefsLanguage::CPrefsLanguage(PrefsHost& host)
     : CPropertyPage(489, TranslateText(QStringLiteral("Select Language"))), m_host(host)
 {
-    m_group = withId(new QGroupBox(QStringLiteral("Language"), this), 1537);
-    m_languages = withId(new QComboBox(m_group), 1096);
-    m_setLanguage = withId(new QPushButton(QStringLiteral("Set Language"), m_group), 2016);
+    m_group = WithControlId(new QGroupBox(QStringLiteral("Language"), this), 1537);
+    m_languages = WithControlId(new QComboBox(m_group), 1096);
+    m_setLanguage = WithControlId(new QPushButton(QStringLiteral("Set Language"), m_group), 2016);
     auto* groupLayout = new QVBoxLayout(m_group);
     groupLayout->addWidget(m_languages);
     groupLayout->addWidget(m_setLanguage);

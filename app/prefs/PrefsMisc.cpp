@@ -39,42 +39,39 @@ constexpr int kFontSizeMax = 28;
 constexpr int kDisplayTimeDefault = 1; // seconds
 constexpr int kHelpTopic = 14;         // editing the application preferences
 
-template <typename T> T* withId(T* widget, int id)
-{
-    SetControlId(widget, id);
-    return widget;
-}
+using prefs::WithControlId;
 
 } // namespace
 
 CPrefsMisc::CPrefsMisc(PrefsHost& host)
     : CPropertyPage(190, TranslateText(QStringLiteral("Miscellaneous"))), m_host(host)
 {
-    m_calGroup = withId(new QGroupBox(QStringLiteral("Calibration Warning on Start Up"), this), 1495);
-    m_userCalBox =
-        withId(new QCheckBox(QStringLiteral("Show user calibration warning on startup"), m_calGroup), 1491);
-    m_factoryCalBox = withId(
+    m_calGroup = WithControlId(new QGroupBox(QStringLiteral("Calibration Warning on Start Up"), this), 1495);
+    m_userCalBox = WithControlId(
+        new QCheckBox(QStringLiteral("Show user calibration warning on startup"), m_calGroup), 1491);
+    m_factoryCalBox = WithControlId(
         new QCheckBox(QStringLiteral("Show factory calibration warning on startup"), m_calGroup), 1492);
     auto* calLayout = new QVBoxLayout(m_calGroup);
     calLayout->addWidget(m_userCalBox);
     calLayout->addWidget(m_factoryCalBox);
 
-    m_toleranceGroup = withId(new QGroupBox(QStringLiteral("Check Quorel Time Tolerence"), this), 1535);
-    m_toleranceLabel = withId(new QLabel(QStringLiteral("Tolerence"), m_toleranceGroup), 1560);
+    m_toleranceGroup =
+        WithControlId(new QGroupBox(QStringLiteral("Check Quorel Time Tolerence"), this), 1535);
+    m_toleranceLabel = WithControlId(new QLabel(QStringLiteral("Tolerence"), m_toleranceGroup), 1560);
     m_toleranceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_tolerance = withId(new QComboBox(m_toleranceGroup), 1534);
+    m_tolerance = WithControlId(new QComboBox(m_toleranceGroup), 1534);
     m_tolerance->setEditable(true);
     m_tolerance->setInsertPolicy(QComboBox::NoInsert);
     auto* toleranceLayout = new QHBoxLayout(m_toleranceGroup);
     toleranceLayout->addWidget(m_toleranceLabel);
     toleranceLayout->addWidget(m_tolerance);
 
-    m_fontGroup = withId(new QGroupBox(QStringLiteral("Program Fonts"), this), 1536);
-    m_fontLabel = withId(new QLabel(QStringLiteral("Main Program Font:"), m_fontGroup), 1525);
+    m_fontGroup = WithControlId(new QGroupBox(QStringLiteral("Program Fonts"), this), 1536);
+    m_fontLabel = WithControlId(new QLabel(QStringLiteral("Main Program Font:"), m_fontGroup), 1525);
     m_fontLabel->setAlignment(Qt::AlignCenter);
-    m_fonts = withId(new CFontCombo(m_fontGroup), 1516);
-    m_sizeLabel = withId(new QLabel(QStringLiteral("Main Program Font Size:"), m_fontGroup), 1524);
-    m_sizes = withId(new QComboBox(m_fontGroup), 1518);
+    m_fonts = WithControlId(new CFontCombo(m_fontGroup), 1516);
+    m_sizeLabel = WithControlId(new QLabel(QStringLiteral("Main Program Font Size:"), m_fontGroup), 1524);
+    m_sizes = WithControlId(new QComboBox(m_fontGroup), 1518);
     m_sizes->setEditable(true);
     m_sizes->setInsertPolicy(QComboBox::NoInsert);
     for (int size = 1; size <= kFontSizeMax; ++size)
@@ -85,15 +82,16 @@ CPrefsMisc::CPrefsMisc(PrefsHost& host)
     fontLayout->addWidget(m_sizeLabel);
     fontLayout->addWidget(m_sizes);
 
-    m_emailBox = withId(
+    m_emailBox = WithControlId(
         new QCheckBox(QStringLiteral("Show email program selection dialog when sending emails"), this), 1504);
     m_updateBox =
-        withId(new QCheckBox(QStringLiteral("Automatically Check For Software Updates"), this), 1599);
-    m_displayTimeLabel = withId(new QLabel(QStringLiteral("Display Time for Message Boxes"), this), 1510);
+        WithControlId(new QCheckBox(QStringLiteral("Automatically Check For Software Updates"), this), 1599);
+    m_displayTimeLabel =
+        WithControlId(new QLabel(QStringLiteral("Display Time for Message Boxes"), this), 1510);
     m_displayTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_displayTimeEdit = withId(new QLineEdit(this), 1415);
+    m_displayTimeEdit = WithControlId(new QLineEdit(this), 1415);
     m_displayTimeEdit->setMaximumWidth(50);
-    m_secsLabel = withId(new QLabel(QStringLiteral("secs"), this), 1514);
+    m_secsLabel = WithControlId(new QLabel(QStringLiteral("secs"), this), 1514);
     auto* right = new QVBoxLayout;
     right->addWidget(m_emailBox);
     right->addWidget(m_updateBox);

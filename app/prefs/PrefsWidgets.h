@@ -3,10 +3,20 @@
 
 #include <QString>
 
+#include "ControlId.h"
+
 class QComboBox;
 class QWidget;
 
 namespace prefs {
+
+// Gives `widget` the control id `id` and hands it back, so a control is made and numbered in one
+// expression.
+template <typename T> T* WithControlId(T* widget, int id)
+{
+    SetControlId(widget, id);
+    return widget;
+}
 
 // Inserts `text` in a sorted list at its place in text order (letter case ignored), so "COM10" comes
 // before "COM2". Returns its index.
