@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+#include "../LeftClick.h"
 #include "AppMessages.h"
 #include "BalloonGeometry.h"
 #include "BalloonHelp.h"
@@ -32,16 +33,6 @@ public:
 protected:
     void customEvent(QEvent* e) override { dispatchRegistered(e); }
 };
-
-void click(QWidget* w, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
 
 class BalloonTest : public ::testing::Test
 {
@@ -147,14 +138,14 @@ TEST_F(BalloonTest, ChoiceClickHidesThenTellsTheOwner)
                                                 kFrameOptions, 100000, &owner);
     b->AddChoice(0, "Which operation would you like to perform?", true);
     b->AddChoice(2, "Download Log", false);
-    click(b->Choice(1), {5, 5});
+    LeftClick(b->Choice(1), QPoint(5, 5));
     ASSERT_EQ(owner.received.size(), 1u);
     EXPECT_EQ(owner.received[0].id, msg::TrayMenuOption);
     EXPECT_EQ(owner.received[0].wParam, 2u);
     EXPECT_FALSE(b->IsActive());
     EXPECT_FALSE(b->isVisible());
     // A click on the body of a choice balloon does nothing.
-    click(b, {b->width() / 2, b->height() / 2});
+    LeftClick(b, QPoint(b->width() / 2, b->height() / 2));
     EXPECT_EQ(owner.received.size(), 1u);
     delete b;
 }
@@ -163,7 +154,7 @@ TEST_F(BalloonTest, PlainBalloonClickSendsOpenCommand)
 {
     CBalloonHelp* b =
         CBalloonHelp::ShowBalloon("Trelvix", "Log downloaded.", {990, 790}, 0, kFrameOptions, 5000, &owner);
-    click(b, {20, 40});
+    LeftClick(b, QPoint(20, 40));
     ASSERT_EQ(owner.received.size(), 1u);
     EXPECT_EQ(owner.received[0].wParam, WPARAM_T(CBalloonHelp::kPlainClickCommand));
     EXPECT_FALSE(b->IsActive());
@@ -177,7 +168,7 @@ TEST_F(BalloonTest, CloseBoxClosesWithoutACommand)
     EXPECT_FALSE(b->IsTimerActive()) << "time limit 0: stays until clicked";
     const QRect box = b->CloseBoxRect();
     ASSERT_FALSE(box.isEmpty());
-    click(b, box.center());
+    LeftClick(b, box.center());
     EXPECT_FALSE(b->IsActive());
     EXPECT_TRUE(owner.received.empty());
     b->HideBalloon(); // a second close does nothing
@@ -267,7 +258,7 @@ TEST_F(BalloonTest, SlotShowsOneBalloonAndDeletesEachOnce)
     CBalloonHelp* b = slot.Show("T", "", {990, 790}, 0, kFrameOptions, 0, &frame);
     QPointer<CBalloonHelp> choice(b);
     b->AddChoice(5, "Do Nothing", false);
-    click(b->Choice(0), {5, 5});
+    LeftClick(b->Choice(0), QPoint(5, 5));
     ASSERT_TRUE(second);
     EXPECT_EQ(slot.Current(), second.data());
     EXPECT_TRUE(choice) << "deferred: still alive while its handler unwinds";

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include "../LeftClick.h"
 #include "CentreDialog.h"
 #include "ControlId.h"
 #include "FontFallback.h"
@@ -180,13 +181,7 @@ TEST(SliderExTest, ClickMovesThumbButKeepsFocus)
     form.show();
     QApplication::setActiveWindow(&form);
     edit->setFocus();
-    const QPointF at(190, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(slider, &press);
-    QApplication::sendEvent(slider, &release);
+    LeftClick(slider, QPointF(190, 10));
     EXPECT_GT(slider->value(), 0);
     EXPECT_EQ(slider->focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(slider->hasFocus());

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "../LeftClick.h"
 #include "AppMessages.h"
 #include "BalloonHelp.h"
 #include "CommsBase.h"
@@ -83,17 +84,6 @@ public:
         return chosen;
     }
 };
-
-void ClickOn(QWidget* w)
-{
-    const QPoint at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
 
 void RunDeferredDeletes()
 {
@@ -316,7 +306,7 @@ TEST_F(TrayModeTest, BalloonChoiceComesBackAsTheOption)
     tray.ShowChoiceBalloon();
     CBalloonHelp* b = tray.CurrentBalloon();
     ASSERT_TRUE(b);
-    ClickOn(b->Choice(2)); // "Download Log"
+    LeftClick(b->Choice(2), QPoint(5, 5)); // "Download Log"
     EXPECT_EQ(host.calls, QStringList({"DownloadLog(0)"}));
     EXPECT_EQ(tray.GetTrayOperation(), CTrayMode::TRAY_DOWNLOAD_LOG);
     ASSERT_TRUE(tray.CurrentBalloon());
