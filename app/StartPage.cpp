@@ -373,6 +373,17 @@ void CStartPage::setStatus(const QString& text, const QColor& colour)
     m_status->SetTextColor(colour);
 }
 
+void CStartPage::setFtpButtonOnly()
+{
+    setInstrumentButtons(false);
+    setFtpButton(true);
+}
+
+void CStartPage::setBarStatus(const QColor& colour)
+{
+    setStatus(barText() + QStringLiteral(" ") + deviceTypeName(), colour);
+}
+
 QString CStartPage::barText() const
 {
     CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
@@ -394,7 +405,6 @@ int CStartPage::deviceType() const
 LPARAM_T CStartPage::onRegisteredMessage(const RegisteredMessage& message)
 {
     const std::uint32_t id = message.id;
-    const QString space = QStringLiteral(" ");
     if (id == msg::CommsBusy) {
         setInstrumentButtons(false);
         setFtpButton(false);
@@ -406,8 +416,7 @@ LPARAM_T CStartPage::onRegisteredMessage(const RegisteredMessage& message)
         setInstrumentButtons(linkState != 4); // 4: disconnecting
         setFtpButton(true);
         if (LinkNames::LinkOverIrDA() == 0 && linkState == 1) { // Bluetooth link, listening
-            setInstrumentButtons(false);
-            setFtpButton(true);
+            setFtpButtonOnly();
         }
         return 1;
     }
@@ -416,34 +425,31 @@ LPARAM_T CStartPage::onRegisteredMessage(const RegisteredMessage& message)
         return 1;
     }
     if (id == msg::QuorelInRange) {
-        setStatus(barText() + space + deviceTypeName(), QColor(0, 127, 0));
+        setBarStatus(QColor(0, 127, 0));
         return 1;
     }
     if (id == msg::QuorelInRangeOnStartUp) {
-        setStatus(barText() + space + deviceTypeName(), QColor(127, 0, 0));
+        setBarStatus(QColor(127, 0, 0));
         return 1;
     }
     if (id == msg::QuorelListening) {
         const int type = deviceType();
         const bool showBar = (type >= 0 && type <= 3) || type == 7;
         setStatus(showBar ? barText() : QString(), QColor(0, 0, 127));
-        setInstrumentButtons(false);
-        setFtpButton(true);
+        setFtpButtonOnly();
         return 1;
     }
     if (id == msg::QuorelNoComms) {
-        setStatus(barText() + space + deviceTypeName(), QColor(255, 0, 0));
-        setInstrumentButtons(false);
-        setFtpButton(true);
+        setBarStatus(QColor(255, 0, 0));
+        setFtpButtonOnly();
         return 1;
     }
     if (id == msg::QuorelDisconnecting) {
         CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
         if (!comms || !comms->StatusText())
             return 0;
-        setStatus(barText() + space + deviceTypeName(), QColor(0, 0, 0));
-        setInstrumentButtons(false);
-        setFtpButton(true);
+        setBarStatus(QColor(0, 0, 0));
+        setFtpButtonOnly();
         return 1;
     }
     if (id == msg::CommsFinished) {

@@ -138,6 +138,10 @@ private:
     void setInstrumentButtons(bool enable);
     void setFtpButton(bool enable);
     void setStatus(const QString& text, const QColor& colour);
+    // The instrument buttons off, the FTP button on (no unit to talk to).
+    void setFtpButtonOnly();
+    // The status line: the comms bar's text and the unit's type name, in `colour`.
+    void setBarStatus(const QColor& colour);
     QString barText() const;
     QString deviceTypeName() const;
     int deviceType() const;
