@@ -446,6 +446,11 @@ void CQuorelComms::SetRate(const QString& text)
     RateText()->setText(text);
 }
 
+void CQuorelComms::SetPercentRate(int percent)
+{
+    SetRate(QStringLiteral("%1%").arg(percent));
+}
+
 void CQuorelComms::SetStartRate()
 {
     SetRate(QStringLiteral("0%    0 ") + TranslateText(QStringLiteral("cps")));

@@ -132,6 +132,8 @@ private:
     // answered it already).
     void FailIfRunning(int code);
     void SetRate(const QString& text);
+    // A transfer's rate as the percentage done only ("45%").
+    void SetPercentRate(int percent);
     // The rate a block transfer starts with: "0%    0 cps".
     void SetStartRate();
     // A block transfer's rate: `percent` done and the bytes written per second since m_startMs.

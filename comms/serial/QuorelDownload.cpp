@@ -295,7 +295,7 @@ void CQuorelComms::DownloadBlocks()
             ++m_requestedBlock;
         }
         Progress()->StepIt();
-        SetRate(QStringLiteral("%1%").arg(int(double(Progress()->value()) / (m_blockCount + 4) * 100)));
+        SetPercentRate(int(double(Progress()->value()) / (m_blockCount + 4) * 100));
         SendFresh(QByteArray(1, char(ACK)));
         return;
     case XMODEM_BAD:

@@ -12,10 +12,6 @@ using namespace comms;
 using namespace quorel;
 
 namespace {
-QString percent(int value)
-{
-    return QStringLiteral("%1%").arg(value);
-}
 std::uint8_t byteAt(const QByteArray& bytes, int index)
 {
     return index >= 0 && index < bytes.size() ? std::uint8_t(bytes.at(index)) : 0;
@@ -105,7 +101,7 @@ void CQuorelComms::StepReadTypeA()
         m_imageSize = RequestOption() == 4 ? kTypeAImageSizeLong : kTypeAImageSize;
         target->resize(m_imageSize, '\0'); // bytes the target already held keep their values
         BeginTransferFace();
-        SetRate(QStringLiteral("0%"));
+        SetPercentRate(0);
         m_index = 0;
         SendFresh(Query3(TypeAReadAddress(0, m_imageSize)));
         return;
@@ -120,7 +116,7 @@ void CQuorelComms::StepReadTypeA()
     }
     ++m_index;
     SetProgress(m_index * 64 / m_imageSize);
-    SetRate(percent(m_index * 100 / m_imageSize));
+    SetPercentRate(m_index * 100 / m_imageSize);
     SendFresh(Query3(TypeAReadAddress(m_index, m_imageSize)));
 }
 
@@ -197,7 +193,7 @@ void CQuorelComms::StepWriteTypeA()
     const auto plan = TypeAWritePlan(int(image->size()), RequestOption());
     if (CheckPassed()) {
         BeginTransferFace();
-        SetRate(QStringLiteral("0%"));
+        SetPercentRate(0);
         m_index = 0;
         m_startMs = m_timing.nowMs();
         SendFresh(TypeAWrite(byteAt(*image, plan[0].first), plan[0].second));
@@ -214,7 +210,7 @@ void CQuorelComms::StepWriteTypeA()
     ++m_index;
     const auto [imageIndex, address] = plan[std::size_t(m_index)];
     SetProgress(imageIndex * 64 / kTypeAMinWrite);
-    SetRate(percent(imageIndex * 100 / kTypeAMinWrite));
+    SetPercentRate(imageIndex * 100 / kTypeAMinWrite);
     SendFresh(TypeAWrite(byteAt(*image, imageIndex), address));
 }
 
@@ -229,7 +225,7 @@ void CQuorelComms::StepWriteTypeB()
     if (CheckPassed()) {
         BeginTransferFace();
         SetProgressRange(100);
-        SetRate(QStringLiteral("0%"));
+        SetPercentRate(0);
         m_index = 0;
         m_startMs = m_timing.nowMs();
         SendFresh(TypeBWrite(addresses[0], byteAt(*image, addresses[0])));
@@ -243,7 +239,7 @@ void CQuorelComms::StepWriteTypeB()
     }
     ++m_index;
     SetProgress(m_index);
-    SetRate(percent(m_index));
+    SetPercentRate(m_index);
     const int address = addresses[std::size_t(m_index)];
     SendFresh(TypeBWrite(address, byteAt(*image, address)));
 }
