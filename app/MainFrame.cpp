@@ -18,6 +18,7 @@
 #include "MdiClient.h"
 #include "Profile.h"
 #include "ServiceMode.h"
+#include "StartPage.h"
 #include "Translation.h"
 #include "TrayHost.h"
 #include "TrayMode.h"
@@ -413,7 +414,7 @@ void CMainFrame::ShowStartPageLinkControl(bool show)
     QMdiSubWindow* start = app ? app->StartFrame() : nullptr;
     if (!start)
         return;
-    if (QWidget* button = FindControl(start, 1920))
+    if (QWidget* button = FindControl(start, CStartPage::IDC_CONNECT_FTP))
         button->setVisible(show);
 }
 
