@@ -24,13 +24,6 @@ protected:
     QComboBox* TypeAList() { return Control<QComboBox>(page, 1566); }
     QComboBox* K7List() { return Control<QComboBox>(page, 1567); }
     QRadioButton* Radio(int id) { return Control<QRadioButton>(page, id); }
-    static QStringList Items(const QComboBox* combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
 
     CPrefsComms* page = nullptr;
 };

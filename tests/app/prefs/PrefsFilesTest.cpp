@@ -23,13 +23,6 @@ protected:
         return sheet;
     }
     QComboBox* List(int id) { return Control<QComboBox>(page, id); }
-    static QStringList Items(const QComboBox* combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
     static QStringList Stored(const QString& format)
     {
         QStringList entries;

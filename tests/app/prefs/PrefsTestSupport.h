@@ -60,6 +60,15 @@ protected:
         return control;
     }
 
+    // The texts of a list's items, in order.
+    static QStringList Items(const QComboBox* combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
     FakePrefsHost host;
     ScriptedPrompt prompt;
 };
