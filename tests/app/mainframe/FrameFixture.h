@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
+#include "../InstalledFiles.h"
 #include "AppCommands.h"
 #include "CommsBase.h"
 #include "MainFrame.h"
@@ -129,12 +130,7 @@ protected:
         const QString root = qEnvironmentVariable("TRELVIX_TEST_ROOT");
         Profile::UseFile(root + QStringLiteral("/frame-profile-%1.ini").arg(++run));
         const QString install = root + QStringLiteral("/install");
-        QDir().mkpath(install);
-        for (const char* name : {"strings.txt", "translation.txt", "version.txt"}) {
-            const QString target = install + QLatin1Char('/') + QLatin1String(name);
-            if (!QFile::exists(target))
-                QFile::copy(QStringLiteral(TRELVIX_SOURCE_DIR "/res/") + QLatin1String(name), target);
-        }
+        InstallShippedFiles(install);
         service::SetLevel(0);
         Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
         app = CTrelvixApp::theApp();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "../InstalledFiles.h"
 #include "AboutDlg.h"
 #include "MainFrame.h"
 #include "PasswordDlg.h"
@@ -53,12 +54,7 @@ protected:
         Profile::UseFile(testRoot() + QStringLiteral("/profile-%1.ini").arg(++run));
         // The installed data files, as the program ships them.
         const QString install = testRoot() + QStringLiteral("/install");
-        QDir().mkpath(install);
-        for (const char* name : {"strings.txt", "translation.txt", "version.txt"}) {
-            const QString target = install + QLatin1Char('/') + QLatin1String(name);
-            if (!QFile::exists(target))
-                QFile::copy(QStringLiteral(TRELVIX_SOURCE_DIR "/res/") + QLatin1String(name), target);
-        }
+        InstallShippedFiles(install);
         qputenv("TRELVIX_INSTALL_DIR", (testRoot() + QStringLiteral("/install")).toUtf8());
         service::SetLevel(0);
         Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
