@@ -13,10 +13,14 @@ QString captionOr(const QString& caption)
 QMessageBox::Icon boxIcon(Prompt::Icon icon)
 {
     switch (icon) {
-    case Prompt::Icon::Information: return QMessageBox::Information;
-    case Prompt::Icon::Warning: return QMessageBox::Warning;
-    case Prompt::Icon::Stop: return QMessageBox::Critical;
-    case Prompt::Icon::Question: return QMessageBox::Question;
+    case Prompt::Icon::Information:
+        return QMessageBox::Information;
+    case Prompt::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompt::Icon::Stop:
+        return QMessageBox::Critical;
+    case Prompt::Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,10 +30,14 @@ Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption,
 {
     QMessageBox box(boxIcon(icon), captionOr(caption), text, buttons, parent);
     switch (box.exec()) {
-    case QMessageBox::Yes: return Prompt::Answer::Yes;
-    case QMessageBox::No: return Prompt::Answer::No;
-    case QMessageBox::Ok: return Prompt::Answer::Ok;
-    default: return Prompt::Answer::Cancel;
+    case QMessageBox::Yes:
+        return Prompt::Answer::Yes;
+    case QMessageBox::No:
+        return Prompt::Answer::No;
+    case QMessageBox::Ok:
+        return Prompt::Answer::Ok;
+    default:
+        return Prompt::Answer::Cancel;
     }
 }
 
@@ -68,8 +76,8 @@ Prompt::Answer GuiPrompt::okCancel(const QString& text, const QString& caption, 
 bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& caption, bool secret)
 {
     bool ok = false;
-    const QString entered = QInputDialog::getText(m_parent, captionOr(caption), text,
-                                                  secret ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    const QString entered = QInputDialog::getText(
+        m_parent, captionOr(caption), text, secret ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (ok)
         value = entered;
     return ok;

@@ -8,7 +8,10 @@ void ByteWriter::ensure(std::size_t end)
         m_bytes.append(qsizetype(end - size()), '\0');
 }
 
-void ByteWriter::u8(std::uint8_t v) { m_bytes.append(char(v)); }
+void ByteWriter::u8(std::uint8_t v)
+{
+    m_bytes.append(char(v));
+}
 
 void ByteWriter::u16(std::uint16_t v)
 {

@@ -26,9 +26,9 @@ public:
     double totalDays() const { return m_days; }
     double totalHours() const;
     double totalMinutes() const;
-    double totalSeconds() const;   // rounded to whole seconds, as the framework does
-    long getDays() const;          // whole days (truncated toward zero)
-    int getHours() const;          // 0..23 part (of the rounded value)
+    double totalSeconds() const; // rounded to whole seconds, as the framework does
+    long getDays() const;        // whole days (truncated toward zero)
+    int getHours() const;        // 0..23 part (of the rounded value)
     int getMinutes() const;
     int getSeconds() const;
 
@@ -48,9 +48,13 @@ private:
 class OleDateTime
 {
 public:
-    enum Status { Valid = 0, Invalid = 1 };
+    enum Status
+    {
+        Valid = 0,
+        Invalid = 1
+    };
 
-    OleDateTime() = default;  // 0.0, valid
+    OleDateTime() = default; // 0.0, valid
     explicit OleDateTime(double value, Status status = Valid) : m_value(value), m_status(status) {}
     OleDateTime(int year, int month, int day, int hour, int minute, int second);
 
@@ -77,8 +81,8 @@ public:
     int hour() const;
     int minute() const;
     int second() const;
-    int dayOfWeek() const;  // 1 = Sunday .. 7 = Saturday
-    int dayOfYear() const;  // 1 = 1 January
+    int dayOfWeek() const; // 1 = Sunday .. 7 = Saturday
+    int dayOfYear() const; // 1 = 1 January
     // All six fields at once; false for an invalid date or one outside 100..9999.
     bool fields(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
 

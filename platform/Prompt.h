@@ -12,8 +12,20 @@
 class Prompt
 {
 public:
-    enum class Icon { Information, Warning, Stop, Question };
-    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Stop,
+        Question
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
 
     virtual ~Prompt() = default;
 

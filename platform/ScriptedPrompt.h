@@ -29,11 +29,17 @@ public:
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
-    void information(const QString& t, const QString& c) override { m_calls.push_back({"information", t, c}); }
+    void information(const QString& t, const QString& c) override
+    {
+        m_calls.push_back({"information", t, c});
+    }
     void warning(const QString& t, const QString& c) override { m_calls.push_back({"warning", t, c}); }
     void stop(const QString& t, const QString& c) override { m_calls.push_back({"stop", t, c}); }
     Answer yesNo(const QString& t, const QString& c, Icon) override { return answer("yesNo", t, c); }
-    Answer yesNoCancel(const QString& t, const QString& c, Icon) override { return answer("yesNoCancel", t, c); }
+    Answer yesNoCancel(const QString& t, const QString& c, Icon) override
+    {
+        return answer("yesNoCancel", t, c);
+    }
     Answer okCancel(const QString& t, const QString& c, Icon) override { return answer("okCancel", t, c); }
     bool textEntry(const QString& t, QString& value, const QString& c, bool) override
     {

@@ -7,6 +7,7 @@
 // user-interface thread for every window). "Send" below means SendRegisteredMessage: immediate when
 // sender and receiver share a thread, queued (never blocking) from a worker thread.
 //
+// clang-format off
 // | message                       | sender (how)                                  | receivers                                   | wParam / lParam                        |
 // |-------------------------------|-----------------------------------------------|---------------------------------------------|----------------------------------------|
 // | "Comms Finished"              | comms objects and link workers (Post)          | the window that asked for the operation     | set by the sender                      |
@@ -36,11 +37,12 @@
 // | "Failed Operation"            | link workers (Post)                           | no window acts on it                        | as sent                                |
 // | "Finished Operation", "Progress Update" | registered by the link workers; nothing sends them | no window acts on them | -                                      |
 // | "Type A Found"                | nothing sends it (registered by the link workers) | main frame                              | -                                      |
-// | "Open File"                   | a second start (single-instance hand-over)    | main frame (hand-over handler); the application object's own handler does nothing | carried as the hand-over's data word |
+// | "Open File"                   | a second start (single-instance hand-over)    | main frame (hand-over handler); the application object's own handler does nothing | named in the hand-over's frame |
 // | "Open Session"                | nothing sends it                              | application object                          | -                                      |
 // | "Check New Device", "Reset New Device", "Restart App", "Close Comms" | nothing sends them | main frame                         | -                                      |
 // | "Close Dialog"                | nothing sends it                              | comms message dialog                        | -                                      |
 // | "Start Anim"                  | nothing sends it                              | start page                                  | -                                      |
+// clang-format on
 //
 // A Log or other heap object that crosses with a message travels as the message's shared payload,
 // never as a raw pointer in wParam.

@@ -7,7 +7,8 @@ TEST(Profile, DefaultsAtEveryReadAndTypedRoundTrips)
 {
     const QString s = QStringLiteral("ProfileTest");
     EXPECT_EQ(Profile::GetInt(s, QStringLiteral("Missing"), 9999), 9999);
-    EXPECT_EQ(Profile::GetString(s, QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(Profile::GetString(s, QStringLiteral("Missing"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
     ASSERT_TRUE(Profile::WriteInt(s, QStringLiteral("Int"), -17));
     ASSERT_TRUE(Profile::WriteString(s, QStringLiteral("Text"), QStringLiteral("Grüße, a=b;c")));
     EXPECT_EQ(Profile::GetInt(s, QStringLiteral("Int"), 0), -17);

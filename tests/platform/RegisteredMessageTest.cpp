@@ -39,8 +39,10 @@ TEST(RegisteredMessage, SameTextSameNumberDifferentTextDifferentNumber)
     EXPECT_EQ(atRunTime, msg::CommsFinished);
     EXPECT_GE(atRunTime, 0xC000u);
     EXPECT_NE(msg::QuorelInRangeOnStartUp, msg::QuorelInRange);
-    EXPECT_NE(RegisterMessage(QStringLiteral("comms finished")), msg::CommsFinished) << "names are case-sensitive";
-    EXPECT_EQ(RegisteredMessageName(msg::QuorelInRangeOnStartUp), QStringLiteral("Quorel in Range On StartUp"));
+    EXPECT_NE(RegisterMessage(QStringLiteral("comms finished")), msg::CommsFinished)
+        << "names are case-sensitive";
+    EXPECT_EQ(RegisteredMessageName(msg::QuorelInRangeOnStartUp),
+              QStringLiteral("Quorel in Range On StartUp"));
     EXPECT_TRUE(RegisteredMessageName(1).isEmpty());
 }
 
@@ -60,9 +62,7 @@ TEST(RegisteredMessage, PostFromWorkerArrivesOnReceiverThreadWithPayload)
 {
     Recorder r;
     auto payload = boost::make_shared<int>(42);
-    std::thread worker([&] {
-        PostRegisteredMessage(&r, msg::LogProcessFinished, 7, -3, payload);
-    });
+    std::thread worker([&] { PostRegisteredMessage(&r, msg::LogProcessFinished, 7, -3, payload); });
     worker.join();
     EXPECT_TRUE(r.received.empty()) << "a posted message waits for the receiver's event loop";
     QCoreApplication::sendPostedEvents(&r);
