@@ -177,7 +177,7 @@ void BM_SerialDownload9600(benchmark::State& state)
         if (!RunUntil(
                 [&] {
                     return starter.started ||
-                           !comms.IsRequestRunning() && comms.GetMode() != comms::COMMSMODE_DOWNLOAD;
+                           (!comms.IsRequestRunning() && comms.GetMode() != comms::COMMSMODE_DOWNLOAD);
                 },
                 200) ||
             !starter.started || *image != unit.Memory()) {

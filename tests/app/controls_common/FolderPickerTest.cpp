@@ -61,9 +61,10 @@ TEST_F(FolderFixture, SelectRuleTable)
     for (const auto& c : cases) {
         const FolderVerdict v = CheckSelectFolder(QString::fromUtf8(c.typed), root);
         EXPECT_EQ(v.kind, c.kind) << c.typed;
-        if (c.messageTail)
+        if (c.messageTail) {
             EXPECT_EQ(v.message, QString::fromUtf8(c.typed) + "\n" + QString::fromUtf8(c.messageTail))
                 << c.typed;
+        }
     }
     EXPECT_EQ(CheckSelectFolder("", root).path, QDir::cleanPath(root)) << "empty: the current folder";
     EXPECT_EQ(CheckSelectFolder("New/Deeper/", root).path, root + "/New/Deeper");

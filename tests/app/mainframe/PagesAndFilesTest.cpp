@@ -127,8 +127,9 @@ TEST_F(FrameTest, OpenByTypeForEveryFileKind)
             EXPECT_TRUE(prompt.calls().empty()) << c.path;
         }
         EXPECT_EQ(app->GraphDocumentCount(), c.graphDocuments) << c.path;
-        if (c.result && c.path != std::string("/data/bad.qrg"))
+        if (c.result && c.path != std::string("/data/bad.qrg")) {
             EXPECT_EQ(frame->GetCurrentPage(), c.page) << c.path;
+        }
     }
     // The opened session got its window and a slot in the kept ring.
     auto* doc = dynamic_cast<FakeSessionDoc*>(app->GraphDocuments().front());

@@ -214,8 +214,9 @@ TEST(SaveAsContainer, OlderRawFilesReopenToTheSameContent)
         EXPECT_EQ(container.CountBlocks(QStringLiteral("SessionQuickInfoBlock")), before.sessions.size());
         const QByteArray* memory = container.FindBlockData(QStringLiteral("RawDataDumpBlock"));
         ASSERT_NE(memory, nullptr);
-        if (c.memoryBytes > 0)
+        if (c.memoryBytes > 0) {
             EXPECT_EQ(memory->size(), c.memoryBytes);
+        }
         EXPECT_EQ(*memory, c.file.left(memory->size()));
         const QByteArray* trailer = container.FindBlockData(QStringLiteral("RawDataTrailerBlock"));
         ASSERT_NE(trailer, nullptr);

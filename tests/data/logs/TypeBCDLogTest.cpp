@@ -168,8 +168,9 @@ TEST(TypeBCDLog, DataWords)
         const Parsed p = ParseBCD(b.Build());
         const int expected = c.readings.empty() ? 1 : 2;
         ASSERT_EQ(p.log->GetSessionCount(), expected);
-        if (!c.readings.empty())
+        if (!c.readings.empty()) {
             EXPECT_EQ(Words(p.log->GetSession(1), 0), c.readings);
+        }
         EXPECT_EQ(Words(p.log->GetSession(expected), 0), (std::vector<std::uint16_t>{7, 8, 9}));
     }
 }
