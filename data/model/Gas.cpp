@@ -238,7 +238,11 @@ float Gas::GetValueAtTime(const OleDateTime& t) const
         if (!cur.isValid() || !end.isValid() || !(end > cur) || i >= count - 1)
             return 0.0f;
         const std::uint16_t w = (*m_readings)[std::size_t(i)];
-        if (w == kMarkerWord && i + 3 < count) {
+        if (w == kMarkerWord) {
+            // A gap that ends the log: no reading follows the marker and its words, so a later time
+            // is inside the gap (the jump words are no readings).
+            if (i + 3 >= count)
+                return kMarkerValue;
             // A gap: the clock jumps by (hi x 65536 + lo) x 10 s, formed from the raw words; the next
             // reading follows the marker and its two words.
             const long long hi = (*m_readings)[std::size_t(i + 1)];

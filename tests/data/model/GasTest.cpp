@@ -206,6 +206,25 @@ TEST(Gas, ValueAtTimeFollowsTheClockJumpOfAGap)
     }
 }
 
+TEST(Gas, ValueAtTimeInAGapThatEndsTheLogIsTheGapNotAJumpWord)
+{
+    // The log ends with a marker and its jump words (0, 6 make 60 s): no reading follows the gap, so a
+    // time after the marker shows the gap, never a jump word read as a value.
+    GasPtr g = MakeGas(2, {100, 200, 0x8000, 0, 6}, 1);
+    struct Case
+    {
+        OleDateTime t;
+        float value;
+    } cases[] = {
+        {At(12, 1, 20), 20.0f},   {At(12, 2, 0), -3000.0f}, {At(12, 2, 40), -3000.0f},
+        {At(12, 3, 0), -3000.0f}, {At(12, 4, 0), -3000.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t.format("%H:%M:%S").toStdString());
+        EXPECT_FLOAT_EQ(g->GetValueAtTime(c.t), c.value);
+    }
+}
+
 TEST(Gas, EventsAreCountedAsAlarmsOrEvents)
 {
     GasPtr g = MakeGas(2, {});
