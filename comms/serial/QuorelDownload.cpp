@@ -105,8 +105,17 @@ void CQuorelComms::FinishDownload()
         return;
     SaveDownload(image);
     const bool typeA = IsTypeA();
-    if (!typeA)
+    if (!typeA) {
+        // Block flow: a wrapped log's blocks past the 64 KB memory (block 513 on) are the ring's
+        // first blocks (block 33 on, byte 4096); they go to their ring place before the image is cut
+        // to 64 KB, or the parser would find zeros where the newest readings are.
+        for (qsizetype from = kDownloadSize; m_bfState == 5 && !m_wholeMemory && from < image->size();
+             from += kRingSize) {
+            const QByteArray past = image->mid(from, kRingSize);
+            image->replace(kRingStart, past.size(), past);
+        }
         image->resize(kDownloadSize, '\0');
+    }
     if (m_logStarter) {
         const QString name = m_sink ? m_sink->GetLogName() : QString();
         const QString path = m_sink ? m_sink->GetLogPath() : QString();

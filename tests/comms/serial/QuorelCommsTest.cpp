@@ -497,6 +497,15 @@ TEST_F(SerialComms, BlockFlowWrapsAndSwitchesToTheWholeMemory)
     EXPECT_EQ(blocks.at(4), QStringLiteral("#474>"));
     EXPECT_EQ(blocks.last(), QStringLiteral("#520>"));
     EXPECT_EQ(sink.saved.at(0).size(), 520 * 128); // as received; the parser gets 64 KB
+    // The parser's 64 KB: the log's blocks past the memory's end are the ring's first blocks (from
+    // byte 4096), so the newest readings stand where the ring puts them instead of being cut off.
+    ASSERT_EQ(starter.starts.size(), 1u);
+    const QByteArray parsed = starter.starts[0].image;
+    const QByteArray mem = unit->Memory();
+    ASSERT_EQ(parsed.size(), 65536);
+    EXPECT_EQ(parsed.mid(473 * 128), mem.mid(473 * 128));
+    EXPECT_EQ(parsed.mid(4096, 8 * 128), mem.mid(4096, 8 * 128));
+    EXPECT_EQ(parsed.mid(4096 + 8 * 128, 128), QByteArray(128, '\0'));
 
     // 401 blocks: the whole memory, started by NAK and ended by EOT.
     wire.written.clear();
