@@ -148,6 +148,14 @@ TEST(Gas, HighPeakFromTimesUsesLocalTime)
     g->SetHighPeakFromTimes(9, std::time_t(0),
                             OleDateTime(1970, 1, 1, 0, 1, 30) - OleDateTimeSpan(0.3 / 86400));
     EXPECT_EQ(g->GetPeakHighSeconds(), 90u);
+
+    // One hour east of UTC: the moment 0 is 01:00:00 local time, so a date 90 s later is 01:01:30.
+    setenv("TZ", "XXX-1", 1);
+    tzset();
+    g->SetHighPeakFromTimes(9, std::time_t(0), OleDateTime(1970, 1, 1, 1, 1, 30));
+    EXPECT_EQ(g->GetPeakHighSeconds(), 90u);
+    setenv("TZ", "UTC", 1);
+    tzset();
 }
 
 TEST(Gas, TimeToIndexSnapsToTheNearestReading)
