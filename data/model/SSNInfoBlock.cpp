@@ -16,7 +16,7 @@ bool SSNInfoBlock::FromBytes(const QByteArray& in)
     return ReadRecord(*this, in, [&](SSNInfoBlock& r, RecordIn& v) {
         Fields(r, v);
         r.linearisationFlag = 0;
-        if (in.size() >= kSize)
+        if (in.size() == kSize) // any other size takes the flag as 0
             v.field(r.linearisationFlag);
     });
 }

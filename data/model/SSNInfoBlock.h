@@ -33,8 +33,8 @@ public:
 
     // Replaces `out` with the 1750-byte record. Always true.
     bool ToBytes(QByteArray& out) const;
-    // 1750 bytes or more read the linearisation flag; exactly 1749 take it as 0; fewer are refused
-    // (false, fields unchanged).
+    // Exactly 1750 bytes read the linearisation flag; any other size of 1749 bytes or more takes it as
+    // 0; fewer are refused (false, fields unchanged).
     bool FromBytes(const QByteArray& in);
 
     std::uint16_t alarmCount = 0;

@@ -58,6 +58,25 @@ TEST(SessionRecords, InfoBlockFieldsAndSizes)
     EXPECT_EQ(refused.alarmCount, 77);
 }
 
+TEST(SessionRecords, InfoBlockTakesTheLinearisationFlagOnlyFromA1750ByteBlock)
+{
+    struct Case
+    {
+        int size;
+        int flag;
+    } cases[] = {{1749, 0}, {1750, 1}, {1751, 0}, {2000, 0}};
+    for (const auto& c : cases) {
+        QByteArray bytes = MarkerBytes(c.size);
+        if (c.size > 1749)
+            bytes[1749] = 1;
+        SSNInfoBlock r;
+        r.linearisationFlag = 9;
+        ASSERT_TRUE(r.FromBytes(bytes)) << c.size;
+        EXPECT_EQ(r.linearisationFlag, c.flag) << c.size;
+        EXPECT_EQ(r.modified, std::uint8_t(bytes[1748])) << c.size;
+    }
+}
+
 TEST(SessionRecords, UnitInfoBothForms)
 {
     const QByteArray bytes = MarkerBytes(SSNUnitInfoBlockSessVer16::kSize);
