@@ -129,24 +129,25 @@ void CSVLogWorker::Parse()
             return;
         pos = lf + 1;
     }
-    std::size_t column = 0;
+    // The values of the line being read; they reach the columns only at its line feed.
+    std::vector<std::uint16_t> line;
     qsizetype fieldStart = pos;
-    auto store = [&](qsizetype end) {
-        if (column < m_columns.size()) // fields beyond the channels are ignored
-            m_columns[column].push_back(std::uint16_t(
+    auto take = [&](qsizetype end) {
+        if (line.size() < m_columns.size()) // fields beyond the channels are ignored
+            line.push_back(std::uint16_t(
                 ReadInteger(WithoutLineEnds(QStringView(m_text).mid(fieldStart, end - fieldStart)))));
+        fieldStart = end + 1;
     };
     for (qsizetype i = pos; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
         if (c == u',') {
-            store(i);
-            ++column;
-            fieldStart = i + 1;
+            take(i);
         } else if (c == u'\n') {
-            store(i);
-            column = 0;
-            fieldStart = i + 1;
+            take(i);
+            for (std::size_t column = 0; column < line.size(); ++column)
+                m_columns[column].push_back(line[column]);
+            line.clear();
         }
     }
-    // Text after the last line feed is not a complete line and is not stored.
+    // Text after the last line feed is not a complete line: none of its fields is stored.
 }

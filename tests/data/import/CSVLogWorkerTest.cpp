@@ -94,6 +94,13 @@ TEST(CSVLogWorker, ALastLineWithoutLineFeedIsNotRead)
 {
     const SessionPtr s = ImportCsv("CO\n0\n0\n1\n2\n3");
     EXPECT_EQ(Words(s->GetGas(0)), (std::vector<std::uint16_t>{1, 2}));
+
+    // A cut-off line of several channels stores none of its fields, not those before its last comma.
+    const SessionPtr two = ImportCsv("CO,O2\n0,1\n1,1\n10,209\n12,208");
+    ASSERT_EQ(two->GetGasCount(), 2);
+    EXPECT_EQ(Words(two->GetGas(0)), std::vector<std::uint16_t>{10});
+    EXPECT_EQ(Words(two->GetGas(1)), std::vector<std::uint16_t>{209});
+    EXPECT_EQ((two->GetStoredEndTime() - two->GetStoredStartTime()).totalSeconds(), 1.0);
 }
 
 TEST(CSVLogWorker, HeaderOnlyGivesGasesWithoutReadings)
