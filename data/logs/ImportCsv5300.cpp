@@ -4,10 +4,11 @@
 #include <boost/make_shared.hpp>
 
 #include "CSVLogWorker.h"
+#include "FamilyCodes.h"
 #include "Session.h"
 
 namespace {
-constexpr int kCsvFamily = 99999;
+constexpr int kCsvFamily = kFamilyCsv5300;
 }
 
 bool Session::ImportCsv5300(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "ArchiveStream.h"
 #include "ByteReader.h"
+#include "FamilyCodes.h"
 #include "FileMan.h"
 #include "Gas.h"
 #include "ModelTime.h"
@@ -97,7 +98,7 @@ bool Gas::LoadFromBlock(const QByteArray& bytes, int kind)
     if (!infoCheck.FromBytes(*info) || !eventCheck.FromBytesOfKind(*events, kind))
         return false;
 
-    m_family = container.GetVersion();
+    m_family = FamilyFromStored(container.GetVersion());
     ClearEvents();
     return ReadInfoBlock(*info) && ReadReadingsBlock(*readings) && ReadEventBlock(*events, kind);
 }
@@ -128,7 +129,7 @@ bool Gas::ReadInfoBlock(const QByteArray& block)
     m_serialWord = r.serialWord;
     m_noSensor = (r.noSensor & 1) != 0;
     m_extraFlag = r.extraFlag;
-    m_family = r.familyByte; // the 32-bit family field is not read
+    m_family = FamilyFromStored(r.familyByte); // the 32-bit family field is not read
     m_joined = r.joined;
     m_joinedSampleTotal = int(r.joinedSampleTotal);
     m_joinedSampleCount = int(r.joinedSampleCount);

@@ -1,6 +1,7 @@
 // Session storage: the inner session container of a session file and the quick-info record.
 #include <algorithm>
 
+#include "FamilyCodes.h"
 #include "FileMan.h"
 #include "ModelTime.h"
 #include "SSNEventsBlock.h"
@@ -229,7 +230,7 @@ bool Session::ReadEvents(const QByteArray& block, int kind)
 template <class UnitInfoRecord>
 void Session::TakeUnitInfo(const UnitInfoRecord& r, std::uint64_t serialNumber)
 {
-    m_family = r.family;
+    m_family = FamilyFromStored(r.family);
     m_serialNumber = serialNumber;
     m_firmwareVersion = r.firmwareVersion;
     m_instrumentName = GetText(r.instrumentName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FamilyCodes.h"
 #include "FileMan.h"
 #include "RecordFixture.h"
 #include "SSNEventsBlock.h"
@@ -191,6 +192,27 @@ TEST(SessionStorage, WholeSessionRoundTripWithAJoinedPart)
     QByteArray again;
     back->WriteContainer(again);
     EXPECT_EQ(again, bytes);
+}
+
+TEST(SessionStorage, CsvLogSessionKeepsItsFamilyThroughSaveAndReload)
+{
+    // A session read from a model-5300 CSV log has family 99999, wider than the file's family fields.
+    SessionPtr s = BuildSession(2, 1);
+    s->SetFamily(kFamilyCsv5300);
+    for (int g = 0; g < s->GetGasCount(); ++g)
+        s->GetGas(g)->SetFamily(kFamilyCsv5300);
+    QByteArray bytes;
+    s->WriteContainer(bytes);
+    SessionPtr back = Fresh();
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    EXPECT_EQ(back->GetFamily(), kFamilyCsv5300);
+    ASSERT_EQ(back->GetGasCount(), 2);
+    for (int g = 0; g < back->GetGasCount(); ++g)
+        EXPECT_EQ(back->GetGas(g)->GetFamily(), kFamilyCsv5300) << g;
+
+    // The stored numbers of the real families read back as they are.
+    for (int family : {1, 2, 3, 4, 6, 7})
+        EXPECT_EQ(FamilyFromStored(family), family);
 }
 
 TEST(SessionStorage, ReadingsBlockHoldsTwoBytesPerReading)
