@@ -90,8 +90,10 @@ OleDateTime BlockRecord::date(std::size_t offset) const
 void BlockRecord::setDate(std::size_t offset, const OleDateTime& value)
 {
     // A valid date packs to the same bytes it was read from. An invalid member over a field that does
-    // not decode either is unedited: the field keeps its bytes (an erased 0xFFFFFFFF stays so).
-    if (!value.isValid() && !date(offset).isValid())
+    // not decode either is unedited, and the field keeps its bytes, with one exception: an erased field
+    // (0xFFFFFFFF) is written as the units' no-date value 0xFEFEFFFF, as every date write packs an
+    // invalid date (the units rely on it).
+    if (!value.isValid() && !date(offset).isValid() && u32(offset) != 0xFFFFFFFFu)
         return;
     setU32(offset, ParameterFields::PackDate(value));
 }

@@ -52,7 +52,8 @@ TEST(QR5400UnitIDBlock, DatesAndTextsAreWrittenOnlyWhenEdited)
 
     QByteArray out;
     block.ToBytes(out);
-    EXPECT_EQ(Dword(out, 44), 0xFFFFFFFFu) << "an erased date read and written unedited stays erased";
+    EXPECT_EQ(Dword(out, 44), 0xFEFEFFFFu)
+        << "an erased date read and written back is the units' no-date value";
 
     block.identityText = "Short";
     block.manufactureDate = OleDateTime(2024, 2, 29, 0, 0, 0);
