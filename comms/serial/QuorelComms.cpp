@@ -536,5 +536,7 @@ bool CQuorelComms::StartCheckedRequest(QObject* requester, int mode)
     BeginRequest(requester, mode);
     m_command = Query(IsTypeA() ? 1 : 4);
     m_resends = 0;
-    return SendCommand(true);
+    // Accepted: a send that fails lets the unit go, which answers the request ("Comms Failed" 0).
+    SendCommand(true);
+    return true;
 }

@@ -37,7 +37,9 @@ bool CQuorelComms::DownloadLog(QObject* requester, const boost::shared_ptr<QByte
     m_logPhase = false;
     m_requestedBlock = 1;
     m_downloading = false;
-    return SendCommand(true);
+    // Accepted: a send that fails lets the unit go, which answers the request ("Comms Failed" 0).
+    SendCommand(true);
+    return true;
 }
 
 void CQuorelComms::StepDownloadLog()

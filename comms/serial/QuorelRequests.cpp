@@ -55,7 +55,9 @@ bool CQuorelComms::SetClock(QObject* requester, const OleDateTime& date)
     BeginRequest(requester, COMMSMODE_SET_CLOCK);
     m_command = SetClockCommand(date, IsTypeA());
     m_resends = 0;
-    return SendCommand(true);
+    // Accepted: a send that fails lets the unit go, which answers the request ("Comms Failed" 0).
+    SendCommand(true);
+    return true;
 }
 
 bool CQuorelComms::ReadUserCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut)

@@ -390,6 +390,38 @@ TEST_F(SerialComms, RequestsAreRefusedUnlessConnectedAndIdle)
     EXPECT_EQ(comms->GetMode(), COMMSMODE_READ_PARAMS);
 }
 
+TEST_F(SerialComms, ARequestWhoseFirstCommandCannotBeWrittenIsAnsweredOnce)
+{
+    // The port fails the first write of the request: the unit is let go and the request, already
+    // accepted, is answered once with "Comms Failed" (0); a request answered false hears nothing.
+    struct Case
+    {
+        const char* label;
+        std::function<bool(CQuorelComms&, QObject*)> start;
+    };
+    const auto image = boost::make_shared<QByteArray>();
+    const auto date = boost::make_shared<OleDateTime>();
+    const Case cases[] = {
+        {"read parameters", [&](CQuorelComms& c, QObject* r) { return c.ReadParameters(r, image, 0); }},
+        {"clear log", [&](CQuorelComms& c, QObject* r) { return c.ClearLog(r); }},
+        {"read clock", [&](CQuorelComms& c, QObject* r) { return c.ReadClock(r, date); }},
+        {"set clock",
+         [&](CQuorelComms& c, QObject* r) { return c.SetClock(r, OleDateTime(2024, 3, 9, 14, 5, 59)); }},
+        {"download", [&](CQuorelComms& c, QObject* r) { return c.DownloadLog(r, image, 0); }},
+    };
+    for (const auto& c : cases) {
+        MakeTypeA();
+        ConnectUnit();
+        AnswersToRequester();
+        wire.failWrites = true;
+        const bool accepted = c.start(*comms, &requester);
+        EXPECT_TRUE(accepted) << c.label;
+        EXPECT_EQ(AnswersToRequester(), std::vector<Heard>({H("req", "Comms Failed", 0)})) << c.label;
+        EXPECT_FALSE(comms->IsRequestRunning()) << c.label;
+        wire.failWrites = false;
+    }
+}
+
 TEST_F(SerialComms, AnotherUnitEndsTheRequest)
 {
     MakeTypeA();
