@@ -520,12 +520,17 @@ void CStartPage::onCommsFinished()
         }
         return;
     }
-    case STEP_TYPE_A_CLOCK:
+    case STEP_TYPE_A_CLOCK: {
+        const bool clockValid = m_instrumentDate->isValid();
         *m_instrumentDate = ReplaceInvalidDate(*m_instrumentDate, type);
-        m_instrumentClock = *m_instrumentDate;
+        // A clock that does not read back (the user left it unset) cannot tell whether a calibration
+        // is due: measured against its stand-in first day, no calibration would ever be overdue. The
+        // computer's clock stands in for it, so an overdue calibration is still reported.
+        m_instrumentClock = clockValid ? *m_instrumentDate : m_host->Now();
         m_connectStep = STEP_USER_CAL;
         comms->ReadUserCalDate(this, m_instrumentDate);
         return;
+    }
     case STEP_USER_CAL: {
         const bool arrivedValid = m_instrumentDate->isValid();
         *m_instrumentDate = ReplaceInvalidDate(*m_instrumentDate, type);

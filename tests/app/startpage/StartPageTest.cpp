@@ -316,6 +316,21 @@ TEST_F(StartPageTest, CalibrationWarningsAroundTheInstrumentClock)
     }
 }
 
+TEST_F(StartPageTest, UnreadableClockLeftUnsetStillReportsAnOverdueCalibration)
+{
+    // The unit's clock does not read back and the user declines to set it: the calibration dates are
+    // measured against the computer's clock, not against the clock's stand-in first day (2007-01-01),
+    // against which no calibration would ever be overdue.
+    prompt.defaultAnswer = Prompt::Answer::No;
+    ConnectWithClock(1, OleDateTime::invalid());
+    comms.AnswerDate(OleDateTime::invalid());
+    EXPECT_EQ(page.InstrumentClock(), host.now);
+    comms.AnswerDate(At(2020, 3, 1, 0, 0, 0)); // user calibration six years overdue
+    comms.AnswerDate(At(2030, 1, 1, 0, 0, 0)); // factory calibration not yet due
+    ASSERT_EQ(host.calWarnings.size(), 1u);
+    EXPECT_EQ(host.calWarnings[0].kind, 0);
+}
+
 TEST_F(StartPageTest, TypeBAndCRunOnlyTheClockCheck)
 {
     for (int type : {2, 3}) {
