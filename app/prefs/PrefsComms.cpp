@@ -187,8 +187,11 @@ void CPrefsComms::OnAutoDetect()
         Prompt::current().warning(TranslateText(QStringLiteral("Unit already connected")), caption);
         return;
     }
+    // The link in use is the page's link type as last stored, not a button ticked since: the search
+    // must run on the serial comms object.
+    const int linkInUse = m_linkType;
     takeValues();
-    if (m_linkType != 1) {
+    if (linkInUse != 1) {
         m_linkType = 1;
         Profile::WriteInt(kSection, kLinkType, 1);
         m_host.CreateComms(1);

@@ -150,6 +150,20 @@ TEST_F(PrefsCommsTest, AutoDetect)
     EXPECT_EQ(host.createdComms.size(), 1u);
 }
 
+TEST_F(PrefsCommsTest, AutoDetectBuildsTheSerialLinkEvenWhenItsButtonWasTickedFirst)
+{
+    // The infrared link is in use; ticking the serial button alone changes nothing yet, so Auto
+    // Detect must still build the serial comms object before it searches the ports.
+    Profile::WriteInt("Communications", "Quorel Type", 2);
+    host.foundPort = 4;
+    auto sheet = ShowComms();
+    Radio(1328)->setChecked(true);
+    page->OnAutoDetect();
+    EXPECT_EQ(Profile::GetInt("Communications", "Quorel Type", -1), 1);
+    EXPECT_EQ(host.createdComms, (std::vector<int>{1}));
+    EXPECT_EQ(TypeAList()->currentText(), "COM4");
+}
+
 TEST_F(PrefsCommsTest, AutoDetectStopsWhenUnitConnectsDuringTheWait)
 {
     host.connectedAfterWait = true;
