@@ -308,9 +308,10 @@ bool CPrefsFiles::takeValues(bool report)
         }
         return false;
     };
+    // The oldest-log field is hidden: a stored value it cannot hold (negative) is not the user's to
+    // mend, so it passes through unchanged instead of keeping the page in front.
     int maxAge = 0;
-    if (!parseInt(m_maxAgeEdit->text(), maxAge) || maxAge < 0)
-        return refuse(m_maxAgeEdit, TranslateText(QStringLiteral("Enter a positive integer.")));
+    const bool maxAgeRead = parseInt(m_maxAgeEdit->text(), maxAge) && maxAge >= 0;
     int recent = 0;
     if (!parseInt(m_recentEdit->text(), recent))
         return refuse(m_recentEdit, TranslateText(QStringLiteral("Enter an integer.")));
@@ -318,7 +319,8 @@ bool CPrefsFiles::takeValues(bool report)
         return refuse(m_recentEdit, TranslateText(QStringLiteral("Enter an integer between %1 and %2."))
                                         .arg(kRecentMin)
                                         .arg(kRecentMax));
-    m_maxAge = maxAge;
+    if (maxAgeRead)
+        m_maxAge = maxAge;
     m_recentTotal = recent;
     m_promptQel = m_promptQelBox->isChecked() ? 1 : 0;
     m_promptQrg = m_promptQrgBox->isChecked() ? 1 : 0;

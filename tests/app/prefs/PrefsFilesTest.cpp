@@ -203,3 +203,15 @@ TEST_F(PrefsFilesTest, RecentSessionsRange)
         }
     }
 }
+
+TEST_F(PrefsFilesTest, UnreadableHiddenMaxAgePassesThroughWithoutLockingThePage)
+{
+    // The oldest-log field is hidden, so the user cannot mend a stored value it cannot hold: the page
+    // must still be left and stored, with the value passed through unchanged.
+    Profile::WriteInt("File", "Max age of log to expand", -1);
+    auto sheet = ShowFiles();
+    EXPECT_TRUE(sheet->SetActivePage(CPrefsSheet::kMiscPage));
+    EXPECT_TRUE(sheet->PressOk());
+    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_EQ(Profile::GetInt("File", "Max age of log to expand", 0), -1);
+}
