@@ -189,6 +189,25 @@ TEST(LanguageNumber, LocaleToIdentifier)
     EXPECT_EQ(LocaleIdOf(QLocale(QLocale::Chinese, QLocale::China)), "0804");
     EXPECT_EQ(LocaleIdOf(QLocale(QLocale::Korean, QLocale::SouthKorea)), "0412");
     EXPECT_EQ(LocaleIdOf(QLocale(QLocale::Swedish, QLocale::Sweden)), "0409");
+    // Spanish territories keep their own identifiers: only Spain, Mexico, Chile and the United States
+    // give Spanish.
+    const struct
+    {
+        QLocale::Territory territory;
+        const char* id;
+        int language;
+    } spanish[] = {
+        {QLocale::Spain, "0C0A", 6},        {QLocale::Mexico, "080A", 6},
+        {QLocale::Chile, "340A", 6},        {QLocale::UnitedStates, "540A", 6},
+        {QLocale::Argentina, "2C0A", 0},    {QLocale::Peru, "280A", 0},
+        {QLocale::Venezuela, "200A", 0},    {QLocale::Uruguay, "380A", 0},
+        {QLocale::LatinAmerica, "580A", 0}, {QLocale::PuertoRico, "500A", 0},
+    };
+    for (const auto& c : spanish) {
+        const QString id = LocaleIdOf(QLocale(QLocale::Spanish, c.territory));
+        EXPECT_EQ(id, QString::fromLatin1(c.id)) << c.id;
+        EXPECT_EQ(LanguageFromLocaleId(id), c.language) << c.id;
+    }
 }
 
 TEST(LanguageNumber, DerivedFromTheLocaleOnceAndStored)
