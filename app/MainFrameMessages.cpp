@@ -105,8 +105,9 @@ void CMainFrame::onCommsFinished()
             Prompt::current().stop(TranslateText(QStringLiteral("Log Too Small")));
             break;
         }
-        if (auto* app = CTrelvixApp::theApp())
-            app->DownloadLog(0);
+        auto* app = CTrelvixApp::theApp();
+        if (app && !app->DownloadLog(0))
+            refused();
         break;
     }
     case OP_DISPATCH_QUERY: {

@@ -155,6 +155,20 @@ TEST_F(FrameTest, LogSizeOf5300DecidesTheDownload)
     EXPECT_NE(frame->m_downloadBuffer, before);
 }
 
+TEST_F(FrameTest, RefusedDownloadAfterTheLogSizeIsReported)
+{
+    start();
+    comms()->SetUnit(4, true);
+    comms()->replyToGive = QByteArray(16, '\0');
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    comms()->accept = false; // the link refuses the download the size answer starts
+    prompt.clear();
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    EXPECT_EQ(comms()->downloads, 1);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The command was not carried out."));
+}
+
 TEST_F(FrameTest, DownloadOfOtherUnitsGoesStraightToTheLog)
 {
     start();
