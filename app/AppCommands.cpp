@@ -297,8 +297,9 @@ void CTrelvixApp::pruneGraphDocuments() const
 void CTrelvixApp::addGraphDocument(CDocument* document, QMdiSubWindow* frame)
 {
     pruneGraphDocuments();
-    if (m_graphDocs.size() < kMaxGraphDocuments)
-        m_graphDocs.push_back({document, frame});
+    // No fixed limit: a window left out of this list would not be asked to save when the program
+    // closes.
+    m_graphDocs.push_back({document, frame});
 }
 
 int CTrelvixApp::GraphDocumentCount() const

@@ -130,7 +130,7 @@ public:
     // `path`; false when the id is unknown or the folder cannot be resolved.
     static bool GetSpecialFolderPath(QString& path, int folderId);
 
-    // Open graph documents (at most 500), in opening order, and their views.
+    // Open graph documents (no fixed limit), in opening order, and their views.
     int GraphDocumentCount() const;
     QList<CDocument*> GraphDocuments() const;
     QList<QWidget*> GraphViews() const;
@@ -215,7 +215,6 @@ private:
         QPointer<CDocument> document;
         QPointer<QMdiSubWindow> frame;
     };
-    static constexpr int kMaxGraphDocuments = 500;
     static constexpr int kKeptSessions = 200;
     // The command state of one run: pages, graph documents, kept sessions.
     void resetCommandState();

@@ -194,6 +194,15 @@ TEST_F(FrameTest, RemovingAnUnlistedDocumentChangesNothing)
     EXPECT_EQ(app->GraphDocumentCount(), 0);
 }
 
+TEST_F(FrameTest, EveryOpenGraphDocumentIsListedBeyondFiveHundred)
+{
+    // Every listed document is asked to save at close, so none may be left out of the list.
+    start();
+    for (int i = 0; i < 501; ++i)
+        app->OpenSessionWindow(newSession());
+    EXPECT_EQ(app->GraphDocumentCount(), 501);
+}
+
 TEST_F(FrameTest, NewGraphOpensAModifiedSessionTiled)
 {
     start();
