@@ -532,18 +532,14 @@ void CStartPage::onCommsFinished()
         return;
     }
     case STEP_USER_CAL: {
-        const bool arrivedValid = m_instrumentDate->isValid();
-        *m_instrumentDate = ReplaceInvalidDate(*m_instrumentDate, type);
-        checkCalibration(arrivedValid, "User cal warning", "Warning -- User Calibration Due!!!", 0);
+        checkCalibration(type, "User cal warning", "Warning -- User Calibration Due!!!", 0);
         m_connectStep = STEP_FACTORY_CAL;
         if ((comms = m_host->Comms()))
             comms->ReadFactoryCalDate(this, m_instrumentDate);
         return;
     }
     case STEP_FACTORY_CAL: {
-        const bool arrivedValid = m_instrumentDate->isValid();
-        *m_instrumentDate = ReplaceInvalidDate(*m_instrumentDate, type);
-        checkCalibration(arrivedValid, "Factory cal warning", "Warning -- Authorised Calibration Due!!!", 1);
+        checkCalibration(type, "Factory cal warning", "Warning -- Authorised Calibration Due!!!", 1);
         m_connectStep = STEP_CLOCK;
         setInstrumentButtons(true);
         setFtpButton(true);
@@ -596,8 +592,10 @@ void CStartPage::onCommsFinished()
     }
 }
 
-void CStartPage::checkCalibration(bool arrivedValid, const char* profileEntry, const char* text, int kind)
+void CStartPage::checkCalibration(int deviceType, const char* profileEntry, const char* text, int kind)
 {
+    const bool arrivedValid = m_instrumentDate->isValid();
+    *m_instrumentDate = StartPageChecks::ReplaceInvalidDate(*m_instrumentDate, deviceType);
     const int setting = Profile::GetInt(kCommunications, QString::fromLatin1(profileEntry), 1);
     if (StartPageChecks::IsCalibrationDue(m_instrumentClock, *m_instrumentDate, arrivedValid, setting))
         m_host->RunCalibrationWarning(TranslateText(QString::fromLatin1(text)), kind);

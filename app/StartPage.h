@@ -147,7 +147,9 @@ private:
     int deviceType() const;
     void onQuorelConnected();
     void onCommsFinished();
-    void checkCalibration(bool arrivedValid, const char* profileEntry, const char* text, int kind);
+    // The calibration date just read (an invalid one replaced by the family's first day) against the
+    // instrument clock; warns when due and the warning is on.
+    void checkCalibration(int deviceType, const char* profileEntry, const char* text, int kind);
     void sendConnectFinished();
     void reportShortReply();
     void onFormResized();
