@@ -1,15 +1,15 @@
-#include "AboutDlg.h"
+#include "app/AboutDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "HyperText.h"
-#include "PasswordDlg.h"
-#include "ResourceIcon.h"
-#include "TrelvixApp.h"
-#include "VersionInfo.h"
+#include "app/PasswordDlg.h"
+#include "app/TrelvixApp.h"
+#include "app/VersionInfo.h"
 #include "controls/ControlId.h"
+#include "controls/HyperText.h"
+#include "controls/ResourceIcon.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "AppComPortMap.h"
+#include "app/AppComPortMap.h"
 
-#include "ComPortTable.h"
-#include "TrelvixApp.h"
+#include "app/ComPortTable.h"
+#include "app/TrelvixApp.h"
 
 QString AppComPortMap::DevicePath(int number) const
 {

@@ -3,7 +3,7 @@
 // "COM Ports" map, presence from the table of ports found at start-up (so a stored path of an
 // unplugged adapter does not count as present). One instance lives for the whole run.
 
-#include "serial/ComPortMap.h"
+#include "comms/serial/ComPortMap.h"
 
 class AppComPortMap final : public ComPortMap
 {

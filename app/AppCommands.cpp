@@ -1,6 +1,6 @@
 // The application's commands: page switches, opening files and sessions, the recent-file list, the
 // kept-session ring, the connection log and the log download.
-#include "TrelvixApp.h"
+#include "app/TrelvixApp.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -9,18 +9,18 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
-#include "AppCommands.h"
-#include "AppMessages.h"
-#include "CommandIds.h"
-#include "CommsBase.h"
-#include "Log.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "RecentFiles.h"
-#include "Session.h"
-#include "Translation.h"
-#include "prefs/PrefsHost.h"
-#include "prefs/PrefsSheet.h"
+#include "app/AppCommands.h"
+#include "app/CommandIds.h"
+#include "app/RecentFiles.h"
+#include "app/prefs/PrefsHost.h"
+#include "app/prefs/PrefsSheet.h"
+#include "comms/CommsBase.h"
+#include "data/logs/Log.h"
+#include "data/model/Session.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AppHosts.h"
+#include "app/AppHosts.h"
 
 #include <QMdiSubWindow>
 
-#include "CommandIds.h"
-#include "CommsBase.h"
-#include "TrelvixApp.h"
+#include "app/CommandIds.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // over CTrelvixApp and its main frame. The application owns one; it outlives every start page.
 // Thread rule: user-interface thread only.
 
-#include "StartPageHost.h"
+#include "app/StartPageHost.h"
 
 class CTrelvixApp;
 

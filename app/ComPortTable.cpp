@@ -1,9 +1,9 @@
-#include "ComPortTable.h"
+#include "app/ComPortTable.h"
 
 #include <QHash>
 #include <QSerialPortInfo>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 int ComNumberFromFriendlyName(const QString& friendlyName)
 {

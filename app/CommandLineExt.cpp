@@ -1,4 +1,4 @@
-#include "CommandLineExt.h"
+#include "app/CommandLineExt.h"
 
 namespace {
 

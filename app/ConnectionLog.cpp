@@ -1,8 +1,8 @@
-#include "ConnectionLog.h"
+#include "app/ConnectionLog.h"
 
 #include <QFile>
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 ConnectionLog::ConnectionLog(bool on, QString folder) : m_on(on), m_folder(std::move(folder)) {}
 

@@ -1,4 +1,4 @@
-#include "GuiPrompt.h"
+#include "app/GuiPrompt.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

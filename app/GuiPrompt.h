@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Prompt.h"
+#include "platform/Prompt.h"
 
 class GuiPrompt final : public Prompt
 {

@@ -1,4 +1,4 @@
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,21 +10,21 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "AppComPortMap.h"
-#include "CommsBase.h"
-#include "Gas.h"
-#include "Log.h"
-#include "MainToolBar.h"
-#include "MdiClient.h"
-#include "Profile.h"
-#include "ServiceMode.h"
-#include "StartPage.h"
-#include "Translation.h"
-#include "TrayHost.h"
-#include "TrayMode.h"
-#include "TrelvixApp.h"
+#include "app/AppComPortMap.h"
+#include "app/MainToolBar.h"
+#include "app/MdiClient.h"
+#include "app/ServiceMode.h"
+#include "app/StartPage.h"
+#include "app/TrayHost.h"
+#include "app/TrayMode.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
+#include "comms/serial/QuorelComms.h"
 #include "controls/ControlId.h"
-#include "serial/QuorelComms.h"
+#include "data/logs/Log.h"
+#include "data/model/Gas.h"
+#include "platform/Profile.h"
+#include "tables/Translation.h"
 
 namespace {
 

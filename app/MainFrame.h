@@ -28,9 +28,9 @@
 #include <QPointer>
 #include <boost/shared_ptr.hpp>
 
-#include "CommsHost.h"
-#include "RegisteredMessage.h"
-#include "WindowList.h"
+#include "app/WindowList.h"
+#include "comms/CommsHost.h"
+#include "platform/RegisteredMessage.h"
 
 class CCommsBase;
 class CMainClient;

@@ -1,6 +1,6 @@
 // The main frame's commands and their routing: the active view, its document and its child frame
 // first, then the frame, then the application object.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <QAction>
 #include <QDate>
@@ -8,19 +8,19 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
-#include "CommandIds.h"
-#include "CommsBase.h"
-#include "MainFrameRules.h"
-#include "MainToolBar.h"
-#include "MdiClient.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "Session.h"
-#include "StartFrame.h"
-#include "StartPage.h"
-#include "Translation.h"
-#include "TrelvixApp.h"
+#include "app/CommandIds.h"
+#include "app/MainFrameRules.h"
+#include "app/MainToolBar.h"
+#include "app/MdiClient.h"
+#include "app/StartFrame.h"
+#include "app/StartPage.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
+#include "data/model/Session.h"
 #include "docview/DocTemplate.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The main frame's menus, toolbar, update rules, tool tips and help.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,17 +15,17 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "CommandIds.h"
-#include "CommsBase.h"
-#include "MainFrameRules.h"
-#include "MainToolBar.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "RecentFiles.h"
-#include "StartPage.h"
-#include "Translation.h"
-#include "TrelvixApp.h"
+#include "app/CommandIds.h"
+#include "app/MainFrameRules.h"
+#include "app/MainToolBar.h"
+#include "app/RecentFiles.h"
+#include "app/StartPage.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The main frame's registered messages, the hand-over of a second start, dropped files and closing.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,18 +8,18 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "AppCommands.h"
-#include "AppMessages.h"
-#include "CommsBase.h"
-#include "CommsMsgDlg.h"
-#include "MainFrameRules.h"
-#include "NameTables.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "SCDlg.h"
-#include "Translation.h"
-#include "TrayMode.h"
-#include "TrelvixApp.h"
+#include "app/AppCommands.h"
+#include "app/MainFrameRules.h"
+#include "app/TrayMode.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
+#include "comms/CommsMsgDlg.h"
+#include "controls/SCDlg.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "MainFrameRules.h"
+#include "app/MainFrameRules.h"
 
 #include <map>
 
-#include "CommandIds.h"
-#include "Translation.h"
+#include "app/CommandIds.h"
+#include "tables/Translation.h"
 
 namespace frame {
 

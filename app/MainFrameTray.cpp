@@ -1,10 +1,10 @@
 // The main frame's side of tray mode: the frame owns the CTrayMode and answers its host questions.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "CommsBase.h"
-#include "TrayHost.h"
-#include "TrayMode.h"
-#include "TrelvixApp.h"
+#include "app/TrayHost.h"
+#include "app/TrayMode.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
 
 namespace {
 

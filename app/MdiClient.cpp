@@ -1,4 +1,4 @@
-#include "MdiClient.h"
+#include "app/MdiClient.h"
 
 #include <QBrush>
 #include <QResizeEvent>

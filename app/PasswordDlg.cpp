@@ -1,4 +1,4 @@
-#include "PasswordDlg.h"
+#include "app/PasswordDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ResourceIcon.h"
-#include "TrelvixApp.h"
+#include "app/TrelvixApp.h"
 #include "controls/ControlId.h"
+#include "controls/ResourceIcon.h"
 
 namespace {
 constexpr int kPadlockIcon = 372;

@@ -1,6 +1,6 @@
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 namespace recent {
 

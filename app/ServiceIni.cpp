@@ -1,11 +1,11 @@
-#include "ServiceIni.h"
+#include "app/ServiceIni.h"
 
 #include <QFile>
 
-#include "ByteReader.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "ServiceMode.h"
+#include "app/ServiceMode.h"
+#include "platform/ByteReader.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 
 namespace service {
 namespace {

@@ -1,11 +1,11 @@
-#include "ServiceMode.h"
+#include "app/ServiceMode.h"
 
 #include <atomic>
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 namespace service {
 namespace {

@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <unistd.h>
 
@@ -11,11 +11,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include "AppMessages.h"
-#include "ByteReader.h"
-#include "ByteWriter.h"
-#include "Paths.h"
-#include "Profile.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "tables/AppMessages.h"
 
 namespace {
 

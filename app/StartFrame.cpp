@@ -1,12 +1,12 @@
-#include "StartFrame.h"
+#include "app/StartFrame.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 
-#include "StartPage.h"
-#include "Translation.h"
+#include "app/StartPage.h"
+#include "tables/Translation.h"
 
 CStartFrame::CStartFrame(QWidget* parent) : QMdiSubWindow(parent)
 {

@@ -1,4 +1,4 @@
-#include "StartPage.h"
+#include "app/StartPage.h"
 
 #include <QAction>
 #include <QDir>
@@ -9,19 +9,19 @@
 #include <QResizeEvent>
 #include <boost/make_shared.hpp>
 
-#include "AppMessages.h"
-#include "ColorStatic.h"
-#include "CommsBase.h"
-#include "ControlId.h"
-#include "LinkNames.h"
-#include "Logo.h"
-#include "Paths.h"
-#include "PictureEx.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "StartPageChecks.h"
-#include "StartPageHost.h"
-#include "Translation.h"
+#include "app/StartPageChecks.h"
+#include "app/StartPageHost.h"
+#include "comms/CommsBase.h"
+#include "comms/LinkNames.h"
+#include "controls/ColorStatic.h"
+#include "controls/ControlId.h"
+#include "controls/Logo.h"
+#include "controls/PictureEx.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 namespace {
 

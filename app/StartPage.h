@@ -22,10 +22,10 @@
 #include <QString>
 #include <boost/shared_ptr.hpp>
 
-#include "CentreDialog.h"
-#include "CommandIds.h"
-#include "OleDateTime.h"
-#include "RegisteredMessage.h"
+#include "app/CommandIds.h"
+#include "controls/CentreDialog.h"
+#include "platform/OleDateTime.h"
+#include "platform/RegisteredMessage.h"
 
 class CColorStatic;
 class CLogo;

@@ -1,8 +1,8 @@
-#include "StartPageChecks.h"
+#include "app/StartPageChecks.h"
 
 #include <cmath>
 
-#include "ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace StartPageChecks {
 

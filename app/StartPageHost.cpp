@@ -1,8 +1,8 @@
-#include "StartPageHost.h"
+#include "app/StartPageHost.h"
 
 #include <QFile>
 
-#include "CalWarningMsg.h"
+#include "comms/CalWarningMsg.h"
 
 void StartPageHost::RunCalibrationWarning(const QString& text, int kind)
 {

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 class CCommsBase;
 class QObject;

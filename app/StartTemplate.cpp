@@ -1,8 +1,8 @@
-#include "StartTemplate.h"
+#include "app/StartTemplate.h"
 
-#include "StartDoc.h"
-#include "StartFrame.h"
-#include "StartPage.h"
+#include "app/StartDoc.h"
+#include "app/StartFrame.h"
+#include "app/StartPage.h"
 
 std::unique_ptr<CDocTemplate> MakeStartTemplate(StartPageHost* host)
 {

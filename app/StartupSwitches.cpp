@@ -1,9 +1,9 @@
-#include "StartupSwitches.h"
+#include "app/StartupSwitches.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 bool TakeConnectionLogSwitch()
 {

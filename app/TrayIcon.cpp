@@ -1,8 +1,8 @@
-#include "TrayIcon.h"
+#include "app/TrayIcon.h"
 
 #include <QPainter>
 
-#include "ResourceIcon.h"
+#include "controls/ResourceIcon.h"
 
 CTrayIcon::CTrayIcon(QObject* parent) : QObject(parent) {}
 

@@ -1,15 +1,15 @@
-#include "TrayMode.h"
+#include "app/TrayMode.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include "CommsBase.h"
-#include "CommsProgress.h"
-#include "FontFallback.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "Translation.h"
-#include "TrayHost.h"
+#include "app/TrayHost.h"
+#include "comms/CommsBase.h"
+#include "comms/CommsProgress.h"
+#include "controls/FontFallback.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 namespace {
 

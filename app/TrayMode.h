@@ -23,11 +23,11 @@
 #include <QPoint>
 #include <QSystemTrayIcon>
 
-#include "BalloonHelp.h"
-#include "BalloonSlot.h"
-#include "RegisteredMessage.h"
-#include "TrayIcon.h"
-#include "TrayIconPosition.h"
+#include "app/TrayIcon.h"
+#include "controls/BalloonHelp.h"
+#include "controls/BalloonSlot.h"
+#include "controls/TrayIconPosition.h"
+#include "platform/RegisteredMessage.h"
 
 class QMenu;
 class TrayHost;

@@ -1,4 +1,4 @@
-#include "TrelvixApp.h"
+#include "app/TrelvixApp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,23 +6,23 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 
-#include "AboutDlg.h"
-#include "AppHosts.h"
-#include "CommandLineExt.h"
-#include "CommsBase.h"
-#include "GuiPrompt.h"
-#include "MainFrame.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "SCDlg.h"
-#include "ServiceIni.h"
-#include "ServiceMode.h"
-#include "SingleInstance.h"
-#include "StartTemplate.h"
-#include "StartupSwitches.h"
-#include "Translation.h"
+#include "app/AboutDlg.h"
+#include "app/AppHosts.h"
+#include "app/CommandLineExt.h"
+#include "app/GuiPrompt.h"
+#include "app/MainFrame.h"
+#include "app/ServiceIni.h"
+#include "app/ServiceMode.h"
+#include "app/SingleInstance.h"
+#include "app/StartTemplate.h"
+#include "app/StartupSwitches.h"
+#include "comms/CommsBase.h"
+#include "controls/SCDlg.h"
 #include "docview/DocTemplate.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QMdiSubWindow>
 #include <boost/shared_ptr.hpp>
 
-#include "ComPortTable.h"
-#include "ConnectionLog.h"
-#include "MainFrame.h"
+#include "app/ComPortTable.h"
+#include "app/ConnectionLog.h"
+#include "app/MainFrame.h"
 #include "docview/DocTemplate.h"
 
 class PrefsHost;

@@ -1,6 +1,6 @@
-#include "VersionInfo.h"
+#include "app/VersionInfo.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 namespace kestrane::windows {
 

@@ -1,7 +1,7 @@
 // The program: the application object's start-up, its event loop and its exit.
-#include "AppMessages.h"
-#include "GuiPrompt.h"
-#include "TrelvixApp.h"
+#include "app/GuiPrompt.h"
+#include "app/TrelvixApp.h"
+#include "tables/AppMessages.h"
 
 int main(int argc, char** argv)
 {

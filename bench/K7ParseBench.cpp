@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "../tests/data/logs5400k7/DownloadFixture.h"
-#include "Log.h"
-#include "LogWorker5400SortRecord.h"
+#include "data/logs/Log.h"
+#include "data/logs/LogWorker5400SortRecord.h"
+#include "tests/data/logs5400k7/DownloadFixture.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include <QTimer>
 #include <boost/make_shared.hpp>
 
-#include "PtyPair.h"
-#include "SimQuorelLogger.h"
-#include "serial/ComPortMap.h"
-#include "serial/QuorelComms.h"
-#include "serial/RawDownloadSink.h"
-#include "serial/SerialLogStarter.h"
-#include "serial/SerialPortOpener.h"
+#include "comms/serial/ComPortMap.h"
+#include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
+#include "comms/serial/SerialLogStarter.h"
+#include "comms/serial/SerialPortOpener.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimQuorelLogger.h"
 
 namespace {
 

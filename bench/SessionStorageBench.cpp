@@ -2,7 +2,7 @@
 // container (the data of a session file's "SessionDataBlock").
 #include <benchmark/benchmark.h>
 
-#include "Session.h"
+#include "data/model/Session.h"
 
 namespace {
 

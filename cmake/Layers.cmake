@@ -1,7 +1,8 @@
 # Layer rules kept in the build, not in prose.
 #
 # trelvix_layer(name DIR dir [RECURSE] [NO_WIDGETS] DEPS ...): a static library of every .cpp under
-# `dir` (new files are picked up at the next configure), public headers in `dir` and its subfolders.
+# `dir` (new files are picked up at the next configure). There is one include root, the repository
+# root: every project include names its folder (#include "data/model/Session.h").
 # A folder with no sources yet gives an interface target, so later layers can already name it.
 #
 # NO_WIDGETS: the target must not use QtWidgets. It may not link Widgets or PrintSupport, and a check
@@ -28,11 +29,11 @@ function(trelvix_layer name)
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${L_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${L_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
   if(L_NO_WIDGETS)

@@ -1,4 +1,4 @@
-#include "CalWarningMsg.h"
+#include "comms/CalWarningMsg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ControlId.h"
-#include "Profile.h"
-#include "Translation.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "tables/Translation.h"
 
 CCalWarningMsg::CCalWarningMsg(QWidget* parent) : QDialog(parent)
 {

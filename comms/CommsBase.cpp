@@ -1,4 +1,4 @@
-#include "CommsBase.h"
+#include "comms/CommsBase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "AppMessages.h"
-#include "CommsHost.h"
-#include "CommsProgress.h"
-#include "CommsTexts.h"
-#include "ControlId.h"
-#include "LinkNames.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "Translation.h"
+#include "comms/CommsHost.h"
+#include "comms/CommsProgress.h"
+#include "comms/CommsTexts.h"
+#include "comms/LinkNames.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 using namespace comms;
 

@@ -32,9 +32,9 @@
 #include <QWidget>
 #include <boost/shared_ptr.hpp>
 
-#include "CommsModes.h"
-#include "OleDateTime.h"
-#include "RegisteredMessage.h"
+#include "comms/CommsModes.h"
+#include "platform/OleDateTime.h"
+#include "platform/RegisteredMessage.h"
 
 class CCommsProgress;
 class CommsHost;

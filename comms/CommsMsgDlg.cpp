@@ -1,4 +1,4 @@
-#include "CommsMsgDlg.h"
+#include "comms/CommsMsgDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "AppMessages.h"
-#include "ControlId.h"
-#include "Translation.h"
+#include "controls/ControlId.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 CCommsMsgDlg::CCommsMsgDlg(QWidget* parent, const QString& message, const QString& caption, bool showCancel)
     : QDialog(parent), m_message(message), m_caption(caption), m_showCancel(showCancel)

@@ -10,7 +10,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "RegisteredMessage.h"
+#include "platform/RegisteredMessage.h"
 
 class QLabel;
 class QProgressBar;

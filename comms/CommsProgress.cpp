@@ -1,9 +1,9 @@
-#include "CommsProgress.h"
+#include "comms/CommsProgress.h"
 
 #include <algorithm>
 
-#include "AppMessages.h"
-#include "ControlId.h"
+#include "controls/ControlId.h"
+#include "tables/AppMessages.h"
 
 CCommsProgress::CCommsProgress(QWidget* parent) : QProgressBar(parent)
 {

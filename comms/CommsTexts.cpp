@@ -1,7 +1,7 @@
-#include "CommsTexts.h"
+#include "comms/CommsTexts.h"
 
-#include "CommsModes.h"
-#include "Translation.h"
+#include "comms/CommsModes.h"
+#include "tables/Translation.h"
 
 namespace comms {
 

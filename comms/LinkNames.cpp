@@ -1,4 +1,4 @@
-#include "LinkNames.h"
+#include "comms/LinkNames.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "ArchiveStream.h"
+#include "platform/ArchiveStream.h"
 
 #include <algorithm>
 

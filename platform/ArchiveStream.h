@@ -30,10 +30,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
-#include "CodePage.h"
-#include "OleDateTime.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/CodePage.h"
+#include "platform/OleDateTime.h"
 
 class ArchiveStream
 {

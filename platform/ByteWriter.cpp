@@ -1,4 +1,4 @@
-#include "ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 #include <cstring>
 

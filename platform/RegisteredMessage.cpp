@@ -1,4 +1,4 @@
-#include "RegisteredMessage.h"
+#include "platform/RegisteredMessage.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "Prompt.h"
+#include "platform/Prompt.h"
 
 class ScriptedPrompt final : public Prompt
 {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 int main(int argc, char** argv)
 {

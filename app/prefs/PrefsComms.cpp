@@ -1,4 +1,4 @@
-#include "PrefsComms.h"
+#include "app/prefs/PrefsComms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +10,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "ControlId.h"
-#include "PrefsHost.h"
-#include "PrefsRules.h"
-#include "PrefsSheet.h"
-#include "PrefsWidgets.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "Translation.h"
+#include "app/prefs/PrefsHost.h"
+#include "app/prefs/PrefsRules.h"
+#include "app/prefs/PrefsSheet.h"
+#include "app/prefs/PrefsWidgets.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //
 // Thread rule: user-interface thread only.
 
-#include "PropertyPage.h"
+#include "controls/PropertyPage.h"
 
 class PrefsHost;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "PrefsFiles.h"
+#include "app/prefs/PrefsFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +13,14 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
-#include "ControlId.h"
-#include "PrefsHost.h"
-#include "PrefsRules.h"
-#include "PrefsWidgets.h"
-#include "Profile.h"
-#include "ProfileDefaults.h"
-#include "Prompt.h"
-#include "Translation.h"
+#include "app/prefs/PrefsHost.h"
+#include "app/prefs/PrefsRules.h"
+#include "app/prefs/PrefsWidgets.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/ProfileDefaults.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QList>
 #include <QLocale>
 
-#include "PropertyPage.h"
+#include "controls/PropertyPage.h"
 
 class PrefsHost;
 class QCheckBox;

@@ -1,10 +1,10 @@
-#include "PrefsHost.h"
+#include "app/prefs/PrefsHost.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
-#include "FolderDialog.h"
-#include "Paths.h"
+#include "controls/FolderDialog.h"
+#include "platform/Paths.h"
 
 QString PrefsHost::InstallFolder()
 {

@@ -6,7 +6,7 @@
 //
 // Thread rule: user-interface thread only.
 
-#include "PropertyPage.h"
+#include "controls/PropertyPage.h"
 
 class PrefsHost;
 class QComboBox;

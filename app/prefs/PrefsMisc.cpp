@@ -1,4 +1,4 @@
-#include "PrefsMisc.h"
+#include "app/prefs/PrefsMisc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,17 +10,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "ControlId.h"
-#include "FontCombo.h"
-#include "PrefsHost.h"
-#include "PrefsRules.h"
-#include "PrefsSheet.h"
-#include "PrefsWidgets.h"
-#include "Profile.h"
-#include "ProfileDefaults.h"
-#include "Prompt.h"
-#include "TipWnd.h" // completes the preview window type FontCombo.h holds
-#include "Translation.h"
+#include "app/prefs/PrefsHost.h"
+#include "app/prefs/PrefsRules.h"
+#include "app/prefs/PrefsSheet.h"
+#include "app/prefs/PrefsWidgets.h"
+#include "controls/ControlId.h"
+#include "controls/FontCombo.h"
+#include "controls/TipWnd.h" // completes the preview window type FontCombo.h holds
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/ProfileDefaults.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 //
 // Thread rule: user-interface thread only.
 
-#include "PropertyPage.h"
+#include "controls/PropertyPage.h"
 
 class CFontCombo;
 class PrefsHost;

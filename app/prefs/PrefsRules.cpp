@@ -1,6 +1,6 @@
-#include "PrefsRules.h"
+#include "app/prefs/PrefsRules.h"
 
-#include "Translation.h"
+#include "tables/Translation.h"
 
 namespace prefs {
 

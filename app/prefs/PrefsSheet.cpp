@@ -1,15 +1,15 @@
-#include "PrefsSheet.h"
+#include "app/prefs/PrefsSheet.h"
 
 #include <QPushButton>
 
-#include "PrefsComms.h"
-#include "PrefsFiles.h"
-#include "PrefsHost.h"
-#include "PrefsLanguage.h"
-#include "PrefsMisc.h"
-#include "Profile.h"
-#include "Prompt.h"
-#include "Translation.h"
+#include "app/prefs/PrefsComms.h"
+#include "app/prefs/PrefsFiles.h"
+#include "app/prefs/PrefsHost.h"
+#include "app/prefs/PrefsLanguage.h"
+#include "app/prefs/PrefsMisc.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 CPrefsSheet::CPrefsSheet(const QString& caption, QWidget* parent, int firstPage, PrefsHost& host)
     : CPropertySheet(caption, parent, firstPage), m_host(host)

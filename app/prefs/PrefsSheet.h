@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "PropertySheet.h"
+#include "controls/PropertySheet.h"
 
 class CPrefsComms;
 class CPrefsFiles;

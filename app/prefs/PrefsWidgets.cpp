@@ -1,4 +1,4 @@
-#include "PrefsWidgets.h"
+#include "app/prefs/PrefsWidgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "ControlId.h"
+#include "controls/ControlId.h"
 
 class QComboBox;
 class QWidget;

@@ -1,6 +1,6 @@
-#include "ComPortMap.h"
+#include "comms/serial/ComPortMap.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 QString ProfileComPortMap::DevicePath(int number) const
 {

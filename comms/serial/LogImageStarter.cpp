@@ -1,8 +1,8 @@
-#include "LogImageStarter.h"
+#include "comms/serial/LogImageStarter.h"
 
 #include <boost/make_shared.hpp>
 
-#include "Log.h"
+#include "data/logs/Log.h"
 
 boost::shared_ptr<Log> LogImageStarter::StartLog(const QString& name, const QString& path, QObject* notify,
                                                  const boost::shared_ptr<QByteArray>& image, bool typeA)

@@ -1,4 +1,4 @@
-#include "QuorelComms.h"
+#include "comms/serial/QuorelComms.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -6,16 +6,16 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "AppMessages.h"
-#include "ComPortMap.h"
-#include "CommsMsgDlg.h"
-#include "CommsProgress.h"
-#include "LogImageStarter.h"
-#include "Prompt.h"
-#include "QuorelRules.h"
-#include "SerialPortOpener.h"
-#include "Translation.h"
-#include "transport/ByteStream.h"
+#include "comms/CommsMsgDlg.h"
+#include "comms/CommsProgress.h"
+#include "comms/serial/ComPortMap.h"
+#include "comms/serial/LogImageStarter.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/SerialPortOpener.h"
+#include "comms/transport/ByteStream.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 using namespace comms;
 using namespace quorel;

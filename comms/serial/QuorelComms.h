@@ -21,8 +21,8 @@
 
 #include <QByteArray>
 
-#include "CommsBase.h"
-#include "SerialTiming.h"
+#include "comms/CommsBase.h"
+#include "comms/serial/SerialTiming.h"
 
 class ByteStream;
 class CCommsMsgDlg;

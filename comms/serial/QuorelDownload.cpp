@@ -1,17 +1,17 @@
 // The serial comms' log download: the plain flow (the whole memory as the unit sends it) and the
 // block flow (Type B and D in tray mode: the first four blocks, then the log's blocks one by one).
-#include "QuorelComms.h"
+#include "comms/serial/QuorelComms.h"
 
 #include <QLabel>
 
-#include "AppMessages.h"
-#include "CommsHost.h"
-#include "CommsProgress.h"
-#include "QuorelRules.h"
-#include "RawDownloadSink.h"
-#include "SerialLogStarter.h"
-#include "XmodemBlock.h"
-#include "transport/ByteStream.h"
+#include "comms/CommsHost.h"
+#include "comms/CommsProgress.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/RawDownloadSink.h"
+#include "comms/serial/SerialLogStarter.h"
+#include "comms/serial/XmodemBlock.h"
+#include "comms/transport/ByteStream.h"
+#include "tables/AppMessages.h"
 
 using namespace comms;
 using namespace quorel;

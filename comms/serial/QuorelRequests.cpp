@@ -1,12 +1,12 @@
 // The serial comms' parameter, clock, calibration-date and log-clear requests.
-#include "QuorelComms.h"
+#include "comms/serial/QuorelComms.h"
 
 #include <QLabel>
 
-#include "CommsProgress.h"
-#include "QuorelRules.h"
-#include "XmodemBlock.h"
-#include "transport/ByteStream.h"
+#include "comms/CommsProgress.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/XmodemBlock.h"
+#include "comms/transport/ByteStream.h"
 
 using namespace comms;
 using namespace quorel;

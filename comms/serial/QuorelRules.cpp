@@ -1,9 +1,9 @@
-#include "QuorelRules.h"
+#include "comms/serial/QuorelRules.h"
 
 #include <algorithm>
 
-#include "ByteReader.h"
-#include "TypeDMfgDateEncMethod.h"
+#include "data/core/TypeDMfgDateEncMethod.h"
+#include "platform/ByteReader.h"
 
 namespace quorel {
 

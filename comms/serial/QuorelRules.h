@@ -12,7 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 namespace quorel {
 

@@ -1,7 +1,7 @@
-#include "SerialPortOpener.h"
+#include "comms/serial/SerialPortOpener.h"
 
-#include "ComPortMap.h"
-#include "SerialPortStream.h"
+#include "comms/serial/ComPortMap.h"
+#include "comms/serial/SerialPortStream.h"
 
 std::unique_ptr<ByteStream> QSerialPortOpener::Open(int comNumber, QString& error)
 {

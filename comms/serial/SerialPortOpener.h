@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "transport/ByteStream.h"
+#include "comms/transport/ByteStream.h"
 
 class ComPortMap;
 

@@ -1,4 +1,4 @@
-#include "SerialPortStream.h"
+#include "comms/serial/SerialPortStream.h"
 
 namespace {
 constexpr int kWriteWaitMs = 1000;     // longest wait for the driver to take a command's bytes

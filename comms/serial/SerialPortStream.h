@@ -5,7 +5,7 @@
 
 #include <QSerialPort>
 
-#include "transport/ByteStream.h"
+#include "comms/transport/ByteStream.h"
 
 class SerialPortStream final : public ByteStream
 {

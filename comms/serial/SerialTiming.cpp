@@ -1,4 +1,4 @@
-#include "SerialTiming.h"
+#include "comms/serial/SerialTiming.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
-#include "XmodemBlock.h"
+#include "comms/serial/XmodemBlock.h"
 
-#include "ByteReader.h"
-#include "QuorelRules.h"
+#include "comms/serial/QuorelRules.h"
+#include "platform/ByteReader.h"
 
 namespace quorel {
 

@@ -2,7 +2,7 @@
 // Base of the 5400 parameter blocks ("CH_CAL", "USER", ...) and the 5400 event entries. See
 // ParameterBlock.h for the behaviour and the shape of a derived block.
 
-#include "ParameterBlock.h"
+#include "data/core/ParameterBlock.h"
 
 struct Quorel5400Family;
 

@@ -2,7 +2,7 @@
 // Base of the K7, Tlm and NX parameter blocks, the telemetry communications block and the K7 event and
 // system entries. See ParameterBlock.h for the behaviour and the shape of a derived block.
 
-#include "ParameterBlock.h"
+#include "data/core/ParameterBlock.h"
 
 struct CorvelleFamily;
 

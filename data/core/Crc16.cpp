@@ -1,4 +1,4 @@
-#include "Crc16.h"
+#include "data/core/Crc16.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "FileMan.h"
+#include "data/core/FileMan.h"
 
 #include <stdexcept>
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
-#include "CodePage.h"
-#include "Translation.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/CodePage.h"
+#include "tables/Translation.h"
 
 namespace {
 

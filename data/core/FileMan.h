@@ -30,7 +30,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Block.h"
+#include "data/core/Block.h"
 
 class FileMan
 {

@@ -15,7 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
 
 template <class Family> class ParameterBlock : public ParameterFields
 {

@@ -1,11 +1,11 @@
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
 
 #include <bit>
 
-#include "ByteReader.h"
-#include "CodePage.h"
-#include "Crc16.h"
-#include "Translation.h"
+#include "data/core/Crc16.h"
+#include "platform/ByteReader.h"
+#include "platform/CodePage.h"
+#include "tables/Translation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 class ParameterFields
 {

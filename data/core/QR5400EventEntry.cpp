@@ -1,9 +1,9 @@
-#include "QR5400EventEntry.h"
+#include "data/core/QR5400EventEntry.h"
 
 #include <array>
 
-#include "ByteReader.h"
-#include "Translation.h"
+#include "platform/ByteReader.h"
+#include "tables/Translation.h"
 
 namespace {
 

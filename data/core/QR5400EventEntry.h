@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "CommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
 
 class QR5400EventEntry : public CommonParameterBlock
 {

@@ -1,4 +1,4 @@
-#include "SMfgDate.h"
+#include "data/core/SMfgDate.h"
 
 namespace kestrane::utils::devices {
 

@@ -1,4 +1,4 @@
-#include "TypeARange.h"
+#include "data/core/TypeARange.h"
 
 namespace kestrane::utils::devices {
 

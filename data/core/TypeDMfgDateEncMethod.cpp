@@ -1,4 +1,4 @@
-#include "TypeDMfgDateEncMethod.h"
+#include "data/core/TypeDMfgDateEncMethod.h"
 
 namespace kestrane::utils::devices {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "SMfgDate.h"
+#include "data/core/SMfgDate.h"
 
 namespace kestrane::utils::devices {
 

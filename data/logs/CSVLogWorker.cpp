@@ -1,4 +1,4 @@
-#include "CSVLogWorker.h"
+#include "data/logs/CSVLogWorker.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "CorvelleEventEntry.h"
+#include "data/logs/CorvelleEventEntry.h"
 
-#include "ByteReader.h"
+#include "platform/ByteReader.h"
 
 bool CorvelleEventEntry::FromBytes(const QByteArray& image)
 {

@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
 
 class CorvelleEventEntry : public CorvelleCommonParameterBlock
 {

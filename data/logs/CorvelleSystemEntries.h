@@ -7,8 +7,8 @@
 
 #include <QByteArray>
 
-#include "CorvelleCommonParameterBlock.h"
-#include "QR5400SystemEntries.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/logs/QR5400SystemEntries.h"
 
 class CorvelleSystemEntries : public CorvelleCommonParameterBlock
 {

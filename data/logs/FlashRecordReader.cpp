@@ -1,8 +1,8 @@
-#include "FlashRecordReader.h"
+#include "data/logs/FlashRecordReader.h"
 
 #include <algorithm>
 
-#include "Crc16.h"
+#include "data/core/Crc16.h"
 
 std::uint16_t FlashRecordReader::PageTag(std::span<const std::uint8_t> page)
 {

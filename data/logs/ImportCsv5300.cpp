@@ -3,9 +3,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "CSVLogWorker.h"
-#include "FamilyCodes.h"
-#include "Session.h"
+#include "data/logs/CSVLogWorker.h"
+#include "data/model/FamilyCodes.h"
+#include "data/model/Session.h"
 
 namespace {
 constexpr int kCsvFamily = kFamilyCsv5300;

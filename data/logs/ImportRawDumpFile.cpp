@@ -6,12 +6,12 @@
 
 #include <boost/make_shared.hpp>
 
-#include "ByteReader.h"
-#include "ImportRawDumpRules.h"
-#include "NameTables.h"
-#include "Prompt.h"
-#include "Session.h"
-#include "Translation.h"
+#include "data/logs/ImportRawDumpRules.h"
+#include "data/model/Session.h"
+#include "platform/ByteReader.h"
+#include "platform/Prompt.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
 
 using namespace RawDump;
 

@@ -1,4 +1,4 @@
-#include "ImportRawDumpRules.h"
+#include "data/logs/ImportRawDumpRules.h"
 
 #include <cmath>
 

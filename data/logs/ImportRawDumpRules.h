@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 namespace RawDump {
 

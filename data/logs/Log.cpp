@@ -1,13 +1,13 @@
-#include "Log.h"
+#include "data/logs/Log.h"
 
 #include <system_error>
 #include <thread>
 
-#include "AppMessages.h"
-#include "ByteReader.h"
-#include "LogWorker5400.h"
-#include "LogWorkerK7.h"
-#include "Ring5300.h"
+#include "data/logs/LogWorker5400.h"
+#include "data/logs/LogWorkerK7.h"
+#include "data/logs/Ring5300.h"
+#include "platform/ByteReader.h"
+#include "tables/AppMessages.h"
 
 Log::Log(const QString& sourceName, const QString& filePath, int constructionByte)
     : m_workBuffer(new QByteArray), m_filePath(filePath), m_hasSourceName(!sourceName.isEmpty()),

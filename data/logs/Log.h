@@ -42,9 +42,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "LogWorkerRun.h"
-#include "RegisteredMessage.h"
-#include "Session.h"
+#include "data/logs/LogWorkerRun.h"
+#include "data/model/Session.h"
+#include "platform/RegisteredMessage.h"
 
 class FileMan;
 class Log;

@@ -4,9 +4,9 @@
 // failure at any point leaves the old file as it was.
 #include <QFile>
 
-#include "FileMan.h"
-#include "Log.h"
-#include "RawDownloadFile.h"
+#include "data/core/FileMan.h"
+#include "data/logs/Log.h"
+#include "data/logs/RawDownloadFile.h"
 
 bool Log::SaveAsContainer()
 {

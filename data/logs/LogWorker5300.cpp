@@ -1,7 +1,7 @@
 // The 5300 parse worker: cuts the unrolled ring into runs at every time record and keeps each run
 // that parses. Runs on the worker thread (Log::StartWorker).
-#include "Log.h"
-#include "Ring5300.h"
+#include "data/logs/Log.h"
+#include "data/logs/Ring5300.h"
 
 int LogWorker5300Proc(const LogPtr& log)
 {

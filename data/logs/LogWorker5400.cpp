@@ -1,9 +1,9 @@
-#include "LogWorker5400.h"
+#include "data/logs/LogWorker5400.h"
 
-#include "LogWorker5400SortRecord.h"
-#include "ParseImage5400.h"
-#include "Prompt.h"
-#include "Translation.h"
+#include "data/logs/LogWorker5400SortRecord.h"
+#include "data/logs/ParseImage5400.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 QString FlashCrcErrorText()
 {

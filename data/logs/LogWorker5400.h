@@ -17,9 +17,9 @@
 
 #include <cstddef>
 
-#include "FileMan.h"
-#include "Log.h"
-#include "Session.h"
+#include "data/core/FileMan.h"
+#include "data/logs/Log.h"
+#include "data/model/Session.h"
 
 struct FlashLogFamily
 {

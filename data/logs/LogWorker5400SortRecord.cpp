@@ -1,4 +1,4 @@
-#include "LogWorker5400SortRecord.h"
+#include "data/logs/LogWorker5400SortRecord.h"
 
 #include <cstring>
 

@@ -18,8 +18,8 @@
 
 #include <QByteArray>
 
-#include "FileMan.h"
-#include "FlashRecordReader.h"
+#include "data/core/FileMan.h"
+#include "data/logs/FlashRecordReader.h"
 
 // Readings limits of one session, bytes.
 constexpr std::size_t k5400ReadingsLimit = 1048576; // 524,288 words over all traces

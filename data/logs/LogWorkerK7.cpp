@@ -1,8 +1,8 @@
-#include "LogWorkerK7.h"
+#include "data/logs/LogWorkerK7.h"
 
-#include "LogWorker5400.h"
-#include "LogWorker5400SortRecord.h"
-#include "ParseImageK7.h"
+#include "data/logs/LogWorker5400.h"
+#include "data/logs/LogWorker5400SortRecord.h"
+#include "data/logs/ParseImageK7.h"
 
 std::mutex& K7ParseLock()
 {

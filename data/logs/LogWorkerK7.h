@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-#include "Log.h"
+#include "data/logs/Log.h"
 
 int LogWorkerK7Proc(const LogPtr& log);
 

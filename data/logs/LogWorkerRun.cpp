@@ -1,4 +1,4 @@
-#include "LogWorkerRun.h"
+#include "data/logs/LogWorkerRun.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,8 +1,8 @@
 // The Type A parse worker: cuts the memory's ring into runs, reads the note records that follow the
 // memory and turns every accepted run into a session. Runs on the worker thread (Log::StartWorker).
-#include "ByteReader.h"
-#include "Log.h"
-#include "TypeARing.h"
+#include "data/logs/Log.h"
+#include "data/logs/TypeARing.h"
+#include "platform/ByteReader.h"
 
 int LogWorkerTypeAProc(const LogPtr& log)
 {

@@ -1,9 +1,9 @@
 // The Type B-D parse worker: unrolls the ring from its oldest word, cuts it into runs at every
 // nine-word closing record and keeps each run that parses with a reading in its first gas. Runs on
 // the worker thread (Log::StartWorker).
-#include "ByteReader.h"
-#include "Log.h"
-#include "TypeBCDRing.h"
+#include "data/logs/Log.h"
+#include "data/logs/TypeBCDRing.h"
+#include "platform/ByteReader.h"
 
 int LogWorkerTypeBCDProc(const LogPtr& log)
 {

@@ -1,10 +1,10 @@
 // Session::ParseImage5300: one 5300 run of 16-bit words (data rows and event records, the closing
 // record, the time record) into a session. The run is read from its end.
-#include "ByteReader.h"
-#include "CodePage.h"
-#include "ModelTime.h"
-#include "NameTables.h"
-#include "Session.h"
+#include "data/model/ModelTime.h"
+#include "data/model/Session.h"
+#include "platform/ByteReader.h"
+#include "platform/CodePage.h"
+#include "tables/NameTables.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ParseImage5400.h"
+#include "data/logs/ParseImage5400.h"
 
 #include <array>
 
-#include "ParseImage5400Rules.h"
-#include "QR5400ChCfgBlock.h"
-#include "QR5400HWCfgBlock.h"
-#include "QR5400OpInfoBlock.h"
-#include "QR5400UnitIDBlock.h"
-#include "QR5400UserSettingsBlock.h"
+#include "data/logs/ParseImage5400Rules.h"
+#include "data/params/QR5400ChCfgBlock.h"
+#include "data/params/QR5400HWCfgBlock.h"
+#include "data/params/QR5400OpInfoBlock.h"
+#include "data/params/QR5400UnitIDBlock.h"
+#include "data/params/QR5400UserSettingsBlock.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 //
 // Runs on the log-parse worker; questions go through `runOnUserThread`.
 
-#include "FileMan.h"
-#include "Session.h"
+#include "data/core/FileMan.h"
+#include "data/model/Session.h"
 
 bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sessionContainer,
                     const Session::UserThreadRunner& runOnUserThread);

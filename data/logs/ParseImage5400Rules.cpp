@@ -1,11 +1,11 @@
-#include "ParseImage5400Rules.h"
+#include "data/logs/ParseImage5400Rules.h"
 
 #include <algorithm>
 
-#include "ByteReader.h"
-#include "CorvelleEventEntry.h"
-#include "Prompt.h"
-#include "QR5400EventEntry.h"
+#include "data/core/QR5400EventEntry.h"
+#include "data/logs/CorvelleEventEntry.h"
+#include "platform/ByteReader.h"
+#include "platform/Prompt.h"
 
 namespace {
 

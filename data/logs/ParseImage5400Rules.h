@@ -10,10 +10,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include "FileMan.h"
-#include "Gas.h"
-#include "QR5400SystemEntries.h"
-#include "Session.h"
+#include "data/core/FileMan.h"
+#include "data/logs/QR5400SystemEntries.h"
+#include "data/model/Gas.h"
+#include "data/model/Session.h"
 
 // 5400 firmware: the decimal value of the leading digits of the text (after leading blanks); 0 when
 // there are none; 65535 at most.

@@ -1,12 +1,12 @@
-#include "ParseImageK7.h"
+#include "data/logs/ParseImageK7.h"
 
-#include "CorvelleChCalBlock.h"
-#include "CorvelleChConfigBlock.h"
-#include "CorvelleHWConfigBlock.h"
-#include "CorvelleSystemEntries.h"
-#include "CorvelleUserBlock.h"
-#include "GasCodeMap.h"
-#include "ParseImage5400Rules.h"
+#include "data/logs/CorvelleSystemEntries.h"
+#include "data/logs/ParseImage5400Rules.h"
+#include "data/model/GasCodeMap.h"
+#include "data/params/CorvelleChCalBlock.h"
+#include "data/params/CorvelleChConfigBlock.h"
+#include "data/params/CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleUserBlock.h"
 
 namespace {
 

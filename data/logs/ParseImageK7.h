@@ -19,9 +19,9 @@
 
 #include <cstdint>
 
-#include "FileMan.h"
-#include "OleDateTime.h"
-#include "Session.h"
+#include "data/core/FileMan.h"
+#include "data/model/Session.h"
+#include "platform/OleDateTime.h"
 
 bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
                   const Session::UserThreadRunner& runOnUserThread);

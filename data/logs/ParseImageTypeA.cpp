@@ -1,9 +1,9 @@
 // Session::ParseImageTypeA: one Type A run (reading and event words, then the closing record T0..T3)
 // into a session with one gas, or two when the run also logged temperature.
-#include "ByteReader.h"
-#include "ModelTime.h"
-#include "NameTables.h"
-#include "Session.h"
+#include "data/model/ModelTime.h"
+#include "data/model/Session.h"
+#include "platform/ByteReader.h"
+#include "tables/NameTables.h"
 
 namespace {
 

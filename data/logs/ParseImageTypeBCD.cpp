@@ -3,11 +3,11 @@
 #include <bit>
 #include <cstdio>
 
-#include "ByteReader.h"
-#include "ModelTime.h"
-#include "NameTables.h"
-#include "Session.h"
-#include "TypeDMfgDateEncMethod.h"
+#include "data/core/TypeDMfgDateEncMethod.h"
+#include "data/model/ModelTime.h"
+#include "data/model/Session.h"
+#include "platform/ByteReader.h"
+#include "tables/NameTables.h"
 
 namespace {
 

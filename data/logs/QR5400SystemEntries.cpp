@@ -1,7 +1,7 @@
-#include "QR5400SystemEntries.h"
+#include "data/logs/QR5400SystemEntries.h"
 
-#include "ByteReader.h"
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
+#include "platform/ByteReader.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "CommonParameterBlock.h"
-#include "OleDateTime.h"
+#include "data/core/CommonParameterBlock.h"
+#include "platform/OleDateTime.h"
 
 constexpr int kFlashMaxChannels = 6;
 

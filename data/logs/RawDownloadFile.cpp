@@ -1,7 +1,7 @@
-#include "RawDownloadFile.h"
+#include "data/logs/RawDownloadFile.h"
 
-#include "ByteReader.h"
-#include "FileMan.h"
+#include "data/core/FileMan.h"
+#include "platform/ByteReader.h"
 
 namespace RawDownloadFile {
 

@@ -1,6 +1,6 @@
-#include "Ring5300.h"
+#include "data/logs/Ring5300.h"
 
-#include "ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace Ring5300 {
 

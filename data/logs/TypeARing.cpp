@@ -1,6 +1,6 @@
-#include "TypeARing.h"
+#include "data/logs/TypeARing.h"
 
-#include "ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace TypeARing {
 

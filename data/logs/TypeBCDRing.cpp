@@ -1,4 +1,4 @@
-#include "TypeBCDRing.h"
+#include "data/logs/TypeBCDRing.h"
 
 #include <algorithm>
 

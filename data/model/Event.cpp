@@ -1,8 +1,8 @@
-#include "Event.h"
+#include "data/model/Event.h"
 
-#include "NameTables.h"
-#include "QR5400EventEntry.h"
-#include "Translation.h"
+#include "data/core/QR5400EventEntry.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
 
 Event::Event(int code, int type, const OleDateTime& time, int family)
     : m_family(family), m_time(time), m_type(type & 0xFF), m_code(code & 0xFF)

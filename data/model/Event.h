@@ -18,7 +18,7 @@
 
 #include <QString>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 class Event
 {

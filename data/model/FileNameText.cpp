@@ -1,4 +1,4 @@
-#include "FileNameText.h"
+#include "data/model/FileNameText.h"
 
 QString FileNameFromDisplayName(const QString& text)
 {

@@ -1,13 +1,13 @@
-#include "Gas.h"
+#include "data/model/Gas.h"
 
 #include <cmath>
 
 #include <QDateTime>
 
-#include "CodePage.h"
-#include "ModelTime.h"
-#include "NameTables.h"
-#include "Translation.h"
+#include "data/model/ModelTime.h"
+#include "platform/CodePage.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
 
 namespace {
 

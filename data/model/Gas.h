@@ -25,8 +25,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Event.h"
-#include "OleDateTime.h"
+#include "data/model/Event.h"
+#include "platform/OleDateTime.h"
 
 class ArchiveStream;
 

@@ -1,4 +1,4 @@
-#include "GasCodeMap.h"
+#include "data/model/GasCodeMap.h"
 
 #include <map>
 #include <mutex>

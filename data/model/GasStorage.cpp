@@ -1,14 +1,14 @@
 // Gas storage: the gas container of the session container and the older archive form.
 #include <cstring>
 
-#include "ArchiveStream.h"
-#include "ByteReader.h"
-#include "FamilyCodes.h"
-#include "FileMan.h"
-#include "Gas.h"
-#include "ModelTime.h"
-#include "SSNEventsBlock.h"
-#include "SSNGasInfoBlock.h"
+#include "data/core/FileMan.h"
+#include "data/model/FamilyCodes.h"
+#include "data/model/Gas.h"
+#include "data/model/ModelTime.h"
+#include "data/model/SSNEventsBlock.h"
+#include "data/model/SSNGasInfoBlock.h"
+#include "platform/ArchiveStream.h"
+#include "platform/ByteReader.h"
 
 namespace {
 

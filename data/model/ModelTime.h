@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 namespace ModelTime {
 

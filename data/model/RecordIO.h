@@ -13,8 +13,8 @@
 
 #include <QByteArray>
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 class RecordOut
 {

@@ -1,6 +1,6 @@
-#include "SSNEventsBlock.h"
+#include "data/model/SSNEventsBlock.h"
 
-#include "ModelTime.h"
+#include "data/model/ModelTime.h"
 
 namespace {
 

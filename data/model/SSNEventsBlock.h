@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Event.h"
-#include "RecordIO.h"
+#include "data/model/Event.h"
+#include "data/model/RecordIO.h"
 
 class SSNEventsBlock
 {

@@ -1,4 +1,4 @@
-#include "SSNGasInfoBlock.h"
+#include "data/model/SSNGasInfoBlock.h"
 
 bool SSNGasInfoBlock::ToBytes(QByteArray& out) const
 {

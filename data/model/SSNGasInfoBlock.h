@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNGasInfoBlock
 {

@@ -1,4 +1,4 @@
-#include "SSNGraphOptionsBlock.h"
+#include "data/model/SSNGraphOptionsBlock.h"
 
 bool SSNGraphOptionsBlock::ToBytes(QByteArray& out) const
 {

@@ -23,7 +23,7 @@
 #include <array>
 #include <cstdint>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNGraphOptionsBlock
 {

@@ -1,4 +1,4 @@
-#include "SSNGraphTraceBlocks.h"
+#include "data/model/SSNGraphTraceBlocks.h"
 
 #include <cmath>
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNGraphTraceMainBlock
 {

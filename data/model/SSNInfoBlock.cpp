@@ -1,4 +1,4 @@
-#include "SSNInfoBlock.h"
+#include "data/model/SSNInfoBlock.h"
 
 bool SSNInfoBlock::ToBytes(QByteArray& out) const
 {

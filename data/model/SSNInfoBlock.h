@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNInfoBlock
 {

@@ -1,4 +1,4 @@
-#include "SSNJoinedSessionBlock.h"
+#include "data/model/SSNJoinedSessionBlock.h"
 
 namespace {
 

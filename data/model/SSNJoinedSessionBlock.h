@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNJoinedSessionBlock
 {

@@ -1,7 +1,7 @@
-#include "SSNLinearParamsBlock.h"
+#include "data/model/SSNLinearParamsBlock.h"
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 bool SSNLinearParamsBlock::ToBytes(QByteArray& out) const
 {

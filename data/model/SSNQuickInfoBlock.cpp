@@ -1,4 +1,4 @@
-#include "SSNQuickInfoBlock.h"
+#include "data/model/SSNQuickInfoBlock.h"
 
 bool SSNQuickInfoBlock::ToBytes(QByteArray& out) const
 {

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNQuickInfoBlock
 {

@@ -1,4 +1,4 @@
-#include "SSNT90Block.h"
+#include "data/model/SSNT90Block.h"
 
 bool SSNT90Block::ToBytes(QByteArray& out) const
 {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "RecordIO.h"
+#include "data/model/RecordIO.h"
 
 class SSNT90Block
 {

@@ -1,4 +1,4 @@
-#include "SSNUnitInfoBlock.h"
+#include "data/model/SSNUnitInfoBlock.h"
 
 bool SSNUnitInfoBlockSessVer16::ToBytes(QByteArray& out) const
 {

@@ -1,12 +1,12 @@
-#include "Session.h"
+#include "data/model/Session.h"
 
 #include <stdexcept>
 
 #include <QFileInfo>
 
-#include "CodePage.h"
-#include "SessionHost.h"
-#include "Translation.h"
+#include "data/model/SessionHost.h"
+#include "platform/CodePage.h"
+#include "tables/Translation.h"
 
 namespace {
 

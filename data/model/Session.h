@@ -29,11 +29,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "Event.h"
-#include "Gas.h"
-#include "OleDateTime.h"
-#include "SSNLinearParamsBlock.h"
-#include "SampleBuffer.h"
+#include "data/model/Event.h"
+#include "data/model/Gas.h"
+#include "data/model/SSNLinearParamsBlock.h"
+#include "data/model/SampleBuffer.h"
+#include "platform/OleDateTime.h"
 
 class QIODevice;
 class ArchiveStream;

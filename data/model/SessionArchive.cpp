@@ -1,8 +1,8 @@
 // The older archive form of a session file (read only).
-#include "ArchiveStream.h"
-#include "Prompt.h"
-#include "Session.h"
-#include "Translation.h"
+#include "data/model/Session.h"
+#include "platform/ArchiveStream.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
 
 QString Session::LaterVersionText()
 {

@@ -1,7 +1,7 @@
 // Record decoders of the Type B-D and model-5300 parsers (members of Session).
 #include <stdexcept>
 
-#include "Session.h"
+#include "data/model/Session.h"
 
 int Session::DecodeBcd(std::uint8_t byte)
 {

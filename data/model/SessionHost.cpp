@@ -1,4 +1,4 @@
-#include "SessionHost.h"
+#include "data/model/SessionHost.h"
 
 #include <atomic>
 

@@ -1,15 +1,15 @@
 // Session storage: the inner session container of a session file and the quick-info record.
 #include <algorithm>
 
-#include "FamilyCodes.h"
-#include "FileMan.h"
-#include "ModelTime.h"
-#include "SSNEventsBlock.h"
-#include "SSNInfoBlock.h"
-#include "SSNJoinedSessionBlock.h"
-#include "SSNQuickInfoBlock.h"
-#include "SSNUnitInfoBlock.h"
-#include "Session.h"
+#include "data/core/FileMan.h"
+#include "data/model/FamilyCodes.h"
+#include "data/model/ModelTime.h"
+#include "data/model/SSNEventsBlock.h"
+#include "data/model/SSNInfoBlock.h"
+#include "data/model/SSNJoinedSessionBlock.h"
+#include "data/model/SSNQuickInfoBlock.h"
+#include "data/model/SSNUnitInfoBlock.h"
+#include "data/model/Session.h"
 
 namespace {
 

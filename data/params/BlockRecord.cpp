@@ -1,10 +1,10 @@
-#include "BlockRecord.h"
+#include "data/params/BlockRecord.h"
 
 #include <bit>
 #include <stdexcept>
 
-#include "ByteReader.h"
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
+#include "platform/ByteReader.h"
 
 void BlockRecord::assign(const QByteArray& image)
 {

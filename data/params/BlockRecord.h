@@ -19,7 +19,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 class BlockRecord
 {

@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 
-#include "BlockRecord.h"
-#include "ChannelCalibrationFields.h"
+#include "data/params/BlockRecord.h"
+#include "data/params/ChannelCalibrationFields.h"
 
 template <class BaseBlock> class ChannelCalibrationBlock : public BaseBlock, public ChannelCalibrationFields
 {

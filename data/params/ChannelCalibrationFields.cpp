@@ -1,4 +1,4 @@
-#include "ChannelCalibrationFields.h"
+#include "data/params/ChannelCalibrationFields.h"
 
 void ChannelCalibrationFields::DecodeCalibration(const BlockRecord& raw)
 {

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "BlockRecord.h"
-#include "OleDateTime.h"
+#include "data/params/BlockRecord.h"
+#include "platform/OleDateTime.h"
 
 struct ChannelCalibrationFields
 {

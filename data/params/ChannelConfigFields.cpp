@@ -1,8 +1,8 @@
-#include "ChannelConfigFields.h"
+#include "data/params/ChannelConfigFields.h"
 
 #include <algorithm>
 
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
 
 QString ChannelConfigFields::DecodeGasName(std::span<const std::uint8_t> bytes)
 {

@@ -29,7 +29,7 @@
 
 #include <QString>
 
-#include "BlockRecord.h"
+#include "data/params/BlockRecord.h"
 
 struct ChannelConfigFields
 {

@@ -3,8 +3,8 @@
 // members in ChannelCalibrationFields.h (the same image as the 5400 channel calibration, read and
 // written by the same ChannelCalibrationBlock).
 
-#include "ChannelCalibrationBlock.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/params/ChannelCalibrationBlock.h"
 
 class CorvelleChCalBlock : public ChannelCalibrationBlock<CorvelleCommonParameterBlock>
 {

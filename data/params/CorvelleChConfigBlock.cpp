@@ -1,4 +1,4 @@
-#include "CorvelleChConfigBlock.h"
+#include "data/params/CorvelleChConfigBlock.h"
 
 bool CorvelleChConfigBlock::FromBytes(const QByteArray& image)
 {

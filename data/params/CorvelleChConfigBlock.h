@@ -11,9 +11,9 @@
 #include <array>
 #include <cstdint>
 
-#include "BlockRecord.h"
-#include "ChannelConfigFields.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
+#include "data/params/ChannelConfigFields.h"
 
 class CorvelleChConfigBlock : public CorvelleCommonParameterBlock, public ChannelConfigFields
 {

@@ -1,4 +1,4 @@
-#include "CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleHWConfigBlock.h"
 
 bool CorvelleHWConfigBlock::FromBytes(const QByteArray& image)
 {

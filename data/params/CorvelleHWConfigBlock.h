@@ -27,8 +27,8 @@
 
 #include <QString>
 
-#include "BlockRecord.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
 
 class CorvelleHWConfigBlock : public CorvelleCommonParameterBlock
 {

@@ -1,4 +1,4 @@
-#include "CorvelleOpInfoBlock.h"
+#include "data/params/CorvelleOpInfoBlock.h"
 
 bool CorvelleOpInfoBlock::FromBytes(const QByteArray& image)
 {

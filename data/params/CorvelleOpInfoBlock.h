@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "BlockRecord.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
 
 class CorvelleOpInfoBlock : public CorvelleCommonParameterBlock
 {

@@ -1,4 +1,4 @@
-#include "CorvelleUserBlock.h"
+#include "data/params/CorvelleUserBlock.h"
 
 bool CorvelleUserBlock::FromBytes(const QByteArray& image)
 {

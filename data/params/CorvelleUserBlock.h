@@ -22,8 +22,8 @@
 
 #include <QString>
 
-#include "BlockRecord.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
 
 class CorvelleUserBlock : public CorvelleCommonParameterBlock
 {

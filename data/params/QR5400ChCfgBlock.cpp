@@ -1,4 +1,4 @@
-#include "QR5400ChCfgBlock.h"
+#include "data/params/QR5400ChCfgBlock.h"
 
 #include <cmath>
 #include <cstdlib>

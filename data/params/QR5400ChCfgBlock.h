@@ -15,9 +15,9 @@
 
 #include <QString>
 
-#include "BlockRecord.h"
-#include "ChannelConfigFields.h"
-#include "CommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
+#include "data/params/ChannelConfigFields.h"
 
 class QR5400ChCfgBlock : public CommonParameterBlock, public ChannelConfigFields
 {

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "CommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
 
 class QR5400ErrorBlock : public CommonParameterBlock
 {

@@ -1,4 +1,4 @@
-#include "QR5400HWCfgBlock.h"
+#include "data/params/QR5400HWCfgBlock.h"
 
 bool QR5400HWCfgBlock::FromBytes(const QByteArray& image)
 {

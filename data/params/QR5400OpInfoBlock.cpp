@@ -1,4 +1,4 @@
-#include "QR5400OpInfoBlock.h"
+#include "data/params/QR5400OpInfoBlock.h"
 
 bool QR5400OpInfoBlock::FromBytes(const QByteArray& image)
 {

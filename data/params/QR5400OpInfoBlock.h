@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 
-#include "BlockRecord.h"
-#include "CommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
 
 class QR5400OpInfoBlock : public CommonParameterBlock
 {

@@ -1,4 +1,4 @@
-#include "QR5400SourceLinkBlock.h"
+#include "data/params/QR5400SourceLinkBlock.h"
 
 bool QR5400SourceLinkBlock::FromBytes(const QByteArray& image)
 {

@@ -1,4 +1,4 @@
-#include "QR5400UnitIDBlock.h"
+#include "data/params/QR5400UnitIDBlock.h"
 
 bool QR5400UnitIDBlock::FromBytes(const QByteArray& image)
 {

@@ -13,8 +13,8 @@
 
 #include <QString>
 
-#include "BlockRecord.h"
-#include "CommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
+#include "data/params/BlockRecord.h"
 
 class QR5400UnitIDBlock : public CommonParameterBlock
 {

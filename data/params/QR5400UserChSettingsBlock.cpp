@@ -1,4 +1,4 @@
-#include "QR5400UserChSettingsBlock.h"
+#include "data/params/QR5400UserChSettingsBlock.h"
 
 bool QR5400UserChSettingsBlock::FromBytes(const QByteArray& image)
 {

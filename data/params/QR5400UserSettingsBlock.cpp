@@ -1,4 +1,4 @@
-#include "QR5400UserSettingsBlock.h"
+#include "data/params/QR5400UserSettingsBlock.h"
 
 bool QR5400UserSettingsBlock::FromBytes(const QByteArray& image)
 {

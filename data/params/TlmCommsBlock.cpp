@@ -1,4 +1,4 @@
-#include "TlmCommsBlock.h"
+#include "data/params/TlmCommsBlock.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "AppMessages.h"
-#include "Profile.h"
-#include "TrelvixApp.h"
+#include "app/TrelvixApp.h"
+#include "platform/Profile.h"
+#include "tables/AppMessages.h"
 
 // `keepRunningWithoutWindows`: the application does not quit when its last window closes.
 inline int RunTestsInApplication(int& argc, char** argv, bool keepRunningWithoutWindows)

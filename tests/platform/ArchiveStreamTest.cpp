@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveStream.h"
+#include "platform/ArchiveStream.h"
 
 namespace {
 

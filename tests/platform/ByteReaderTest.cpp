@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 TEST(ByteReader, ReadsLittleEndianAndStopsAtTheEnd)
 {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OleDateTime.h"
+#include "platform/OleDateTime.h"
 
 namespace {
 

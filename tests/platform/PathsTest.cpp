@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 TEST(Profile, DefaultsAtEveryReadAndTypedRoundTrips)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScriptedPrompt.h"
+#include "platform/ScriptedPrompt.h"
 
 TEST(ScriptedPrompt, AnswersInOrderRecordsCallsAndUninstallsItself)
 {

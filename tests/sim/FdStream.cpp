@@ -1,4 +1,4 @@
-#include "FdStream.h"
+#include "tests/sim/FdStream.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 // A ByteStream over a POSIX file descriptor (a pseudo-terminal end or a socket), for tests.
 // Not owned unless `owned` is set.
 
-#include "transport/ByteStream.h"
+#include "comms/transport/ByteStream.h"
 
 class FdStream final : public ByteStream
 {

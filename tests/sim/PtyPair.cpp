@@ -1,4 +1,4 @@
-#include "PtyPair.h"
+#include "tests/sim/PtyPair.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "SimInstrument.h"
+#include "tests/sim/SimInstrument.h"
 
 #include <cerrno>
 #include <chrono>

@@ -3,9 +3,9 @@
 #include <QSerialPort>
 #include <gtest/gtest.h>
 
-#include "FdStream.h"
-#include "PtyPair.h"
-#include "SimInstrument.h"
+#include "tests/sim/FdStream.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SimQuorelLogger.h"
+#include "tests/sim/SimQuorelLogger.h"
 
 #include <QString>
 
-#include "serial/QuorelRules.h"
-#include "serial/XmodemBlock.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/XmodemBlock.h"
 
 using namespace quorel;
 

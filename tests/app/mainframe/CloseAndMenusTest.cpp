@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "AppMessages.h"
-#include "CommandIds.h"
-#include "FrameFixture.h"
-#include "MainFrameRules.h"
-#include "MainToolBar.h"
-#include "RecentFiles.h"
-#include "TrayMode.h"
+#include "app/CommandIds.h"
+#include "app/MainFrameRules.h"
+#include "app/MainToolBar.h"
+#include "app/RecentFiles.h"
+#include "app/TrayMode.h"
+#include "tables/AppMessages.h"
+#include "tests/app/mainframe/FrameFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ConnectionLog.h"
+#include "app/ConnectionLog.h"
 
 namespace {
 QByteArray readAll(const QString& path)

@@ -4,15 +4,15 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "AppMessages.h"
-#include "CommandIds.h"
-#include "FrameFixture.h"
-#include "Gas.h"
-#include "MainFrameRules.h"
-#include "NameTables.h"
-#include "Paths.h"
-#include "ServiceIni.h"
-#include "prefs/PrefsHost.h"
+#include "app/CommandIds.h"
+#include "app/MainFrameRules.h"
+#include "app/ServiceIni.h"
+#include "app/prefs/PrefsHost.h"
+#include "data/model/Gas.h"
+#include "platform/Paths.h"
+#include "tables/AppMessages.h"
+#include "tables/NameTables.h"
+#include "tests/app/mainframe/FrameFixture.h"
 #include <QApplication>
 
 namespace {

@@ -12,15 +12,15 @@
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
-#include "../InstalledFiles.h"
-#include "AppCommands.h"
-#include "CommsBase.h"
-#include "MainFrame.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
-#include "ServiceMode.h"
-#include "TrelvixApp.h"
+#include "app/AppCommands.h"
+#include "app/MainFrame.h"
+#include "app/ServiceMode.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
 #include "docview/DocTemplate.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/app/InstalledFiles.h"
 
 // A comms object that records the requests it is given and answers them as told.
 class FakeComms : public CCommsBase

@@ -1,6 +1,6 @@
 // Entry point of the main-frame tests: the application object itself in place of a plain
 // QApplication, kept running when its last window closes.
-#include "../AppTestMain.h"
+#include "tests/app/AppTestMain.h"
 
 int main(int argc, char** argv)
 {

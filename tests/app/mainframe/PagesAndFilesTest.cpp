@@ -2,10 +2,10 @@
 // kept-session ring and the open graph documents.
 #include <QMdiSubWindow>
 
-#include "CommandIds.h"
-#include "FrameFixture.h"
-#include "MdiClient.h"
-#include "Session.h"
+#include "app/CommandIds.h"
+#include "app/MdiClient.h"
+#include "data/model/Session.h"
+#include "tests/app/mainframe/FrameFixture.h"
 
 namespace {
 boost::shared_ptr<Session> newSession()

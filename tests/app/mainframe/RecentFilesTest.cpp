@@ -1,8 +1,8 @@
 // The four-entry recent-file list.
 #include <gtest/gtest.h>
 
-#include "Profile.h"
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
+#include "platform/Profile.h"
 
 namespace {
 recent::List list(const char* a, const char* b, const char* c, const char* d)

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "PrefsHost.h"
+#include "app/prefs/PrefsHost.h"
 
 class FakePrefsHost : public PrefsHost
 {

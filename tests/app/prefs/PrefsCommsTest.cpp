@@ -1,13 +1,13 @@
 // The communications page: link type, port lists, OK's rebuild/reopen/redock, Auto Detect and the
 // connection log.
-#include "PrefsTestSupport.h"
+#include "tests/app/prefs/PrefsTestSupport.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-#include "PrefsComms.h"
-#include "PrefsMisc.h"
+#include "app/prefs/PrefsComms.h"
+#include "app/prefs/PrefsMisc.h"
 
 namespace {
 

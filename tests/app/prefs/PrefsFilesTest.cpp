@@ -1,11 +1,11 @@
 // The files page: folder lists and their rules, separators and their locale defaults, the open
 // options and prompts with their shared defaults, the recent-sessions range.
-#include "PrefsTestSupport.h"
+#include "tests/app/prefs/PrefsTestSupport.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "PrefsFiles.h"
+#include "app/prefs/PrefsFiles.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The miscellaneous and language pages: filling from the profile, OK, and the changes that need a
 // restart (font, size, language), with the chart's Japanese resource file.
-#include "PrefsTestSupport.h"
+#include "tests/app/prefs/PrefsTestSupport.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "FontCombo.h"
-#include "FontFallback.h"
-#include "PrefsLanguage.h"
-#include "PrefsMisc.h"
-#include "TipWnd.h"
+#include "app/prefs/PrefsLanguage.h"
+#include "app/prefs/PrefsMisc.h"
+#include "controls/FontCombo.h"
+#include "controls/FontFallback.h"
+#include "controls/TipWnd.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The preference pages' pure rules, from tables.
 #include <gtest/gtest.h>
 
-#include "PrefsRules.h"
-#include "ProfileDefaults.h"
+#include "app/prefs/PrefsRules.h"
+#include "tables/ProfileDefaults.h"
 
 using namespace prefs;
 

@@ -1,15 +1,15 @@
 // The sheet: tab order, which pages save on OK, Cancel, refusal of a page change, the restart ending
 // and the opener.
-#include "PrefsTestSupport.h"
+#include "tests/app/prefs/PrefsTestSupport.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
-#include "PrefsComms.h"
-#include "PrefsFiles.h"
-#include "PrefsLanguage.h"
-#include "PrefsMisc.h"
+#include "app/prefs/PrefsComms.h"
+#include "app/prefs/PrefsFiles.h"
+#include "app/prefs/PrefsLanguage.h"
+#include "app/prefs/PrefsMisc.h"
 
 TEST_F(PrefsFixture, TabOrderTitlesAndButtons)
 {

@@ -10,12 +10,12 @@
 #include <QMap>
 #include <QRadioButton>
 
-#include "ControlId.h"
-#include "FakePrefsHost.h"
-#include "PrefsSheet.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
-#include "Translation.h"
+#include "app/prefs/PrefsSheet.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tables/Translation.h"
+#include "tests/app/prefs/FakePrefsHost.h"
 
 class PrefsFixture : public ::testing::Test
 {

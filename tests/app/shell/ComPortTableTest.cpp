@@ -1,7 +1,7 @@
 // The table of present COM ports from the friendly names of the port list.
 #include <gtest/gtest.h>
 
-#include "ComPortTable.h"
+#include "app/ComPortTable.h"
 
 TEST(ComPortTable, NumberFromFriendlyName)
 {

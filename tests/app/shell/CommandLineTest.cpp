@@ -2,7 +2,7 @@
 // second start hands over.
 #include <gtest/gtest.h>
 
-#include "CommandLineExt.h"
+#include "app/CommandLineExt.h"
 
 TEST(CommandLine, EveryParameterIsKept)
 {

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "Profile.h"
-#include "SCDlg.h"
 #include "controls/ControlId.h"
+#include "controls/SCDlg.h"
+#include "platform/Profile.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Profile.h"
-#include "ServiceIni.h"
-#include "ServiceMode.h"
-#include "VersionInfo.h"
+#include "app/ServiceIni.h"
+#include "app/ServiceMode.h"
+#include "app/VersionInfo.h"
+#include "platform/Profile.h"
 
 namespace {
 

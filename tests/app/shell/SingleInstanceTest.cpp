@@ -16,10 +16,10 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "AppMessages.h"
-#include "ByteWriter.h"
-#include "Profile.h"
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
+#include "platform/ByteWriter.h"
+#include "platform/Profile.h"
+#include "tables/AppMessages.h"
 
 namespace {
 

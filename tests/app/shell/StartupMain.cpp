@@ -1,5 +1,5 @@
 // Entry point of the start-up tests: the application object itself in place of a plain QApplication.
-#include "../AppTestMain.h"
+#include "tests/app/AppTestMain.h"
 
 int main(int argc, char** argv)
 {

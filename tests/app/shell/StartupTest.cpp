@@ -12,17 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "../InstalledFiles.h"
-#include "AboutDlg.h"
-#include "MainFrame.h"
-#include "PasswordDlg.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
-#include "ServiceMode.h"
-#include "TrelvixApp.h"
-#include "VersionInfo.h"
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/PasswordDlg.h"
+#include "app/ServiceMode.h"
+#include "app/TrelvixApp.h"
+#include "app/VersionInfo.h"
 #include "controls/ControlId.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/app/InstalledFiles.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "MainFrame.h"
-#include "WindowList.h"
+#include "app/MainFrame.h"
+#include "app/WindowList.h"
 
 namespace {
 

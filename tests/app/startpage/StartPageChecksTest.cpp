@@ -2,7 +2,7 @@
 // request and the reading of its replies.
 #include <gtest/gtest.h>
 
-#include "StartPageChecks.h"
+#include "app/StartPageChecks.h"
 
 using namespace StartPageChecks;
 

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include "ControlId.h"
-#include "StartPage.h"
-#include "StartPageTestKit.h"
+#include "app/StartPage.h"
+#include "controls/ControlId.h"
+#include "tests/app/startpage/StartPageTestKit.h"
 
 namespace {
 

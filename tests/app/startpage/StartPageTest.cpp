@@ -10,19 +10,19 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "ColorStatic.h"
-#include "ControlId.h"
-#include "LinkNames.h"
-#include "Paths.h"
-#include "PictureEx.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
-#include "StartDoc.h"
-#include "StartFrame.h"
-#include "StartPage.h"
-#include "StartPageChecks.h"
-#include "StartPageTestKit.h"
-#include "StartTemplate.h"
+#include "app/StartDoc.h"
+#include "app/StartFrame.h"
+#include "app/StartPage.h"
+#include "app/StartPageChecks.h"
+#include "app/StartTemplate.h"
+#include "comms/LinkNames.h"
+#include "controls/ColorStatic.h"
+#include "controls/ControlId.h"
+#include "controls/PictureEx.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/app/startpage/StartPageTestKit.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <boost/make_shared.hpp>
 #include <vector>
 
-#include "AppMessages.h"
-#include "CommsBase.h"
-#include "RegisteredMessage.h"
-#include "StartPageHost.h"
+#include "app/StartPageHost.h"
+#include "comms/CommsBase.h"
+#include "platform/RegisteredMessage.h"
+#include "tables/AppMessages.h"
 
 struct CommsRequest
 {

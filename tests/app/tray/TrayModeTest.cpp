@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "../LeftClick.h"
-#include "AppMessages.h"
-#include "BalloonHelp.h"
-#include "CommsBase.h"
-#include "CommsProgress.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
-#include "TextButton.h"
-#include "TrayHost.h"
-#include "TrayMode.h"
+#include "app/TrayHost.h"
+#include "app/TrayMode.h"
+#include "comms/CommsBase.h"
+#include "comms/CommsProgress.h"
+#include "controls/BalloonHelp.h"
+#include "controls/TextButton.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tables/AppMessages.h"
+#include "tests/controls/LeftClick.h"
 
 namespace {
 

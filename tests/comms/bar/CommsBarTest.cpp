@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "CommsProgress.h"
-#include "CommsTestKit.h"
-#include "ControlId.h"
-#include "LinkNames.h"
-#include "Profile.h"
-#include "ScriptedPrompt.h"
+#include "comms/CommsProgress.h"
+#include "comms/LinkNames.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/comms/bar/CommsTestKit.h"
 
 using namespace comms;
 

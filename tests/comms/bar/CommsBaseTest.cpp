@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "CommsTestKit.h"
+#include "tests/comms/bar/CommsTestKit.h"
 
 using namespace comms;
 

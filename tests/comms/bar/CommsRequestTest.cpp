@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "CommsTestKit.h"
-#include "ScriptedPrompt.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/comms/bar/CommsTestKit.h"
 
 using namespace comms;
 

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <vector>
 
-#include "AppMessages.h"
-#include "CommsBase.h"
-#include "CommsHost.h"
-#include "RegisteredMessage.h"
+#include "comms/CommsBase.h"
+#include "comms/CommsHost.h"
+#include "platform/RegisteredMessage.h"
+#include "tables/AppMessages.h"
 
 // One delivered message, in the order of delivery across all recorders.
 struct Heard

@@ -1,8 +1,8 @@
 // The pure rules behind the bar's names and texts (no translation loaded: texts come back as given).
 #include <gtest/gtest.h>
 
-#include "CommsModes.h"
-#include "CommsTexts.h"
+#include "comms/CommsModes.h"
+#include "comms/CommsTexts.h"
 
 using namespace comms;
 

@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "CommsTestKit.h"
-#include "Profile.h"
+#include "platform/Profile.h"
+#include "tests/comms/bar/CommsTestKit.h"
 
 using namespace comms;
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "AppMessages.h"
-#include "CalWarningMsg.h"
-#include "CommsMsgDlg.h"
-#include "CommsProgress.h"
-#include "ControlId.h"
-#include "Profile.h"
+#include "comms/CalWarningMsg.h"
+#include "comms/CommsMsgDlg.h"
+#include "comms/CommsProgress.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "tables/AppMessages.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <set>
 
-#include "SerialCommsFixture.h"
+#include "tests/comms/serial/SerialCommsFixture.h"
 #include <QComboBox>
 
-#include "Log.h"
-#include "serial/QuorelRules.h"
-#include "serial/XmodemBlock.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/XmodemBlock.h"
+#include "data/logs/Log.h"
 
 using namespace comms;
 using Family = SimQuorelLogger::Family;

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "PtyPair.h"
-#include "SerialCommsFixture.h"
-#include "SimInstrument.h"
+#include "tests/comms/serial/SerialCommsFixture.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
 
 using namespace comms;
 using Family = SimQuorelLogger::Family;

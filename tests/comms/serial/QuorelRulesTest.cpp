@@ -2,8 +2,8 @@
 // texts, clock texts, block-flow arithmetic and the XMODEM block check.
 #include <gtest/gtest.h>
 
-#include "serial/QuorelRules.h"
-#include "serial/XmodemBlock.h"
+#include "comms/serial/QuorelRules.h"
+#include "comms/serial/XmodemBlock.h"
 
 using namespace quorel;
 

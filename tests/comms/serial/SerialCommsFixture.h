@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ScriptedPrompt.h"
-#include "SerialTestKit.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/comms/serial/SerialTestKit.h"
 
 class SerialCommsFixture : public ::testing::Test
 {

@@ -9,14 +9,14 @@
 #include <set>
 #include <vector>
 
-#include "../bar/CommsTestKit.h"
-#include "SimQuorelLogger.h"
-#include "serial/ComPortMap.h"
-#include "serial/QuorelComms.h"
-#include "serial/RawDownloadSink.h"
-#include "serial/SerialLogStarter.h"
-#include "serial/SerialPortOpener.h"
-#include "transport/ByteStream.h"
+#include "comms/serial/ComPortMap.h"
+#include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
+#include "comms/serial/SerialLogStarter.h"
+#include "comms/serial/SerialPortOpener.h"
+#include "comms/transport/ByteStream.h"
+#include "tests/comms/bar/CommsTestKit.h"
+#include "tests/sim/SimQuorelLogger.h"
 
 // The wire between the program and the simulated unit, shared by every handle opened on it.
 struct InProcessWire

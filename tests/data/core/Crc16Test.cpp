@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "Crc16.h"
+#include "data/core/Crc16.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ByteWriter.h"
-#include "FileMan.h"
+#include "data/core/FileMan.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

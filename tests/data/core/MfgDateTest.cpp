@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TypeARange.h"
-#include "TypeDMfgDateEncMethod.h"
+#include "data/core/TypeARange.h"
+#include "data/core/TypeDMfgDateEncMethod.h"
 
 using kestrane::utils::devices::SMfgDate;
 using kestrane::utils::devices::TypeARange;

@@ -2,10 +2,10 @@
 
 #include <type_traits>
 
-#include "ByteReader.h"
-#include "ByteWriter.h"
-#include "CommonParameterBlock.h"
-#include "CorvelleCommonParameterBlock.h"
+#include "data/core/CommonParameterBlock.h"
+#include "data/core/CorvelleCommonParameterBlock.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 static_assert(!std::is_convertible_v<CommonParameterBlock*, CorvelleCommonParameterBlock*> &&
                   !std::is_convertible_v<CorvelleCommonParameterBlock*, CommonParameterBlock*>,

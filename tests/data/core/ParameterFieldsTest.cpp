@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
 
 namespace {
 

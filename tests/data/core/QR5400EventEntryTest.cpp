@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "NameTableData.h"
-#include "QR5400EventEntry.h"
-#include "Translation.h"
+#include "data/core/QR5400EventEntry.h"
+#include "tables/NameTableData.h"
+#include "tables/Translation.h"
 
 TEST(QR5400EventEntry, ReadsTheSixByteRecord)
 {

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "CSVLogWorker.h"
-#include "Session.h"
+#include "data/logs/CSVLogWorker.h"
+#include "data/model/Session.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ImportRawDumpRules.h"
+#include "data/logs/ImportRawDumpRules.h"
 
 using namespace RawDump;
 

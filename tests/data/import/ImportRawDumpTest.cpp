@@ -7,9 +7,9 @@
 
 #include <QBuffer>
 
-#include "DumpBuilder.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
+#include "data/model/Session.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/data/import/DumpBuilder.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // the messages of a parse.
 #include <gtest/gtest.h>
 
-#include "Log.h"
-#include "Memory5300Builder.h"
-#include "MessageRecorder.h"
-#include "ParsedLog.h"
-#include "Ring5300.h"
+#include "data/logs/Log.h"
+#include "data/logs/Ring5300.h"
+#include "tests/data/logs/Memory5300Builder.h"
+#include "tests/data/logs/MessageRecorder.h"
+#include "tests/data/logs/ParsedLog.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "Log.h"
-#include "MessageRecorder.h"
-#include "Ring5300.h"
-#include "ScriptedPrompt.h"
+#include "data/logs/Log.h"
+#include "data/logs/Ring5300.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/data/logs/MessageRecorder.h"
 
 namespace {
 

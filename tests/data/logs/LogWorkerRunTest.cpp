@@ -7,7 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "LogWorkerRun.h"
+#include "data/logs/LogWorkerRun.h"
 
 TEST(LogWorkerRun, AWaitThatBeginsAfterTheWorkerEndedReturnsAtOnce)
 {

@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QStringList>
 
-#include "AppMessages.h"
-#include "Log.h"
-#include "RegisteredMessage.h"
+#include "data/logs/Log.h"
+#include "platform/RegisteredMessage.h"
+#include "tables/AppMessages.h"
 
 // Readable failures in the tests.
 inline void PrintTo(const QString& s, std::ostream* os)

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "Log.h"
-#include "MessageRecorder.h"
+#include "data/logs/Log.h"
+#include "tests/data/logs/MessageRecorder.h"
 
 struct ParsedLog
 {

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "FileMan.h"
-#include "Log.h"
-#include "Memory5300Builder.h"
-#include "MessageRecorder.h"
-#include "RawDownloadFile.h"
-#include "TypeAImageBuilder.h"
-#include "TypeBCDImageBuilder.h"
+#include "data/core/FileMan.h"
+#include "data/logs/Log.h"
+#include "data/logs/RawDownloadFile.h"
+#include "tests/data/logs/Memory5300Builder.h"
+#include "tests/data/logs/MessageRecorder.h"
+#include "tests/data/logs/TypeAImageBuilder.h"
+#include "tests/data/logs/TypeBCDImageBuilder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The Type A log image: runs cut from the ring, their sessions, notes and the messages of a parse.
 #include <gtest/gtest.h>
 
-#include "Log.h"
-#include "MessageRecorder.h"
-#include "ParsedLog.h"
-#include "TypeAImageBuilder.h"
+#include "data/logs/Log.h"
+#include "tests/data/logs/MessageRecorder.h"
+#include "tests/data/logs/ParsedLog.h"
+#include "tests/data/logs/TypeAImageBuilder.h"
 
 namespace {
 

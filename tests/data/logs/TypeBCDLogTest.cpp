@@ -1,11 +1,11 @@
 // The Type B-D log image: ring unroll, runs, gases and samples, dates, serial numbers and messages.
 #include <gtest/gtest.h>
 
-#include "Log.h"
-#include "MessageRecorder.h"
-#include "ParsedLog.h"
-#include "TypeBCDImageBuilder.h"
-#include "TypeBCDRing.h"
+#include "data/logs/Log.h"
+#include "data/logs/TypeBCDRing.h"
+#include "tests/data/logs/MessageRecorder.h"
+#include "tests/data/logs/ParsedLog.h"
+#include "tests/data/logs/TypeBCDImageBuilder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "FlashImageBuilder.h"
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
+#include "tests/data/logs5400k7/FlashImageBuilder.h"
 
 namespace fixture {
 

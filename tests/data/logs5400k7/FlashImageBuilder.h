@@ -16,8 +16,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "FileMan.h"
-#include "FlashRecordReader.h"
+#include "data/core/FileMan.h"
+#include "data/logs/FlashRecordReader.h"
 
 class FlashImageBuilder
 {

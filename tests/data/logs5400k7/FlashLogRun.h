@@ -4,9 +4,9 @@
 
 #include <QStringList>
 
-#include "../logs/MessageRecorder.h"
-#include "Log.h"
-#include "ScriptedPrompt.h"
+#include "data/logs/Log.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/data/logs/MessageRecorder.h"
 
 struct FlashLogRun
 {

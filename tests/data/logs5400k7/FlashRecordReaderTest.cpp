@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "Crc16.h"
-#include "FlashImageBuilder.h"
-#include "FlashRecordReader.h"
+#include "data/core/Crc16.h"
+#include "data/logs/FlashRecordReader.h"
+#include "tests/data/logs5400k7/FlashImageBuilder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 
-#include "FlashImageBuilder.h"
+#include "tests/data/logs5400k7/FlashImageBuilder.h"
 
 struct FlashSessionLayout
 {

@@ -1,11 +1,11 @@
 // The 5400 log image through Log::ProcessImage5400: sessions cut from the log memory and parsed.
 #include <gtest/gtest.h>
 
-#include "DownloadFixture.h"
-#include "FlashLogRun.h"
-#include "FlashSessionLayout.h"
-#include "LogWorker5400.h"
-#include "ParseImage5400Rules.h"
+#include "data/logs/LogWorker5400.h"
+#include "data/logs/ParseImage5400Rules.h"
+#include "tests/data/logs5400k7/DownloadFixture.h"
+#include "tests/data/logs5400k7/FlashLogRun.h"
+#include "tests/data/logs5400k7/FlashSessionLayout.h"
 
 namespace {
 

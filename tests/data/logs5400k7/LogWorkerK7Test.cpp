@@ -1,12 +1,12 @@
 // The K7, Tlm and NX log image through Log::ProcessImageK7.
 #include <gtest/gtest.h>
 
-#include "DownloadFixture.h"
-#include "FlashLogRun.h"
-#include "FlashSessionLayout.h"
-#include "LogWorker5400.h"
-#include "LogWorkerK7.h"
-#include "ParseImage5400Rules.h"
+#include "data/logs/LogWorker5400.h"
+#include "data/logs/LogWorkerK7.h"
+#include "data/logs/ParseImage5400Rules.h"
+#include "tests/data/logs5400k7/DownloadFixture.h"
+#include "tests/data/logs5400k7/FlashLogRun.h"
+#include "tests/data/logs5400k7/FlashSessionLayout.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Rules shared by the 5400 and K7/Tlm/NX log parsers.
 #include <gtest/gtest.h>
 
-#include "ParseImage5400Rules.h"
-#include "ParseImageK7.h"
-#include "QR5400SystemEntries.h"
+#include "data/logs/ParseImage5400Rules.h"
+#include "data/logs/ParseImageK7.h"
+#include "data/logs/QR5400SystemEntries.h"
 
 TEST(FlashParseRules, VersionTextsAreReadAsExactDecimals)
 {

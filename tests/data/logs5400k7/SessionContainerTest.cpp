@@ -1,9 +1,9 @@
 // The session container that the 5400 and K7 workers build, and the parsers' byte-form entry.
 #include <gtest/gtest.h>
 
-#include "DownloadFixture.h"
-#include "LogWorker5400SortRecord.h"
-#include "Session.h"
+#include "data/logs/LogWorker5400SortRecord.h"
+#include "data/model/Session.h"
+#include "tests/data/logs5400k7/DownloadFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Event.h"
-#include "NameTables.h"
+#include "data/model/Event.h"
+#include "tables/NameTables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Gas.h"
-#include "ModelTime.h"
+#include "data/model/Gas.h"
+#include "data/model/ModelTime.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveStream.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
+#include "data/model/Session.h"
+#include "platform/ArchiveStream.h"
+#include "platform/ScriptedPrompt.h"
 
 namespace {
 

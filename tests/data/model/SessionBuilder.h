@@ -2,7 +2,7 @@
 // Builds sessions for the storage tests: every member the session file carries set to a value of
 // its own.
 
-#include "Session.h"
+#include "data/model/Session.h"
 
 // A family-2 session (device code 129) with `gases` gases of `readings` readings each (every gas
 // with one alarm and one plain event), `events` session events and one joined part.

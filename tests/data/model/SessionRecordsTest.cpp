@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "RecordFixture.h"
-#include "SSNEventsBlock.h"
-#include "SSNGasInfoBlock.h"
-#include "SSNGraphOptionsBlock.h"
-#include "SSNGraphTraceBlocks.h"
-#include "SSNInfoBlock.h"
-#include "SSNJoinedSessionBlock.h"
-#include "SSNLinearParamsBlock.h"
-#include "SSNQuickInfoBlock.h"
-#include "SSNT90Block.h"
-#include "SSNUnitInfoBlock.h"
+#include "data/model/SSNEventsBlock.h"
+#include "data/model/SSNGasInfoBlock.h"
+#include "data/model/SSNGraphOptionsBlock.h"
+#include "data/model/SSNGraphTraceBlocks.h"
+#include "data/model/SSNInfoBlock.h"
+#include "data/model/SSNJoinedSessionBlock.h"
+#include "data/model/SSNLinearParamsBlock.h"
+#include "data/model/SSNQuickInfoBlock.h"
+#include "data/model/SSNT90Block.h"
+#include "data/model/SSNUnitInfoBlock.h"
+#include "tests/data/model/RecordFixture.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "FamilyCodes.h"
-#include "FileMan.h"
-#include "RecordFixture.h"
-#include "SSNEventsBlock.h"
-#include "SSNQuickInfoBlock.h"
-#include "SSNUnitInfoBlock.h"
-#include "SessionBuilder.h"
+#include "data/core/FileMan.h"
+#include "data/model/FamilyCodes.h"
+#include "data/model/SSNEventsBlock.h"
+#include "data/model/SSNQuickInfoBlock.h"
+#include "data/model/SSNUnitInfoBlock.h"
+#include "tests/data/model/RecordFixture.h"
+#include "tests/data/model/SessionBuilder.h"
 
 namespace {
 

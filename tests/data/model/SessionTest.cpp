@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-#include "FileNameText.h"
-#include "GasCodeMap.h"
-#include "Session.h"
-#include "SessionHost.h"
+#include "data/model/FileNameText.h"
+#include "data/model/GasCodeMap.h"
+#include "data/model/Session.h"
+#include "data/model/SessionHost.h"
 
 namespace {
 

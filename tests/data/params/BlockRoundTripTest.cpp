@@ -8,22 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvelleChCalBlock.h"
-#include "CorvelleChConfigBlock.h"
-#include "CorvelleHWConfigBlock.h"
-#include "CorvelleOpInfoBlock.h"
-#include "CorvelleUserBlock.h"
-#include "ImageBuilder.h"
-#include "QR5400ChCalBlock.h"
-#include "QR5400ChCfgBlock.h"
-#include "QR5400ErrorBlock.h"
-#include "QR5400HWCfgBlock.h"
-#include "QR5400OpInfoBlock.h"
-#include "QR5400SourceLinkBlock.h"
-#include "QR5400UnitIDBlock.h"
-#include "QR5400UserChSettingsBlock.h"
-#include "QR5400UserSettingsBlock.h"
-#include "TlmCommsBlock.h"
+#include "data/params/CorvelleChCalBlock.h"
+#include "data/params/CorvelleChConfigBlock.h"
+#include "data/params/CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleOpInfoBlock.h"
+#include "data/params/CorvelleUserBlock.h"
+#include "data/params/QR5400ChCalBlock.h"
+#include "data/params/QR5400ChCfgBlock.h"
+#include "data/params/QR5400ErrorBlock.h"
+#include "data/params/QR5400HWCfgBlock.h"
+#include "data/params/QR5400OpInfoBlock.h"
+#include "data/params/QR5400SourceLinkBlock.h"
+#include "data/params/QR5400UnitIDBlock.h"
+#include "data/params/QR5400UserChSettingsBlock.h"
+#include "data/params/QR5400UserSettingsBlock.h"
+#include "data/params/TlmCommsBlock.h"
+#include "tests/data/params/ImageBuilder.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvelleChCalBlock.h"
-#include "CorvelleChConfigBlock.h"
-#include "CorvelleHWConfigBlock.h"
-#include "CorvelleOpInfoBlock.h"
-#include "CorvelleUserBlock.h"
-#include "ImageBuilder.h"
+#include "data/params/CorvelleChCalBlock.h"
+#include "data/params/CorvelleChConfigBlock.h"
+#include "data/params/CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleOpInfoBlock.h"
+#include "data/params/CorvelleUserBlock.h"
+#include "tests/data/params/ImageBuilder.h"
 
 TEST(CorvelleChConfigBlock, SixteenBitSensorCodeAndUnusedBytesWrittenAsZero)
 {

@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 
-#include "ParameterFields.h"
+#include "data/core/ParameterFields.h"
 
 class ImageBuilder
 {

@@ -5,13 +5,13 @@
 
 #include <QLocale>
 
-#include "ImageBuilder.h"
-#include "QR5400ChCfgBlock.h"
-#include "QR5400HWCfgBlock.h"
-#include "QR5400SourceLinkBlock.h"
-#include "QR5400UnitIDBlock.h"
-#include "QR5400UserChSettingsBlock.h"
-#include "QR5400UserSettingsBlock.h"
+#include "data/params/QR5400ChCfgBlock.h"
+#include "data/params/QR5400HWCfgBlock.h"
+#include "data/params/QR5400SourceLinkBlock.h"
+#include "data/params/QR5400UnitIDBlock.h"
+#include "data/params/QR5400UserChSettingsBlock.h"
+#include "data/params/QR5400UserSettingsBlock.h"
+#include "tests/data/params/ImageBuilder.h"
 
 TEST(QR5400UnitIDBlock, DecodesItsFieldsAndWritesByte3AsZero)
 {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ImageBuilder.h"
-#include "TlmCommsBlock.h"
+#include "data/params/TlmCommsBlock.h"
+#include "tests/data/params/ImageBuilder.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#include "SliderEx.h"
-
-CSliderEx::CSliderEx(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}

@@ -1,0 +1,133 @@
+#include "controls/PropertySheet.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "controls/ControlId.h"
+#include "controls/PropertyPage.h"
+
+CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
+    : QDialog(parent), m_firstPage(firstPage)
+{
+    setWindowTitle(caption);
+    m_tabs = new QTabWidget(this);
+    m_ok = new QPushButton(tr("OK"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_help = new QPushButton(tr("Help"), this);
+    SetControlId(m_ok, 1);
+    SetControlId(m_cancel, 2);
+    SetControlId(m_help, 9);
+    m_ok->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::onTabChanged);
+    connect(m_ok, &QPushButton::clicked, this, [this] { PressOk(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { PressCancel(); });
+}
+
+CPropertySheet::~CPropertySheet() = default;
+
+void CPropertySheet::AddPage(CPropertyPage* page)
+{
+    page->m_sheet = this;
+    m_pages.append(page);
+    const QSignalBlocker block(m_tabs);
+    m_tabs->addTab(page, page->Title());
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages[index] : nullptr;
+}
+
+bool CPropertySheet::SetActivePage(int index)
+{
+    CPropertyPage* target = GetPage(index);
+    if (!target)
+        return false;
+    if (index == m_active)
+        return true;
+    if (CPropertyPage* leaving = GetActivePage(); leaving && !leaving->OnKillActive())
+        return false;
+    target->Create();
+    m_active = index;
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(index);
+    }
+    target->OnSetActive();
+    return true;
+}
+
+void CPropertySheet::onTabChanged(int index)
+{
+    // The tab bar has already moved: put it back, then move through SetActivePage so the page being
+    // left can refuse.
+    if (m_switching)
+        return;
+    m_switching = true;
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_active);
+    }
+    SetActivePage(index);
+    m_switching = false;
+}
+
+void CPropertySheet::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    SetActivePage(m_firstPage);
+}
+
+int CPropertySheet::DoModal()
+{
+    OnInitDialog();
+    if (m_ended)
+        return result();
+    return exec();
+}
+
+bool CPropertySheet::PressOk()
+{
+    if (m_ended)
+        return false;
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
+        return false;
+    for (CPropertyPage* page : m_pages)
+        if (page->IsCreated())
+            page->OnOK();
+    EndDialog(QDialog::Accepted);
+    return true;
+}
+
+void CPropertySheet::PressCancel()
+{
+    if (!m_ended)
+        EndDialog(QDialog::Rejected);
+}
+
+void CPropertySheet::EndDialog(int result)
+{
+    m_ended = true;
+    done(result);
+}
+
+void CPropertySheet::reject()
+{
+    m_ended = true;
+    QDialog::reject();
+}

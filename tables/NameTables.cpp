@@ -1,0 +1,116 @@
+#include "tables/NameTables.h"
+
+#include <algorithm>
+
+#include "tables/NameTableData.h"
+
+namespace {
+
+// Family A for device types 4 and 6.
+const SensorTable& FamilyOf46(const NameTableSet& t, int deviceType)
+{
+    return (deviceType == 4 || deviceType == 6) ? t.strings.familyA : t.strings.familyB;
+}
+
+// Family A for device type 4 only.
+const SensorTable& FamilyOf4(const NameTableSet& t, int deviceType)
+{
+    return deviceType == 4 ? t.strings.familyA : t.strings.familyB;
+}
+
+QString EntryOr(const QStringList& list, int index, const char* fallback)
+{
+    return TranslateText(index >= 0 && index < list.size() ? list[index] : QString::fromLatin1(fallback));
+}
+
+QString EventEntry(const QStringList& list, int code, int offset)
+{
+    const int count = int(list.size());
+    if (code < 0 || code >= count || offset > count - 1 - code)
+        return TranslateText(QStringLiteral("Undefined"));
+    return TranslateText(list[code + offset]);
+}
+
+} // namespace
+
+QString GetGasName(int gasCode)
+{
+    return EntryOr(CurrentNameTables()->strings.gasNames, gasCode, "Unknown");
+}
+
+QString GetGasShortName(int gasCode)
+{
+    return EntryOr(CurrentNameTables()->strings.gasShortNames, gasCode, "???");
+}
+
+int GetGasCount()
+{
+    return int(CurrentNameTables()->strings.gasNames.size());
+}
+
+QString GetUnitsName(int unitsCode)
+{
+    return EntryOr(CurrentNameTables()->strings.unitsNames, unitsCode, "Unknown");
+}
+
+QString GetEventName(int eventCode, int deviceType)
+{
+    const int offset = (deviceType == 2 || deviceType == 3) ? 16 : 0;
+    return EventEntry(CurrentNameTables()->strings.eventNames, eventCode, offset);
+}
+
+QString GetEventText(int eventCode, int deviceType, bool variant)
+{
+    int offset = 0;
+    if (deviceType == 2 || deviceType == 3)
+        offset = 16;
+    else if (deviceType == 4 && variant)
+        offset = 32;
+    return EventEntry(CurrentNameTables()->strings.eventTexts, eventCode, offset);
+}
+
+std::uint8_t GetFamilySensorGasCode(int sensorIndex, int deviceType)
+{
+    const auto t = CurrentNameTables();
+    const auto& codes = FamilyOf46(*t, deviceType).gasCodes;
+    return sensorIndex >= 0 && std::size_t(sensorIndex) < codes.size() ? codes[std::size_t(sensorIndex)] : 20;
+}
+
+std::uint16_t GetFamilySensorFlags(int sensorIndex, int deviceType)
+{
+    const auto t = CurrentNameTables();
+    const auto& flags = FamilyOf46(*t, deviceType).flags;
+    if (flags.empty())
+        return 0;
+    return sensorIndex >= 0 && std::size_t(sensorIndex) < flags.size() ? flags[std::size_t(sensorIndex)]
+                                                                       : flags.front();
+}
+
+int GetFamilySensorRange(int sensorIndex, int deviceType)
+{
+    const auto t = CurrentNameTables();
+    const auto& ranges = FamilyOf4(*t, deviceType).ranges;
+    return sensorIndex >= 0 && sensorIndex < ranges.size() ? LeadingNumber(ranges[sensorIndex]) : 0;
+}
+
+int GetFamilySensorParam(int sensorIndex, int deviceType)
+{
+    const auto t = CurrentNameTables();
+    const auto& params = FamilyOf46(*t, deviceType).params;
+    return sensorIndex >= 0 && sensorIndex < params.size() ? LeadingNumber(params[sensorIndex]) : 0;
+}
+
+QString GetFamilySensorText(int sensorIndex, int deviceType)
+{
+    const auto t = CurrentNameTables();
+    const auto& texts = FamilyOf46(*t, deviceType).texts;
+    if (sensorIndex < 0 || texts.isEmpty())
+        return QStringLiteral(" ");
+    return TranslateText(texts[std::min<qsizetype>(sensorIndex, texts.size() - 1)]);
+}
+
+int GetFamilySensorLastIndex(int deviceType)
+{
+    const auto t = CurrentNameTables();
+    return int(FamilyOf4(*t, deviceType).texts.size()) - 1;
+}

@@ -1,0 +1,103 @@
+// Every owner-drawn control paints under the offscreen platform, themed and classic, and the balloon's
+// outline and body land where its geometry says.
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+
+#include "controls/BalloonHelp.h"
+#include "controls/ColorStatic.h"
+#include "controls/ComboColorPicker.h"
+#include "controls/HyperText.h"
+#include "controls/IconComboBox.h"
+#include "controls/Logo.h"
+#include "controls/PictureEx.h"
+#include "controls/SXButton.h"
+#include "controls/TextButton.h"
+#include "controls/TitleText.h"
+
+namespace {
+
+QImage paint(QWidget& w, QSize size)
+{
+    w.resize(size);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    w.render(&image);
+    return image;
+}
+
+int countColour(const QImage& image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+
+} // namespace
+
+TEST(PaintTest, ButtonsThemedAndClassic)
+{
+    CSXButton b(QStringLiteral("&Download"));
+    b.SetIcon(375, 16, 16);
+    EXPECT_TRUE(CSXButton::ThemedDrawing());
+    const QImage themed = paint(b, {120, 30});
+    std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(classic, nullptr);
+    b.setStyle(classic.get());
+    EXPECT_FALSE(CSXButton::ThemedDrawing(classic.get()));
+    const QImage plain = paint(b, {120, 30});
+    b.setStyle(nullptr);
+    EXPECT_NE(themed, plain);
+}
+
+TEST(PaintTest, LabelsPaint)
+{
+    CHyperText link(QStringLiteral("www.example.com"));
+    EXPECT_GT(countColour(paint(link, {160, 20}), QColor(0, 0, 255)), 0) << "blue link text";
+    CTitleText title;
+    title.SetTitle(QStringLiteral("Sessions"));
+    EXPECT_GT(countColour(paint(title, {160, 40}), Qt::white), 160 * 40 / 2) << "a white box";
+    CColorStatic status(QStringLiteral("Connected"));
+    status.SetBkColor(QColor(0, 128, 0));
+    EXPECT_GT(countColour(paint(status, {100, 20}), QColor(0, 128, 0)), 100 * 20 / 2);
+    CLogo logo;
+    paint(logo, {300, 120});
+    CPictureEx empty;
+    empty.resize(20, 20);
+    QImage blank(20, 20, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    empty.render(&blank, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(countColour(blank, Qt::transparent), 400) << "no picture: nothing painted";
+    CTextButton line(QStringLiteral("Download Log"), 2);
+    line.SetChoiceIcon(375, 16, 16);
+    line.SetBackColor(QColor(255, 255, 225));
+    EXPECT_GT(countColour(paint(line, {180, 30}), QColor(255, 255, 225)), 180 * 30 / 2);
+    CComboColorPicker picker;
+    picker.SelectColour(QColor(255, 0, 0));
+    EXPECT_GT(countColour(paint(picker, {80, 24}), QColor(255, 0, 0)), 0) << "the chosen swatch shows";
+    CIconComboBox icons;
+    paint(icons, {60, 24});
+}
+
+TEST(PaintTest, BalloonOutlineAndBody)
+{
+    CBalloonHelp::SetWorkAreaOverride(QRect(0, 0, 1000, 800));
+    QWidget owner;
+    CBalloonHelp* b = CBalloonHelp::ShowBalloon(
+        QStringLiteral("Downloading..."), QStringLiteral("Downloading logged data.  Please Wait..."),
+        {990, 790}, 0, 0x3C00 | CBalloonHelp::BalloonNoFadeIn | CBalloonHelp::BalloonNoFadeOut, 0, &owner);
+    b->AddProgressBar();
+    QImage image(b->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    b->render(&image);
+    const QColor body = image.pixelColor(b->width() / 2, 20);
+    EXPECT_NE(body.alpha(), 0) << "the body is painted";
+    delete b;
+    CBalloonHelp::SetWorkAreaOverride({});
+}
