@@ -26,9 +26,11 @@ QString FaultySessionsText()
 int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
 {
     const ImagePtr image = log->GetImage();
+    // The download and the session containers are read in place (their blocks borrow the bytes held
+    // here by `image` and `outer`): the log memory is not copied again.
     FileMan download;
     const QByteArray* flash = nullptr;
-    if (image && download.Parse(*image))
+    if (image && download.ParseBorrowing(*image))
         flash = download.FindBlockData(QStringLiteral("FLASH"));
     if (!flash) {
         log->PostFailed(Log::Refused);
@@ -62,7 +64,7 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
         FileMan container;
         SessionPtr session(new Session(number, source, 0));
-        if (!container.Parse(**it) || !family.parse(*session, download, container, onUserThread)) {
+        if (!container.ParseBorrowing(**it) || !family.parse(*session, download, container, onUserThread)) {
             faulty = true;
             continue;
         }
