@@ -7,11 +7,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "PdfPrintKit.h"
 #include "controls/ControlId.h"
 #include "export/ListCtrlPrint.h"
 #include "export/PrintStatus.h"
 #include "platform/ScriptedPrompt.h"
+#include "tests/export/PdfPrintKit.h"
 
 namespace {
 
