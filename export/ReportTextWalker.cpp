@@ -54,6 +54,7 @@ ReportTables WalkReportText(const QString& text, const ReportTextOptions& option
             if (i >= n)
                 break;
             if (!options.marker.isEmpty() && !t.markerFound && text.mid(i).startsWith(options.marker)) {
+                t.text = text.left(i) + text.mid(i + options.marker.size());
                 i += int(options.marker.size());
                 t.markerFound = true;
                 list = &t.lower;
@@ -66,6 +67,8 @@ ReportTables WalkReportText(const QString& text, const ReportTextOptions& option
     }
     if (!cell.isEmpty())
         PutCell(list->last(), column, cell);
+    if (!t.markerFound)
+        t.text = text;
     // A row that never got a cell is an empty row of one empty cell.
     for (QList<QStringList>* l : {&t.upper, &t.lower}) {
         for (QStringList& r : *l) {

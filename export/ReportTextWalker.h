@@ -25,6 +25,7 @@ struct ReportTables
     QList<QStringList> upper; // rows before the marker (all rows without one)
     QList<QStringList> lower; // rows from the marker line on
     bool markerFound = false;
+    QString text; // the text walked, without the marker
     // The widest row of either table (cells).
     int ColumnCount() const;
 };

@@ -7,11 +7,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "PdfPrintKit.h"
 #include "controls/ControlId.h"
+#include "export/ExportHost.h"
 #include "export/ListCtrlPrint.h"
 #include "export/PrintStatus.h"
 #include "platform/ScriptedPrompt.h"
+#include "tests/export/PdfPrintKit.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ QList<QStringList> Rows(const QString& prefix, int n)
 class ListPrintTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previousPrompt = Prompt::install(&prompt);
-    }
-    void TearDown() override { Prompt::install(previousPrompt); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString Pdf(const QString& name) const { return dir.filePath(name); }
 
@@ -67,8 +63,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    Prompt* previousPrompt = nullptr;
+    ScriptedPrompt prompt; // installed while it lives
 };
 
 } // namespace
@@ -214,24 +209,37 @@ public:
         CListCtrlPrint::OnPrint(painter, info);
         printed << info.currentPage;
         pageTexts << FindControl(StatusDialog(), CPrintStatus::kPageTextId)->property("text").toString();
+        mainWindowEnabled << (mainWindow && mainWindow->isEnabled());
         if (info.currentPage == cancelOn)
             FindControlAs<QPushButton>(StatusDialog(), CPrintStatus::kCancelId)->click();
     }
     int cancelOn = 0;
+    QWidget* mainWindow = nullptr;
+    QList<bool> mainWindowEnabled;
     QList<int> printed;
     QStringList pageTexts;
 };
 
 } // namespace
 
+class MainWindowHost : public ExportHost
+{
+public:
+    QWidget* MainWindow() override { return &window; }
+    QWidget window;
+};
+
 TEST_F(ListPrintTest, CancelDuringPageTwoOfFiveStopsAfterThatPageWithoutAMessage)
 {
     const int perPage = MeasuredRowsPerPage();
+    MainWindowHost host;
+    ExportHost* previousHost = ExportHost::install(&host);
     const QString path = Pdf(QStringLiteral("cancel.pdf"));
     PdfPrinterSource source(path);
     auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 5 * perPage));
     CancellingPrint job;
     job.cancelOn = 2;
+    job.mainWindow = &host.window;
     job.m_pageFormat = QStringLiteral("Page %d of %d");
     job.m_list = list.get();
     job.m_rowCount = 5 * perPage;
@@ -243,6 +251,22 @@ TEST_F(ListPrintTest, CancelDuringPageTwoOfFiveStopsAfterThatPageWithoutAMessage
     EXPECT_FALSE(QFile::exists(path)); // the aborted job leaves no file
     EXPECT_EQ(job.StatusDialog(), nullptr);
     EXPECT_TRUE(CPrintStatus::UserAbort());
+    EXPECT_EQ(job.mainWindowEnabled, (QList<bool>{false, false})); // disabled while the job runs
+    EXPECT_TRUE(host.window.isEnabled());
+    ExportHost::install(previousHost);
+}
+
+TEST_F(ListPrintTest, ADocumentThatCannotStartIsReported)
+{
+    PdfPrinterSource source(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 3));
+    CListCtrlPrint job;
+    job.m_list = list.get();
+    job.m_rowCount = 3;
+    job.OnFilePrint();
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Could not start print job."));
+    EXPECT_EQ(job.StatusDialog(), nullptr);
 }
 
 TEST_F(ListPrintTest, PdfModePrintsToItsFileWithoutAskingForAPrinter)

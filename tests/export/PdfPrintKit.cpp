@@ -1,4 +1,4 @@
-#include "PdfPrintKit.h"
+#include "tests/export/PdfPrintKit.h"
 
 #include <QHeaderView>
 #include <QPrinter>
