@@ -18,6 +18,7 @@
 #include "app/StartupSwitches.h"
 #include "comms/CommsBase.h"
 #include "controls/SCDlg.h"
+#include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -72,6 +73,8 @@ CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CTrelvixApp::~CTrelvixApp()
 {
+    // Log workers still running are stopped and joined while the application object is whole.
+    LogWorkers::StopAll(LogWorkers::ExitWait);
     SCDlg::SetLanguageFontHook({});
     delete m_pMainFrame.data();
     if (g_app == this)
@@ -188,6 +191,9 @@ bool CTrelvixApp::handOverToRunningCopy()
 
 int CTrelvixApp::ExitInstance()
 {
+    // The log workers first: a worker's question gets the silent answer from here on, and nothing
+    // it posts reaches the windows that go below.
+    LogWorkers::StopAll(LogWorkers::ExitWait);
     CleanTempFolder(Paths::TempFolder());
     resetCommandState(); // the kept sessions go before their windows and frames
 
