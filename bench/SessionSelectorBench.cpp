@@ -57,6 +57,14 @@ void BM_LogProcessFinishedToRows(benchmark::State& state)
         view.OnInitialUpdate();
         view.show();
         const LogPtr log = MakeLog(dir.path());
+        {
+            // The storing part alone: every session's file is there, so each is only looked up.
+            CSessionSelectorDoc storeOnly(&host);
+            const auto start = std::chrono::steady_clock::now();
+            storeOnly.InsertLog(log);
+            state.counters["store_ms"] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         QApplication::processEvents();
         state.ResumeTiming();
 

@@ -191,6 +191,12 @@ int CSessionList::GetItemCount() const
 
 int CSessionList::InsertItem(int row, const QString& text, int icon, int state, int indent)
 {
+    return InsertItem(row, text, icon, state, indent, {});
+}
+
+int CSessionList::InsertItem(int row, const QString& text, int icon, int state, int indent,
+                             const QStringList& columns)
+{
     row = std::clamp(row, 0, GetItemCount());
     QList<QStandardItem*> items;
     for (int c = 0; c < kColumns; ++c) {
@@ -199,6 +205,8 @@ int CSessionList::InsertItem(int row, const QString& text, int icon, int state, 
         items << item;
     }
     items[0]->setText(text);
+    for (int c = 1; c < kColumns && c - 1 < columns.size(); ++c)
+        items[c]->setText(columns[c - 1]);
     items[0]->setData(icon, kIconRole);
     items[0]->setData(state, kStateRole);
     items[0]->setData(indent, kIndentRole);

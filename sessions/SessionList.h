@@ -44,6 +44,8 @@ public:
     // ---- Rows (0-based), as a list-view item holds them.
     int GetItemCount() const;
     int InsertItem(int row, const QString& text, int icon, int state, int indent);
+    // The same with the texts of the other columns (`columns[c]` for column c + 1) set at once.
+    int InsertItem(int row, const QString& text, int icon, int state, int indent, const QStringList& columns);
     void DeleteItem(int row);
     void DeleteAllItems();
     QString GetItemText(int row, int column) const;

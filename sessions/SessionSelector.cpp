@@ -194,8 +194,14 @@ QString CSessionSelector::LogRowText(const Log& log)
 
 QString CSessionSelector::DateText(const OleDateTime& t)
 {
-    // "%c" in the user's locale: the date and the time.
-    return QLocale().toString(t.toQDateTime(), QLocale::ShortFormat);
+    // "%c" in the user's locale: the date and the time, as the wall-clock fields stand (no time-zone
+    // conversion: the fields are shown as the unit logged them).
+    if (!t.isValid())
+        return {};
+    const QLocale locale;
+    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
+    const QDateTime dt(QDate(t.year(), t.month(), t.day()), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+    return locale.toString(dt, format);
 }
 
 int CSessionSelector::ErrorCount(std::uint32_t flags)
@@ -204,9 +210,10 @@ int CSessionSelector::ErrorCount(std::uint32_t flags)
 }
 
 void CSessionSelector::insertRow(int row, const QString& text, int icon, int state, int indent,
-                                 const RowObject& object, std::uint32_t childCount)
+                                 const RowObject& object, std::uint32_t childCount,
+                                 const QStringList& columns)
 {
-    m_list->InsertItem(row, text, icon, state, indent);
+    m_list->InsertItem(row, text, icon, state, indent, columns);
     m_rowObjects.insert(m_rowObjects.begin() + row, object);
     m_childCounts.insert(m_childCounts.begin() + row, childCount);
 }
@@ -226,19 +233,20 @@ void CSessionSelector::InsertSessionRows(int row, const LogPtr& log)
         const qsizetype zero = name.indexOf(QChar(0));
         if (zero >= 0)
             name.truncate(zero);
-        const int at = row + i;
-        insertRow(at, name, kIconPlus, 1, 1, RowObject{{}, s, {}}, 0);
         int events = s->GetEventCount();
         int alarms = s->GetAlarmCount();
         for (int g = 0; g < s->GetGasCount(); ++g) {
             events += s->GetGas(g)->GetEventCount();
             alarms += s->GetGas(g)->GetAlarmCount();
         }
-        m_list->SetItemText(at, 1, DateText(s->GetStartTime()));
-        m_list->SetItemText(at, 2, DateText(s->GetEndTime()));
-        m_list->SetItemText(at, 3, QString::number(events));
-        m_list->SetItemText(at, 4, QString::number(alarms));
-        m_list->SetItemText(at, 6, QString::number(ErrorCount(s->GetErrorFlags())));
+        // Start, Finish, Ev, Al, Peak (none), Err.
+        const QStringList columns = {DateText(s->GetStartTime()),
+                                     DateText(s->GetEndTime()),
+                                     QString::number(events),
+                                     QString::number(alarms),
+                                     QString(),
+                                     QString::number(ErrorCount(s->GetErrorFlags()))};
+        insertRow(row + i, name, kIconPlus, 1, 1, RowObject{{}, s, {}}, 0, columns);
     }
 }
 
@@ -255,10 +263,9 @@ void CSessionSelector::InsertGasRows(int row, const SessionPtr& session)
         if (gas->GetDataType() == 5 || (gas->GetDataType() == 4 && gas->GetFamily() == 6))
             text += QStringLiteral(" - ") + GetUnitsName(gas->GetDataType());
         const int icon = gas->GetFamily() == 6 ? kIconBlank : gas->GetSensorCodeForDisplay();
-        insertRow(at, text, icon, 3, 2, RowObject{{}, {}, gas}, 0);
-        m_list->SetItemText(at, 3, QString::number(gas->GetEventCount()));
-        m_list->SetItemText(at, 4, QString::number(gas->GetAlarmCount()));
-        m_list->SetItemText(at, 5, PeakText(*gas));
+        insertRow(at, text, icon, 3, 2, RowObject{{}, {}, gas}, 0,
+                  {QString(), QString(), QString::number(gas->GetEventCount()),
+                   QString::number(gas->GetAlarmCount()), PeakText(*gas)});
     }
 }
 

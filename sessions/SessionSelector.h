@@ -96,7 +96,7 @@ protected:
 
 private:
     void insertRow(int row, const QString& text, int icon, int state, int indent, const RowObject& object,
-                   std::uint32_t childCount);
+                   std::uint32_t childCount, const QStringList& columns = {});
     void removeRow(int row);
     void InsertSessionRows(int row, const LogPtr& log);
     void InsertGasRows(int row, const SessionPtr& session);
