@@ -1,5 +1,7 @@
 #include "app/TrelvixApp.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -19,6 +21,7 @@
 #include "comms/CommsBase.h"
 #include "controls/SCDlg.h"
 #include "docview/DocTemplate.h"
+#include "params/SetTime.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -116,6 +119,15 @@ bool CTrelvixApp::InitInstance()
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, m_commsFactory, m_trayCheck);
+    {
+        CMainFrame::Dialogs dialogs;
+        auto setTimeHost = std::make_shared<AppSetTimeHost>(*this);
+        dialogs.setTime = [setTimeHost](QWidget* parent) {
+            CSetTime dialog(*setTimeHost, parent);
+            dialog.exec();
+        };
+        m_pMainFrame->SetDialogs(std::move(dialogs));
+    }
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);
