@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "controls/SCDlg.h"
 
 namespace {
 
@@ -110,4 +111,9 @@ void AppStartPageHost::RunSetTimeDialog(QWidget* parent)
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
         frame->RunSetTimeDialog(parent);
+}
+
+void AppSetTimeHost::ShowSelfClosingMessage(QWidget* parent, const QString& text)
+{
+    SCDlg box(text, QString(), 0, 368, parent); // shows itself and returns when it has closed
 }

@@ -4,6 +4,7 @@
 // Thread rule: user-interface thread only.
 
 #include "app/StartPageHost.h"
+#include "params/SetTimeHost.h"
 
 class CTrelvixApp;
 
@@ -33,4 +34,21 @@ public:
 
 private:
     CTrelvixApp& m_app;
+};
+
+// The set-time dialog's view of the main frame, over the start page's host.
+class AppSetTimeHost final : public SetTimeHost
+{
+public:
+    explicit AppSetTimeHost(CTrelvixApp& app) : m_shell(app) {}
+
+    CCommsBase* Comms() override { return m_shell.Comms(); }
+    void SetHelpTopic(int topic) override { m_shell.SetHelpTopic(topic); }
+    void SetCommsOperation(int operation) override { m_shell.SetCommsOperation(operation); }
+    OleDateTime Now() override { return OleDateTime::currentTime(); }
+    void ShowSelfClosingMessage(QWidget* parent, const QString& text) override;
+    void ApplyLanguageFont(QWidget* window) override { m_shell.ApplyLanguageFont(window); }
+
+private:
+    AppStartPageHost m_shell;
 };

@@ -1,5 +1,7 @@
 #include "app/TrelvixApp.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -22,6 +24,7 @@
 #include "controls/SCDlg.h"
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
+#include "params/SetTime.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -136,6 +139,15 @@ bool CTrelvixApp::InitInstance()
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);
+    {
+        CMainFrame::Dialogs dialogs;
+        auto setTimeHost = std::make_shared<AppSetTimeHost>(*this);
+        dialogs.setTime = [setTimeHost](QWidget* parent) {
+            CSetTime dialog(*setTimeHost, parent);
+            dialog.exec();
+        };
+        m_pMainFrame->SetDialogs(std::move(dialogs));
+    }
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);

@@ -110,6 +110,8 @@ PatchMachine::PatchMachine(int version, FileMan& container, const QString& progr
 
 QString PatchMachine::Text(const std::uint8_t* bytes, std::size_t count)
 {
+    if (count == 0)
+        return {};
     const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(bytes, 0, count));
     const std::size_t length = end ? std::size_t(end - bytes) : count;
     return CodePage::toUnicode(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(length)),
