@@ -58,6 +58,9 @@ SimLinkUnit::SimLinkUnit(Family family) : m_family(family)
 SimLinkUnit::~SimLinkUnit()
 {
     Stop();
+    // A connection served on another thread (the relay's) ends at its next look at the stop flag.
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_serving == 0; });
 }
 
 void SimLinkUnit::SetFraming(Framing framing)
@@ -401,6 +404,7 @@ void SimLinkUnit::Serve(int fd, const std::atomic<bool>& stop)
     {
         std::lock_guard lock(m_mutex);
         ++m_connections;
+        ++m_serving;
     }
     for (;;) {
         LinkPacket p;
@@ -423,6 +427,8 @@ void SimLinkUnit::Serve(int fd, const std::atomic<bool>& stop)
             break;
     }
     ::close(fd);
+    std::lock_guard lock(m_mutex);
+    --m_serving;
     m_changed.notify_all();
 }
 

@@ -26,7 +26,7 @@
 // and dropping the connection after n reply bytes.
 //
 // Thread rule: Serve runs on the caller's thread (the relay's connection thread) or Start's own
-// thread; every other call takes the unit's lock.
+// thread; every other call takes the unit's lock. The destructor ends and waits for every Serve.
 
 #include <atomic>
 #include <condition_variable>
@@ -163,6 +163,7 @@ private:
     bool m_closedByHost = false;
     QByteArray m_hostKind;
     int m_connections = 0;
+    int m_serving = 0; // Serve calls running
     mutable std::condition_variable m_changed;
 
     std::thread m_thread;

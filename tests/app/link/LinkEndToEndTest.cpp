@@ -2,6 +2,7 @@
 // link object, which finds a simulated unit behind the fake relay. A K7 unit's wrapped log is
 // downloaded to a stand-in for the session selector view, which keeps the raw download and parses it
 // with the K7 parser as the selector does; a Tlm unit's parameters, clock and log are worked on.
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,4 +206,33 @@ TEST(LinkEndToEnd, TlmParametersClockClearLogAndDisconnect)
 
     ASSERT_TRUE(frame.m_comms->Disconnect());
     EXPECT_TRUE(WaitUntil([&] { return unit.ClosedByHost() && !frame.m_comms->IsUnitConnected(); }));
+}
+
+TEST(LinkEndToEnd, WithoutARelayTheBarSaysWhereToSetIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("relay.ini"));
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(QStringLiteral("hostName"), QString());
+    }
+    qputenv("TRELVIX_RELAY_SETTINGS", file.toUtf8());
+    ScriptedPrompt prompt;
+    {
+        CMainFrame frame;
+        frame.m_comms->EnableComms(true);
+        ASSERT_TRUE(
+            WaitUntil([&] { return frame.m_comms->StatusText()->text().contains(QStringLiteral("relay")); }));
+        Spin(300);
+        EXPECT_TRUE(prompt.calls().empty()); // no box at start-up or at the listening retries
+        EXPECT_FALSE(frame.m_comms->IsWorkerStopped());
+        const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            frame.resize(1280, 300);
+            frame.show();
+            Spin(200);
+            frame.grab().save(shots + QStringLiteral("/link-relay-notice.png"));
+        }
+    }
+    qunsetenv("TRELVIX_RELAY_SETTINGS");
 }
