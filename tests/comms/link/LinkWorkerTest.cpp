@@ -212,6 +212,25 @@ TEST(LinkWorker, StartOperationGivesUpWithoutAUnit)
     EXPECT_LT(t.elapsed(), 500);
 }
 
+TEST(LinkWorker, StartOperationWaitsForABusyWorker)
+{
+    RelayRig rig;
+    ASSERT_TRUE(rig.WaitConnected());
+    rig.unit.SetPaceBitsPerSecond(9600); // a 128-byte block takes about 150 ms
+    rig.link->SetBlockId(0);
+    const int before = rig.unit.Count(CMD_READ_BLOCK);
+    ASSERT_TRUE(rig.link->StartOperation(MeridaneTrelvixLink::OP_READ_BLOCK, 999));
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(rig.link->StartOperation(MeridaneTrelvixLink::OP_READ_BLOCK, 999));
+    EXPECT_GT(t.elapsed(), 80); // accepted only once the first read was done
+    ASSERT_TRUE(WaitUntil([&] { return rig.unit.Count(CMD_READ_BLOCK) == before + 2; }));
+    // Results of a request the link does not know are dropped; nothing reaches a requester.
+    Spin(300);
+    EXPECT_TRUE(rig.link->IsUnitConnected());
+    EXPECT_TRUE(rig.Answers().empty());
+}
+
 TEST(LinkWorker, RelayRefusingTheConnectionIsADiscoveryError)
 {
     ScriptedPrompt prompt;
