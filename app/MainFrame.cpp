@@ -19,6 +19,8 @@
 #include "app/TrayMode.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "comms/link/CommsThread.h"
+#include "comms/link/CommsThreadBt.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/ControlId.h"
 #include "data/logs/Log.h"
@@ -71,9 +73,10 @@ boost::shared_ptr<CCommsBase> CMainFrame::DefaultCommsFactory(int kind)
         serial->SetComPortMap(&AppComPortMap::Instance());
         return boost::shared_ptr<CCommsBase>(serial);
     }
-    // The infrared and Bluetooth link objects come with their own transports; until then the bar
-    // itself stands in and gives the base answers.
-    return boost::shared_ptr<CCommsBase>(new CCommsBase);
+    // The link objects start their workers, reporting to the frame, once their bar is placed.
+    CCommsThread* link = kind >= 3 ? new CCommsThreadBt : new CCommsThread;
+    link->SetStartWhenPlaced(true);
+    return boost::shared_ptr<CCommsBase>(link);
 }
 
 QMdiArea* CMainFrame::MdiArea() const
@@ -241,6 +244,9 @@ void CMainFrame::rebuildComms(int kind)
 
     const int built = kind == 0 ? 2 : kind >= 3 ? 3 : kind;
     m_comms = m_factory(built);
+    // The infrared link object that replaces the serial comms at close does not start its worker.
+    if (auto* link = dynamic_cast<CCommsThread*>(m_comms.get()); link && kind == 0)
+        link->SetStartWhenPlaced(false);
     if (m_comms && kind != 0)
         m_comms->ReopenPort(comPort());
     if (!m_comms)

@@ -81,7 +81,8 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr, CommsFactory factory = {}, TrayCheck trayCheck = {});
     ~CMainFrame() override;
 
-    // Serial comms for kind 1; every other kind gets a plain comms bar until its link object exists.
+    // Serial comms for kind 1; the infrared link object (CCommsThread) for 0 and 2, the Bluetooth one
+    // (CCommsThreadBt) for 3 and above; the link objects start their workers once placed.
     static boost::shared_ptr<CCommsBase> DefaultCommsFactory(int kind);
 
     QMdiArea* MdiArea() const;

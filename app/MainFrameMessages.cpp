@@ -14,6 +14,8 @@
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "comms/CommsMsgDlg.h"
+#include "comms/link/CommsThread.h"
+#include "comms/link/CommsThreadBt.h"
 #include "controls/SCDlg.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -234,7 +236,12 @@ bool CMainFrame::OnClose()
             m_comms->Disconnect();
         CreateComms(0);
     }
-    // The infrared and Bluetooth link objects stop their workers when they are destroyed.
+    // The infrared link's worker stops now; the Bluetooth link's when its object is destroyed.
+    if (deviceType == 7) {
+        auto* link = dynamic_cast<CCommsThread*>(m_comms.get());
+        if (link && !dynamic_cast<CCommsThreadBt*>(link))
+            link->StopWorker();
+    }
 
     CCommsMsgDlg wait(nullptr,
                       TranslateText(QStringLiteral("Enabling IrDA - Please Wait")) + QStringLiteral("..."),

@@ -1,0 +1,78 @@
+#include "comms/link/Meridane3800Connection.h"
+
+#include "comms/LinkNames.h"
+#include "comms/link/IrDAComms.h"
+#include "comms/link/IrDADiscovery.h"
+#include "comms/link/Meridane3800PacketComms.h"
+
+Meridane3800Connection::Meridane3800Connection(DiscoveryFactory factory)
+    : m_discovery(factory ? factory() : std::make_unique<CIrDADiscovery>())
+{
+}
+
+Meridane3800Connection::~Meridane3800Connection()
+{
+    if (IsConnected())
+        Drop();
+}
+
+bool Meridane3800Connection::Discover()
+{
+    if (!m_discovery->Discover())
+        return false;
+    if (!m_discovery->IsFound())
+        return true;
+    const QString name = m_discovery->DeviceName();
+    LinkNames::SetLinkModelName(name);
+    LinkNames::SetLinkBtDeviceName(QString());
+    LinkNames::SetLinkOverIrDA(1);
+    if (name == QLatin1String("Corvelle") || name == QLatin1String("Tlm")) {
+        QString serial;
+        int version = 0;
+        if (m_discovery->QueryString(QStringLiteral("Device"), QStringLiteral("SerialNumber"), serial) &&
+            m_discovery->QueryInt(QStringLiteral("Communications"), QStringLiteral("Version"), version))
+            SetIdentity(std::uint16_t(version), serial);
+    }
+    return true;
+}
+
+bool Meridane3800Connection::IsDeviceFound() const
+{
+    return m_discovery->IsFound();
+}
+
+bool Meridane3800Connection::IsDiscoveryUnavailable() const
+{
+    return m_discovery->IsInfraredUnavailable();
+}
+
+bool Meridane3800Connection::PollDevice()
+{
+    return m_discovery->Discover();
+}
+
+bool Meridane3800Connection::Connect()
+{
+    if (IsConnected())
+        Drop();
+    if (!m_discovery->IsFound() && (!Discover() || !m_discovery->IsFound()))
+        return false;
+    auto stream = m_discovery->OpenService(QStringLiteral("Communications"));
+    if (!stream)
+        return false;
+    const comms::LinkFamily family = comms::LinkFamilyOf(LinkNames::LinkModelName());
+    return Attach(
+        std::make_unique<CMeridane3800Comms>(std::make_unique<CMeridane3800PacketComms>(std::move(stream)),
+                                             GetProtocolVersion(), SerialBuffer(), family));
+}
+
+void Meridane3800Connection::Abort()
+{
+    ConnectionCore::Abort();
+    m_discovery->CloseControl();
+}
+
+void Meridane3800Connection::ClearLinkName()
+{
+    LinkNames::SetLinkModelName(QString());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Meridane3800Connection: the worker's view of one unit over infrared (here: the relay). Discover
+// names the unit in LinkNames (LinkModelName, LinkOverIrDA 1) and, for "Corvelle" and "Tlm",
+// reads its serial number and protocol version through IAS; Connect opens the "Communications"
+// service and runs the handshake; the keep-alive poll is a new discovery (never the data stream).
+//
+// Ownership: owns its discovery (made by the factory when the connection is made) and, while
+// connected, the command layer. Thread rule: LinkConnection.h.
+
+#include <functional>
+#include <memory>
+
+#include "comms/link/ConnectionCore.h"
+
+class CIrDADiscovery;
+
+class Meridane3800Connection final : public ConnectionCore
+{
+public:
+    using DiscoveryFactory = std::function<std::unique_ptr<CIrDADiscovery>()>;
+
+    // `factory` unset: a discovery from the relay settings.
+    explicit Meridane3800Connection(DiscoveryFactory factory = {});
+    ~Meridane3800Connection() override;
+
+    bool Discover() override;
+    bool IsDeviceFound() const override;
+    bool IsDiscoveryUnavailable() const override;
+    bool PollDevice() override;
+    bool Connect() override;
+    void Abort() override;
+
+protected:
+    void ClearLinkName() override;
+
+private:
+    std::unique_ptr<CIrDADiscovery> m_discovery;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// A ByteStream on a connected POSIX stream socket: the infrared relay's TCP connection (and, in
+// tests, one end of a socket pair). Connecting resolves the host (getaddrinfo) and tries each
+// address with a timed, non-blocking connect; reads wait with poll.
+//
+// Thread rule: one thread reads and writes at a time (the link worker, or the user-interface thread
+// under the worker's lock). Close may come from any other thread: it shuts the socket down, so a read
+// blocked in another thread returns at once; the descriptor itself is released by the destructor.
+
+#include <atomic>
+#include <memory>
+
+#include "comms/transport/ByteStream.h"
+
+class TcpStream final : public ByteStream
+{
+public:
+    // Takes over a connected socket descriptor.
+    explicit TcpStream(int fd);
+    ~TcpStream() override;
+    TcpStream(const TcpStream&) = delete;
+    TcpStream& operator=(const TcpStream&) = delete;
+
+    // A connection to `host`:`port` within `timeoutMs`; null on failure with the reason in `error`.
+    static std::unique_ptr<TcpStream> Connect(const QString& host, int port, int timeoutMs,
+                                              QString* error = nullptr);
+
+    bool IsOpen() const override { return !m_closed.load(); }
+    bool Write(const QByteArray& bytes) override;
+    QByteArray Read(int maxBytes, int timeoutMs) override;
+    void Purge() override;
+    void Close() override;
+    bool HasFailed() const override { return m_failed.load(); }
+    QString ErrorText() const override;
+
+private:
+    void fail(const QString& why);
+
+    int m_fd;
+    std::atomic<bool> m_closed{false};
+    std::atomic<bool> m_failed{false};
+    QString m_error; // written by the using thread only
+};
