@@ -6,11 +6,18 @@
 #include <QFile>
 
 #include "data/logs/LogWorker5400SortRecord.h"
+#include "platform/ArchiveStream.h"
 #include "tests/data/core/ContainerImage.h"
 #include "tests/data/logs5400k7/DownloadFixture.h"
 #include "tests/data/model/SessionBuilder.h"
 
 namespace {
+
+// `first` in front of `bytes`: the byte with which some targets choose a variant of their reader.
+QByteArray With(char first, const QByteArray& bytes)
+{
+    return QByteArray(1, first) + bytes;
+}
 
 bool Write(const QString& folder, const QString& target, const QString& name, const QByteArray& bytes)
 {
@@ -67,10 +74,15 @@ int main(int argc, char** argv)
         Write(folder, "fuzz_container", "blocks",
               ContainerImage().block("FLASH", "abc").block("CH_CONFIG", "x").block("CH_CONFIG", "").bytes());
     ok &= Write(folder, "fuzz_container", "session", Container(BuildSession(1, 1, 4)));
-    ok &= Write(folder, "fuzz_session_container", "two-gases", Container(BuildSession()));
-    ok &= Write(folder, "fuzz_session_container", "no-gas", Container(BuildSession(0, 0, 0)));
-    ok &= Write(folder, "fuzz_session_container", "odd-readings", Container(BuildSession(3, 2, 7)));
-    ok &= Write(folder, "fuzz_flash_session", "5400", FlashSessions(false));
-    ok &= Write(folder, "fuzz_flash_session", "k7", FlashSessions(true));
+    ok &= Write(folder, "fuzz_session_container", "two-gases", With(2, Container(BuildSession())));
+    ok &= Write(folder, "fuzz_session_container", "no-gas", With(2, Container(BuildSession(0, 0, 0))));
+    ok &= Write(folder, "fuzz_session_container", "odd-readings", With(2, Container(BuildSession(3, 2, 7))));
+    ArchiveWriter archive; // the start of a version-16 archive; the fuzzer grows the rest
+    archive.u16(16);
+    archive.u16(6002);
+    archive.u16(0);
+    ok &= Write(folder, "fuzz_session_archive", "version-16", archive.data());
+    ok &= Write(folder, "fuzz_flash_session", "5400", With(0, FlashSessions(false)));
+    ok &= Write(folder, "fuzz_flash_session", "k7", With(1, FlashSessions(true)));
     return ok ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// Session::ReadContainer with every layout kind: a refused container leaves the session unchanged; an
-// accepted one is written back (kind 2) to bytes that read again into the same bytes.
+// Session::ReadContainer with the layout kind the first input byte chooses: a refused container leaves the
+// session unchanged; an accepted one is written back (kind 2) to bytes that read again into the same bytes.
 #include "data/model/Session.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -16,18 +16,20 @@ QByteArray Written(const Session& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray in = fuzz::Bytes(data, size);
-    for (int kind = 0; kind <= 2; ++kind) {
-        Session session(0, QString(), 0);
-        const QByteArray before = Written(session);
-        if (!session.ReadContainer(in, kind)) {
-            FUZZ_CHECK(Written(session) == before);
-            continue;
-        }
-        const QByteArray once = Written(session);
-        Session again(0, QString(), 0);
-        FUZZ_CHECK(again.ReadContainer(once, 2));
-        FUZZ_CHECK(Written(again) == once);
+    // The first byte chooses the layout kind (0, 1 or 2), the rest is the container.
+    if (size < 1)
+        return 0;
+    const int kind = data[0] % 3;
+    const QByteArray in = fuzz::Bytes(data + 1, size - 1);
+    Session session(0, QString(), 0);
+    const QByteArray before = Written(session);
+    if (!session.ReadContainer(in, kind)) {
+        FUZZ_CHECK(Written(session) == before);
+        return 0;
     }
+    const QByteArray once = Written(session);
+    Session again(0, QString(), 0);
+    FUZZ_CHECK(again.ReadContainer(once, 2));
+    FUZZ_CHECK(Written(again) == once);
     return 0;
 }
