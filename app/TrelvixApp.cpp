@@ -9,10 +9,12 @@
 #include "app/AboutDlg.h"
 #include "app/AppHosts.h"
 #include "app/CommandLineExt.h"
+#include "app/GraphHosts.h"
 #include "app/GuiPrompt.h"
 #include "app/MainFrame.h"
 #include "app/ServiceIni.h"
 #include "app/ServiceMode.h"
+#include "app/SessionTemplate.h"
 #include "app/SingleInstance.h"
 #include "app/StartTemplate.h"
 #include "app/StartupSwitches.h"
@@ -74,8 +76,17 @@ CTrelvixApp::~CTrelvixApp()
 {
     SCDlg::SetLanguageFontHook({});
     delete m_pMainFrame.data();
+    removeHosts();
     if (g_app == this)
         g_app = nullptr;
+}
+
+void CTrelvixApp::removeHosts()
+{
+    if (m_graphHost && GraphHost::current() == m_graphHost.get())
+        GraphHost::install(nullptr);
+    if (m_sessionHost && SessionHost::current() == m_sessionHost.get())
+        SessionHost::install(nullptr);
 }
 
 CTrelvixApp* CTrelvixApp::theApp()
@@ -113,6 +124,11 @@ bool CTrelvixApp::InitInstance()
     LoadNameTables(m_installFolder);
     // The C run-time locale stays "C": numbers in files and on the wire are read and written in it.
 
+    // The session windows and sessions reach the shell through their hosts.
+    m_graphHost = std::make_unique<AppGraphHost>(*this);
+    m_sessionHost = std::make_unique<AppSessionHost>(*this);
+    GraphHost::install(m_graphHost.get());
+    SessionHost::install(m_sessionHost.get());
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, m_commsFactory, m_trayCheck);
@@ -192,6 +208,7 @@ int CTrelvixApp::ExitInstance()
     resetCommandState(); // the kept sessions go before their windows and frames
 
     delete m_pMainFrame.data();
+    removeHosts();
     m_pStartTemplate.reset();
     m_pSessionSelectorTemplate.reset();
     m_pConfigTemplate.reset();
@@ -206,9 +223,7 @@ int CTrelvixApp::ExitInstance()
 
 void CTrelvixApp::createTemplates()
 {
-    m_pSessionTemplate =
-        std::make_unique<CDocTemplate>(kSessionResource, QString::fromLatin1(kSessionDocString), nullptr,
-                                       plainView(QStringLiteral("GraphView")));
+    m_pSessionTemplate = MakeSessionTemplate(kSessionResource, QString::fromLatin1(kSessionDocString));
     if (!m_startHost)
         m_startHost = std::make_unique<AppStartPageHost>(*this);
     m_pStartTemplate = MakeStartTemplate(m_startHost.get());
