@@ -386,8 +386,9 @@ void CChart::applyTitles()
         make(SubTitleFace, SubTitleBold, SubTitleItalic, SubTitleUnderline, std::max(8, size - 3)));
     // A title row is in the layout only while it has a text, so an empty one takes no room.
     QCPLayoutGrid* layout = m_plot->plotLayout();
-    layout->take(m_mainTitle);
-    layout->take(m_subTitle);
+    for (QCPTextElement* title : {m_mainTitle, m_subTitle})
+        if (title->layout() == layout)
+            layout->take(title);
     layout->simplify();
     int row = 0;
     for (QCPTextElement* title : {m_mainTitle, m_subTitle}) {
