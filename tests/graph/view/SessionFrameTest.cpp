@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include "graph/SessionFrame.h"
 #include "platform/ScriptedPrompt.h"
@@ -108,4 +109,44 @@ TEST(SessionFrame, ActivationTranslatesTheTopLevelCaptions)
         EXPECT_EQ(top[i]->menu()->actions().size(), 1);
     }
     EXPECT_EQ(top[4]->text(), QStringLiteral("&Graph"));
+}
+
+TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.qrg"));
+    {
+        CSessionDoc doc;
+        doc.SetSession(BuildGraphSession(Gases({0, 0})));
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* doc = new CSessionDoc;
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    auto* frame = new CSessionFrame;
+    auto* view = new CGraphView(doc);
+    frame->setWidget(view);
+    doc->setParent(frame);
+    area.addSubWindow(frame);
+    frame->show();
+    view->OnInitialUpdate();
+    view->State().traces[1]->colourCode = 12;
+    view->SetModified(true);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    frame->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(host.removed.size(), 1);
+
+    // Reopened, the saved colour is there.
+    CSessionDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    CGraphView again(&reopened);
+    again.resize(800, 600);
+    again.OnInitialUpdate();
+    EXPECT_EQ(again.State().traces[1]->colourCode, 12);
 }
