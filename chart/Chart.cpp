@@ -302,14 +302,13 @@ QString CChart::axisText(int property, int axis) const
     return it == m_indexed.end() ? QString() : it->second.toString();
 }
 
-double CChart::nullValue(double y) const
+std::pair<double, double> CChart::nullValues() const
 {
-    for (int p : {NullValue, NullValue2}) {
-        const auto it = m_doubles.find(p);
-        if (it != m_doubles.end() && y == it->second)
-            return std::numeric_limits<double>::quiet_NaN();
-    }
-    return y;
+    // A value not set matches nothing (NaN never compares equal).
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const auto a = m_doubles.find(NullValue);
+    const auto b = m_doubles.find(NullValue2);
+    return {a == m_doubles.end() ? none : a->second, b == m_doubles.end() ? none : b->second};
 }
 
 // ---- Applying the properties to the plot.
@@ -338,8 +337,10 @@ void CChart::prepareSubset(Subset& s)
 {
     if (!s.indexDirty)
         return;
+    const auto [null1, null2] = nullValues();
     for (double& v : s.y)
-        v = nullValue(v);
+        if (v == null1 || v == null2)
+            v = std::numeric_limits<double>::quiet_NaN();
     s.index = minmax::Build(s.y);
     s.hasY = false;
     for (const minmax::Block& b : s.index.blocks) {

@@ -122,7 +122,8 @@ private:
     void applyAxes();
     void refreshSummaries();
     void prepareSubset(Subset& s);
-    double nullValue(double y) const;
+    // The two null-data values (3268, 3656); NaN for one not set.
+    std::pair<double, double> nullValues() const;
     int workingAxis() const;
     int axisInt(int property, int axis, int def) const;
     double axisDouble(int property, int axis, double def) const;
