@@ -194,10 +194,13 @@ void CTrelvixApp::OnGraphPage()
     m_graphPageCheck = 1;
     if (frame) {
         frame->SetCurrentPage(3);
-        frame->BringCurrentWindowToTop();
         frame->LoadMainToolBar(215);
     }
     hidePageFrames({m_pServiceFrame, m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
+    // Hiding the page frames activates the window below them: the current graph window comes to the
+    // top after that, so it is the one the user sees.
+    if (frame)
+        frame->BringCurrentWindowToTop();
     if (frame && GraphDocumentCount() > 1) {
         const int arrange = frame->GetGraphArrange();
         if (arrange == 1)

@@ -1,11 +1,14 @@
 #pragma once
-// The numeric command ids of the menus, toolbars and accelerators, and the command-routing interface
-// that views, documents and frames implement to take a command before the main frame does.
+// The numeric command ids of the menus, toolbars and accelerators. The command-routing interface that
+// views, documents and frames implement to take a command before the main frame does (CommandTarget)
+// is the doc/view layer's (docview/DocumentHooks.h).
 //
 // Routing: the active view first, then its document, then its MDI child frame, then the main frame,
 // then the application object. Each QAction of the main frame carries its id (QAction::data()).
 
 #include <QString>
+
+#include "docview/DocumentHooks.h"
 
 namespace cmd {
 
@@ -108,14 +111,3 @@ inline constexpr int ID_SERVICE_RESET = 32975;
 inline constexpr int ID_REGION_SELECTOR = 32991;
 
 } // namespace cmd
-
-// What the main frame asks of a view, document or child frame before it handles a command itself.
-class CommandTarget
-{
-public:
-    virtual ~CommandTarget() = default;
-    // True when this object carried out command `id`.
-    virtual bool OnCommand(int id) { return false; }
-    // True when this object set the state of command `id` (the main frame's own rule is then skipped).
-    virtual bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) { return false; }
-};

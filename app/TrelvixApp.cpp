@@ -12,10 +12,12 @@
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
 #include "app/CommandLineExt.h"
+#include "app/GraphHosts.h"
 #include "app/GuiPrompt.h"
 #include "app/MainFrame.h"
 #include "app/ServiceIni.h"
 #include "app/ServiceMode.h"
+#include "app/SessionTemplate.h"
 #include "app/SingleInstance.h"
 #include "app/StartTemplate.h"
 #include "app/StartupSwitches.h"
@@ -97,8 +99,17 @@ CTrelvixApp::~CTrelvixApp()
     LogWorkers::StopAll(LogWorkers::ExitWait);
     SCDlg::SetLanguageFontHook({});
     delete m_pMainFrame.data();
+    removeHosts();
     if (g_app == this)
         g_app = nullptr;
+}
+
+void CTrelvixApp::removeHosts()
+{
+    if (m_graphHost && GraphHost::current() == m_graphHost.get())
+        GraphHost::install(nullptr);
+    if (m_sessionHost && SessionHost::current() == m_sessionHost.get())
+        SessionHost::install(nullptr);
 }
 
 CTrelvixApp* CTrelvixApp::theApp()
@@ -136,6 +147,11 @@ bool CTrelvixApp::InitInstance()
     LoadNameTables(m_installFolder);
     // The C run-time locale stays "C": numbers in files and on the wire are read and written in it.
 
+    // The session windows and sessions reach the shell through their hosts.
+    m_graphHost = std::make_unique<AppGraphHost>(*this);
+    m_sessionHost = std::make_unique<AppSessionHost>(*this);
+    GraphHost::install(m_graphHost.get());
+    SessionHost::install(m_sessionHost.get());
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);
@@ -227,6 +243,7 @@ int CTrelvixApp::ExitInstance()
     resetCommandState(); // the kept sessions go before their windows and frames
 
     delete m_pMainFrame.data();
+    removeHosts();
     m_pStartTemplate.reset();
     m_pSessionSelectorTemplate.reset();
     m_pConfigTemplate.reset();
@@ -241,9 +258,7 @@ int CTrelvixApp::ExitInstance()
 
 void CTrelvixApp::createTemplates()
 {
-    m_pSessionTemplate =
-        std::make_unique<CDocTemplate>(kSessionResource, QString::fromLatin1(kSessionDocString), nullptr,
-                                       plainView(QStringLiteral("GraphView")));
+    m_pSessionTemplate = MakeSessionTemplate(kSessionResource, QString::fromLatin1(kSessionDocString));
     if (!m_startHost)
         m_startHost = std::make_unique<AppStartPageHost>(*this);
     m_pStartTemplate = MakeStartTemplate(m_startHost.get());

@@ -23,6 +23,8 @@
 #include "app/MainFrame.h"
 #include "docview/DocTemplate.h"
 
+class AppGraphHost;
+class AppSessionHost;
 class PrefsHost;
 class Session;
 class SingleInstance;
@@ -178,6 +180,7 @@ public:
 private:
     bool handOverToRunningCopy();
     void createTemplates();
+    void removeHosts();
     QMdiSubWindow* createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut);
     void applyServiceOutcome(int level, const QString& message, unsigned icon);
 
@@ -187,6 +190,8 @@ private:
     CMainFrame::TrayCheck m_trayCheck;
     std::unique_ptr<StartPageHost> m_startHost; // the start pages' host; outlives every page
     std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
+    std::unique_ptr<AppGraphHost> m_graphHost;  // installed from InitInstance to exit
+    std::unique_ptr<AppSessionHost> m_sessionHost;
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 

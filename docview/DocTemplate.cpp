@@ -1,5 +1,7 @@
 #include "docview/DocTemplate.h"
 
+#include "docview/DocumentHooks.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -46,8 +48,13 @@ QMdiSubWindow* CDocTemplate::CreateNewFrame(CDocument* document, QMdiArea* area)
 void CDocTemplate::InitialUpdateFrame(QMdiSubWindow* frame, CDocument* document, bool makeVisible)
 {
     Q_UNUSED(document);
-    if (frame && makeVisible)
+    if (!frame)
+        return;
+    if (makeVisible)
         frame->show();
+    // The view builds itself once its frame has its size.
+    if (auto* view = dynamic_cast<ViewHooks*>(frame->widget()))
+        view->OnInitialUpdate();
 }
 
 CDocument* CDocTemplate::OpenDocumentFile(const QString& path, QMdiArea* area)

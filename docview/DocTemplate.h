@@ -38,9 +38,20 @@ public:
     const QString& GetPathName() const { return m_pathName; }
     void SetPathName(const QString& path) { m_pathName = path; }
 
+    // Changed since it was opened or last saved.
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // Asked before the document's frame closes: true lets the close go on. The plain document asks
+    // nothing.
+    virtual bool SaveModified() { return true; }
+    // The document's window closes: the document lets go of what it holds. Called once by the frame
+    // before the document goes with it.
+    virtual void OnCloseDocument() {}
+
 private:
     QString m_title;
     QString m_pathName;
+    bool m_modified = false;
 };
 
 class CDocTemplate

@@ -4,15 +4,17 @@
 //
 // Part 1, 36 bytes at 0: 0 u8 gas-action flag | 1 u8 sensor-decay flag | 2 f64 gas-action level |
 //   10 f64 decay level A | 18 f64 decay level B | 26 f64 sum of the first trace's readings |
-//   34 u16 percentage of readings above the gas-action level
+//   34 u16 whole percentage of readings above the gas-action level
 // Part 2, 1031 bytes at 36 (offsets within the part): 0 text500 main title | 500 text500 sub title |
-//   1000 "Show Gas Statistics" | 1001 statistics of the visible range only | 1002 "Negative Suppress" |
+//   1000 "Show Gas Statistics" | 1001 statistics scope (0 "Use Screen Data Only", 1 "Use Entire Session") |
+//   1002 "Negative Suppress" |
 //   1003 reserved | 1004 "Graph Border Style" | 1005 "Graph Viewing Style" | 1006 "Trace thickness" |
 //   1007 reserved | 1008 "Graph Plot Mehtod" | 1009 "Graph Axis Labels" | 1010 "Print in B & W Mode" |
 //   1011 "Vertical Grid Lines" | 1012 "Horizontal Grid Lines" | 1013 "Graph Cursor Lines" |
 //   1014 "Graph Date Alignment" | 1015 "Show Day Transition" | 1016 "Snap Cursor to Data Point" |
 //   1017 "Separate Graph Style" | 1018 "Graph Zoom Type" | 1019 "Show Labels" | 1020 "Show Events" |
-//   1021 time offsets apply (u8 each so far) | 1022 f64 session start as last read | 1030 u8 "Display Alarms"
+//   1021 time-axis mode (0 actual, 1 relative from 0:0:0, 2 relative from 1022) (u8 each so far) |
+//   1022 f64 relative start date | 1030 u8 "Display Alarms"
 // Part 3, 3 bytes at 1067: u8 has STEL or TWA channel | u8 view mode | u8 STEL channel shown
 // Part 4, 8 bytes at 1070: graph back, graph fore, desk back, desk fore colours, a further display
 //   byte, gas trace colour, quick style, gradient mode (u8 each)
@@ -66,7 +68,7 @@ public:
     TextField<500> mainTitle{};
     TextField<500> subTitle{};
     std::uint8_t showGasStatistics = 0;
-    std::uint8_t visibleRangeStatistics = 0;
+    std::uint8_t statisticsScope = 0;
     std::uint8_t negativeSuppress = 0;
     std::uint8_t reserved1 = 0;
     std::uint8_t borderStyle = 0;
@@ -86,8 +88,8 @@ public:
     std::uint8_t zoomType = 0;
     std::uint8_t showLabels = 0;
     std::uint8_t showEvents = 0;
-    std::uint8_t timeOffsetsApply = 0;
-    double sessionStart = 0.0;
+    std::uint8_t timeAxisMode = 0;
+    double relativeStart = 0.0;
     std::uint8_t displayAlarms = 0;
     // Part 3.
     std::uint8_t hasStelOrTwa = 0;
@@ -119,30 +121,15 @@ private:
 
         v.field(s.mainTitle);
         v.field(s.subTitle);
-        for (auto* b : {&s.showGasStatistics,
-                        &s.visibleRangeStatistics,
-                        &s.negativeSuppress,
-                        &s.reserved1,
-                        &s.borderStyle,
-                        &s.viewingStyle,
-                        &s.traceThickness,
-                        &s.reserved2,
-                        &s.plotMethod,
-                        &s.axisLabels,
-                        &s.printBlackAndWhite,
-                        &s.verticalGridLines,
-                        &s.horizontalGridLines,
-                        &s.cursorLines,
-                        &s.dateAlignment,
-                        &s.showDayTransition,
-                        &s.snapCursor,
-                        &s.graphStyle,
-                        &s.zoomType,
-                        &s.showLabels,
-                        &s.showEvents,
-                        &s.timeOffsetsApply})
+        for (auto* b :
+             {&s.showGasStatistics,   &s.statisticsScope, &s.negativeSuppress,   &s.reserved1,
+              &s.borderStyle,         &s.viewingStyle,    &s.traceThickness,     &s.reserved2,
+              &s.plotMethod,          &s.axisLabels,      &s.printBlackAndWhite, &s.verticalGridLines,
+              &s.horizontalGridLines, &s.cursorLines,     &s.dateAlignment,      &s.showDayTransition,
+              &s.snapCursor,          &s.graphStyle,      &s.zoomType,           &s.showLabels,
+              &s.showEvents,          &s.timeAxisMode})
             v.field(*b);
-        v.field(s.sessionStart);
+        v.field(s.relativeStart);
         v.field(s.displayAlarms);
 
         v.field(s.hasStelOrTwa);

@@ -311,8 +311,8 @@ TEST(SessionRecords, GraphOptionsBlock)
     EXPECT_TRUE(SameBytes(r.subTitle, bytes, 536, 500));
     EXPECT_EQ(r.showGasStatistics, std::uint8_t(bytes[1036]));
     EXPECT_EQ(r.plotMethod, std::uint8_t(bytes[1044]));
-    EXPECT_EQ(r.timeOffsetsApply, std::uint8_t(bytes[1057]));
-    EXPECT_EQ(Bits(r.sessionStart), ValueAt<std::uint64_t>(bytes, 1058));
+    EXPECT_EQ(r.timeAxisMode, std::uint8_t(bytes[1057]));
+    EXPECT_EQ(Bits(r.relativeStart), ValueAt<std::uint64_t>(bytes, 1058));
     EXPECT_EQ(r.displayAlarms, std::uint8_t(bytes[1066]));
     EXPECT_EQ(r.hasStelOrTwa, std::uint8_t(bytes[1067]));
     EXPECT_EQ(r.stelChannel, std::uint8_t(bytes[1069]));

@@ -1,0 +1,138 @@
+#include "app/GraphHosts.h"
+
+#include <QMdiSubWindow>
+
+#include "app/TrelvixApp.h"
+#include "graph/SessionFrame.h"
+
+namespace {
+
+constexpr int kGraphPage = 3;
+constexpr int kSelectorPage = 2;
+
+QMdiSubWindow* FrameOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(o))
+            return frame;
+    return nullptr;
+}
+
+} // namespace
+
+void AppGraphHost::NoteOpenedFile(const QString& path)
+{
+    m_app.NoteOpenedFile(path);
+}
+
+void AppGraphHost::AddToRecentFiles(const QString& path)
+{
+    m_app.AddToRecentFiles(path);
+}
+
+void AppGraphHost::SetStatusText(int pane, const QString& text)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SetStatusText(pane, text);
+}
+
+bool AppGraphHost::HasServiceFeature(int feature)
+{
+    return CTrelvixApp::HasServiceFeature(feature);
+}
+
+int AppGraphHost::ServiceLevel()
+{
+    return CTrelvixApp::GetServiceLevel();
+}
+
+void AppGraphHost::SetHelpTopic(int topic)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SetHelpTopic(topic);
+}
+
+void AppGraphHost::RemoveGraphDocument(CDocument* document)
+{
+    QMdiSubWindow* frame = document ? FrameOf(document) : nullptr;
+    m_app.RemoveGraphDocument(document);
+    if (frame)
+        if (CMainFrame* main = m_app.GetMainFrame())
+            main->RemoveFromWindowList(frame);
+}
+
+QList<QMdiSubWindow*> AppGraphHost::GraphFrames()
+{
+    QList<QMdiSubWindow*> frames;
+    for (QWidget* view : m_app.GraphViews())
+        if (QMdiSubWindow* frame = FrameOf(view))
+            frames.push_back(frame);
+    return frames;
+}
+
+void AppGraphHost::SetCurrentWindow(QMdiSubWindow* frame)
+{
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->SetCurrentWindow(frame);
+}
+
+void AppGraphHost::ShowSessionSelector()
+{
+    if (CMainFrame* main = m_app.GetMainFrame()) {
+        main->SetCurrentPage(kSelectorPage);
+        main->ClearWindowList();
+    }
+    m_app.OnSessionSelector();
+}
+
+void AppGraphHost::SetGraphFrameState(int state)
+{
+    CMainFrame* main = m_app.GetMainFrame();
+    if (!main)
+        return;
+    const bool graphPage = main->GetCurrentPage() == kGraphPage;
+    switch (state) {
+    case 1: // maximised
+        main->SetGraphFrameState(1);
+        if (graphPage)
+            main->SetGraphArrange(2);
+        break;
+    case 2: // restored, only while the graph page is shown
+        if (m_app.IsGraphPageShown()) {
+            main->SetGraphFrameState(2);
+            if (graphPage)
+                main->SetGraphArrange(1);
+        }
+        break;
+    default: // minimised
+        main->SetGraphFrameState(0);
+        break;
+    }
+}
+
+bool AppSessionHost::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,
+                                     bool withWindow)
+{
+    return m_app.OpenSessionFile(session, path, withWindow);
+}
+
+void AppSessionHost::OpenSessionWindow(const boost::shared_ptr<Session>& session)
+{
+    m_app.OpenSessionWindow(session);
+}
+
+void AppSessionHost::CloseFrame(QObject* view)
+{
+    QMdiSubWindow* frame = FrameOf(view);
+    if (auto* session = qobject_cast<CSessionFrame*>(frame))
+        session->CloseFrame();
+    else if (frame)
+        frame->close();
+}
+
+void AppSessionHost::RemoveFromWindowList(QObject* view)
+{
+    if (QMdiSubWindow* frame = FrameOf(view))
+        if (CMainFrame* main = m_app.GetMainFrame())
+            main->RemoveFromWindowList(frame);
+}

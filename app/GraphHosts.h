@@ -1,0 +1,49 @@
+#pragma once
+// The shell's side of what the session windows and sessions ask of it: GraphHost (the session
+// document, frame and view) and SessionHost (a session opening and closing its windows), over
+// CTrelvixApp and its main frame. The application owns both, installs them at start-up and removes
+// them at exit. Thread rule: user-interface thread only.
+
+#include "data/model/SessionHost.h"
+#include "graph/GraphHost.h"
+
+class CTrelvixApp;
+
+class AppGraphHost final : public GraphHost
+{
+public:
+    explicit AppGraphHost(CTrelvixApp& app) : m_app(app) {}
+
+    void NoteOpenedFile(const QString& path) override;
+    void AddToRecentFiles(const QString& path) override;
+    void SetStatusText(int pane, const QString& text) override;
+    bool HasServiceFeature(int feature) override;
+    int ServiceLevel() override;
+    void SetHelpTopic(int topic) override;
+    // Drops the document from the open graph documents and its frame from the window list.
+    void RemoveGraphDocument(CDocument* document) override;
+    QList<QMdiSubWindow*> GraphFrames() override;
+    void SetCurrentWindow(QMdiSubWindow* frame) override;
+    void ShowSessionSelector() override;
+    // The size state of the graph frames, and their arrangement while the graph page is current.
+    void SetGraphFrameState(int state) override;
+
+private:
+    CTrelvixApp& m_app;
+};
+
+class AppSessionHost final : public SessionHost
+{
+public:
+    explicit AppSessionHost(CTrelvixApp& app) : m_app(app) {}
+
+    bool OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,
+                         bool withWindow) override;
+    void OpenSessionWindow(const boost::shared_ptr<Session>& session) override;
+    // The normal close of the view's MDI child (its save question included).
+    void CloseFrame(QObject* view) override;
+    void RemoveFromWindowList(QObject* view) override;
+
+private:
+    CTrelvixApp& m_app;
+};

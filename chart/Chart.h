@@ -1,0 +1,158 @@
+#pragma once
+// The chart control that the graph, print and export code drive: a widget holding a QCustomPlot,
+// set up through numbered properties (ChartProps.h). Values stay until changed; setters only store,
+// and the plot takes them at the next Reinitialize (also run before any read that depends on the
+// layout, and queued after every change). QCustomPlot draws the axes, date-time ticks, graphs with
+// gaps, legend, titles and selection box; the control draws nothing itself.
+//
+// Long series: each subset keeps its cells and a min/max index of them (MinMaxIndex.h); its
+// QCPGraph holds only the per-pixel-column summary of the visible x range, rebuilt on every range
+// change and resize.
+//
+// Coordinates: x values are OLE dates (days), y values readings; pixels are the control's own client
+// coordinates. User actions come out as `notify(code)` (chartnotify codes).
+// Ownership: a child of its parent widget. Thread rule: user-interface thread only.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "chart/MinMaxIndex.h"
+
+class QCustomPlot;
+class QCPAxis;
+class QCPGraph;
+class QCPTextElement;
+class QMouseEvent;
+class QPainter;
+
+class CChart : public QWidget
+{
+    Q_OBJECT
+public:
+    struct HotSpot
+    {
+        int kind = 0; // charthot kinds
+        int data0 = 0;
+        int data1 = 0;
+    };
+    // One property write, kept while the write log is on (tests read the set-up sequence).
+    struct Write
+    {
+        int property = 0;
+        int index = -1; // index, subset or axis; -1 for a plain property
+        QVariant value;
+    };
+
+    explicit CChart(QWidget* parent = nullptr);
+    ~CChart() override;
+
+    void SetInt(int property, int value);
+    int GetInt(int property) const;
+    void SetDouble(int property, double value);
+    // Axis limits (3055, 3060, 3620, 3625) read back as the plot shows them.
+    double GetDouble(int property);
+    void SetText(int property, const QString& text);
+    QString GetText(int property) const;
+    void SetIndexed(int property, int index, const QVariant& value);
+    QVariant GetIndexed(int property, int index) const;
+    // Cells: 3013 (x, OLE date) and 2140 (y) of (subset, point); the arrays grow as needed.
+    void SetCell(int property, int subset, int point, double value);
+    double GetCellDouble(int property, int subset, int point) const;
+    // All cells of one subset at once.
+    void SetSubsetCells(int subset, std::vector<double> x, std::vector<double> y);
+
+    // direction 1: values (vx, vy) -> pixels (px, py); 0: pixels -> values. On the subset's y axis.
+    void ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction);
+    void Reinitialize();
+    void ResetImage();
+    HotSpot HitTest(const QPoint& pixel);
+    QPoint LastMouse() const { return m_lastMouse; }
+    QRect PlotRect();
+    // The x range the data span (OLE dates), as the automatic scale takes it.
+    std::pair<double, double> DataXRange() const;
+
+    void SetExportSize(int width, int height);
+    bool ExportJpeg(const QString& path);
+    QImage ClipboardImage();
+    // Draws the chart into `target` of `painter` (print and PDF), at the export size.
+    void Render(QPainter& painter, const QRect& target);
+
+    QCustomPlot* Plot() const { return m_plot; }
+    QCPGraph* SubsetGraph(int subset) const;
+    QCPAxis* SubsetAxis(int subset) const;
+    int SubsetAxisIndex(int subset) const;
+    // The write log is on from creation (a chart takes a few hundred property writes).
+    void SetWriteLogging(bool on) { m_logging = on; }
+    const std::vector<Write>& WriteLog() const { return m_log; }
+    void ClearWriteLog() { m_log.clear(); }
+
+signals:
+    void notify(int code);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Subset
+    {
+        std::vector<double> x; // OLE dates
+        std::vector<double> y; // NaN = not drawn
+        minmax::Index index;
+        bool indexDirty = true;
+        double yMin = 0.0, yMax = 0.0;
+        bool hasY = false;
+    };
+
+    static bool IsAxisProperty(int property);
+    void log(int property, int index, const QVariant& value);
+    void changed();
+    void ensureApplied();
+    void apply();
+    void applyTitles();
+    void applyColours();
+    void applyAxes();
+    void refreshSummaries();
+    void prepareSubset(Subset& s);
+    // The two null-data values (3268, 3656); NaN for one not set.
+    std::pair<double, double> nullValues() const;
+    int workingAxis() const;
+    int axisInt(int property, int axis, int def) const;
+    double axisDouble(int property, int axis, double def) const;
+    QString axisText(int property, int axis) const;
+    void onPress(QMouseEvent* event);
+    void onMove(QMouseEvent* event);
+    void onRelease(QMouseEvent* event);
+    void onBox(const QRect& rect, QMouseEvent* event);
+
+    QCustomPlot* m_plot = nullptr;
+    QCPTextElement* m_mainTitle = nullptr;
+    QCPTextElement* m_subTitle = nullptr;
+    std::map<int, int> m_ints;
+    std::map<int, double> m_doubles;
+    std::map<int, QString> m_texts;
+    std::map<std::pair<int, int>, QVariant> m_indexed; // (property, index); axis properties by axis
+    std::vector<Subset> m_subsets;
+    std::vector<QCPAxis*> m_axes;    // by axis index
+    std::vector<int> m_subsetAxis;   // axis index of each subset
+    std::vector<QCPGraph*> m_graphs; // by subset
+    bool m_dirty = true;
+    bool m_applyQueued = false;
+    bool m_logging = true;
+    std::vector<Write> m_log;
+    QPoint m_lastMouse;
+    QSize m_exportSize{640, 480};
+    double m_autoXMin = 0.0, m_autoXMax = 1.0;
+};
+
+// The operations as the graph code names them.
+CChart* ChartCreate(int type, bool visible, const QRect& rect, QWidget* parent, int controlId);
+void ChartDestroy(CChart* chart);

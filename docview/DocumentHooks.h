@@ -1,0 +1,48 @@
+#pragma once
+// What the shell asks of the documents, views and frames of the subsystems above the doc/view layer:
+// the session document takes its session before its file is opened, a view runs its initial update
+// when its frame is first shown, a graph view answers the save question before its window or the
+// program closes, and views, documents and frames take commands before the main frame does.
+// A document or view that does not implement an interface is simply passed over.
+
+#include <boost/shared_ptr.hpp>
+
+#include <QString>
+
+class Session;
+
+// Implemented by the session document.
+class SessionDocumentHooks
+{
+public:
+    virtual ~SessionDocumentHooks() = default;
+    virtual void SetSession(const boost::shared_ptr<Session>& session) = 0;
+};
+
+// Implemented by a view that builds itself when its frame is first shown.
+class ViewHooks
+{
+public:
+    virtual ~ViewHooks() = default;
+    virtual void OnInitialUpdate() {}
+};
+
+// Implemented by the graph view.
+class GraphViewHooks
+{
+public:
+    virtual ~GraphViewHooks() = default;
+    // True when there is nothing to save or the session was saved; false when the user cancels.
+    virtual bool SaveModified() = 0;
+};
+
+// What the main frame asks of a view, document or child frame before it handles a command itself.
+class CommandTarget
+{
+public:
+    virtual ~CommandTarget() = default;
+    // True when this object carried out command `id`.
+    virtual bool OnCommand(int id) { return false; }
+    // True when this object set the state of command `id` (the main frame's own rule is then skipped).
+    virtual bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) { return false; }
+};

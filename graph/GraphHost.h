@@ -1,0 +1,43 @@
+#pragma once
+// What the session window (document, frame, view) asks of the application and its main frame. The
+// shell implements it (app/AppHosts.cpp) and installs it at start-up; tests install a fake. With
+// nothing installed the requests are dropped and the queries answer their neutral value.
+// Thread rule: user-interface thread only.
+
+#include <QList>
+#include <QString>
+
+class CDocument;
+class QMdiSubWindow;
+
+class GraphHost
+{
+public:
+    virtual ~GraphHost() = default;
+
+    // After a session file was opened: the shell's opened-file note and the recent-file list.
+    virtual void NoteOpenedFile(const QString& path) = 0;
+    virtual void AddToRecentFiles(const QString& path) = 0;
+    // Status-bar pane `pane` of the main frame.
+    virtual void SetStatusText(int pane, const QString& text) = 0;
+    // The application's service level allows `feature`.
+    virtual bool HasServiceFeature(int feature) = 0;
+    virtual int ServiceLevel() = 0;
+    virtual void SetHelpTopic(int topic) = 0;
+
+    // Closing a session window: drop `document` from the open graph documents; the frames of those
+    // that remain, in opening order.
+    virtual void RemoveGraphDocument(CDocument* document) = 0;
+    virtual QList<QMdiSubWindow*> GraphFrames() = 0;
+    // Makes `frame` the main frame's current window.
+    virtual void SetCurrentWindow(QMdiSubWindow* frame) = 0;
+    // The last session window closed: the session selector page comes back (current page 2, window
+    // list cleared, the application's "Session Selector" command).
+    virtual void ShowSessionSelector() = 0;
+    // Size state of the graph frames (0 minimised, 1 maximised, 2 restored) and their arrangement.
+    virtual void SetGraphFrameState(int state) = 0;
+
+    static GraphHost* current();
+    // Installs `host` (not owned; null removes it). Returns the previous one.
+    static GraphHost* install(GraphHost* host);
+};

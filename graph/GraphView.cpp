@@ -1,0 +1,1070 @@
+#include "graph/GraphView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFileDialog>
+#include <QResizeEvent>
+#include <QStyle>
+
+#include "chart/Chart.h"
+#include "chart/ChartProps.h"
+#include "controls/Scroll.h"
+#include "controls/SelectButton.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphHost.h"
+#include "graph/SessionDoc.h"
+#include "graph/ZoomButton.h"
+#include "graph/records/GraphProfileKeys.h"
+#include "graph/records/LegacyLabels.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
+
+using namespace chartprop;
+
+namespace {
+
+constexpr std::array<QRgb, 16> kPalette = {
+    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(128, 0, 0),   qRgb(0, 128, 0),
+    qRgb(128, 128, 0),   qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128),
+    qRgb(240, 240, 240), qRgb(225, 225, 225), qRgb(255, 0, 0),   qRgb(0, 255, 0),
+    qRgb(255, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255)};
+
+int SlotIndex(int viewMode)
+{
+    switch (viewMode) {
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+QString FieldText(const TextField<500>& field)
+{
+    return CodePage::fieldToString(field, GetLanguageCodePage());
+}
+
+int ColourInt(QRgb rgb)
+{
+    return int(rgb & 0xFFFFFF);
+}
+
+} // namespace
+
+CGraphView::CGraphView(CSessionDoc* document, QWidget* parent) : QScrollArea(parent), m_doc(document)
+{
+    setObjectName(QStringLiteral("GraphView"));
+    m_canvas = new QWidget;
+    m_canvas->setObjectName(QStringLiteral("GraphCanvas"));
+    setWidget(m_canvas);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+
+    const char* const units[] = {"PPM", "%VOL", "%LEL", "PPB", "%RH"};
+    for (int i = 0; i < 5; ++i)
+        m_units[std::size_t(i)] = TranslateText(QString::fromLatin1(units[i]));
+    m_units[5] = TranslateText(QStringLiteral("%cC")).replace(QStringLiteral("%c"), QString(QChar(176)));
+    m_units[6] = TranslateText(QStringLiteral("%cF")).replace(QStringLiteral("%c"), QString(QChar(176)));
+    m_units[7] = QStringLiteral("V");
+    m_units[8] = TranslateText(QStringLiteral("%"));
+}
+
+CGraphView::~CGraphView() = default;
+
+// ---- Pure rules.
+
+QRgb CGraphView::PaletteColour(int code)
+{
+    // Colour codes are stored as given; the palette is indexed modulo 16.
+    return kPalette[std::size_t(((code % 16) + 16) % 16)];
+}
+
+int CGraphView::CharSetFor(int languageNumber)
+{
+    switch (languageNumber) {
+    case 1:
+        return 128;
+    case 5:
+        return 134;
+    case 4:
+        return 129;
+    case 0:
+    case 2:
+    case 3:
+    case 6:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+int CGraphView::LineWidthCode(int thickness)
+{
+    return thickness == 1 ? 10 : thickness == 2 ? 6 : 0;
+}
+
+int CGraphView::GridLinesCode(bool vertical, bool horizontal, bool displayAlarms)
+{
+    if (displayAlarms)
+        return 3;
+    if (vertical && horizontal)
+        return 0;
+    if (horizontal)
+        return 1;
+    if (vertical)
+        return 2;
+    return 3;
+}
+
+int CGraphView::CursorModeFor(bool snap, bool mixed, int timeAxisMode)
+{
+    if (!snap)
+        return 5;
+    if (!mixed)
+        return 4;
+    return timeAxisMode == 0 ? 3 : timeAxisMode == 1 ? 5 : 4;
+}
+
+double CGraphView::StepDays(int seconds)
+{
+    return double(seconds % 60) / 86400.0 + double(seconds / 60) / 1440.0;
+}
+
+// ---- Access.
+
+std::vector<std::uint8_t>& CGraphView::SlotMap(int viewMode)
+{
+    return m_slotMaps[std::size_t(SlotIndex(viewMode))];
+}
+
+CChart* CGraphView::Chart(int index) const
+{
+    return index >= 0 && index < kMaxCharts ? m_charts[std::size_t(index)].chart.data() : nullptr;
+}
+CScroll* CGraphView::ScrollBarOf(int chart) const
+{
+    return chart >= 0 && chart < kMaxCharts ? m_charts[std::size_t(chart)].scroll.data() : nullptr;
+}
+ZoomButton* CGraphView::ResetButtonOf(int chart) const
+{
+    return chart >= 0 && chart < kMaxCharts ? m_charts[std::size_t(chart)].reset.data() : nullptr;
+}
+ZoomButton* CGraphView::UndoButtonOf(int chart) const
+{
+    return chart >= 0 && chart < kMaxCharts ? m_charts[std::size_t(chart)].undo.data() : nullptr;
+}
+CSelectButton* CGraphView::LegendButtonOf(int chart) const
+{
+    return chart >= 0 && chart < kMaxCharts ? m_charts[std::size_t(chart)].legend.data() : nullptr;
+}
+
+GraphTrace* CGraphView::displayed(int position) const
+{
+    return position >= 0 && std::size_t(position) < m_displayed.size() ? m_displayed[std::size_t(position)]
+                                                                       : nullptr;
+}
+
+GraphSessionInfo CGraphView::sessionInfo() const
+{
+    GraphSessionInfo info;
+    info.instrumentName = m_doc->GetInstrumentName();
+    info.displayName = m_doc->GetDisplayName();
+    info.deviceCode = int(m_doc->GetDeviceCode());
+    info.mixedGases = m_doc->HasMixedGases();
+    info.firstGasFamily = int(m_doc->GetGasFamily(0));
+    info.linearisationLog = m_doc->IsLinearisationLog();
+    info.firstGasSerial = m_doc->GetGasSerialNumber(0);
+    if (const auto session = m_doc->GetSession())
+        info.linear = session->GetLinearParams();
+    return info;
+}
+
+// ---- Traces.
+
+void CGraphView::CreateTraces()
+{
+    for (auto& map : m_slotMaps)
+        map.clear();
+    m_state.traces.clear();
+    bool stelTwa = false;
+    for (int i = 0; i < m_doc->GetGasCount(); ++i) {
+        auto trace = std::make_unique<GraphTrace>();
+        const int type = m_doc->GetGasDataType(i);
+        if (type == 4 || type == 5)
+            stelTwa = true;
+        trace->gasIndex = i;
+        trace->marked = 1;
+        trace->readings = m_doc->GetGasReadings(i);
+        trace->name = m_doc->GetGasName(i);
+        trace->shortName = m_doc->GetGasShortName(i);
+        m_state.traces.push_back(std::move(trace));
+        for (auto& map : m_slotMaps)
+            map.push_back(std::uint8_t(i));
+    }
+    m_state.viewMode.stelTwaFlag = stelTwa ? 1 : 0;
+    LoadGraphData();
+    m_state.viewMode.stelTwaFlag = stelTwa ? 1 : 0;
+    for (std::size_t i = 0; i < m_state.traces.size(); ++i) {
+        m_state.traces[i]->readings = m_doc->GetGasReadings(int(i));
+        m_state.traces[i]->marked = 1;
+    }
+    if (const auto session = m_doc->GetSession())
+        session->GetLinearParams() = m_state.linear;
+}
+
+void CGraphView::LoadGraphData()
+{
+    QByteArray data;
+    m_doc->GetGraphData(data);
+    graphstate::LoadGraphData(m_state, data, sessionInfo());
+}
+
+void CGraphView::SaveGraphData()
+{
+    m_doc->SetGraphData(graphstate::SaveGraphData(m_state));
+}
+
+void CGraphView::fillDisplayedTraces()
+{
+    m_displayed.clear();
+    const int mode = m_state.viewMode.viewMode;
+    const int n = int(m_state.traces.size());
+    GraphHost* host = GraphHost::current();
+    const bool feature1 = host && host->HasServiceFeature(1);
+    switch (mode) {
+    case 2:
+    case 3:
+        for (int i = 0; i < n; ++i)
+            if (m_doc->GetGasDataType(i) == (mode == 2 ? 4 : 5))
+                m_displayed.push_back(m_state.traces[std::size_t(i)].get());
+        break;
+    case 4: {
+        int count = 0;
+        for (int a = 0; a < n; ++a) {
+            if (m_doc->GetGasDataType(a) != 4)
+                continue;
+            if (count++ != m_state.viewMode.stelChoice)
+                continue;
+            // The chosen STEL gas with the neighbours that exist (instantaneous before, TWA after).
+            for (int i : {a - 1, a, a + 1})
+                if (i >= 0 && i < n)
+                    m_displayed.push_back(m_state.traces[std::size_t(i)].get());
+            break;
+        }
+        break;
+    }
+    default:
+        for (int i = 0; i < n; ++i) {
+            const int type = m_doc->GetGasDataType(i);
+            if (type == 4 || type == 5)
+                continue;
+            const bool sensor = !m_doc->IsGasNoSensor(i);
+            const bool a = feature1 || sensor || m_doc->GetGasFamily(i) != 4;
+            const bool b = m_noSensorChannels != 0 || sensor;
+            if (a && b)
+                m_displayed.push_back(m_state.traces[std::size_t(i)].get());
+        }
+        break;
+    }
+}
+
+// ---- Rebuild.
+
+void CGraphView::OnInitialUpdate()
+{
+    CreateTraces();
+    m_separate = false;
+    m_state.viewMode.viewMode = 0;
+    m_initialised = true;
+    RebuildGraphs();
+}
+
+void CGraphView::RebuildGraphs()
+{
+    if (int(m_state.traces.size()) != m_doc->GetGasCount()) {
+        CreateTraces();
+        m_firstVisible = 0;
+    }
+    m_lastNotifying = nullptr;
+    m_rebuilding = 1;
+    fillDisplayedTraces();
+
+    for (std::size_t p = 0; p < m_displayed.size(); ++p) {
+        if (m_displayed[p]->hidden == 0) {
+            m_firstVisible = std::uint8_t(p);
+            break;
+        }
+    }
+
+    // Ordered by the gases' start before any time offset; equal keys keep their order.
+    const auto key = [this](const GraphTrace* t) {
+        return m_doc->GetGasStartTime(t->gasIndex) -
+               OleDateTimeSpan(m_doc->GetGasTimeOffset(t->gasIndex).value());
+    };
+    std::stable_sort(m_displayed.begin(), m_displayed.end(),
+                     [&](const GraphTrace* a, const GraphTrace* b) { return key(a) < key(b); });
+
+    for (GraphTrace* t : m_displayed)
+        t->SetStartOffset((m_doc->GetGasStartTime(t->gasIndex) - m_doc->GetStartTime()).days());
+
+    const QSize client = viewport()->size();
+    m_current = 0;
+    m_chartCount = 0;
+    for (GraphTrace* t : m_displayed)
+        t->shortName = m_doc->GetGasShortName(t->gasIndex);
+
+    if (m_separate) {
+        m_subsetsPerChart = 1;
+        const int n = int(m_displayed.size());
+        const int rowHeight = std::max(1, client.height() / 2);
+        const int rows = n > 0 ? ((n - 1) / 2) + 1 : 0;
+        m_canvas->resize(client.width(), std::max(client.height(), rows * rowHeight));
+        const int half = client.width() / 2;
+        const std::vector<std::uint8_t>& map = SlotMap(m_state.viewMode.viewMode);
+        for (int j = 0; j < n; ++j) {
+            m_current = j < int(map.size()) ? map[std::size_t(j)] : j;
+            if (m_current >= n)
+                m_current = j;
+            RefreshTraceNames();
+            const QRect rect((j % 2) ? half : 0, (j / 2) * rowHeight, half, rowHeight);
+            CreateChart(rect);
+        }
+    } else {
+        m_subsetsPerChart = int(m_displayed.size());
+        m_canvas->resize(client);
+        RefreshTraceNames();
+        CreateChart(QRect(QPoint(0, 0), client));
+    }
+
+    // Label positions within their charts.
+    if (m_separate) {
+        for (GraphTrace* t : m_displayed)
+            for (GraphLabel& label : t->labels)
+                if (!label.IsEventLabel())
+                    label.subsetIndex = 0;
+    } else {
+        for (std::size_t s = 0; s < m_displayed.size(); ++s)
+            for (GraphLabel& label : m_displayed[s]->labels)
+                if (!label.IsEventLabel())
+                    label.subsetIndex = int(s);
+    }
+
+    for (int j = 0; j < m_chartCount; ++j) {
+        m_current = j;
+        RefreshAnnotations();
+    }
+    m_rebuilding = 0;
+
+    m_title = m_doc->GetFilePath().isEmpty() ? m_doc->GetDisplayName() : m_doc->GetFilePath();
+    if (m_doc->GetLabelsMarker())
+        ImportLegacyLabels();
+    if (QWidget* frame = parentWidget()) {
+        while (frame && !frame->inherits("QMdiSubWindow"))
+            frame = frame->parentWidget();
+        if (frame)
+            frame->setWindowTitle(m_title);
+    }
+    m_current = 0;
+}
+
+void CGraphView::RefreshTraceNames()
+{
+    const int subsets = m_separate ? 1 : int(m_displayed.size());
+    for (int s = 0; s < subsets; ++s)
+        if (GraphTrace* t = displayed(m_separate ? m_current + s : s))
+            t->name = m_doc->GetGasShortName(t->gasIndex);
+}
+
+void CGraphView::RefreshAnnotations()
+{
+    // The annotations of each kind are drawn by their own routines; a refresh starts them afresh.
+    m_annotationCount = 0;
+}
+
+void CGraphView::CreateChart(const QRect& rect)
+{
+    const int c = m_current;
+    if (c < 0 || c >= kMaxCharts)
+        return;
+    ++m_chartCount;
+    const int h = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect chartRect(rect.left(), rect.top(), rect.width(), std::max(1, rect.height() - h));
+    const int stripTop = chartRect.bottom() + 1;
+
+    ChartControls& controls = m_charts[std::size_t(c)];
+    destroyControls(c);
+    CChart* chart = ChartCreate(kGraphType, true, chartRect, m_canvas, 1001);
+    controls.chart = chart;
+    connect(chart, &CChart::notify, this, [this, chart](int code) { OnChartNotify(chart, code); });
+
+    controls.scroll = new CScroll(Qt::Horizontal, m_canvas);
+    controls.scroll->setProperty("controlId", c);
+    controls.scroll->setGeometry(rect.left() + 105, stripTop, std::max(1, rect.width() - 210), h);
+    controls.scroll->setEnabled(false);
+    controls.scroll->show();
+    chart->SetInt(3652, 0);
+    controls.reset =
+        new ZoomButton(TranslateText(QStringLiteral("Reset Zoom")), ZoomButton::kReset, c, m_canvas);
+    controls.reset->setGeometry(rect.left() + 1, stripTop, 104, h);
+    controls.undo =
+        new ZoomButton(TranslateText(QStringLiteral("Undo Zoom")), ZoomButton::kUndo, c, m_canvas);
+    controls.undo->setGeometry(rect.right() - 104, stripTop, 104, h);
+    for (ZoomButton* b : {controls.reset.data(), controls.undo.data()}) {
+        b->setEnabled(false);
+        b->show();
+        connect(b, &ZoomButton::zoomPressed, this, &CGraphView::onZoomButton);
+    }
+    if (m_separate) {
+        controls.legend = new CSelectButton(m_canvas);
+        controls.legend->setProperty("controlId", c);
+        controls.legend->SetIcon(405, 16, 16);
+        controls.legend->SetReportValue(c);
+        controls.legend->setGeometry(QRect(QPoint(chartRect.right() - 65, chartRect.top() + 11),
+                                           QPoint(chartRect.right() - 22, chartRect.top() + h + 13)));
+        controls.legend->setEnabled(true);
+        controls.legend->show();
+        controls.legend->raise();
+    }
+
+    const int charSet = CharSetFor(Profile::GetInt(QString::fromLatin1(graphkeys::kMisc),
+                                                   QString::fromLatin1(graphkeys::kLanguageNumber), 9999));
+    if (charSet >= 0)
+        chart->SetInt(CharSet, charSet);
+    chart->SetInt(3163, 1);
+    chart->SetInt(3161, 1);
+    chart->SetInt(3160, 1);
+
+    ApplyTitlesAndFonts();
+    ApplyFixedChartProperties();
+    ApplyChartStyle();
+    SetupChartAxes();
+    FillChartData();
+    // The scroll limits start as the x range the chart scaled from its data.
+    std::tie(m_scrollMin, m_scrollMax) = chart->DataXRange();
+    SetFullZoomExtents();
+
+    for (int s = 0; s < m_subsetsPerChart; ++s) {
+        GraphTrace* t = displayed(c + s);
+        if (!t)
+            continue;
+        chart->SetInt(WorkingAxis, t->yAxisIndex);
+        chart->SetInt(3160, 1);
+        chart->SetInt(3161, 1);
+        chart->SetIndexed(SubsetColours, s, ColourInt(PaletteColour(t->colourCode)));
+    }
+    if (m_doc->HasMixedGases() && m_state.options.timeAxisMode != 0)
+        ApplyZoom(false);
+    SetGridLines();
+    chart->Reinitialize();
+    chart->lower();
+}
+
+void CGraphView::destroyControls(int c)
+{
+    ChartControls& controls = m_charts[std::size_t(c)];
+    if (controls.chart)
+        ChartDestroy(controls.chart);
+    delete controls.scroll;
+    delete controls.undo;
+    delete controls.reset;
+    delete controls.legend;
+    controls = ChartControls();
+}
+
+void CGraphView::DestroyCharts()
+{
+    for (const auto& t : m_state.traces) {
+        if (GasPtr gas = m_doc->GetGas(t->gasIndex)) {
+            gas->SetTimeOffset(OleDateTime(t->timeOffset));
+            gas->SetHasTimeOffset(m_state.options.timeAxisMode != 0);
+        }
+    }
+    for (int k = 0; k < std::min(m_chartCount, int(kMaxCharts)); ++k)
+        destroyControls(k);
+    // A chart made at a swapped index beyond the count goes as well.
+    for (int k = 0; k < kMaxCharts; ++k)
+        if (m_charts[std::size_t(k)].chart)
+            destroyControls(k);
+}
+
+void CGraphView::SetFullZoomExtents()
+{
+    const int c = m_current;
+    CChart* chart = Chart(c);
+    GraphTrace* first = displayed(c);
+    if (!chart)
+        return;
+    if (m_subsetsPerChart >= 1 && first && first->zoomLevel > 0) {
+        ApplyZoom(false);
+        return;
+    }
+    for (int s = 0; s < m_subsetsPerChart; ++s) {
+        GraphTrace* t = displayed(c + s);
+        if (!t)
+            continue;
+        chart->SetInt(WorkingAxis, t->yAxisIndex);
+        const double yMin = chart->GetDouble(YMin);
+        const double yMax = chart->GetDouble(YMax);
+        double xMin = m_scrollMin, xMax = m_scrollMax;
+        if (m_doc->HasMixedGases() && m_state.options.timeAxisMode != 0 && first) {
+            xMin = (m_doc->GetGasStartTime(first->gasIndex) - OleDateTimeSpan(first->startOffset)).value();
+            double most = xMin;
+            for (int k = 0; k < m_subsetsPerChart; ++k) {
+                if (GraphTrace* u = displayed(c + k)) {
+                    const double end = (m_doc->GetGasEndTime(u->gasIndex) - OleDateTimeSpan(u->startOffset) +
+                                        OleDateTimeSpan(u->timeOffset))
+                                           .value();
+                    most = k == 0 ? end : std::max(most, end);
+                }
+            }
+            xMax = most;
+        }
+        t->SetCurrentZoom(xMin, xMax, yMin, yMax);
+    }
+}
+
+void CGraphView::ApplyZoom(bool all)
+{
+    Q_UNUSED(all);
+    const int c = m_current;
+    CChart* chart = Chart(c);
+    if (!chart)
+        return;
+    chart->SetInt(YScaleMode, 3);
+    chart->SetInt(XScaleMode, 3);
+    for (int s = 0; s < m_subsetsPerChart; ++s) {
+        GraphTrace* t = displayed(c + s);
+        if (!t)
+            continue;
+        chart->SetInt(WorkingAxis, t->yAxisIndex);
+        const GraphTrace::ZoomEntry z = t->GetCurrentZoom();
+        chart->SetInt(YScaleMode, 3);
+        chart->SetDouble(YMin, z.yMin);
+        chart->SetDouble(YMax, z.yMax);
+        chart->SetDouble(XMin, z.xMin);
+        chart->SetDouble(XMax, z.xMax);
+    }
+    RepaintChart(chart);
+}
+
+void CGraphView::RepaintChart(CChart* chart)
+{
+    if (!chart)
+        return;
+    chart->Reinitialize();
+    chart->ResetImage();
+    chart->update();
+    if (m_separate)
+        if (CSelectButton* legend = LegendButtonOf(m_current))
+            legend->raise();
+}
+
+void CGraphView::SetGridLines()
+{
+    if (CChart* chart = Chart(m_current)) {
+        const GraphOptions& o = m_state.options;
+        chart->SetInt(GridLines, GridLinesCode(o.verticalGrid, o.horizontalGrid, o.displayAlarms));
+    }
+}
+
+// ---- Chart set-up.
+
+void CGraphView::ApplyTitlesAndFonts()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const GraphFontSet& f = m_separate ? m_state.separateFonts : m_state.overlayFonts;
+    chart->SetText(MainTitle, m_separate ? QStringLiteral(" ") : FieldText(m_state.options.mainTitle));
+    chart->SetText(SubTitle, m_separate ? QStringLiteral(" ") : FieldText(m_state.options.subTitle));
+    chart->SetInt(TitleFontSize, f.size);
+    chart->SetInt(MainTitleItalic, f.mainTitle.italic);
+    chart->SetInt(MainTitleUnderline, f.mainTitle.underline);
+    chart->SetInt(MainTitleBold, f.mainTitle.bold);
+    chart->SetText(MainTitleFace, FieldText(f.mainTitleFace));
+    chart->SetInt(SubTitleItalic, f.subTitle.italic);
+    chart->SetInt(SubTitleUnderline, f.subTitle.underline);
+    chart->SetInt(SubTitleBold, f.subTitle.bold);
+    chart->SetText(SubTitleFace, FieldText(f.subTitleFace));
+    chart->SetInt(LabelItalic, f.label.italic);
+    chart->SetInt(LabelUnderline, f.label.underline);
+    chart->SetInt(LabelBold, f.label.bold);
+    chart->SetText(LabelFace, FieldText(f.labelFace));
+}
+
+void CGraphView::ApplyFixedChartProperties()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    GraphHost* host = GraphHost::current();
+    const int serviceLevel = host ? host->ServiceLevel() : 0;
+    chart->SetInt(2155, 1);
+    chart->SetText(3000, QStringLiteral(" "));
+    chart->SetDouble(NullValue, double(kNullValue));
+    chart->SetDouble(NullValue2, double(kNullValue));
+    chart->SetInt(3149, 1);
+    chart->SetInt(2975, 2);
+    chart->SetInt(3082, 2);
+    chart->SetInt(3016, 1);
+    chart->SetInt(3018, 1);
+    chart->SetInt(2703, 1);
+    chart->SetInt(3252, 500000);
+    chart->SetInt(3066, 1);
+    chart->SetInt(3133, 1);
+    chart->SetInt(3134, 2);
+    chart->SetInt(3290, 1);
+    chart->SetInt(2600, 1);
+    chart->SetInt(Subsets, m_subsetsPerChart);
+    chart->SetInt(2240, 0);
+    chart->SetInt(2180, 0);
+    chart->SetInt(2165, serviceLevel == 999 ? 1 : 0);
+    chart->SetInt(2938, 1);
+    chart->SetInt(2984, m_separate ? -200 : 50);
+    chart->SetInt(2985, m_separate ? -25 : 100);
+    chart->SetInt(3032, 2);
+    chart->SetInt(3104, 20);
+    chart->SetInt(3154, 1);
+}
+
+void CGraphView::ApplyChartStyle()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const GraphOptions& o = m_state.options;
+    const int width = LineWidthCode(o.traceThickness);
+    for (int s = 0; s < m_subsetsPerChart; ++s)
+        chart->SetIndexed(LineWidth, s, width);
+    if (o.dateAlignment)
+        chart->SetInt(3654, 1);
+    if (m_doc->IsJoined())
+        chart->SetInt(Points, m_doc->GetJoinedSampleTotal() + 1);
+    else if (!m_displayed.empty())
+        chart->SetInt(Points, m_doc->GetMaxReadingCount() + 1);
+    m_cursorMode = CursorModeFor(o.snapCursor != 0, m_doc->HasMixedGases(), o.timeAxisMode);
+    if (o.cursorLines) {
+        chart->SetInt(CursorLines, 1);
+        chart->SetInt(chartprop::CursorMode, m_cursorMode);
+        chart->SetInt(2620, 0);
+    }
+    if (o.borderStyle == 0)
+        chart->SetInt(2943, 2);
+    else if (o.borderStyle == 1)
+        chart->SetInt(2943, 1);
+    if (o.viewingStyle <= 2)
+        chart->SetInt(2230, o.viewingStyle);
+    chart->SetInt(ZoomStyle, o.zoomType ? 1 : 3);
+    chart->SetInt(3247, 1);
+    chart->SetInt(2175, 0);
+    chart->SetInt(3215, o.plotMethod == 1 ? 1 : 0);
+    if (o.plotMethod == 0) {
+        for (GraphTrace* t : m_displayed) {
+            chart->SetInt(WorkingAxis, t->yAxisIndex);
+            chart->SetInt(3090, 17);
+            chart->SetDouble(3427, 0.0);
+        }
+    }
+    for (int s = 0; s < m_subsetsPerChart; ++s) {
+        if (GraphTrace* t = displayed(s)) {
+            chart->SetInt(WorkingAxis, t->yAxisIndex);
+            chart->SetInt(3160, 1);
+            chart->SetInt(3161, 1);
+        }
+    }
+    chart->SetInt(3208, 1);
+    chart->SetInt(3229, 1);
+    chart->SetInt(3305, 0);
+}
+
+void CGraphView::SetupChartAxes()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const GraphColours& col = m_state.colours;
+    chart->SetInt(GradientMode, col.gradientMode);
+    if (col.quickStyle != 0) {
+        chart->SetInt(QuickStyle, col.quickStyle);
+    } else {
+        chart->SetInt(QuickStyle, 0);
+        chart->SetInt(GraphBack, ColourInt(PaletteColour(col.graphBack)));
+        chart->SetInt(GraphFore, ColourInt(PaletteColour(col.graphFore)));
+        chart->SetInt(DeskBack, ColourInt(PaletteColour(col.deskBack)));
+        chart->SetInt(DeskFore, ColourInt(PaletteColour(col.deskFore)));
+        chart->SetInt(SubsetColours, ColourInt(PaletteColour(col.gasTrace)));
+    }
+    const int n = m_subsetsPerChart;
+    if (n == 1)
+        chart->SetIndexed(2624, 0, 0);
+
+    const int c = m_current;
+    const bool mixed = m_doc->HasMixedGases();
+    m_axes.clear();
+    std::vector<int> axisOf(std::size_t(std::max(0, n)), 0);
+    const auto v = [&](int s) {
+        GraphTrace* t = displayed(c + s);
+        return t ? m_doc->GetGasRangeMax(t->gasIndex) : 0.0f;
+    };
+    const bool grouped = !m_separate && (mixed || int(m_displayed.size()) >= 7);
+    if (!grouped) {
+        for (int s = 0; s < n; ++s) {
+            axisOf[std::size_t(s)] = s;
+            m_axes.push_back({v(s), QString(), 1});
+        }
+    } else {
+        const bool oneAxis =
+            mixed && Profile::GetInt(QString::fromLatin1(graphkeys::kGraph),
+                                     QString::fromLatin1(graphkeys::kOneAxisOnOverlay), 0) != 0;
+        for (int s = 0; s < n; ++s) {
+            int found = -1;
+            if (oneAxis && s > 0) {
+                found = 0;
+            } else {
+                for (std::size_t a = 0; a < m_axes.size(); ++a)
+                    if (m_axes[a].value == v(s)) {
+                        found = int(a);
+                        break;
+                    }
+            }
+            if (found >= 0) {
+                axisOf[std::size_t(s)] = found;
+                ++m_axes[std::size_t(found)].subsets;
+            } else {
+                axisOf[std::size_t(s)] = int(m_axes.size());
+                m_axes.push_back({v(s), QString(), 1});
+            }
+        }
+        // The traces of axis 0 first, then axis 1, ...; each group in its order.
+        std::vector<GraphTrace*> ordered;
+        std::vector<int> orderedAxis;
+        for (std::size_t a = 0; a < m_axes.size(); ++a)
+            for (int s = 0; s < n; ++s)
+                if (axisOf[std::size_t(s)] == int(a)) {
+                    ordered.push_back(displayed(c + s));
+                    orderedAxis.push_back(int(a));
+                }
+        for (int s = 0; s < n; ++s)
+            m_displayed[std::size_t(c + s)] = ordered[std::size_t(s)];
+        axisOf = orderedAxis;
+        if (mixed) {
+            for (int s = 0; s < n; ++s) {
+                GraphTrace* t = displayed(c + s);
+                AXIS_INFO& axis = m_axes[std::size_t(axisOf[std::size_t(s)])];
+                t->name += QStringLiteral("(0 - %1)").arg(int(axis.value));
+                axis.text = t->name;
+            }
+        }
+    }
+    for (int s = 0; s < n; ++s)
+        if (GraphTrace* t = displayed(c + s))
+            t->yAxisIndex = axisOf[std::size_t(s)];
+
+    for (std::size_t a = 0; a < m_axes.size(); ++a)
+        chart->SetIndexed(SubsetsPerAxis, int(a), int(m_axes[a].subsets));
+    chart->SetIndexed(AxisCount, 0, int(m_axes.size()));
+
+    const int family0 = displayed(0) ? int(m_doc->GetGasFamily(displayed(0)->gasIndex)) : 0;
+    const bool axisLabels = m_state.options.axisLabels != 0;
+    for (int s = 0; s < n; ++s) {
+        GraphTrace* t = displayed(c + s);
+        if (!t)
+            continue;
+        const int a = axisOf[std::size_t(s)];
+        const int count = m_axes[std::size_t(a)].subsets;
+        chart->SetInt(WorkingAxis, a);
+        const int colour = ColourInt(PaletteColour(t->colourCode));
+        const bool right =
+            !m_separate && ((family0 < 4 && m_doc->IsGasNoSensor(t->gasIndex)) ||
+                            (family0 >= 4 && family0 != 99999 && m_doc->GetGasExtraFlag(t->gasIndex)));
+        chart->SetIndexed(SubsetColours, s, colour);
+        chart->SetIndexed(SubsetLabels, s, t->name);
+        if (right) {
+            chart->SetInt(RightAxisColour, mixed ? 0 : colour);
+            chart->SetText(RightAxisLabel, mixed ? m_axes[std::size_t(a)].text : t->name);
+            chart->SetInt(RightLabelStyle, (axisLabels || mixed) ? 0 : 2);
+            chart->SetInt(LeftLabelStyle, 5);
+            chart->SetInt(RightAxis, 1);
+        } else {
+            chart->SetInt(LeftAxisColour, (!mixed && (count <= 1 || m_separate)) ? colour : 0);
+            QString label;
+            if (mixed && !m_separate) {
+                label = m_axes[std::size_t(a)].text;
+            } else if (count > 1) {
+                QStringList names;
+                for (int k = 0; k < n; ++k)
+                    if (axisOf[std::size_t(k)] == a && displayed(c + k))
+                        names << displayed(c + k)->name;
+                label = names.join(QStringLiteral(" & "));
+            } else {
+                label = t->name;
+            }
+            chart->SetText(LeftAxisLabel, label);
+            chart->SetInt(LeftLabelStyle,
+                          (axisLabels || (count > 1 && !m_separate) || (mixed && !m_separate)) ? 0 : 2);
+            chart->SetInt(RightLabelStyle, 5);
+        }
+    }
+}
+
+void CGraphView::FillChartData()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const int c = m_current;
+    const int total = m_doc->GetMaxReadingCount();
+    const bool modified = m_doc->IsSessionModified();
+    const bool joined = m_doc->IsJoined();
+    for (int y = 0; y < m_subsetsPerChart; ++y) {
+        GraphTrace* t = displayed(c + y);
+        if (!t)
+            continue;
+        const int g = t->gasIndex;
+        const GasPtr gas = m_doc->GetGas(g);
+        const int family = int(m_doc->GetGasFamily(g));
+        const int count = m_doc->GetGasReadingCount(g);
+        const double step = StepDays(m_doc->GetGasLogInterval(g));
+        OleDateTime time = m_state.options.timeAxisMode == 0
+                               ? m_doc->GetGasStartTime(g)
+                               : m_doc->GetStartTime() + OleDateTimeSpan(gas->GetTimeOffset().value());
+        if ((y == 0 && !m_separate) || (m_separate && c == 0))
+            m_state.gasAction.readingSum = 0.0;
+        std::vector<double> xs(std::size_t(total) + 1), ys(std::size_t(total) + 1);
+        double t0 = time.value();
+        for (int k = 0; k < total; ++k) {
+            float v = float(kNullValue);
+            if (k < count)
+                v = (!modified || joined) ? gas->GetReadingAt(k, family) : gas->GetScaledReadingAt(k);
+            if (v != float(kNullValue)) {
+                if ((y == 0 && !m_separate) || (m_separate && c == 0))
+                    m_state.gasAction.readingSum += v;
+                if (k == 0) {
+                    t->minimum = t->maximum = v;
+                    t->minimumTime = t->maximumTime = OleDateTime(t0);
+                }
+                if (v < t->minimum) {
+                    t->minimum = v;
+                    t->minimumTime = OleDateTime(t0);
+                }
+                if (v > t->maximum) {
+                    t->maximum = v;
+                    t->maximumTime = OleDateTime(t0);
+                }
+            }
+            xs[std::size_t(k)] = t0;
+            ys[std::size_t(k)] = double(v);
+            t0 += step;
+        }
+        // The trailing point closes every subset with a gap.
+        xs[std::size_t(total)] = t0;
+        ys[std::size_t(total)] = double(kNullValue);
+        chart->SetSubsetCells(y, std::move(xs), std::move(ys));
+    }
+}
+
+// ---- Notifications and commands.
+
+void CGraphView::OnChartNotify(CChart* chart, int code)
+{
+    if (chart != m_lastNotifying)
+        m_chartSwitch = 1;
+    m_lastNotifying = chart;
+    if (m_separate) {
+        for (int k = 0; k < std::min(m_chartCount, int(kMaxCharts)); ++k)
+            if (m_charts[std::size_t(k)].chart == chart) {
+                m_current = k;
+                break;
+            }
+    } else {
+        m_current = 0;
+    }
+    Q_UNUSED(code); // the mouse, zoom and cursor handlers join with the interaction code
+}
+
+void CGraphView::onZoomButton(int action, int chart)
+{
+    Q_UNUSED(action);
+    m_current = chart;
+}
+
+void CGraphView::SetViewMode(int mode)
+{
+    m_state.viewMode.viewMode = std::uint8_t(mode);
+    DestroyCharts();
+    RebuildGraphs();
+}
+
+void CGraphView::SetLayout(bool separate)
+{
+    if (m_separate == separate)
+        return;
+    DestroyCharts();
+    m_separate = separate;
+    RebuildGraphs();
+}
+
+bool CGraphView::OnCommand(int id)
+{
+    switch (id) {
+    case graphcmd::ID_VIEW_INSTANTANEOUS:
+        SetViewMode(0);
+        return true;
+    case graphcmd::ID_VIEW_ALL_STEL:
+        SetViewMode(2);
+        return true;
+    case graphcmd::ID_VIEW_ALL_TWA:
+        SetViewMode(3);
+        return true;
+    case graphcmd::ID_VIEW_STELTWA: {
+        int stelGases = 0;
+        for (int i = 0; i < m_doc->GetGasCount(); ++i)
+            if (m_doc->GetGasDataType(i) == 4)
+                ++stelGases;
+        // The chooser of several STEL gases comes with the dialogs; until then the current choice
+        // stays, kept inside the STEL gases there are.
+        if (stelGases < 2 || m_state.viewMode.stelChoice >= stelGases)
+            m_state.viewMode.stelChoice = 0;
+        SetViewMode(4);
+        return true;
+    }
+    case graphcmd::ID_VIEW_OVERLAY:
+        SetLayout(false);
+        return true;
+    case graphcmd::ID_VIEW_SEPARATE:
+        SetLayout(true);
+        return true;
+    case graphcmd::ID_TOGGLE_HIDDEN_CHANNELS:
+        m_noSensorChannels = m_noSensorChannels ? 0 : 1;
+        DestroyCharts();
+        RebuildGraphs();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text)
+{
+    Q_UNUSED(text);
+    switch (id) {
+    case graphcmd::ID_VIEW_OVERLAY:
+    case graphcmd::ID_VIEW_SEPARATE:
+        enabled = m_displayed.size() > 1;
+        checked = (id == graphcmd::ID_VIEW_SEPARATE) == m_separate;
+        return true;
+    case graphcmd::ID_VIEW_INSTANTANEOUS:
+    case graphcmd::ID_VIEW_STELTWA:
+    case graphcmd::ID_VIEW_ALL_STEL:
+    case graphcmd::ID_VIEW_ALL_TWA: {
+        enabled = m_state.viewMode.stelTwaFlag != 0;
+        const int mode = id == graphcmd::ID_VIEW_INSTANTANEOUS ? 0
+                         : id == graphcmd::ID_VIEW_STELTWA     ? 4
+                         : id == graphcmd::ID_VIEW_ALL_STEL    ? 2
+                                                               : 3;
+        checked = m_state.viewMode.viewMode == mode;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CGraphView::customEvent(QEvent* event)
+{
+    if (!dispatchRegistered(event))
+        QScrollArea::customEvent(event);
+}
+
+LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
+{
+    if (message.id == msg::RecreateGraphs) {
+        DestroyCharts();
+        RebuildGraphs();
+    }
+    return 0;
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    const QSize size = viewport()->size();
+    if (m_initialised && !m_rebuilding && size.width() > 0 && size.height() > 0) {
+        DestroyCharts();
+        RebuildGraphs();
+    }
+}
+
+void CGraphView::ImportLegacyLabels()
+{
+    const std::vector<LegacyLabel> labels = legacylabels::Parse(m_doc->GetLegacyLabels());
+    CChart* chart = Chart(0);
+    const QPoint offset =
+        legacylabels::Offset(chart ? chart->LastMouse() : QPoint(), chart ? chart->PlotRect() : QRect());
+    for (const LegacyLabel& l : labels) {
+        if (l.traceIndex < 0 || std::size_t(l.traceIndex) >= m_state.traces.size())
+            continue; // a label naming a missing trace is skipped
+        GraphLabel label;
+        label.text = l.text;
+        label.secondText = l.text;
+        label.pointIndex = l.pointIndex;
+        label.slotNumber = std::uint16_t(l.slotNumber);
+        label.xValue = l.x;
+        label.yValue = l.y;
+        label.secondX = l.secondX;
+        label.secondY = l.secondY;
+        label.xOffset = offset.x();
+        label.yOffset = offset.y();
+        label.subsetIndex = l.traceIndex;
+        m_state.traces[std::size_t(l.traceIndex)]->labels.push_back(label);
+    }
+    m_doc->SetLabelsMarker(0);
+    PostRegisteredMessage(this, msg::RecreateGraphs);
+}
+
+// ---- Saving.
+
+bool CGraphView::saveDocument(bool askPath)
+{
+    QString path = m_doc->GetFilePath();
+    if (askPath || path.isEmpty()) {
+        const QString suggested =
+            path.isEmpty() ? m_doc->GetDisplayName().replace(QStringLiteral(": "), QStringLiteral("_"))
+                           : path;
+        path = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("Save As")), suggested,
+                                            QStringLiteral("*.mlg *.qrg"));
+        if (path.isEmpty())
+            return false;
+    }
+    SaveGraphData();
+    if (!m_doc->OnSaveDocument(path))
+        return false;
+    m_modified = 0;
+    return true;
+}
+
+bool CGraphView::SaveModified()
+{
+    if (!m_modified && !m_doc->IsModified())
+        return true;
+    const QString text = TranslateText(QStringLiteral("Would You Like To Save Changes To")) +
+                         QStringLiteral(" %1?").arg(m_doc->GetDisplayName());
+    switch (Prompt::current().yesNoCancel(text, TranslateText(QStringLiteral("Save Changes")))) {
+    case Prompt::Answer::Yes:
+        // A failed or abandoned save keeps the window open, so nothing is lost.
+        return saveDocument(m_doc->IsSessionModified());
+    case Prompt::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/core/FileMan.h"
+#include "graph/SessionDoc.h"
+#include "platform/ArchiveStream.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/data/model/ArchiveBuilder.h"
+#include "tests/data/model/SessionBuilder.h"
+#include "tests/graph/FakeGraphHost.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A document holding the built session and some graph data, saved to `path`.
+void SaveBuilt(const QString& path, const QByteArray& graphData = QByteArray("graph state bytes"))
+{
+    CSessionDoc doc;
+    doc.SetSession(BuildSession(3, 4, 50));
+    doc.SetGraphData(graphData);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+}
+
+class SessionDocTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(SessionDocTest, SaveAndReopenKeepTheFileByteForByte)
+{
+    const QString first = Path("a.qrg");
+    SaveBuilt(first);
+    FileMan file;
+    ASSERT_TRUE(file.LoadFile(first));
+    EXPECT_EQ(file.GetVersion(), 129);
+    EXPECT_EQ(file.GetKind(), 2);
+    ASSERT_EQ(file.GetBlockCount(), 3);
+    EXPECT_EQ(file.GetBlockAt(0)->GetName(), QStringLiteral("SessionDataBlock"));
+    EXPECT_EQ(file.GetBlockAt(1)->GetName(), QStringLiteral("GraphDataBlock"));
+    EXPECT_EQ(file.GetBlockAt(2)->GetName(), QStringLiteral("SessionQuickInfoBlock"));
+
+    CSessionDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(first));
+    EXPECT_EQ(doc.GetFilePath(), first);
+    EXPECT_EQ(doc.GetSession()->GetFilePath(), first);
+    QByteArray graph;
+    doc.GetGraphData(graph);
+    EXPECT_EQ(graph, QByteArray("graph state bytes"));
+    EXPECT_EQ(doc.GetLoggedEventCount(), 4);
+    EXPECT_EQ(doc.GetGasAllEventCount(1), 2);
+    EXPECT_EQ(doc.GetSerialNumber(), 0x0000000500000007ull);
+    EXPECT_EQ(host.noted, QStringList{first});
+    EXPECT_EQ(host.recent, QStringList{first});
+
+    // Saved in place, the file is the same bytes: events, unit record and graph data.
+    const QByteArray original = ReadAll(first);
+    ASSERT_TRUE(doc.OnSaveDocument(first));
+    EXPECT_EQ(ReadAll(first), original);
+    // Under another name only the quick-info record's path differs.
+    const QString second = Path("b.qrg");
+    ASSERT_TRUE(doc.OnSaveDocument(second));
+    EXPECT_EQ(doc.GetFilePath(), second);
+    FileMan copy;
+    ASSERT_TRUE(copy.LoadFile(second));
+    for (int b = 0; b < 2; ++b)
+        EXPECT_EQ(copy.GetBlockAt(b)->GetData(), file.GetBlockAt(b)->GetData()) << b;
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(SessionDocTest, FileWithoutGraphDataOpensWithEmptyGraphData)
+{
+    const boost::shared_ptr<Session> s = BuildSession(2, 1, 10);
+    QByteArray inner;
+    ASSERT_TRUE(s->WriteContainer(inner));
+    FileMan file(129);
+    file.SetKind(2);
+    file.AddBlock(QStringLiteral("SessionDataBlock"), inner);
+    ASSERT_TRUE(file.SaveFile(Path("plain.qrg")));
+    CSessionDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("plain.qrg")));
+    QByteArray graph("old");
+    doc.GetGraphData(graph);
+    EXPECT_TRUE(graph.isEmpty());
+    EXPECT_EQ(doc.GetGasCount(), 2);
+}
+
+TEST_F(SessionDocTest, OpenFillsTheSessionItWasGiven)
+{
+    SaveBuilt(Path("a.qrg"));
+    CSessionDoc doc;
+    SessionPtr given(new Session(0, QString(), 0));
+    doc.SetSession(given);
+    ASSERT_TRUE(doc.OnOpenDocument(Path("a.qrg")));
+    EXPECT_EQ(doc.GetSession(), given);
+    EXPECT_EQ(given->GetGasCount(), 3);
+}
+
+TEST_F(SessionDocTest, EveryTruncationFailsWithTheMessageAndChangesNothing)
+{
+    const QString good = Path("good.qrg");
+    SaveBuilt(good);
+    const QByteArray bytes = ReadAll(good);
+    const QString damaged = Path("damaged.qrg");
+    // Every length up to the directory, then a step through the blocks (a truncated file is refused
+    // by the container or leaves a block short).
+    for (int length = 0; length < bytes.size(); length += (length < 120 ? 1 : 97)) {
+        WriteAll(damaged, bytes.left(length));
+        CSessionDoc doc;
+        SessionPtr given(new Session(5, QStringLiteral("kept"), 0));
+        doc.SetSession(given);
+        prompt.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(damaged)) << length;
+        EXPECT_EQ(int(prompt.calls().size()), 1) << length;
+        EXPECT_TRUE(doc.GetFilePath().isEmpty());
+        EXPECT_EQ(given->GetGasCount(), 0);
+        EXPECT_EQ(given->GetDisplayName(), QStringLiteral("kept: Session 5"));
+        EXPECT_EQ(ReadAll(damaged), bytes.left(length)); // file untouched
+    }
+    EXPECT_TRUE(host.recent.isEmpty());
+}
+
+TEST_F(SessionDocTest, DamagedSessionBlockGivesTheInvalidFileMessage)
+{
+    FileMan file(129);
+    file.SetKind(2);
+    file.AddBlock(QStringLiteral("SessionDataBlock"), QByteArray("not a session container"));
+    ASSERT_TRUE(file.SaveFile(Path("bad.qrg")));
+    CSessionDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("bad.qrg")));
+    ASSERT_EQ(int(prompt.calls().size()), 1);
+    EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("not a valid .mlg or .qrg")));
+    EXPECT_FALSE(doc.OnOpenDocument(Path("missing.qrg")));
+    EXPECT_TRUE(host.noted.isEmpty());
+}
+
+TEST_F(SessionDocTest, ArchiveFormWithLabelsMarker)
+{
+    QByteArray bytes = ArchiveBuilder().Build();
+    QByteArray labels(1000, '\0');
+    labels[0] = '&';
+    labels[1] = '#';
+    bytes += QByteArray(1000, 'p') + labels + QByteArray(1000, 'o');
+    WriteAll(Path("old.mlg"), bytes);
+    CSessionDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("old.mlg")));
+    EXPECT_EQ(doc.GetLabelsMarker(), 1);
+    EXPECT_EQ(doc.GetLegacyLabels(), labels);
+    EXPECT_EQ(doc.GetSessionName(), QStringLiteral("Archived run"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) ==
+                QStringList{QStringLiteral("old.mlg")}); // no temp files
+
+    // A labels block that does not start with '&' sets no marker.
+    bytes = ArchiveBuilder().Build() + QByteArray(3000, 'x');
+    WriteAll(Path("plain.mlg"), bytes);
+    CSessionDoc plain;
+    ASSERT_TRUE(plain.OnOpenDocument(Path("plain.mlg")));
+    EXPECT_EQ(plain.GetLabelsMarker(), 0);
+}
+
+TEST_F(SessionDocTest, ArchiveEndingInsideItsBlocksFails)
+{
+    const QByteArray archive = ArchiveBuilder().Build();
+    for (int extra : {0, 1, 999, 1000, 2500, 2999}) {
+        WriteAll(Path("short.mlg"), archive + QByteArray(extra, '&'));
+        CSessionDoc doc;
+        SessionPtr given(new Session(5, QStringLiteral("kept"), 0));
+        doc.SetSession(given);
+        prompt.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(Path("short.mlg"))) << extra;
+        ASSERT_EQ(int(prompt.calls().size()), 1) << extra;
+        EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("not a valid"))) << extra;
+        EXPECT_EQ(given->GetName(), QStringLiteral("Session 5")) << extra;
+        EXPECT_EQ(doc.GetLabelsMarker(), 0);
+    }
+}
+
+TEST_F(SessionDocTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not hold for root";
+    const QString path = Path("ro/s.qrg");
+    QDir().mkpath(Path("ro"));
+    SaveBuilt(path);
+    const QByteArray before = ReadAll(path);
+    CSessionDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetModifiedFlag(true);
+    doc.SetGraphData(QByteArray("changed"));
+    QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    prompt.clear();
+    EXPECT_FALSE(doc.OnSaveDocument(Path("ro/other.qrg")));
+    QFile::setPermissions(Path("ro"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(int(prompt.calls().size()), 1);
+    EXPECT_TRUE(prompt.calls().front().text.contains(Path("ro/other.qrg")));
+    EXPECT_EQ(doc.GetFilePath(), path);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
+{
+    const QString path = Path("s.qrg");
+    SaveBuilt(path);
+    const QByteArray before = ReadAll(path);
+    CSessionDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetModifiedFlag(true);
+    doc.SetGraphData(QByteArray(before.size() * 2, 'g')); // the new file needs more than the limit
+
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = rlim_t(before.size() + 100);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    prompt.clear();
+    const bool saved = doc.OnSaveDocument(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(int(prompt.calls().size()), 1);
+    EXPECT_TRUE(prompt.calls().front().text.contains(path));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.qrg")});
+}
+
+TEST_F(SessionDocTest, CloseClearsThePaneAndReleasesTheSession)
+{
+    CSessionDoc doc;
+    SessionPtr s = BuildSession(1, 0, 5);
+    s->SetOpenState(Session::ShownAndSaved);
+    doc.SetSession(s);
+    doc.OnCloseDocument();
+    EXPECT_EQ(host.status, QStringList{QStringLiteral("2:")});
+    EXPECT_EQ(s->GetOpenState(), Session::NotShown);
+}

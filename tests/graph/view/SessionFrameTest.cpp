@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include "graph/SessionFrame.h"
+#include "platform/ScriptedPrompt.h"
+#include "tables/Translation.h"
+#include "tests/graph/view/GraphViewFixture.h"
+
+namespace {
+
+// A main window with an MDI area and three session windows, each on a changed session.
+struct ThreeWindows
+{
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    std::vector<QPointer<CSessionFrame>> frames;
+    std::vector<QPointer<CSessionDoc>> docs;
+
+    ThreeWindows()
+    {
+        main.setCentralWidget(area);
+        for (const char* name :
+             {"&File", "&Edit", "&View", "&Quorel", "Graph &Options", "Zoom", "&Windows", "&Help"})
+            main.menuBar()->addMenu(QString::fromLatin1(name))->addAction(QStringLiteral("item"));
+        main.resize(1000, 700);
+        main.show();
+        for (int i = 0; i < 3; ++i) {
+            auto* doc = new CSessionDoc;
+            doc->SetSession(BuildGraphSession(Gases({0, 0})));
+            doc->SetModifiedFlag(true);
+            auto* frame = new CSessionFrame;
+            auto* view = new CGraphView(doc);
+            frame->setWidget(view);
+            doc->setParent(frame);
+            frame->setProperty("testDocument", QVariant::fromValue<QObject*>(doc));
+            area->addSubWindow(frame);
+            frame->show();
+            view->OnInitialUpdate();
+            frames.push_back(frame);
+            docs.push_back(doc);
+            host.frames.push_back(frame);
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(SessionFrame, CancelKeepsThreeWindowsInOrder)
+{
+    ThreeWindows w;
+    w.prompt.queueAnswer(Prompt::Answer::Cancel);
+    EXPECT_EQ(w.frames[1]->CloseFrame(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.frames[1].isNull());
+    EXPECT_TRUE(w.host.removed.isEmpty());
+    ASSERT_EQ(w.host.GraphFrames().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.host.GraphFrames()[i], w.frames[std::size_t(i)].data());
+    ASSERT_EQ(w.prompt.calls().size(), 1u);
+    EXPECT_EQ(w.prompt.calls().front().kind, QStringLiteral("yesNoCancel"));
+    EXPECT_TRUE(w.prompt.calls().front().text.contains(QStringLiteral("Site survey: Tank entry")));
+    EXPECT_EQ(w.host.selectorShown, 0);
+}
+
+TEST(SessionFrame, ClosingTheLastWindowShowsTheSelector)
+{
+    ThreeWindows w;
+    w.prompt.defaultAnswer = Prompt::Answer::No; // close without saving
+    w.frames[0]->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.host.current.data(), w.frames[1].data()); // the first remaining window becomes current
+    EXPECT_EQ(w.host.removed.size(), 1);
+    w.frames[2]->CloseFrame();
+    EXPECT_EQ(w.host.current.data(), w.frames[1].data());
+    EXPECT_EQ(w.host.selectorShown, 0);
+    w.frames[1]->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.host.selectorShown, 1);
+    EXPECT_EQ(w.host.removed.size(), 3);
+    EXPECT_TRUE(w.frames[0].isNull());
+    EXPECT_TRUE(w.docs[0].isNull()); // the document goes with its frame
+}
+
+TEST(SessionFrame, UnchangedSessionClosesWithoutAQuestion)
+{
+    ThreeWindows w;
+    w.docs[0]->SetModifiedFlag(false);
+    w.frames[0]->CloseFrame();
+    EXPECT_TRUE(w.prompt.calls().empty());
+    EXPECT_EQ(w.host.removed.size(), 1);
+}
+
+TEST(SessionFrame, ActivationTranslatesTheTopLevelCaptions)
+{
+    ThreeWindows w;
+    w.frames[0]->ActivateFrame();
+    const QList<QAction*> top = w.main.menuBar()->actions();
+    ASSERT_GE(top.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(top[i]->text(), TranslateText(CSessionFrame::MenuCaptions()[i]));
+        ASSERT_NE(top[i]->menu(), nullptr); // each keeps its drop-down menu
+        EXPECT_EQ(top[i]->menu()->actions().size(), 1);
+    }
+    EXPECT_EQ(top[4]->text(), QStringLiteral("&Graph"));
+}
+
+TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.qrg"));
+    {
+        CSessionDoc doc;
+        doc.SetSession(BuildGraphSession(Gases({0, 0})));
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* doc = new CSessionDoc;
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    auto* frame = new CSessionFrame;
+    auto* view = new CGraphView(doc);
+    frame->setWidget(view);
+    doc->setParent(frame);
+    area.addSubWindow(frame);
+    frame->show();
+    view->OnInitialUpdate();
+    view->State().traces[1]->colourCode = 12;
+    view->SetModified(true);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    frame->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(host.removed.size(), 1);
+
+    // Reopened, the saved colour is there.
+    CSessionDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    CGraphView again(&reopened);
+    again.resize(800, 600);
+    again.OnInitialUpdate();
+    EXPECT_EQ(again.State().traces[1]->colourCode, 12);
+}
