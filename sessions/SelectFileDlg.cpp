@@ -36,6 +36,23 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The list's order: "[..]" first, then by text without regard to case, so folders ("[") and data
+// files keep the order the users know.
+class ListItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        const bool upA = text() == QLatin1String("[..]");
+        const bool upB = other.text() == QLatin1String("[..]");
+        if (upA != upB)
+            return upA;
+        const int c = text().compare(other.text(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text() < other.text();
+    }
+};
+
 QString unitOf(const QListWidgetItem* item)
 {
     return item->data(CSelectFileDlg::kNameRole).toString();
@@ -59,6 +76,10 @@ CSelectFileDlg::CSelectFileDlg(QWidget* parent) : QDialog(parent)
     auto* online = button(kOnlineParameters, "Online Parameters");
     auto* locate = button(kLocate, "Locate Quorel Tlm");
     auto* remove = button(kDeleteFiles, "Delete Data Files");
+    // The unit's online parameters and location are not built yet: their buttons keep their ids and
+    // states but stay hidden, so nothing is offered that does nothing.
+    online->hide();
+    locate->hide();
     m_pattern = new QLabel(this);
     SetControlId(m_pattern, kPattern);
     m_list = new QListWidget(this);
@@ -186,7 +207,7 @@ bool CSelectFileDlg::FillList()
     m_pattern->setText(pattern);
     m_list->clear();
     if (!m_currentFolder.isEmpty()) {
-        auto* up = new QListWidgetItem(QStringLiteral("[..]"));
+        auto* up = new ListItem(QStringLiteral("[..]"));
         up->setData(Qt::UserRole, 1);
         m_list->addItem(up);
     }
@@ -210,7 +231,7 @@ bool CSelectFileDlg::FillList()
             setStatus(TranslateText(QStringLiteral("Select folder by double clicking")));
             m_foldersShown = true;
             if (e.isFolder) {
-                auto* item = new QListWidgetItem(QLatin1Char('[') + e.name + QLatin1Char(']'));
+                auto* item = new ListItem(QLatin1Char('[') + e.name + QLatin1Char(']'));
                 item->setData(Qt::UserRole, 1);
                 item->setData(kNameRole, e.name);
                 m_list->addItem(item);
@@ -227,7 +248,7 @@ bool CSelectFileDlg::FillList()
             const QString text = TlmFtpRules::DataFileListText(e.name, e.modified);
             m_dataFiles.push_back(text);
             m_dataFileNames.push_back(e.name);
-            auto* item = new QListWidgetItem(text);
+            auto* item = new ListItem(text);
             item->setData(Qt::UserRole, 0);
             item->setData(kNameRole, e.name);
             m_list->addItem(item);

@@ -1,8 +1,9 @@
 #pragma once
 // CSelectFileDlg: dialog 478 "Select Data File", the telemetry FTP browser. It lists the unit folders
 // of the server, a unit's data files (".log"), fetches one data file and the unit's configuration
-// files into the program's temp folder, shows a unit's text logs, deletes data files on the server,
-// and edits a unit's online parameters or shows its position.
+// files into the program's temp folder, shows a unit's text logs and deletes data files on the server.
+// (The unit's online parameters and its position on a map are not built yet: buttons 1944 and 1979
+// are hidden.)
 //
 // Results of DoModal: kIdOk when a data file arrived whole (ChosenFileName(), in the temp folder with
 // the unit's ".cfg" files); kIdCancel for "Cancel" and for a transfer that failed or was cancelled

@@ -316,6 +316,7 @@ bool FtpConnection::Get(const QString& name, const QString& localPath, const Pro
     m_h->file = &file;
     m_h->progress = &progress;
     curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
     curl_easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
     curl_easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
     const bool ok = perform(QStringLiteral("Fetching %1").arg(name));

@@ -90,8 +90,8 @@ TEST_F(SelectFileDlgTest, ListsUnitFoldersThenDataFilesWithLocalTimes)
     EXPECT_EQ(dlg.CurrentFolder(), "/UNIT7");
     EXPECT_EQ(FindControl(&dlg, CSelectFileDlg::kPattern)->property("text").toString(), "/UNIT7/*");
     // Sorted; ".LOG" in capitals listed; ".txt", ".cfg", other files and deeper folders not.
-    EXPECT_EQ(texts(), QStringList({"UNIT7_0305.log    05/03/2024  14:07",
-                                    "UNIT7_0306.LOG    06/03/2024  14:07", "[..]"}));
+    EXPECT_EQ(texts(), QStringList({"[..]", "UNIT7_0305.log    05/03/2024  14:07",
+                                    "UNIT7_0306.LOG    06/03/2024  14:07"}));
     EXPECT_EQ(dlg.DataFiles().size(), 2);
     EXPECT_TRUE(enabled(CSelectFileDlg::kOpen));
     EXPECT_TRUE(enabled(CSelectFileDlg::kDeleteFiles));
@@ -233,7 +233,7 @@ TEST_F(SelectFileDlgTest, DeleteRemovesTheChosenFilesFromServerListAndTable)
     EXPECT_EQ(offered.size(), 2);
     EXPECT_FALSE(server.Exists("UNIT7/UNIT7_0305.log"));
     EXPECT_TRUE(server.Exists("UNIT7/UNIT7_0306.LOG"));
-    EXPECT_EQ(texts(), QStringList({"UNIT7_0306.LOG    06/03/2024  14:07", "[..]"}));
+    EXPECT_EQ(texts(), QStringList({"[..]", "UNIT7_0306.LOG    06/03/2024  14:07"}));
     EXPECT_EQ(dlg.DataFiles(), QStringList({"UNIT7_0306.LOG    06/03/2024  14:07"}));
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].kind, "yesNo");
