@@ -115,6 +115,7 @@ void CMainFrame::OnCreate()
 
     m_commsDock = new QToolBar(this);
     m_commsDock->setObjectName(QStringLiteral("CommsBarDock"));
+    m_commsDock->setWindowTitle(TranslateText(QStringLiteral("Communications")));
     m_commsDock->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_commsDock->setMovable(true);
     m_commsDock->setFloatable(false);
@@ -222,6 +223,15 @@ void CMainFrame::SetPageListeners(const QList<QObject*>& views)
 }
 
 void CMainFrame::CreateComms(int kind)
+{
+    // Every rebuild runs from the event loop, never inside its caller: the caller may be the bar
+    // itself (its link choice) or a window opened from the bar's popup menu (the preferences), and
+    // the rebuild destroys the bar.
+    QMetaObject::invokeMethod(
+        this, [this, kind] { rebuildComms(kind); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::rebuildComms(int kind)
 {
     // The old object goes first, so that the new one finds its port free.
     boost::shared_ptr<CCommsBase> old;

@@ -90,6 +90,8 @@ public:
     QToolBar* CommsDock() const { return m_commsDock; }
 
     // ---- The comms object.
+    // Queues the rebuild of the comms object of `kind` (CommsHost::CreateComms): the old bar is
+    // destroyed and the new one built from the event loop, after the caller has returned.
     void CreateComms(int kind) override;
     int GetCommsKindInUse() const { return m_commsKindInUse; }
     void SetCommsOperation(int code) { m_commsOperation = code; }
@@ -225,9 +227,10 @@ public:
     std::uint8_t m_traceDragFlag = 0;               // set by a graph view while it drags a trace
     QPointer<QObject> m_traceDragSource;            // the dragging graph view
 
-    // The request buffers of the frame's own comms requests.
-    QByteArray& SizeReply() { return m_sizeReply; }
-    QByteArray& QueryReply() { return m_queryReply; }
+    // The reply buffers of the frame's own comms requests (each request gets a fresh shared one,
+    // which the comms object holds until it answers).
+    QByteArray& SizeReply() { return *m_sizeReply; }
+    QByteArray& QueryReply() { return *m_queryReply; }
     const QByteArray& CommandText() const { return m_commandText; }
 
 protected:
@@ -246,6 +249,9 @@ private:
     void buildMenus(int resource);
     void attachCommsBar();
     void detachCommsBar(const boost::shared_ptr<CCommsBase>& comms);
+    // The rebuild CreateComms queues: the old object goes, the new one of `kind` is built, docked and
+    // given its listeners.
+    void rebuildComms(int kind);
     void applyServiceButtons();
     void onCommsFinished();
     void onCommsFailed();
@@ -282,14 +288,14 @@ private:
     WindowList m_windowList;
     int m_pageIndex = 0;
     int m_commsOperation = OP_CLEAR_LOG;
-    QByteArray m_sizeReply;
+    boost::shared_ptr<QByteArray> m_sizeReply{new QByteArray};
     int m_helpTopic = 0;
     std::array<bool, 4> m_visited{true, true, false, false}; // start page, session selector, graph, service
     int m_navigation = 1;
     int m_graphFrameState = 2;
     int m_graphArrange = 1;
     QByteArray m_commandText;
-    QByteArray m_queryReply;
+    boost::shared_ptr<QByteArray> m_queryReply{new QByteArray};
     CMainClient* m_client = nullptr;
     QList<QPointer<QObject>> m_pageListeners;
 

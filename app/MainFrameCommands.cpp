@@ -188,7 +188,7 @@ void CMainFrame::downloadLog()
 {
     if (m_comms && m_comms->GetDeviceType() == 4) {
         // The 5300 first reports its log size.
-        m_sizeReply.clear();
+        m_sizeReply.reset(new QByteArray);
         m_commsOperation = OP_LOG_SIZE_5300;
         if (!m_comms->SendRequestRaw(this, frame::LogSizeRequest5300(), m_sizeReply))
             refused();
@@ -217,7 +217,7 @@ void CMainFrame::dispatchQuery()
     if (!m_comms)
         return;
     m_commandText = frame::DispatchQuery();
-    m_queryReply.clear();
+    m_queryReply.reset(new QByteArray);
     m_commsOperation = OP_DISPATCH_QUERY;
     if (!m_comms->QueryCommand(this, m_commandText, m_queryReply))
         refused();

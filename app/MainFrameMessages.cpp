@@ -100,7 +100,7 @@ void CMainFrame::onCommsFinished()
         SCDlg(TranslateText(QStringLiteral("Clear Log Successful")), QString(), 0, kIconDone, this);
         break;
     case OP_LOG_SIZE_5300: {
-        const auto size = frame::LogSizeFromReply(m_sizeReply);
+        const auto size = frame::LogSizeFromReply(*m_sizeReply);
         if (size && *size == 0) {
             Prompt::current().stop(TranslateText(QStringLiteral("Log Too Small")));
             break;
@@ -112,9 +112,9 @@ void CMainFrame::onCommsFinished()
     }
     case OP_DISPATCH_QUERY: {
         // An empty reply names no sensor: nothing is written.
-        if (m_queryReply.isEmpty() || !m_comms)
+        if (m_queryReply->isEmpty() || !m_comms)
             break;
-        const int range = GetFamilySensorRange(std::uint8_t(m_queryReply[0]), 1);
+        const int range = GetFamilySensorRange(std::uint8_t(m_queryReply->at(0)), 1);
         const QString value = CTrelvixApp::GetServiceIniValue(frame::DispatchKey(range));
         m_commandText.clear();
         for (const QChar c : value)

@@ -4,9 +4,14 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
+#include "tables/Translation.h"
+
 CMainToolBar::CMainToolBar(QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolBar"));
+    // The name the tool bar area's menu lists it by: the View menu's item for it, without its
+    // mnemonic.
+    setWindowTitle(TranslateText(QStringLiteral("&Toolbar")).remove(QLatin1Char('&')));
     setMovable(true);
     setFloatable(false);
     setIconSize(QSize(16, 15));

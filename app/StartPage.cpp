@@ -456,9 +456,12 @@ LPARAM_T CStartPage::onRegisteredMessage(const RegisteredMessage& message)
         onCommsFinished();
         return 1;
     }
-    if (id == msg::CommsFailed)
-        return 1; // the sequence stays at its step
-    return 0;     // "Start Anim" and anything else
+    if (id == msg::CommsFailed) {
+        if (m_readingDates)
+            datesNotChecked();
+        return 1; // any other step stays where it is
+    }
+    return 0; // "Start Anim" and anything else
 }
 
 void CStartPage::onQuorelConnected()
@@ -477,12 +480,31 @@ void CStartPage::onQuorelConnected()
     setFtpButton(false);
     m_connectStep = STEP_CLOCK;
     *m_instrumentDate = OleDateTime::invalid();
-    if (comms)
-        comms->ReadClock(this, m_instrumentDate);
+    m_readingDates = true;
+    requestDate(&CCommsBase::ReadClock);
+}
+
+void CStartPage::requestDate(bool (CCommsBase::*read)(QObject*, const boost::shared_ptr<OleDateTime>&))
+{
+    // A refused request ends the sequence where it is, as before.
+    CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+    if (!comms || !(comms->*read)(this, m_instrumentDate))
+        m_readingDates = false;
+}
+
+void CStartPage::datesNotChecked()
+{
+    m_readingDates = false;
+    m_connectStep = STEP_CLOCK;
+    setStatus(TranslateText(QStringLiteral("The calibration dates could not be checked.")),
+              QColor(255, 0, 0));
+    setInstrumentButtons(true);
+    sendConnectFinished();
 }
 
 // The post-connect sequence: each "Comms Finished" carries out the current step; every step but the
-// last asks the comms object for the next reply. A refused request ends the sequence where it is.
+// last asks the comms object for the next reply. A date read that fails ends the sequence with the
+// status "could not be checked"; a refused request ends it where it is.
 void CStartPage::onCommsFinished()
 {
     CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
@@ -510,11 +532,13 @@ void CStartPage::onCommsFinished()
             return;
         if (type == 1) {
             m_connectStep = STEP_TYPE_A_CLOCK;
-            comms->ReadClock(this, m_instrumentDate);
+            requestDate(&CCommsBase::ReadClock);
         } else if (type == 2 || type == 3) {
+            m_readingDates = false;
             setInstrumentButtons(true);
             sendConnectFinished(); // the step stays 0: the sequence has ended
         } else {
+            m_readingDates = false;
             m_connectStep = STEP_FIRMWARE_VERSION;
             RequestRegisters(14, 2);
         }
@@ -528,18 +552,18 @@ void CStartPage::onCommsFinished()
         // computer's clock stands in for it, so an overdue calibration is still reported.
         m_instrumentClock = clockValid ? *m_instrumentDate : m_host->Now();
         m_connectStep = STEP_USER_CAL;
-        comms->ReadUserCalDate(this, m_instrumentDate);
+        requestDate(&CCommsBase::ReadUserCalDate);
         return;
     }
     case STEP_USER_CAL: {
         checkCalibration(type, "User cal warning", "Warning -- User Calibration Due!!!", 0);
         m_connectStep = STEP_FACTORY_CAL;
-        if ((comms = m_host->Comms()))
-            comms->ReadFactoryCalDate(this, m_instrumentDate);
+        requestDate(&CCommsBase::ReadFactoryCalDate);
         return;
     }
     case STEP_FACTORY_CAL: {
         checkCalibration(type, "Factory cal warning", "Warning -- Authorised Calibration Due!!!", 1);
+        m_readingDates = false;
         m_connectStep = STEP_CLOCK;
         setInstrumentButtons(true);
         setFtpButton(true);
@@ -547,7 +571,7 @@ void CStartPage::onCommsFinished()
         return;
     }
     case STEP_FIRMWARE_VERSION: {
-        const std::optional<int> version = FirmwareVersionFromReply(m_registerReply);
+        const std::optional<int> version = FirmwareVersionFromReply(*m_registerReply);
         if (!version) {
             reportShortReply();
             return;
@@ -560,7 +584,7 @@ void CStartPage::onCommsFinished()
     }
     case STEP_FIRMWARE_DATE_1:
     case STEP_FIRMWARE_DATE_2: {
-        const std::optional<QString> characters = RegisterCharacters(m_registerReply, 7);
+        const std::optional<QString> characters = RegisterCharacters(*m_registerReply, 7);
         if (!characters) {
             reportShortReply();
             return;
@@ -575,7 +599,7 @@ void CStartPage::onCommsFinished()
         return;
     }
     case STEP_FIRMWARE_DATE_3: {
-        const std::optional<QString> characters = RegisterCharacters(m_registerReply, 1);
+        const std::optional<QString> characters = RegisterCharacters(*m_registerReply, 1);
         if (!characters) {
             reportShortReply();
             return;

@@ -27,6 +27,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/RegisteredMessage.h"
 
+class CCommsBase;
 class CColorStatic;
 class CLogo;
 class CPictureEx;
@@ -125,8 +126,8 @@ public:
     // The instrument clock taken in step 1 and the date target of the latest request.
     OleDateTime InstrumentClock() const { return m_instrumentClock; }
     OleDateTime InstrumentDate() const { return *m_instrumentDate; }
-    // The register reply buffer handed to the comms object.
-    QByteArray& RegisterReply() { return m_registerReply; }
+    // The register reply buffer handed to the comms object (shared: the request holds it).
+    QByteArray& RegisterReply() { return *m_registerReply; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -152,6 +153,12 @@ private:
     void checkCalibration(int deviceType, const char* profileEntry, const char* text, int kind);
     void sendConnectFinished();
     void reportShortReply();
+    // Asks for the next date of the sequence; a refused request ends it where it is.
+    void requestDate(bool (CCommsBase::*read)(QObject*, const boost::shared_ptr<OleDateTime>&));
+    // A read of the clock or of a calibration date failed ("Comms Failed"): the status says that the
+    // calibration dates could not be checked, and the sequence ends ("Quorel Connect Finished" still
+    // goes out).
+    void datesNotChecked();
     void onFormResized();
 
     StartPageHost* m_host;
@@ -171,9 +178,10 @@ private:
     CLogo* m_logo = nullptr;
     CentreDialog m_centre;
     QRect m_groupExtent;
-    QByteArray m_registerReply;
+    boost::shared_ptr<QByteArray> m_registerReply{new QByteArray};
     boost::shared_ptr<OleDateTime> m_instrumentDate;
     OleDateTime m_instrumentClock;
     int m_connectStep = STEP_CLOCK;
+    bool m_readingDates = false; // the clock and calibration reads after a connection are running
     QString m_firmwareDateText;
 };

@@ -8,6 +8,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppHosts.h"
+#include "app/AppSelectorHost.h"
 #include "app/CommandLineExt.h"
 #include "app/GuiPrompt.h"
 #include "app/MainFrame.h"
@@ -17,11 +18,15 @@
 #include "app/StartTemplate.h"
 #include "app/StartupSwitches.h"
 #include "comms/CommsBase.h"
+#include "comms/serial/QuorelComms.h"
 #include "controls/SCDlg.h"
+#include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "sessions/SessionSelectorDoc.h"
+#include "sessions/SessionSelectorTemplate.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -30,7 +35,6 @@ CTrelvixApp* g_app = nullptr;
 
 // Resource ids and document strings of the five templates.
 constexpr int kSessionResource = 215;
-constexpr int kSelectorResource = 214;
 constexpr int kPageResource = 128;
 const char* const kSessionDocString =
     "Unnamed Session\nTrelvix\nTrelvix\nTrelvix Files (*.log)\n.log\nTrelvix.Document\nTrelvix Document";
@@ -56,6 +60,20 @@ CDocTemplate::ViewFactory plainView(const QString& name)
     };
 }
 
+// Every serial comms object the main frame builds (the first one too, made before the selector
+// exists) saves its downloads through the session selector document.
+CMainFrame::CommsFactory withRawDownloadSink(CMainFrame::CommsFactory factory)
+{
+    if (!factory)
+        factory = &CMainFrame::DefaultCommsFactory;
+    return [factory](int kind) {
+        boost::shared_ptr<CCommsBase> comms = factory(kind);
+        if (auto* serial = dynamic_cast<CQuorelComms*>(comms.get()))
+            serial->SetRawDownloadSink(&CSessionSelectorDoc::DownloadSink());
+        return comms;
+    };
+}
+
 } // namespace
 
 CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -72,6 +90,8 @@ CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CTrelvixApp::~CTrelvixApp()
 {
+    // Log workers still running are stopped and joined while the application object is whole.
+    LogWorkers::StopAll(LogWorkers::ExitWait);
     SCDlg::SetLanguageFontHook({});
     delete m_pMainFrame.data();
     if (g_app == this)
@@ -115,7 +135,7 @@ bool CTrelvixApp::InitInstance()
 
     createTemplates();
 
-    m_pMainFrame = new CMainFrame(nullptr, m_commsFactory, m_trayCheck);
+    m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);
@@ -188,6 +208,9 @@ bool CTrelvixApp::handOverToRunningCopy()
 
 int CTrelvixApp::ExitInstance()
 {
+    // The log workers first: a worker's question gets the silent answer from here on, and nothing
+    // it posts reaches the windows that go below.
+    LogWorkers::StopAll(LogWorkers::ExitWait);
     CleanTempFolder(Paths::TempFolder());
     resetCommandState(); // the kept sessions go before their windows and frames
 
@@ -212,9 +235,9 @@ void CTrelvixApp::createTemplates()
     if (!m_startHost)
         m_startHost = std::make_unique<AppStartPageHost>(*this);
     m_pStartTemplate = MakeStartTemplate(m_startHost.get());
-    m_pSessionSelectorTemplate =
-        std::make_unique<CDocTemplate>(kSelectorResource, QStringLiteral("Session Selector"), nullptr,
-                                       plainView(QStringLiteral("SessionSelector")));
+    if (!m_selectorHost)
+        m_selectorHost = std::make_unique<AppSelectorHost>(*this);
+    m_pSessionSelectorTemplate = MakeSessionSelectorTemplate(m_selectorHost.get());
     m_pServiceTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
                                                         plainView(QStringLiteral("ServicePage")));
     m_pConfigTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,

@@ -26,6 +26,7 @@
 class PrefsHost;
 class Session;
 class SingleInstance;
+class SelectorHost;
 class StartPageHost;
 
 class CTrelvixApp : public QApplication
@@ -185,6 +186,7 @@ private:
     CMainFrame::CommsFactory m_commsFactory;
     CMainFrame::TrayCheck m_trayCheck;
     std::unique_ptr<StartPageHost> m_startHost; // the start pages' host; outlives every page
+    std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 

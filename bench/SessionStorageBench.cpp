@@ -1,30 +1,20 @@
-// Saving and loading a large session: 20 gases of 1,000,000 readings each, through the inner session
-// container (the data of a session file's "SessionDataBlock").
+// Saving and loading a large session: 20 gases of 1,000,000 readings each (about 40 MB), through the
+// inner session container (the data of a session file's "SessionDataBlock") and as a whole session
+// file written to disk. LimitsBench.cpp, in the same program, gives what the same bytes cost to copy
+// and to write: save should stay within 1.5 x (copy into a new buffer + fwrite), load within 1.5 x the
+// copy.
 #include <benchmark/benchmark.h>
 
-#include "data/model/Session.h"
+#include <QFile>
+
+#include "bench/BenchSession.h"
+#include "data/model/SessionFile.h"
 
 namespace {
 
-SessionPtr LargeSession()
-{
-    SessionPtr s(new Session(1, QStringLiteral("Bench"), 0));
-    s->SetFamily(7);
-    s->SetTypeByte(140);
-    for (int g = 0; g < 20; ++g) {
-        GasPtr gas(new Gas(3, 0, 10, 1000, 0, 0, 0));
-        ReadingsPtr words(new Readings(1000000));
-        for (std::size_t i = 0; i < words->size(); ++i)
-            (*words)[i] = std::uint16_t((i * 31 + std::size_t(g)) & 0x7FFF);
-        gas->SetData(OleDateTime(2024, 1, 1, 0, 0, 0), OleDateTime(2024, 4, 26, 17, 46, 40), words, 1, 7);
-        s->AddGas(gas, 1000);
-    }
-    return s;
-}
-
 void BM_SaveSession(benchmark::State& state)
 {
-    const SessionPtr s = LargeSession();
+    const SessionPtr s = bench::LargeSession();
     QByteArray bytes;
     for (auto _ : state) {
         s->WriteContainer(bytes);
@@ -34,10 +24,23 @@ void BM_SaveSession(benchmark::State& state)
 }
 BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond);
 
+// The whole session file through a temporary file renamed over the old one (the save users make).
+void BM_SaveSessionFile(benchmark::State& state)
+{
+    const SessionPtr s = bench::LargeSession();
+    const QString path = bench::ScratchPath(QStringLiteral("session.qrg"));
+    for (auto _ : state) {
+        if (!SaveSessionFile(*s, 140, path))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_SaveSessionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LoadSession(benchmark::State& state)
 {
     QByteArray bytes;
-    LargeSession()->WriteContainer(bytes);
+    bench::LargeSession()->WriteContainer(bytes);
     for (auto _ : state) {
         Session s(0, QString(), 0);
         if (!s.ReadContainer(bytes, 2))

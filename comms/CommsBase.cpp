@@ -121,10 +121,10 @@ bool CCommsBase::SendRequest(QObject* requester, const QByteArray& request,
 {
     if (!reply)
         return false;
-    return SendRequestRaw(requester, request, *reply);
+    return SendRequestRaw(requester, request, reply);
 }
 
-bool CCommsBase::SendRequestRaw(QObject*, const QByteArray&, QByteArray&)
+bool CCommsBase::SendRequestRaw(QObject*, const QByteArray&, const boost::shared_ptr<QByteArray>&)
 {
     return false;
 }
@@ -176,7 +176,7 @@ bool CCommsBase::ReadFactoryCalDate(QObject*, const boost::shared_ptr<OleDateTim
 {
     return false;
 }
-bool CCommsBase::QueryCommand(QObject*, const QByteArray&, QByteArray&)
+bool CCommsBase::QueryCommand(QObject*, const QByteArray&, const boost::shared_ptr<QByteArray>&)
 {
     return false;
 }
@@ -640,16 +640,9 @@ void CCommsBase::OnLinkChoiceChanged()
         return;
     LinkNames::SetLinkOverIrDA(0);
     Profile::WriteInt(kCommunications, QStringLiteral("Quorel Type"), index + 1);
-    // Building the new comms object destroys this bar, so it happens after this handler (and the
-    // combo's signal) has returned, and not at all if the bar is gone by then.
-    const QPointer<CCommsBase> self(this);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, kind = index + 1] {
-            if (self)
-                self->m_host->CreateComms(kind);
-        },
-        Qt::QueuedConnection);
+    // The host builds the new comms object from its event loop (CommsHost::CreateComms), once this
+    // handler and the combo's signal have returned: building it destroys this bar.
+    m_host->CreateComms(index + 1);
 }
 
 void CCommsBase::OnPreferencesCommand()
@@ -771,6 +764,18 @@ void CCommsBase::StopTickTimer()
     m_tickTimer->stop();
 }
 
+int CCommsBase::ProfilePort()
+{
+    // Read again only when the profile has changed since the last read.
+    const std::uint64_t revision = Profile::Revision();
+    if (!m_profilePortRead || revision != m_profileRevision) {
+        m_profilePort = Profile::GetInt(kCommunications, QStringLiteral("TypeA COM: Port"), 1);
+        m_profileRevision = revision;
+        m_profilePortRead = true;
+    }
+    return m_profilePort;
+}
+
 void CCommsBase::OnTick()
 {
     // A message box raised by a step runs a nested event loop; ticks arriving meanwhile are dropped.
@@ -802,11 +807,17 @@ void CCommsBase::RunTick()
         ++m_listenTicks;
     else
         m_listenTicks = 0;
-    // 4, 5.
-    if (m_mode == COMMSMODE_INACTIVE || m_mode == COMMSMODE_PORT_ERROR)
-        ReopenPort(Profile::GetInt(kCommunications, QStringLiteral("TypeA COM: Port"), 1));
-    else
+    // 4, 5. A port that will not open is tried again about once a second (at once on the first
+    // tick without a port), not on every tick.
+    if (m_mode == COMMSMODE_INACTIVE || m_mode == COMMSMODE_PORT_ERROR) {
+        if (--m_reopenTicks <= 0) {
+            m_reopenTicks = kReopenTicks;
+            ReopenPort(ProfilePort());
+        }
+    } else {
+        m_reopenTicks = 0;
         ReadPort();
+    }
     // 6: one step for the mode as it now stands.
     switch (m_mode) {
     case COMMSMODE_LISTENING:

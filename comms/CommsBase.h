@@ -18,7 +18,8 @@
 //
 // The tick (OnTick) drives the serial protocol; transports that need it start the 10 ms timer with
 // StartTickTimer. The tick never re-enters itself: a message box raised inside a tick step runs a
-// nested event loop in which further ticks are dropped.
+// nested event loop in which further ticks are dropped. Without an open port (modes inactive and
+// port error) the tick tries the profile's port again every kReopenTicks ticks (about a second).
 //
 // Thread rule: everything here runs on the user-interface thread. Workers reach the bar only by
 // posted registered messages.
@@ -86,6 +87,7 @@ public:
     static constexpr int kKeepAliveSendTick = 200;
     static constexpr int kKeepAliveCheckTicks = 250; // judged on the tick after this count
     static constexpr int kGripperWidth = 8;          // pixels at the bar's left edge that drag it
+    static constexpr int kReopenTicks = 100;         // ticks between tries of a port that will not open
 
     explicit CCommsBase(QWidget* parent = nullptr);
     ~CCommsBase() override;
@@ -101,10 +103,13 @@ public:
     virtual bool WriteRegister(int address, int value); // true, does nothing
     virtual bool ReadRegister(int address, int& value); // true, `value` unchanged
     virtual bool IsWorkerStopped();                     // true
-    // False when `reply` is empty, else SendRequestRaw with the plain array.
+    // Reply buffers are shared, like the date targets: the request holds the requester's array, so an
+    // answer that comes late never writes into an object that has gone.
+    // False when `reply` is empty, else SendRequestRaw.
     virtual bool SendRequest(QObject* requester, const QByteArray& request,
                              const boost::shared_ptr<QByteArray>& reply);
-    virtual bool SendRequestRaw(QObject* requester, const QByteArray& request, QByteArray& reply);
+    virtual bool SendRequestRaw(QObject* requester, const QByteArray& request,
+                                const boost::shared_ptr<QByteArray>& reply);
     virtual bool ReadParameters(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
     // False when `data` is empty, else WriteParametersRaw with the plain array.
     virtual bool WriteParameters(QObject* requester, const boost::shared_ptr<QByteArray>& data, int option);
@@ -118,7 +123,8 @@ public:
     virtual bool WriteCommand(QObject* requester, const QByteArray& commandText);
     virtual bool ReadUserCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut);
     virtual bool ReadFactoryCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut);
-    virtual bool QueryCommand(QObject* requester, const QByteArray& command, QByteArray& reply);
+    virtual bool QueryCommand(QObject* requester, const QByteArray& command,
+                              const boost::shared_ptr<QByteArray>& reply);
     virtual bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
     virtual bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
     virtual bool ClearLog(QObject* requester);
@@ -283,6 +289,8 @@ private:
     void SetConnectIdle();
     bool ShowPopupAt(const QPoint& globalPos);
     void RunTick();
+    // "Communications"/"TypeA COM: Port", read again only when the profile has changed.
+    int ProfilePort();
 
     // Controls.
     QComboBox* m_linkChoice = nullptr;
@@ -320,4 +328,8 @@ private:
 
     CommsHost* m_host;
     bool m_inTick = false;
+    int m_reopenTicks = 0; // ticks until the next try of a port that will not open
+    int m_profilePort = 1;
+    std::uint64_t m_profileRevision = 0;
+    bool m_profilePortRead = false;
 };

@@ -21,8 +21,9 @@ public:
     // True while the main frame runs in tray mode ("Miscellaneous"/"SysTrayMode").
     virtual bool IsTrayMode() { return false; }
     // Builds the comms object of `kind` (1 serial, 2 infrared link, 3 Bluetooth link) in place of the
-    // current one, destroying the old bar. The bar asks for it from the event loop, once its own
-    // link-choice handler has returned.
+    // current one, destroying the old bar. The build is queued to the event loop and runs after this
+    // call has returned, so a caller on the bar's own stack (its link choice, its popup menu and the
+    // windows it opens) never sees the bar go under it.
     virtual void CreateComms(int kind) {}
     // Shows or hides the start page's link control (control 1920).
     virtual void ShowStartPageLinkControl(bool show) {}

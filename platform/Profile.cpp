@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::unique_ptr<QSettings> g_settings;
 QString g_path;
+std::atomic<std::uint64_t> g_revision{0};
 
 // Called with g_mutex held.
 QSettings& settings()
@@ -37,8 +39,10 @@ QString key(const QString& section, const QString& entry)
     return section + QLatin1Char('/') + e;
 }
 
+// Every write and removal ends here.
 bool written(QSettings& s)
 {
+    ++g_revision;
     s.sync();
     return s.status() == QSettings::NoError;
 }
@@ -144,6 +148,12 @@ void UseFile(const QString& path)
         g_settings->sync();
     g_settings.reset();
     g_path = path;
+    ++g_revision;
+}
+
+std::uint64_t Revision()
+{
+    return g_revision.load();
 }
 
 QString StorePath()

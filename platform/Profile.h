@@ -6,6 +6,8 @@
 // portable use point it at a file of their own with `UseFile`, or set TRELVIX_PROFILE to a file path
 // before the first read.
 
+#include <cstdint>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,9 @@ void Sync();
 
 // Uses `path` (an INI file) from now on; an empty path returns to the user's own profile.
 void UseFile(const QString& path);
+// A number that changes with every write or removal made through this interface and every UseFile:
+// a reader that caches a value reads it again only when the number has changed.
+std::uint64_t Revision();
 QString StorePath();
 
 } // namespace Profile

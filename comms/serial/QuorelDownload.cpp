@@ -3,6 +3,7 @@
 #include "comms/serial/QuorelComms.h"
 
 #include <QLabel>
+#include <boost/make_shared.hpp>
 
 #include "comms/CommsHost.h"
 #include "comms/CommsProgress.h"
@@ -102,10 +103,13 @@ void CQuorelComms::FinishDownload()
     WriteDirect(QByteArray(1, char(ACK)));
     // The Log answers the requester from here on (through the bar and the session selector).
     EndRequestQuietly();
-    auto image = Target();
-    if (!image)
+    const auto received = Target();
+    if (!received)
         return;
-    SaveDownload(image);
+    // The saved download is the selector's raw data: it keeps the bytes as received. Whatever the
+    // parser needs done to them is done to its own copy.
+    SaveDownload(received);
+    auto image = boost::make_shared<QByteArray>(*received);
     const bool typeA = IsTypeA();
     if (!typeA) {
         // Block flow: a wrapped log's blocks past the 64 KB memory (block 513 on) are the ring's

@@ -5,57 +5,96 @@
 namespace {
 
 constexpr std::uint16_t kPolynomial = 0x1021;
+constexpr std::size_t kSlice = 16; // bytes per step of the sliced loop
 
-// Shifts one bit into the augmented register: the top bit falls out, the data bit comes in at the
-// bottom, and the polynomial is XORed in when the bit that fell out was 1.
-inline std::uint16_t shiftBit(std::uint16_t reg, unsigned bit)
+// kTables[0][b] is the direct-form CRC register after byte b is shifted into a register of 0 (the
+// common byte table); kTables[k][b] is the same followed by k zero bytes. A step of kSlice bytes is
+// the XOR of one lookup per byte: the byte that is k places before the end of the step uses table k.
+using SliceTables = std::array<std::array<std::uint16_t, 256>, kSlice>;
+
+constexpr SliceTables MakeTables()
+{
+    SliceTables t{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned crc = i << 8;
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000u) ? (crc << 1) ^ kPolynomial : crc << 1;
+        t[0][i] = std::uint16_t(crc);
+    }
+    for (std::size_t k = 1; k < kSlice; ++k)
+        for (unsigned i = 0; i < 256; ++i) {
+            const std::uint16_t prev = t[k - 1][i];
+            t[k][i] = std::uint16_t((prev << 8) ^ t[0][prev >> 8]);
+        }
+    return t;
+}
+
+constexpr SliceTables kTables = MakeTables();
+
+// The direct (non-augmented) register over `length` bytes, a step of kSlice bytes at a time, then
+// byte by byte. With a register of 0 it equals the augmented form followed by Crc16Finish.
+std::uint16_t DirectUpdate(std::uint16_t crc, const std::uint8_t* p, std::size_t length)
+{
+    while (length >= kSlice) {
+        // The register is XORed into the first two bytes of the step.
+        const unsigned b0 = unsigned(p[0]) ^ unsigned(crc >> 8);
+        const unsigned b1 = unsigned(p[1]) ^ unsigned(crc & 0xFFu);
+        crc = std::uint16_t(kTables[15][b0] ^ kTables[14][b1] ^ kTables[13][p[2]] ^ kTables[12][p[3]] ^
+                            kTables[11][p[4]] ^ kTables[10][p[5]] ^ kTables[9][p[6]] ^ kTables[8][p[7]] ^
+                            kTables[7][p[8]] ^ kTables[6][p[9]] ^ kTables[5][p[10]] ^ kTables[4][p[11]] ^
+                            kTables[3][p[12]] ^ kTables[2][p[13]] ^ kTables[1][p[14]] ^ kTables[0][p[15]]);
+        p += kSlice;
+        length -= kSlice;
+    }
+    for (; length > 0; --length, ++p)
+        crc = std::uint16_t((crc << 8) ^ kTables[0][((crc >> 8) ^ *p) & 0xFFu]);
+    return crc;
+}
+
+// One bit into the augmented register: the top bit falls out, the data bit comes in at the bottom,
+// and the polynomial is XORed in when the bit that fell out was 1.
+inline std::uint16_t ShiftBit(std::uint16_t reg, unsigned bit)
 {
     const bool top = (reg & 0x8000u) != 0;
     reg = std::uint16_t((reg << 1) | (bit & 1u));
     return top ? std::uint16_t(reg ^ kPolynomial) : reg;
 }
 
-// The direct (table-driven) form of the same CRC: with an initial value of 0 it gives exactly what the
-// augmented form gives after Crc16Finish, a byte at a time (the log memories are checked page by page,
-// 16 MiB at a time).
-constexpr std::array<std::uint16_t, 256> MakeTable()
+// The inverse of ShiftBit with a data bit of 0: the polynomial's lowest bit is 1, so a register whose
+// lowest bit is 1 had the polynomial XORed in, that is its top bit fell out.
+inline std::uint16_t UnshiftZeroBit(std::uint16_t reg)
 {
-    std::array<std::uint16_t, 256> table{};
-    for (unsigned i = 0; i < 256; ++i) {
-        unsigned crc = i << 8;
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000u) ? (crc << 1) ^ kPolynomial : crc << 1;
-        table[i] = std::uint16_t(crc);
-    }
-    return table;
+    if (reg & 1u)
+        return std::uint16_t(((reg ^ kPolynomial) >> 1) | 0x8000u);
+    return std::uint16_t(reg >> 1);
 }
-
-constexpr std::array<std::uint16_t, 256> kTable = MakeTable();
 
 } // namespace
-
-std::uint16_t Crc16Update(std::uint16_t reg, const std::uint8_t* data, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i)
-        for (int b = 7; b >= 0; --b)
-            reg = shiftBit(reg, unsigned(data[i]) >> b);
-    return reg;
-}
 
 std::uint16_t Crc16Finish(std::uint16_t reg)
 {
     for (int i = 0; i < 16; ++i)
-        reg = shiftBit(reg, 0);
+        reg = ShiftBit(reg, 0);
     return reg;
+}
+
+std::uint16_t Crc16Update(std::uint16_t reg, const std::uint8_t* data, std::size_t length)
+{
+    if (length == 0)
+        return reg;
+    // The augmented register R holds the message modulo the polynomial; Crc16Finish(R) is the direct
+    // register of the same message. Run the direct form from there, then shift the 16 zero bits back
+    // out (every step is invertible): the same register the bit-by-bit form gives.
+    std::uint16_t direct = DirectUpdate(Crc16Finish(reg), data, length);
+    for (int i = 0; i < 16; ++i)
+        direct = UnshiftZeroBit(direct);
+    return direct;
 }
 
 std::uint16_t CalcCrc16(const std::uint8_t* data, std::size_t length)
 {
     // Equal to Crc16Finish(Crc16Update(0, data, length)).
-    std::uint16_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        crc = std::uint16_t((crc << 8) ^ kTable[((crc >> 8) ^ data[i]) & 0xFFu]);
-    return crc;
+    return DirectUpdate(0, data, length);
 }
 
 std::uint16_t CalcCrc16(QByteArrayView bytes)

@@ -1,7 +1,7 @@
 #pragma once
 // CRC-16/XMODEM (polynomial 0x1021, initial value 0, most significant bit first, no reflection, no
-// final XOR; check value 0x31C3 for the ASCII digits "123456789"), computed in the augmented
-// bit-by-bit form so that a long range can be fed in pieces:
+// final XOR; check value 0x31C3 for the ASCII digits "123456789"). The results are those of the
+// augmented bit-by-bit form, which lets a long range be fed in pieces:
 //
 //     std::uint16_t reg = 0;
 //     reg = Crc16Update(reg, first, firstLength);
@@ -10,6 +10,9 @@
 //
 // Parameter images and write-block requests store the CRC of bytes 2..end little-endian in bytes 0-1;
 // 5400 and K7/Tlm/NX log pages carry the CRC of their first 254 bytes after them.
+// Speed: the bytes are taken 16 at a time through tables built at compile time (the log memories are
+// checked page by page, 16 MiB at a time); Crc16Update converts the augmented register to the direct
+// one and back around the same loop, so both forms run at the same speed.
 // Pure functions, thread-safe.
 
 #include <cstddef>

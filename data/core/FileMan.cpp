@@ -3,19 +3,13 @@
 #include <stdexcept>
 
 #include <QFile>
-#include <QSaveFile>
 
-#include "platform/ByteReader.h"
-#include "platform/ByteWriter.h"
+#include "data/core/ContainerView.h"
 #include "platform/CodePage.h"
 #include "tables/Translation.h"
 
 namespace {
 
-constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::size_t kHeaderSize = 8;         // marker, version, kind, N
-constexpr std::size_t kEntrySize = 16;         // name offset, name length, data offset, data length
-constexpr std::uint32_t kMaxNameLength = 1000; // a name of this length or more is refused
 const QString kSessionDataEntry = QStringLiteral("SessionDataEntry");
 
 } // namespace
@@ -91,30 +85,17 @@ void FileMan::RemoveAllBlocks()
     m_blocks.clear();
 }
 
+ContainerWriter FileMan::Writer() const
+{
+    ContainerWriter writer(m_version, m_kind);
+    for (const auto& block : m_blocks)
+        writer.AddBlock(block->GetName(), block->GetData()); // shared, not copied
+    return writer;
+}
+
 bool FileMan::Serialize(QByteArray& out) const
 {
-    const std::size_t n = m_blocks.size();
-    const std::size_t bodyStart = kHeaderSize + kEntrySize * n;
-    ByteWriter header(bodyStart);
-    ByteWriter body;
-    header.u8(kMarker);
-    header.u8(m_version);
-    header.u16(std::uint16_t(m_kind));
-    header.u32(std::uint32_t(n));
-    for (const auto& block : m_blocks) {
-        const QString& name = block->GetName();
-        header.u32(std::uint32_t(bodyStart + body.size())); // name offset
-        header.u32(std::uint32_t(name.size()));             // name length, characters = bytes
-        for (QChar c : name)
-            body.u8(std::uint8_t(c.unicode() & 0xFF)); // the low 8 bits of each UTF-16 unit
-        const QByteArray& data = block->GetData();
-        header.u32(std::uint32_t(bodyStart + body.size())); // data offset
-        header.u32(std::uint32_t(data.size()));             // data length
-        body.bytes(data);
-    }
-    out = header.take();
-    out.append(body.data());
-    return true;
+    return Writer().Write(out);
 }
 
 void FileMan::SerializeTo(QByteArray* out) const
@@ -125,39 +106,29 @@ void FileMan::SerializeTo(QByteArray* out) const
 
 bool FileMan::Parse(const QByteArray& in)
 {
-    // Everything is read into locals first: a refused input leaves the container as it was.
-    const ByteReader r(in);
-    if (!r.has(0, kHeaderSize) || r.u8At(0) != kMarker)
-        return false;
-    const std::uint8_t version = r.u8At(1);
-    const int kind = r.u16At(2);
-    const std::int32_t count = std::int32_t(r.u32At(4)); // signed: zero or less means no blocks
-    const std::size_t n = count > 0 ? std::size_t(count) : 0;
-    if (n > (r.size() - kHeaderSize) / kEntrySize)
-        return false; // the directory runs past the end
+    return ParseBlocks(in, false);
+}
 
+bool FileMan::ParseBorrowing(const QByteArray& in)
+{
+    return ParseBlocks(in, true);
+}
+
+bool FileMan::ParseBlocks(const QByteArray& in, bool borrow)
+{
+    // The view makes every check first: a refused input leaves the container as it was.
+    ContainerView view;
+    if (!view.Parse(in))
+        return false;
     const int codePage = GetLanguageCodePage();
     std::vector<std::unique_ptr<Block>> blocks;
-    blocks.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t entry = kHeaderSize + kEntrySize * i;
-        const std::uint32_t nameOffset = r.u32At(entry);
-        const std::uint32_t nameLength = r.u32At(entry + 4);
-        const std::uint32_t dataOffset = r.u32At(entry + 8);
-        const std::uint32_t dataLength = r.u32At(entry + 12);
-        if (nameLength >= kMaxNameLength || !r.has(nameOffset, nameLength) || !r.has(dataOffset, dataLength))
-            return false;
-        const auto nameBytes = r.sliceAt(nameOffset, nameLength);
-        const QString name = CodePage::toUnicode(
-            QByteArrayView(reinterpret_cast<const char*>(nameBytes.data()), qsizetype(nameBytes.size())),
-            codePage);
-        const auto data = r.sliceAt(dataOffset, dataLength);
-        blocks.push_back(std::make_unique<Block>(
-            name, QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))));
-    }
-
-    m_version = version;
-    m_kind = kind;
+    blocks.reserve(std::size_t(view.GetBlockCount()));
+    for (const ContainerView::Entry& e : view.Entries())
+        blocks.push_back(
+            std::make_unique<Block>(CodePage::toUnicode(e.name, codePage),
+                                    borrow ? ContainerView::Borrow(e.data) : e.data.toByteArray()));
+    m_version = view.GetVersion();
+    m_kind = view.GetKind();
     m_blocks = std::move(blocks);
     return true;
 }
@@ -177,17 +148,5 @@ bool FileMan::LoadFile(const QString& path)
 
 bool FileMan::SaveFile(const QString& path) const
 {
-    QByteArray bytes;
-    Serialize(bytes);
-    // Written to a temporary file beside the target and renamed over it only when every byte is
-    // written, so a failed save leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return false;
-    }
-    return file.commit();
+    return Writer().SaveFile(path);
 }

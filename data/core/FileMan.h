@@ -31,6 +31,7 @@
 #include <QString>
 
 #include "data/core/Block.h"
+#include "data/core/ContainerWriter.h"
 
 class FileMan
 {
@@ -74,21 +75,33 @@ public:
     // Deletes every block; version and kind stay.
     void RemoveAllBlocks();
 
-    // Replaces `out` with the byte form. Always true.
+    // Replaces `out` with the byte form, written in one pass (ContainerWriter). True, except for a
+    // container larger than the byte form's 32-bit offsets hold (4 GiB - 1): false, `out` empty.
     bool Serialize(QByteArray& out) const;
+    // A one-pass writer of this container, sharing the blocks' bytes (valid while the blocks are
+    // unchanged); to nest the container in another one or to stream it into a file.
+    ContainerWriter Writer() const;
     // Serialize into `*out` when `out` is not null.
     void SerializeTo(QByteArray* out) const;
     // Rebuilds the container from a byte form; false (container unchanged) when the input is refused.
     bool Parse(const QByteArray& in);
+    // The same, but the blocks borrow their bytes from `in` instead of copying them
+    // (QByteArray::fromRawData; a block changed later gets a copy of its own): `in` must stay alive and
+    // unchanged while the container or a byte array taken from it is used. For a worker that reads a
+    // large container it holds (a log memory) without copying it.
+    bool ParseBorrowing(const QByteArray& in);
 
     // Reads the whole file and parses it; false when it cannot be read, holds 2 bytes or less, or is
     // refused by Parse (the container is then unchanged).
     bool LoadFile(const QString& path);
-    // Writes the byte form to a temporary file in the same folder and renames it over `path`; false
-    // (the old file untouched) when the file cannot be written.
+    // Writes the byte form to a temporary file in the same folder, block after block with no copy of
+    // the whole form, and renames it over `path` once every byte is written and flushed; false (the old
+    // file untouched, no temporary file left) when the file cannot be written.
     bool SaveFile(const QString& path) const;
 
 private:
+    bool ParseBlocks(const QByteArray& in, bool borrow);
+
     std::vector<std::unique_ptr<Block>> m_blocks;
     std::uint8_t m_version = 0;
     int m_kind = 0;

@@ -1,13 +1,17 @@
 #include "data/logs/Log.h"
 
-#include <system_error>
-#include <thread>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 
 #include "data/logs/LogWorker5400.h"
 #include "data/logs/LogWorkerK7.h"
+#include "data/logs/LogWorkers.h"
 #include "data/logs/Ring5300.h"
 #include "platform/ByteReader.h"
+#include "platform/Prompt.h"
 #include "tables/AppMessages.h"
+#include "tables/Translation.h"
 
 Log::Log(const QString& sourceName, const QString& filePath, int constructionByte)
     : m_workBuffer(new QByteArray), m_filePath(filePath), m_hasSourceName(!sourceName.isEmpty()),
@@ -77,15 +81,34 @@ void Log::RemoveAllSessions()
 
 void Log::PostMessage(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam) const
 {
-    if (QObject* receiver = m_notify.data())
-        PostRegisteredMessage(receiver, id, wParam, lParam);
+    Deliver(id, wParam, lParam, {});
 }
 
 void Log::PostFinished()
 {
-    if (QObject* receiver = m_notify.data())
-        PostRegisteredMessage(receiver, msg::LogProcessFinished, 0, 0,
-                              boost::shared_ptr<void>(shared_from_this()));
+    Deliver(msg::LogProcessFinished, 0, 0, boost::shared_ptr<void>(shared_from_this()));
+}
+
+void Log::Deliver(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam, boost::shared_ptr<void> payload) const
+{
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread()) {
+        PostRegisteredMessage(m_notify.data(), id, wParam, lParam, std::move(payload));
+        return;
+    }
+    // A worker: the receiver's guard is read on the user-interface thread only, where the receiver
+    // may be destroyed; the message waits there in a queued call that holds this log.
+    if (StopRequested())
+        return; // the program is closing: nobody will handle it
+    const boost::shared_ptr<const Log> self = weak_from_this().lock();
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [self, id, wParam, lParam, payload = std::move(payload)]() mutable {
+            PostRegisteredMessage(self->m_notify.data(), id, wParam, lParam, std::move(payload));
+        },
+        Qt::QueuedConnection);
 }
 
 void Log::PostFailed(WPARAM_T code, LPARAM_T lParam) const
@@ -118,6 +141,44 @@ bool Log::RunOnUserThread(const std::function<void()>& task)
     return run->RunOnUserThread(task);
 }
 
+bool Log::StopRequested() const
+{
+    std::lock_guard lock(m_runMutex);
+    return m_run && m_run->StopRequested();
+}
+
+bool Log::ParseRun(const std::function<bool()>& parse)
+{
+    try {
+        return parse();
+    } catch (...) {
+        ++m_unreadableRuns;
+        return false;
+    }
+}
+
+QString UnreadableRunsText(int count)
+{
+    return TranslateText(QStringLiteral("%1 sessions could not be read")).arg(count);
+}
+
+void Log::ReportUnreadableRuns()
+{
+    if (m_unreadableRuns <= 0)
+        return;
+    const QString text = UnreadableRunsText(m_unreadableRuns);
+    RunOnUserThread([text] { Prompt::current().warning(text, QStringLiteral("Trelvix")); });
+}
+
+void Log::EndOfRuns(int kept, bool finishWhenEmpty, WPARAM_T emptyCode)
+{
+    ReportUnreadableRuns();
+    if (kept > 0 || (finishWhenEmpty && m_unreadableRuns == 0))
+        PostFinished();
+    else
+        PostFailed(m_unreadableRuns > 0 ? WPARAM_T(WorkerError) : emptyCode);
+}
+
 // ---- launching ----
 
 bool Log::Refuse()
@@ -144,13 +205,13 @@ bool Log::TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int session
     return true;
 }
 
-bool Log::StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc)
+bool Log::StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc, std::chrono::milliseconds wait)
 {
     TakeImage(notify, image);
-    return Launch(proc);
+    return Launch(proc, wait);
 }
 
-bool Log::Launch(WorkerProc proc)
+bool Log::Launch(WorkerProc proc, std::chrono::milliseconds wait)
 {
     LogPtr self = weak_from_this().lock();
     if (!proc || !self)
@@ -160,21 +221,20 @@ bool Log::Launch(WorkerProc proc)
         std::lock_guard lock(m_runMutex);
         m_run = run;
     }
-    try {
-        std::thread([self, run, proc] {
-            // Nothing escapes the worker: an unexpected error becomes "Log Process Failed".
-            try {
-                proc(self);
-            } catch (...) {
-                self->PostFailed(WorkerError);
-            }
-            run->Finish();
-        }).detach();
-    } catch (const std::system_error&) {
+    m_unreadableRuns = 0;
+    const bool started = LogWorkers::Start(run, [self, proc] {
+        // Nothing escapes the worker: an unexpected error becomes "Log Process Failed".
+        try {
+            proc(self);
+        } catch (...) {
+            self->PostFailed(WorkerError);
+        }
+    });
+    if (!started)
         return Refuse();
-    }
     // The worker's messages stay queued until this wait ends; questions it asks are answered here.
-    run->WaitForFinish(WorkerWait);
+    // A worker still running after it stays tracked by LogWorkers.
+    run->WaitForFinish(wait);
     return true;
 }
 

@@ -10,24 +10,30 @@
 //   ProcessImage5400     139            LogWorker5400Proc     Session::ParseImage5400
 //   ProcessImageK7       140            LogWorkerK7Proc       Session::ParseImageK7
 // Each entry point takes a private copy of the caller's image (the caller's bytes are never reordered,
-// cut or resized), checks it, starts the worker on its own thread and waits for it up to 30000 ms
-// (WorkerWait), running meanwhile any question the worker hands to the user-interface thread
-// (LogWorkerRun.h). It returns true when it started a worker.
+// cut or resized), checks it, starts the worker on a tracked thread (LogWorkers.h) and waits for it up
+// to 30000 ms (WorkerWait), running meanwhile any question the worker hands to the user-interface
+// thread (LogWorkerRun.h). It returns true when it started a worker. A worker that outlasts the wait
+// goes on, still tracked; at the program's exit it is told to stop and joined.
 //
-// Messages, posted to the notify receiver (msg:: names of AppMessages.h), lParam 0 unless said:
+// Messages, delivered to the notify receiver (msg:: names of AppMessages.h), lParam 0 unless said:
 //   "Log Session Added"     wParam = session number   a worker cut out a run
 //   "Log Session Processed" wParam = session number   a run became a session of the log
 //   "Log Process Finished"  wParam = 0, payload = this Log (boost::shared_ptr<Log>)
 //   "Log Process Failed"    wParam = failure code (FailureCode); an image refused by an entry point
 //                           gives 0, a worker without sessions 1, the Type B-D worker 64, and a
-//                           worker stopped by an unexpected error WorkerError.
+//                           worker stopped by an unexpected error, or a log of which no run could be
+//                           read, WorkerError.
 // Because the entry point waits, these messages are handled after it has returned.
+// A run whose parse throws is unreadable: the worker goes on with the next run, and at its end the
+// user is told "n sessions could not be read" (ReportUnreadableRuns).
 //
 // Ownership and threads: a Log must be owned by a boost::shared_ptr before an entry point is called
 // (the worker holds the log until it ends; an entry point on an unshared Log refuses). The worker
 // fills the session list; readers on the user-interface thread take the list's lock. The caller keeps
-// the Log until "Log Process Finished" or "Log Process Failed" has arrived, and keeps the notify
-// receiver alive while a worker runs (the worker posts to it from its own thread).
+// the Log until "Log Process Finished" or "Log Process Failed" has arrived. A worker never touches the
+// receiver: its messages are handed to the user-interface thread (a queued call on the application
+// object), which reads the receiver's guard there and posts to it, so a receiver may be destroyed at
+// any moment; messages for a destroyed receiver are dropped.
 
 #include <chrono>
 #include <cstdint>
@@ -108,9 +114,10 @@ public:
     bool ProcessImage5400(QObject* notify, const ImagePtr& image);
     bool ProcessImageK7(QObject* notify, const ImagePtr& image);
 
-    // Stores the receiver and a private copy of `image`, then starts `proc` as Launch does (the 5400
-    // and K7 entry points are this call with their workers).
-    bool StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc);
+    // Stores the receiver and a private copy of `image`, then starts `proc` as Launch does and waits
+    // for it at most `wait` (the 5400 and K7 entry points are this call with their workers).
+    bool StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc,
+                     std::chrono::milliseconds wait = WorkerWait);
 
     // Rewrites the raw download file at the file path as a named-block container with one
     // "SessionQuickInfoBlock" per session; an older raw file keeps every byte (the block layout and
@@ -120,9 +127,12 @@ public:
     // Worker side.
     ImagePtr GetImage() const { return m_image; }
     ImagePtr GetWorkBuffer() const { return m_workBuffer; }
+    // User-interface thread only: the receiver's guard is read on the thread the receiver lives on.
     QObject* GetNotifyWindow() const { return m_notify.data(); }
     int GetSessionFlagByte() const { return m_sessionFlagByte; }
-    // Posts one of the log messages to the notify receiver.
+    // Sends one of the log messages to the notify receiver: posted at once on the user-interface
+    // thread; from a worker handed over to that thread, which posts it if the receiver still exists.
+    // Nothing is delivered once the worker has been told to stop.
     void PostMessage(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam = 0) const;
     // "Log Process Finished" with this log as the payload.
     void PostFinished();
@@ -133,10 +143,30 @@ public:
     // with `source` (the log's source name as the worker read it) and the file path as its parent.
     void KeepParsedSession(const SessionPtr& session, int number, const QString& source);
     // Runs `task` (a question to the user through Prompt::current()) on the user-interface thread and
-    // returns when it has run; false when the task threw. Workers call this, never Prompt directly.
+    // returns when it has run; false when the task threw, or when no event loop will answer (then the
+    // task does not run: the worker keeps the silent answer it started from). Workers call this, never
+    // Prompt directly.
     bool RunOnUserThread(const std::function<void()>& task);
+    // True once the program has told this log's worker to stop (at exit); workers check it between
+    // sessions and leave.
+    bool StopRequested() const;
+    // Parses one run: `parse` answers whether the run became a session. An exception thrown by it
+    // makes the run unreadable: it is counted for ReportUnreadableRuns and the answer is false, so the
+    // worker goes on with the next run.
+    bool ParseRun(const std::function<bool()>& parse);
+    int GetUnreadableRunCount() const { return m_unreadableRuns; }
+    // The end of a worker that cut the image into runs: tells the user how many runs could not be
+    // read (when any), then "Log Process Finished" when `kept` sessions were kept, or when
+    // `finishWhenEmpty` and no run was unreadable; else "Log Process Failed" with WorkerError when
+    // runs were unreadable, or `emptyCode`.
+    void EndOfRuns(int kept, bool finishWhenEmpty, WPARAM_T emptyCode = NoSession);
+    // Tells the user, on the user-interface thread, "n sessions could not be read" when n > 0 runs
+    // were unreadable.
+    void ReportUnreadableRuns();
 
 private:
+    // The one way a log message reaches the receiver (PostMessage).
+    void Deliver(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam, boost::shared_ptr<void> payload) const;
     // Stores the receiver and a private copy of the caller's image.
     void TakeImage(QObject* notify, const ImagePtr& image);
     bool Refuse();
@@ -145,10 +175,10 @@ private:
     // `minimumSize` bytes, and otherwise takes a private copy of it (true).
     bool TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
                             qsizetype minimumSize);
-    // Starts `proc` on its own thread with this log and waits for it (the common launch of every
-    // entry point). A null proc, an unshared log or a thread that cannot be created posts
-    // "Log Process Failed" (0) and returns false.
-    bool Launch(WorkerProc proc);
+    // Starts `proc` on a tracked thread (LogWorkers) with this log and waits for it at most `wait`
+    // (the common launch of every entry point). A null proc, an unshared log or a thread that cannot
+    // be created posts "Log Process Failed" (0) and returns false.
+    bool Launch(WorkerProc proc, std::chrono::milliseconds wait = WorkerWait);
 
     QString m_name;
     QStringList m_texts;
@@ -166,12 +196,17 @@ private:
     int m_loggerLog = 0;
     SessionPtr m_defaultSession;
     mutable std::mutex m_runMutex;
-    LogWorkerRunPtr m_run; // the run of the worker started last
+    LogWorkerRunPtr m_run;    // the run of the worker started last
+    int m_unreadableRuns = 0; // worker thread only
 };
 
+// "n sessions could not be read" (translated) for `count` unreadable runs.
+QString UnreadableRunsText(int count);
+
 // The worker procedures of the serial-link and 5300 families (LogWorkerTypeA.cpp, LogWorkerTypeBCD.cpp,
-// LogWorker5300.cpp). Each catches nothing itself: StartWorker's thread catches every exception and
-// reports "Log Process Failed" (WorkerError).
+// LogWorker5300.cpp). Each parses its runs through ParseRun, so one bad run does not stop the others;
+// anything else that escapes a worker is caught by its thread and reported as "Log Process Failed"
+// (WorkerError).
 int LogWorkerTypeAProc(const LogPtr& log);
 int LogWorkerTypeBCDProc(const LogPtr& log);
 int LogWorker5300Proc(const LogPtr& log);

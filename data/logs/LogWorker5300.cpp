@@ -11,17 +11,14 @@ int LogWorker5300Proc(const LogPtr& log)
 
     const QString source = log->GetSourceName();
     int number = 1; // a dropped run does not use up its number
-    for (const auto& run : runs) {
+    for (std::size_t i = 0; i < runs.size() && !log->StopRequested(); ++i) {
         SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
         session->SetUnitInfoFlag(0);
-        if (!session->ParseImage5300(*header, run, log->GetNotifyWindow()))
+        if (!log->ParseRun([&] { return session->ParseImage5300(*header, runs[i], nullptr); }))
             continue;
         log->KeepParsedSession(session, number, source);
         ++number;
     }
-    if (number > 1)
-        log->PostFinished();
-    else
-        log->PostFailed(Log::NoSession);
+    log->EndOfRuns(number - 1, false);
     return 0;
 }

@@ -26,9 +26,11 @@ QString FaultySessionsText()
 int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
 {
     const ImagePtr image = log->GetImage();
+    // The download and the session containers are read in place (their blocks borrow the bytes held
+    // here by `image` and `outer`): the log memory is not copied again.
     FileMan download;
     const QByteArray* flash = nullptr;
-    if (image && download.Parse(*image))
+    if (image && download.ParseBorrowing(*image))
         flash = download.FindBlockData(QStringLiteral("FLASH"));
     if (!flash) {
         log->PostFailed(Log::Refused);
@@ -59,11 +61,15 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     const QString source = log->GetSourceName();
     int number = 1; // a session that fails does not use up its number
     bool faulty = false;
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    for (auto it = sessions.rbegin(); it != sessions.rend() && !log->StopRequested(); ++it) {
         FileMan container;
         SessionPtr session(new Session(number, source, 0));
-        if (!container.Parse(**it) || !family.parse(*session, download, container, onUserThread)) {
-            faulty = true;
+        const int unreadable = log->GetUnreadableRunCount();
+        if (!log->ParseRun([&] {
+                return container.ParseBorrowing(**it) && family.parse(*session, download, container, onUserThread);
+            })) {
+            // A session whose parse threw is told apart ("could not be read"); the others are faulty.
+            faulty = faulty || log->GetUnreadableRunCount() == unreadable;
             continue;
         }
         log->KeepParsedSession(session, number, source);
@@ -72,10 +78,7 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
 
     if (faulty)
         onUserThread([] { Prompt::current().information(FaultySessionsText(), QStringLiteral("Trelvix")); });
-    if (number > 1)
-        log->PostFinished();
-    else
-        log->PostFailed(Log::NoSession);
+    log->EndOfRuns(number - 1, false);
     return 0;
 }
 

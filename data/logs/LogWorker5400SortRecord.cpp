@@ -32,7 +32,7 @@ constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 } // namespace
 
 LogWorker5400Session::LogWorker5400Session(std::size_t readingsLimit)
-    : m_readings(readingsLimit), m_front(readingsLimit)
+    : m_readings(new std::uint8_t[readingsLimit]), m_size(readingsLimit), m_front(readingsLimit)
 {
 }
 
@@ -40,7 +40,7 @@ void LogWorker5400Session::Begin()
 {
     m_records.RemoveAllBlocks();
     m_events.RemoveAllBlocks();
-    m_front = m_readings.size();
+    m_front = m_size;
     m_readingsCut = false;
 }
 
@@ -54,19 +54,19 @@ void LogWorker5400Session::PrependReadings(FlashRecordReader::Record words)
     }
     m_front -= words.size();
     if (!words.empty())
-        std::memcpy(m_readings.data() + m_front, words.data(), words.size());
+        std::memcpy(m_readings.get() + m_front, words.data(), words.size());
 }
 
 QByteArray LogWorker5400Session::Finish()
 {
-    QByteArray events;
-    m_events.Serialize(events);
-    m_records.AddBlock(QStringLiteral("EVENTS"), events);
-    m_records.AddBlock(QStringLiteral("DATA"),
-                       QByteArray(reinterpret_cast<const char*>(m_readings.data() + m_front),
-                                  qsizetype(m_readings.size() - m_front)));
+    ContainerWriter container = m_records.Writer();
+    container.AddBlock(QStringLiteral("EVENTS"), m_events.Writer());
+    const std::uint8_t* readings = m_readings.get() + m_front;
+    const std::size_t size = m_size - m_front;
+    container.AddBlock(QStringLiteral("DATA"), size,
+                       [readings, size](ByteSink& sink) { return sink.Write(readings, size); });
     QByteArray out;
-    m_records.Serialize(out);
+    container.Write(out);
     return out;
 }
 

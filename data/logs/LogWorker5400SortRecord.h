@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QByteArray>
@@ -27,7 +28,7 @@ constexpr std::size_t kK7ReadingsLimit = 16777216;  // 8,388,608 words over all 
 
 // The records of the session being read. The readings buffer is filled from its end (records are read
 // newest first), so the readings come out in their recorded order; it is allocated once per worker run
-// and reused for every session.
+// (not filled: only the part the records have written is read) and reused for every session.
 class LogWorker5400Session
 {
 public:
@@ -35,12 +36,13 @@ public:
 
     // Empties the session's records, events and readings.
     void Begin();
-    // The session container ("SESSION" block) of the records filed since Begin.
+    // The session container ("SESSION" block) of the records filed since Begin, written in one pass
+    // (the readings are copied once, from the buffer into the container).
     QByteArray Finish();
     // True when a data record of this session did not fit the readings buffer: it and every older
     // data record of the session were dropped (the newest readings, which fix the times, are kept).
     bool ReadingsCut() const { return m_readingsCut; }
-    std::size_t ReadingBytes() const { return m_readings.size() - m_front; }
+    std::size_t ReadingBytes() const { return m_size - m_front; }
 
     FileMan& Records() { return m_records; }
     FileMan& Events() { return m_events; }
@@ -49,7 +51,8 @@ public:
 private:
     FileMan m_records;
     FileMan m_events;
-    std::vector<std::uint8_t> m_readings;
+    std::unique_ptr<std::uint8_t[]> m_readings; // m_size bytes; the readings are m_front..m_size
+    std::size_t m_size;
     std::size_t m_front;
     bool m_readingsCut = false;
 };

@@ -1,18 +1,10 @@
 #include "data/logs/LogWorkerRun.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-
-namespace {
-
-bool OnUserThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app == nullptr || app->thread() == QThread::currentThread();
-}
-
-} // namespace
 
 void LogWorkerRun::Finish()
 {
@@ -27,6 +19,21 @@ bool LogWorkerRun::IsFinished() const
 {
     std::lock_guard lock(m_mutex);
     return m_finished;
+}
+
+void LogWorkerRun::RequestStop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+}
+
+bool LogWorkerRun::StopRequested() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stop;
 }
 
 bool LogWorkerRun::WaitForFinish(std::chrono::milliseconds timeout)
@@ -47,7 +54,8 @@ bool LogWorkerRun::WaitForFinish(std::chrono::milliseconds timeout)
 
 bool LogWorkerRun::RunOnUserThread(const std::function<void()>& work)
 {
-    if (OnUserThread()) {
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread()) {
         try {
             work();
             return true;
@@ -58,16 +66,23 @@ bool LogWorkerRun::RunOnUserThread(const std::function<void()>& work)
     auto task = boost::shared_ptr<Task>(new Task{work});
     {
         std::lock_guard lock(m_mutex);
+        if (!app || m_stop)
+            return false; // no event loop will answer: the silent answer
         m_tasks.push_back(task);
     }
     m_changed.notify_all();
     // In case the entry point's wait is already over: the event loop runs it.
     boost::shared_ptr<LogWorkerRun> self = shared_from_this();
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self] { self->RunPending(); }, Qt::QueuedConnection);
+        app, [self] { self->RunPending(); }, Qt::QueuedConnection);
 
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return task->done; });
+    m_changed.wait(lock, [&] { return task->done || (m_stop && !task->started); });
+    if (!task->done) {
+        // Told to stop before the task began: it is dropped unrun.
+        m_tasks.erase(std::remove(m_tasks.begin(), m_tasks.end(), task), m_tasks.end());
+        return false;
+    }
     return task->ok;
 }
 
@@ -82,6 +97,7 @@ int LogWorkerRun::RunPending()
                 break;
             task = m_tasks.front();
             m_tasks.pop_front();
+            task->started = true;
         }
         bool ok = true;
         try {

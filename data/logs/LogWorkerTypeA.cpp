@@ -21,15 +21,20 @@ int LogWorkerTypeAProc(const LogPtr& log)
 
     const std::vector<QString> notes = TypeARing::ReadNotes(image, int(runs.size()));
     const QString source = log->GetSourceName();
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const int number = int(i + 1);
+    int number = 1; // a run that cannot be read does not use up its number
+    for (std::size_t i = 0; i < runs.size() && !log->StopRequested(); ++i) {
         SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
         // Every accepted run becomes a session, whatever the parse says (its error flags tell).
-        session->ParseImageTypeA(*header, runs[i], log->GetNotifyWindow());
+        if (!log->ParseRun([&] {
+                session->ParseImageTypeA(*header, runs[i], nullptr);
+                return true;
+            }))
+            continue;
         log->KeepParsedSession(session, number, source);
         session->SetUserMessage(notes[i]);
+        ++number;
     }
     // When the marker skip met the end position early, the runs found so far are the log.
-    log->PostFinished();
+    log->EndOfRuns(number - 1, true);
     return 0;
 }

@@ -21,16 +21,18 @@ int LogWorkerTypeBCDProc(const LogPtr& log)
 
     const QString source = log->GetSourceName();
     int number = 1; // a dropped run does not use up its number
-    for (const QByteArray& run : runs) {
+    for (std::size_t i = 0; i < runs.size() && !log->StopRequested(); ++i) {
         SessionPtr session(new Session(number, source, log->GetSessionFlagByte()));
-        if (!session->ParseImageTypeBCD(*header, run, log->GetNotifyWindow()))
-            continue;
-        if (session->GetGasCount() < 1 || session->GetGas(0)->GetReadingCount() < 1)
+        const bool parsed = log->ParseRun([&] {
+            return session->ParseImageTypeBCD(*header, runs[i], nullptr) && session->GetGasCount() >= 1 &&
+                   session->GetGas(0)->GetReadingCount() >= 1;
+        });
+        if (!parsed)
             continue;
         log->KeepParsedSession(session, number, source);
         session->SetUserMessage(QString());
         ++number;
     }
-    log->PostFinished();
+    log->EndOfRuns(number - 1, true);
     return 0;
 }

@@ -125,6 +125,13 @@ int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, i
     return c.firstGas;
 }
 
+bool ChannelEventAsks(const std::vector<ChannelTraces>& channels, int gasCount, int kind, int family)
+{
+    if (family == 6)
+        return ChannelEventGasIndex(channels, kind, 0) < 0;
+    return kind >= gasCount;
+}
+
 QString EventBlockErrorText(int kind, int code)
 {
     return QString::asprintf("Gas Event Logged that has a gas ID larger than the logged gas list size.\r\n"
@@ -191,10 +198,12 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
         if (b->GetName() != eventName || !DecodeEvent(b->GetData(), family, e))
             continue;
         const bool channelEvent = e.kind < 6;
-        if (channelEvent && e.kind >= gasCount) {
-            if (AskIgnoreEvent(runOnUserThread, e.kind, e.code))
-                continue;
-            return false;
+        if (channelEvent && ChannelEventAsks(channels, gasCount, e.kind, family)) {
+            if (!AskIgnoreEvent(runOnUserThread, e.kind, e.code))
+                return false;
+            if (family != 6)
+                continue; // K7/Tlm/NX: Yes skips the event
+            // 5400: Yes keeps the event; its channel has no trace, so it stays with the session below.
         }
         EventPtr event(
             new Event(e.code, e.kind, start + OleDateTimeSpan::fromSeconds(double(e.seconds)), family));

@@ -63,12 +63,21 @@ struct ChannelTraces
 // has no gas (the event then belongs to the session).
 int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, int code);
 
-// The text of the box shown for a channel event whose channel number is not below the number of gases.
+// Whether a channel event of channel `kind` asks "Event Block Error" (EventBlockErrorText). The 5400
+// (family 6) asks only when the channel has no trace (ChannelEventGasIndex gives none): its traces are
+// counted over the channels that have them, so a channel number is no gas index and an event of a
+// channel with a trace never asks. The K7/Tlm/NX (family 7), whose channels all have one trace each,
+// asks when the channel number is not below `gasCount`.
+bool ChannelEventAsks(const std::vector<ChannelTraces>& channels, int gasCount, int kind, int family);
+
+// The text of the box shown for a channel event that ChannelEventAsks picks out.
 QString EventBlockErrorText(int kind, int code);
 
 // Adds the events of the session container's "EVENTS" block (none when it is missing or unreadable) to
-// `session`, timed from the session's stored start, for `family` (6 or 7). A channel event whose kind is
-// not below the number of gases asks "Event Block Error" (Yes skips it, No fails the session: false).
+// `session`, timed from the session's stored start, for `family` (6 or 7). A channel event goes to its
+// channel's trace (ChannelEventGasIndex), any other event to the session. A channel event that
+// ChannelEventAsks picks out asks "Event Block Error": No fails the session (false); Yes keeps the
+// event as a session event for the 5400 and skips it for the K7/Tlm/NX.
 bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
                     const std::vector<ChannelTraces>& channels, int family,
                     const Session::UserThreadRunner& runOnUserThread);

@@ -23,8 +23,10 @@
 #include <boost/shared_ptr.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include "data/core/ContainerWriter.h"
 #include "data/model/Event.h"
 #include "platform/OleDateTime.h"
 
@@ -158,8 +160,12 @@ public:
     // Storage: the gas container (a "GasBlock" of the session container) and the older archive form.
     // The readers return false, reading nothing past the bytes, for a container that does not parse,
     // a missing block, a record shorter than its layout or an event block of a wrong size.
+    // The gas container as a one-pass writer: the readings go from the shared word array straight to
+    // the sink when the container is written (the writer keeps the array alive).
+    ContainerWriter StorageWriter() const;
     bool SaveToBlock(QByteArray& out) const;
-    bool LoadFromBlock(const QByteArray& bytes, int kind);
+    // Reads the gas container in place: only the readings are copied, in one bulk copy.
+    bool LoadFromBlock(QByteArrayView bytes, int kind);
     bool WriteInfoBlock(QByteArray& out) const;
     bool WriteReadingsBlock(QByteArray& out) const;
     bool WriteEventBlock(QByteArray& out) const;

@@ -1,7 +1,9 @@
 // Gas storage: the gas container of the session container and the older archive form.
+#include <array>
+#include <bit>
 #include <cstring>
 
-#include "data/core/FileMan.h"
+#include "data/core/ContainerView.h"
 #include "data/model/FamilyCodes.h"
 #include "data/model/Gas.h"
 #include "data/model/ModelTime.h"
@@ -12,24 +14,51 @@
 
 namespace {
 
-const QString kInfoBlock = QStringLiteral("GasInfoBlock");
-const QString kReadingsBlock = QStringLiteral("GasReadingsBlock");
-const QString kEventBlock = QStringLiteral("GasEventBlock");
+constexpr QLatin1String kInfoBlock("GasInfoBlock");
+constexpr QLatin1String kReadingsBlock("GasReadingsBlock");
+constexpr QLatin1String kEventBlock("GasEventBlock");
+
+// Every word in order, 2 bytes little-endian: one bulk write of the array on a little-endian machine.
+bool WriteWords(ByteSink& sink, const Readings& words)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        return sink.Write(words.data(), words.size() * sizeof(std::uint16_t));
+    } else {
+        std::array<std::uint8_t, 8192> chunk;
+        for (std::size_t i = 0; i < words.size();) {
+            const std::size_t n = std::min(words.size() - i, chunk.size() / 2);
+            for (std::size_t k = 0; k < n; ++k) {
+                chunk[2 * k] = std::uint8_t(words[i + k] & 0xFF);
+                chunk[2 * k + 1] = std::uint8_t(words[i + k] >> 8);
+            }
+            if (!sink.Write(chunk.data(), 2 * n))
+                return false;
+            i += n;
+        }
+        return true;
+    }
+}
 
 } // namespace
 
-bool Gas::SaveToBlock(QByteArray& out) const
+ContainerWriter Gas::StorageWriter() const
 {
     // Version byte: the gas's family (low 8 bits); kind 0.
-    FileMan container{std::uint8_t(m_family & 0xFF)};
+    ContainerWriter container{std::uint8_t(m_family & 0xFF)};
     QByteArray bytes;
     WriteInfoBlock(bytes);
     container.AddBlock(kInfoBlock, bytes);
-    WriteReadingsBlock(bytes);
-    container.AddBlock(kReadingsBlock, bytes);
+    const ReadingsPtr words = m_readings ? m_readings : ReadingsPtr(new Readings);
+    container.AddBlock(kReadingsBlock, std::uint64_t(words->size()) * 2,
+                       [words](ByteSink& sink) { return WriteWords(sink, *words); });
     WriteEventBlock(bytes);
     container.AddBlock(kEventBlock, bytes);
-    return container.Serialize(out);
+    return container;
+}
+
+bool Gas::SaveToBlock(QByteArray& out) const
+{
+    return StorageWriter().Write(out);
 }
 
 bool Gas::WriteInfoBlock(QByteArray& out) const
@@ -67,13 +96,12 @@ bool Gas::WriteInfoBlock(QByteArray& out) const
 bool Gas::WriteReadingsBlock(QByteArray& out) const
 {
     // Every word in order, 2 bytes little-endian; no count.
-    const Readings& words = *m_readings;
-    out.resize(qsizetype(words.size() * 2));
-    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-    for (std::uint16_t w : words) {
-        *p++ = std::uint8_t(w & 0xFF);
-        *p++ = std::uint8_t(w >> 8);
-    }
+    const Readings empty;
+    const Readings& words = m_readings ? *m_readings : empty;
+    QByteArray bytes(qsizetype(words.size() * 2), Qt::Uninitialized);
+    MemorySink sink(bytes.data(), std::size_t(bytes.size()));
+    WriteWords(sink, words);
+    out = std::move(bytes);
     return true;
 }
 
@@ -82,25 +110,28 @@ bool Gas::WriteEventBlock(QByteArray& out) const
     return SSNEventsBlock::FromEvents(m_events).ToBytes(out);
 }
 
-bool Gas::LoadFromBlock(const QByteArray& bytes, int kind)
+bool Gas::LoadFromBlock(QByteArrayView bytes, int kind)
 {
-    FileMan container;
+    // Read in place: the blocks are borrowed from `bytes`, only the readings are copied.
+    ContainerView container;
     if (!container.Parse(bytes))
         return false;
-    const QByteArray* info = container.FindBlockData(kInfoBlock);
-    const QByteArray* readings = container.FindBlockData(kReadingsBlock);
-    const QByteArray* events = container.FindBlockData(kEventBlock);
-    if (!info || !readings || !events)
+    QByteArrayView infoView, readingsView, eventsView;
+    if (!container.FindBlockData(kInfoBlock, infoView) ||
+        !container.FindBlockData(kReadingsBlock, readingsView) ||
+        !container.FindBlockData(kEventBlock, eventsView))
         return false;
+    const QByteArray info = ContainerView::Borrow(infoView);
+    const QByteArray events = ContainerView::Borrow(eventsView);
     // Check the records before anything of the gas changes.
     SSNGasInfoBlock infoCheck;
     SSNEventsBlock eventCheck;
-    if (!infoCheck.FromBytes(*info) || !eventCheck.FromBytesOfKind(*events, kind))
+    if (!infoCheck.FromBytes(info) || !eventCheck.FromBytesOfKind(events, kind))
         return false;
 
     m_family = FamilyFromStored(container.GetVersion());
     ClearEvents();
-    return ReadInfoBlock(*info) && ReadReadingsBlock(*readings) && ReadEventBlock(*events, kind);
+    return ReadInfoBlock(info) && ReadReadingsBlock(ContainerView::Borrow(readingsView)) && ReadEventBlock(events, kind);
 }
 
 bool Gas::ReadInfoBlock(const QByteArray& block)
@@ -138,12 +169,18 @@ bool Gas::ReadInfoBlock(const QByteArray& block)
 
 bool Gas::ReadReadingsBlock(const QByteArray& block)
 {
-    // length / 2 words; an odd trailing byte carries no word.
-    ByteReader reader(block);
-    const std::size_t n = reader.size() / 2;
+    // length / 2 words; an odd trailing byte carries no word. The word count is taken from the
+    // block's length, so the copy stays inside it: one bulk copy on a little-endian machine.
+    const std::size_t n = std::size_t(block.size()) / 2;
     ReadingsPtr words(new Readings(n));
-    for (std::size_t i = 0; i < n; ++i)
-        (*words)[i] = reader.u16();
+    const auto* src = reinterpret_cast<const std::uint8_t*>(block.constData());
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n > 0)
+            std::memcpy(words->data(), src, n * sizeof(std::uint16_t));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            (*words)[i] = std::uint16_t(src[2 * i] | (src[2 * i + 1] << 8));
+    }
     m_readings = words;
     return true;
 }

@@ -258,12 +258,16 @@ public:
     // version byte = type byte, kind 0, blocks "SessionInfoBlock", "JoinedSessionBlock", "EventsBlock"
     // (12-byte records), "UnitInfoBlock" (119 bytes), then one "GasBlock" per gas in list order.
     bool WriteContainer(QByteArray& out) const;
+    // The same container as a one-pass writer (ContainerWriter.h), for writing it straight into a
+    // file or into an outer container ("SessionDataBlock" of a session file, SessionFile.h).
+    ContainerWriter StorageWriter() const;
     // Rebuilds a newly constructed session from an inner container written with layout `kind` (the
     // outer file's kind word: 0 8-byte events, 1 the 115-byte unit record, 2 and above the current
     // forms). False, with the session unchanged, when the container does not parse, a block is missing
     // or shorter than its layout, or a gas container is refused; no message is shown (the caller
     // reports the failed open).
-    bool ReadContainer(const QByteArray& bytes, int kind);
+    // The container is read in place: only the readings are copied, once.
+    bool ReadContainer(QByteArrayView bytes, int kind);
     // Fills `out` with the 1066-byte "SessionQuickInfoBlock" record.
     void WriteQuickInfo(QByteArray& out) const;
     bool WriteInfo(QByteArray& out) const;

@@ -1,7 +1,8 @@
 // Session storage: the inner session container of a session file and the quick-info record.
 #include <algorithm>
 
-#include "data/core/FileMan.h"
+#include "data/core/ContainerView.h"
+#include "data/core/ContainerWriter.h"
 #include "data/model/FamilyCodes.h"
 #include "data/model/ModelTime.h"
 #include "data/model/SSNEventsBlock.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-const QString kInfoBlock = QStringLiteral("SessionInfoBlock");
-const QString kJoinedBlock = QStringLiteral("JoinedSessionBlock");
-const QString kEventsBlock = QStringLiteral("EventsBlock");
-const QString kUnitInfoBlock = QStringLiteral("UnitInfoBlock");
-const QString kGasBlock = QStringLiteral("GasBlock");
+constexpr QLatin1String kInfoBlock("SessionInfoBlock");
+constexpr QLatin1String kJoinedBlock("JoinedSessionBlock");
+constexpr QLatin1String kEventsBlock("EventsBlock");
+constexpr QLatin1String kUnitInfoBlock("UnitInfoBlock");
+constexpr QLatin1String kGasBlock("GasBlock");
 
 template <std::size_t N> void PutText(const QString& text, TextField<N>& field)
 {
@@ -30,7 +31,7 @@ template <std::size_t N> QString GetText(const TextField<N>& field)
 }
 
 // A gas read from its container: every constructor argument 0, format version 20.
-GasPtr LoadGas(const QByteArray& block, int kind)
+GasPtr LoadGas(QByteArrayView block, int kind)
 {
     GasPtr gas(new Gas(0, 0, 0, 0, 0, 0, 0));
     gas->SetFormatVersion(20);
@@ -56,9 +57,9 @@ void CalibrationFields(const OleDateTime& d, std::uint16_t& year, std::uint8_t& 
 
 } // namespace
 
-bool Session::WriteContainer(QByteArray& out) const
+ContainerWriter Session::StorageWriter() const
 {
-    FileMan container{std::uint8_t(m_typeByte)}; // kind 0
+    ContainerWriter container{std::uint8_t(m_typeByte)}; // kind 0
     QByteArray bytes;
     WriteInfo(bytes);
     container.AddBlock(kInfoBlock, bytes);
@@ -68,11 +69,14 @@ bool Session::WriteContainer(QByteArray& out) const
     container.AddBlock(kEventsBlock, bytes);
     WriteUnitInfo(bytes);
     container.AddBlock(kUnitInfoBlock, bytes);
-    for (int i = 0; i < GetGasCount(); ++i) {
-        WriteGasBlock(bytes, i);
-        container.AddBlock(kGasBlock, bytes);
-    }
-    return container.Serialize(out);
+    for (int i = 0; i < GetGasCount(); ++i)
+        container.AddBlock(kGasBlock, GetGas(i)->StorageWriter());
+    return container;
+}
+
+bool Session::WriteContainer(QByteArray& out) const
+{
+    return StorageWriter().Write(out);
 }
 
 bool Session::WriteInfo(QByteArray& out) const
@@ -134,35 +138,41 @@ bool Session::WriteGasBlock(QByteArray& out, int gasIndex) const
     return GetGas(gasIndex)->SaveToBlock(out);
 }
 
-bool Session::ReadContainer(const QByteArray& bytes, int kind)
+bool Session::ReadContainer(QByteArrayView bytes, int kind)
 {
-    FileMan container;
+    // Read in place: the blocks are borrowed from `bytes` for the length of the call, and only the
+    // readings are copied (Gas::LoadFromBlock).
+    ContainerView container;
     if (!container.Parse(bytes))
         return false;
-    const QByteArray* info = container.FindBlockData(kInfoBlock);
-    const QByteArray* joined = container.FindBlockData(kJoinedBlock);
-    const QByteArray* unit = container.FindBlockData(kUnitInfoBlock);
-    const QByteArray* events = container.FindBlockData(kEventsBlock);
-    if (!info || !joined || !unit || !events)
+    QByteArrayView infoView, joinedView, unitView, eventsView;
+    if (!container.FindBlockData(kInfoBlock, infoView) ||
+        !container.FindBlockData(kJoinedBlock, joinedView) ||
+        !container.FindBlockData(kUnitInfoBlock, unitView) ||
+        !container.FindBlockData(kEventsBlock, eventsView))
         return false;
+    const QByteArray info = ContainerView::Borrow(infoView);
+    const QByteArray joined = ContainerView::Borrow(joinedView);
+    const QByteArray unit = ContainerView::Borrow(unitView);
+    const QByteArray events = ContainerView::Borrow(eventsView);
 
     // Check every record and read every gas before the session changes.
     SSNInfoBlock infoCheck;
     SSNUnitInfoBlock oldUnitCheck;
     SSNUnitInfoBlockSessVer16 unitCheck;
     SSNEventsBlock eventsCheck;
-    if (!infoCheck.FromBytes(*info))
+    if (!infoCheck.FromBytes(info))
         return false;
-    if (!(kind == 1 ? oldUnitCheck.FromBytes(*unit) : unitCheck.FromBytes(*unit)))
+    if (!(kind == 1 ? oldUnitCheck.FromBytes(unit) : unitCheck.FromBytes(unit)))
         return false;
-    if (!eventsCheck.FromBytesOfKind(*events, kind))
+    if (!eventsCheck.FromBytesOfKind(events, kind))
         return false;
     std::vector<GasPtr> gases;
-    for (int n = 0;; ++n) {
-        const QByteArray* gasBlock = container.FindBlockData(kGasBlock, n);
-        if (!gasBlock)
-            break;
-        GasPtr gas = LoadGas(*gasBlock, kind);
+    const QByteArrayView gasName(kGasBlock.data(), kGasBlock.size());
+    for (const ContainerView::Entry& entry : container.Entries()) {
+        if (entry.name != gasName)
+            continue;
+        GasPtr gas = LoadGas(entry.data, kind);
         if (!gas)
             return false;
         gases.push_back(gas);
@@ -171,13 +181,13 @@ bool Session::ReadContainer(const QByteArray& bytes, int kind)
     m_typeByte = container.GetVersion();
     m_gases.clear();
     m_events.clear();
-    ReadInfo(*info);
-    ReadJoinedSessions(*joined);
+    ReadInfo(info);
+    ReadJoinedSessions(joined);
     if (kind == 1)
-        ReadUnitInfoOld(*unit);
+        ReadUnitInfoOld(unit);
     else
-        ReadUnitInfoV16(*unit);
-    ReadEvents(*events, kind);  // with the family the unit information has just set
+        ReadUnitInfoV16(unit);
+    ReadEvents(events, kind);  // with the family the unit information has just set
     m_gases = std::move(gases); // the as-extracted flag is the file's
     return true;
 }

@@ -51,6 +51,8 @@ TEST_F(FrameTest, CloseAsksEveryGraphWindowThenShutsTheLinkDown)
     EXPECT_FALSE(v[1]->saved);
     EXPECT_EQ(v[1]->asked, 1);
     EXPECT_TRUE(frame->IsClosing());
+    EXPECT_EQ(before->disconnects, 1);
+    processEvents();
     EXPECT_TRUE(watch.isNull()); // disconnected, then replaced by the infrared link object
     EXPECT_EQ(kinds.back(), 2);
 }

@@ -1,11 +1,14 @@
 // The main frame's comms object: built by the stored link type, rebuilt by kind with its listeners,
 // the answers of each comms operation, the frame's own requests and the connection-state messages.
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 
 #include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
+#include "app/MainToolBar.h"
 #include "app/ServiceIni.h"
 #include "app/prefs/PrefsHost.h"
 #include "data/model/Gas.h"
@@ -71,6 +74,8 @@ TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
     Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), 3);
 
     frame->CreateComms(1);
+    EXPECT_FALSE(old.isNull()); // the rebuild waits for the event loop
+    processEvents();
     EXPECT_TRUE(old.isNull()); // the old bar went with its object
     ASSERT_NE(comms(), nullptr);
     EXPECT_EQ(comms()->kind, 1);
@@ -84,6 +89,7 @@ TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
 
     Profile::WriteInt(kComms, QStringLiteral("Auto Connect"), 1);
     frame->CreateComms(0);
+    processEvents();
     EXPECT_EQ(comms()->kind, 2);
     EXPECT_TRUE(comms()->reopened.empty()); // kind 0 opens no port
     EXPECT_TRUE(comms()->IsAutoConnect());
@@ -91,6 +97,7 @@ TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
     EXPECT_EQ(frame->GetCommsKindInUse(), 0);
 
     frame->CreateComms(7);
+    processEvents();
     EXPECT_EQ(comms()->kind, 3);
     EXPECT_EQ(frame->GetCommsKindInUse(), 7);
 }
@@ -277,6 +284,7 @@ TEST_F(FrameTest, ConnectionStateMessages)
     EXPECT_EQ(SendRegisteredMessage(frame, msg::OpenFile, 0, 0), 1);
     EXPECT_EQ(SendRegisteredMessage(frame, msg::CheckNewDevice), 0);
     EXPECT_EQ(SendRegisteredMessage(frame, msg::TypeAFound), 0);
+    processEvents();
     EXPECT_EQ(comms()->kind, 1);
 }
 
@@ -320,6 +328,7 @@ TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
     EXPECT_EQ(kinds.size(), 1u);
     SendRegisteredMessage(frame, msg::QuorelDisconnecting);
     SendRegisteredMessage(frame, msg::QuorelListening);
+    processEvents();
     ASSERT_EQ(kinds.size(), 2u);
     EXPECT_EQ(kinds.back(), 2); // kind 0: the infrared link object
     EXPECT_EQ(frame->GetCommsKindInUse(), 0);
@@ -335,8 +344,49 @@ TEST_F(FrameTest, PreferencesReachTheFrameThroughTheirHost)
     });
     frame->OnCommand(cmd::ID_PREFERENCES);
     app->SetPreferencesRunner({});
-    EXPECT_EQ(comms()->kind, 1);
     EXPECT_EQ(frame->GetHelpTopic(), 14);
+    processEvents(); // the rebuild
+    EXPECT_EQ(comms()->kind, 1);
+}
+
+TEST_F(FrameTest, PreferencesFromTheBarsOwnMenuRebuildTheLinkOnceTheMenuHasReturned)
+{
+    start();
+    // The preferences page changes the link type; the sheet was opened from the bar's popup menu.
+    app->SetPreferencesRunner([](PrefsHost& host) { host.CreateComms(1); });
+    QPointer<CCommsBase> bar = frame->m_comms.get();
+    ASSERT_NE(comms()->kind, 1);
+    QAction* preferences = bar->MenuAction(CCommsBase::ID_PREFERENCES);
+    ASSERT_NE(preferences, nullptr);
+    bool barThereAfterItsHandler = false;
+    QObject::connect(preferences, &QAction::triggered, frame,
+                     [&] { barThereAfterItsHandler = !bar.isNull(); });
+    preferences->trigger();
+    app->SetPreferencesRunner({});
+    EXPECT_TRUE(barThereAfterItsHandler); // the bar outlives its own menu's command
+    EXPECT_FALSE(bar.isNull());
+    processEvents();
+    EXPECT_TRUE(bar.isNull());
+    ASSERT_NE(comms(), nullptr);
+    EXPECT_EQ(comms()->kind, 1);
+    EXPECT_TRUE(frame->CommsDock()->isAncestorOf(comms()));
+}
+
+TEST_F(FrameTest, ToolBarsAreListedByName)
+{
+    start();
+    QStringList titles{frame->CommsDock()->windowTitle(), frame->MainToolBar()->windowTitle()};
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Communications", "Toolbar"}));
+    // The tool bar area's own menu lists one named item per tool bar.
+    std::unique_ptr<QMenu> menu(frame->createPopupMenu());
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    items.sort();
+    EXPECT_EQ(items, titles);
 }
 
 TEST_F(FrameTest, SpecialFolders)

@@ -41,18 +41,20 @@ public:
     QByteArray replyToGive; // copied into the reply of SendRequestRaw / QueryCommand
 
     void OpenPort(int port) override { reopened.push_back(port); }
-    bool SendRequestRaw(QObject* requester, const QByteArray& request, QByteArray& reply) override
+    bool SendRequestRaw(QObject* requester, const QByteArray& request,
+                        const boost::shared_ptr<QByteArray>& reply) override
     {
         lastRequester = requester;
         lastRequest = request;
-        reply = replyToGive;
+        *reply = replyToGive;
         return accept;
     }
-    bool QueryCommand(QObject* requester, const QByteArray& command, QByteArray& reply) override
+    bool QueryCommand(QObject* requester, const QByteArray& command,
+                      const boost::shared_ptr<QByteArray>& reply) override
     {
         lastRequester = requester;
         lastCommand = command;
-        reply = replyToGive;
+        *reply = replyToGive;
         return accept;
     }
     bool WriteCommand(QObject* requester, const QByteArray& command) override

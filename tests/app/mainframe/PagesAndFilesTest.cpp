@@ -115,7 +115,7 @@ TEST_F(FrameTest, OpenByTypeForEveryFileKind)
         {"/Embedding", false, unsupported, 2, 2},
         {"/data/notes.txt", false, unsupported, 2, 2},
         {"/data/missing.log", true, "Could not open file", 2, 2},
-        {"/data/download.qel", true, nullptr, 2, 2},
+        {"/data/download.qel", true, "Could not open file download.qel", 2, 2}, // the selector reports it
     };
     for (const Case& c : cases) {
         prompt.clear();

@@ -415,6 +415,43 @@ TEST_F(StartPageTest, RefusedRequestStopsTheSequenceWhereItIs)
     EXPECT_EQ(Ftp(), 0);
     EXPECT_EQ(Send(msg::CommsFailed), 1);
     EXPECT_EQ(page.ConnectStep(), 0);
+    EXPECT_EQ(servicePage.connectFinished, 0);
+}
+
+TEST_F(StartPageTest, AFailedDateReadSaysTheCalibrationDatesWereNotChecked)
+{
+    // The read that fails: the first clock read, the Type A unit's second one, either calibration date.
+    const QString notChecked = QStringLiteral("The calibration dates could not be checked.");
+    for (int failAt = 0; failAt < 4; ++failAt) {
+        SCOPED_TRACE(testing::Message() << "read " << failAt);
+        comms.requests.clear();
+        servicePage.connectFinished = 0;
+        page.Button(CStartPage::IDC_DOWNLOAD_LOG)->setEnabled(false);
+        comms.SetType(1);
+        Send(msg::QuorelConnected);
+        for (int read = 0; read < failAt; ++read)
+            comms.AnswerDate(read < 2 ? host.now : At(2020, 3, 1, 0, 0, 0));
+        comms.AnswerFailed();
+        EXPECT_EQ(comms.requests.size(), std::size_t(failAt + 1));
+        EXPECT_EQ(page.StatusText(), notChecked);
+        EXPECT_EQ(page.StatusColour(), QColor(255, 0, 0));
+        EXPECT_EQ(servicePage.connectFinished, 1);
+        EXPECT_EQ(page.ConnectStep(), 0);
+        EXPECT_EQ(Instrument(), 1);
+        // The sequence has ended: a late failure changes nothing more.
+        comms.AnswerFailed();
+        EXPECT_EQ(servicePage.connectFinished, 1);
+        EXPECT_EQ(comms.requests.size(), std::size_t(failAt + 1));
+    }
+}
+
+TEST_F(StartPageTest, OtherRequestsFailingLeaveTheStatusAlone)
+{
+    ConnectWithClock(2, host.now); // the sequence of a Type B unit has ended
+    const QString status = page.StatusText();
+    EXPECT_EQ(Send(msg::CommsFailed), 1);
+    EXPECT_EQ(page.StatusText(), status);
+    EXPECT_EQ(servicePage.connectFinished, 1);
 }
 
 TEST_F(StartPageTest, ClearLogAsksFirst)

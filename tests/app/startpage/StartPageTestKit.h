@@ -25,7 +25,7 @@ class FakeComms : public CCommsBase
 public:
     std::vector<CommsRequest> requests;
     boost::shared_ptr<OleDateTime> dateTarget;
-    QByteArray* replyTarget = nullptr;
+    boost::shared_ptr<QByteArray> replyTarget;
     bool accept = true;
     int linkState = 0;
     QString serial = QStringLiteral("12345");
@@ -47,10 +47,11 @@ public:
     {
         return date("ReadFactoryCalDate", r, d);
     }
-    bool SendRequestRaw(QObject* r, const QByteArray& request, QByteArray& reply) override
+    bool SendRequestRaw(QObject* r, const QByteArray& request,
+                        const boost::shared_ptr<QByteArray>& reply) override
     {
         requests.push_back({QStringLiteral("Registers"), r, request});
-        replyTarget = &reply;
+        replyTarget = reply;
         return accept;
     }
     bool ClearLog(QObject* r) override
@@ -69,6 +70,12 @@ public:
     {
         *replyTarget = reply;
         finish();
+    }
+    // The last request failed: "Comms Failed" (0) to the requester, delivered.
+    void AnswerFailed()
+    {
+        PostRegisteredMessage(requests.back().requester, msg::CommsFailed);
+        QCoreApplication::sendPostedEvents();
     }
     QStringList Kinds() const
     {

@@ -190,8 +190,7 @@ TEST_F(CommsBar, LinkChoiceBuildsTheChosenCommsWhenNothingIsConnected)
         LinkNames::SetLinkOverIrDA(1);
         bar.LinkChoice()->setCurrentIndex(1);
         bar.OnLinkChoiceChanged();
-        EXPECT_TRUE(host.createdKinds.empty()); // not inside the handler
-        Deliver();
+        // The host is asked at once; it builds the new object from its event loop (CommsHost).
         EXPECT_EQ(host.createdKinds, std::vector<int>{2}) << mode;
         EXPECT_EQ(Profile::GetInt("Communications", "Quorel Type", 0), 2);
         EXPECT_EQ(LinkNames::LinkOverIrDA(), 0);
@@ -325,16 +324,17 @@ TEST_F(CommsBar, AfterAK7LinkDownloadTheBarOffersToClearTheLog)
     EXPECT_EQ(bar.clearLogRequester, &mainFrame);
 }
 
-TEST_F(CommsBar, AHostThatDestroysTheBarOnALinkChangeIsSafe)
+TEST_F(CommsBar, AHostThatQueuesTheRebuildDestroysTheBarAfterItsHandler)
 {
-    // The main frame destroys the old bar when it builds the new comms object.
+    // The main frame destroys the old bar when it builds the new comms object, from its event loop.
     struct Replacing : FakeHost
     {
         std::unique_ptr<TestComms> current;
         void CreateComms(int kind) override
         {
             FakeHost::CreateComms(kind);
-            current.reset();
+            QMetaObject::invokeMethod(
+                qApp, [this] { current.reset(); }, Qt::QueuedConnection);
         }
     } replacing;
     replacing.current = std::make_unique<TestComms>();
@@ -343,7 +343,8 @@ TEST_F(CommsBar, AHostThatDestroysTheBarOnALinkChangeIsSafe)
     old->InitControls();
     old->ForceMode(COMMSMODE_LISTENING);
     old->LinkChoice()->setCurrentIndex(2);
-    old->OnLinkChoiceChanged();
+    emit old->LinkChoice()->activated(2); // the user's choice, through the combo's own signal
+    EXPECT_FALSE(old.isNull());
     Deliver();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(replacing.createdKinds, std::vector<int>{3});

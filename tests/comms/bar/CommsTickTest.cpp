@@ -90,22 +90,42 @@ TEST(CommsTick, ListenCounterRestsOutsideListeningAndConnected)
     EXPECT_EQ(bar.ListenTicks(), 0);
 }
 
-TEST(CommsTick, InactiveAndPortErrorRetryTheProfilePort)
+TEST(CommsTick, APortThatWillNotOpenIsTriedAboutOnceASecond)
 {
     Profile::WriteInt("Communications", "TypeA COM: Port", 7);
     for (int mode : {COMMSMODE_INACTIVE, COMMSMODE_PORT_ERROR}) {
         TestComms bar;
-        bar.ForceMode(mode);
+        bar.ForceMode(mode); // the fake's port never opens: the mode stays
         bar.OnTick();
-        bar.OnTick();
-        EXPECT_EQ(bar.reopened, 2) << mode;
+        EXPECT_EQ(bar.reopened, 1) << mode; // at once on the first tick without a port
         EXPECT_EQ(bar.lastReopenPort, 7);
+        for (int tick = 1; tick < 200; ++tick) // two seconds of ticks in all
+            bar.OnTick();
+        EXPECT_GE(bar.reopened, 2) << mode;
+        EXPECT_LE(bar.reopened, 3) << mode;
         EXPECT_EQ(bar.readPortCalls, 0);
     }
+}
+
+TEST(CommsTick, TheRetriedPortFollowsTheProfile)
+{
     Profile::DeleteEntry("Communications", "TypeA COM: Port");
     TestComms bar;
+    bar.ForceMode(COMMSMODE_PORT_ERROR);
     bar.OnTick();
     EXPECT_EQ(bar.lastReopenPort, 1);
+    Profile::WriteInt("Communications", "TypeA COM: Port", 4);
+    for (int tick = 0; tick < CCommsBase::kReopenTicks; ++tick)
+        bar.OnTick();
+    EXPECT_EQ(bar.reopened, 2);
+    EXPECT_EQ(bar.lastReopenPort, 4);
+    // A port that opens and is lost again is tried at once.
+    bar.ForceMode(COMMSMODE_LISTENING);
+    bar.OnTick();
+    bar.ForceMode(COMMSMODE_PORT_ERROR);
+    bar.OnTick();
+    EXPECT_EQ(bar.reopened, 3);
+    Profile::DeleteEntry("Communications", "TypeA COM: Port");
 }
 
 TEST(CommsTick, StepRunsForItsMode)

@@ -555,6 +555,30 @@ TEST_F(SerialComms, BlockFlowWrapsAndSwitchesToTheWholeMemory)
     EXPECT_EQ(sink.saved[0], unit->Memory());
 }
 
+TEST_F(SerialComms, TheSelectorsRawDataStaysTheSavedFileAfterAWrappedDownload)
+{
+    // 3000 words ending at 5000: the log's blocks run past the memory's end (the ring wraps).
+    MakeTypeB();
+    unit->SetRegister(22, 3000 & 0xFF);
+    unit->SetRegister(23, 3000 >> 8);
+    unit->SetRegister(20, 5000 & 0xFF);
+    unit->SetRegister(21, 5000 >> 8);
+    host.trayMode = true;
+    ConnectUnit();
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(TickUntil([&] { return Idle(); }));
+    ASSERT_EQ(sink.kept.size(), 1u);
+    // The raw data the selector keeps are the bytes it wrote to the file, as received.
+    EXPECT_EQ(*sink.kept[0], sink.saved[0]);
+    EXPECT_EQ(sink.kept[0]->size(), 520 * 128);
+    EXPECT_EQ(*image, sink.saved[0]);
+    // The parser's copy is the one put in ring order and cut to the 64 KB memory.
+    ASSERT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(starter.starts[0].image.size(), 65536);
+    EXPECT_NE(starter.starts[0].image, sink.saved[0].left(65536));
+}
+
 TEST_F(SerialComms, BadBlocksAreAskedForAgainAndRepeatsAcknowledged)
 {
     MakeTypeA();

@@ -166,7 +166,8 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     ASSERT_EQ(sink.saved.size(), 1u);
     EXPECT_EQ(sink.saved[0], want);
     EXPECT_FALSE(starter.starts[0].typeA);
-    EXPECT_EQ(image->size(), 65536);
+    EXPECT_EQ(*image, want); // the requester's buffer is the raw download, as saved
+    EXPECT_EQ(starter.starts[0].image.size(), 65536); // the parser's copy has the memory's size
 
     host.trayMode = false; // the plain flow: the whole memory
     sink.saved.clear();

@@ -127,11 +127,13 @@ public:
 class RecordingSink final : public RawDownloadSink
 {
 public:
-    std::vector<QByteArray> saved; // a copy of each saved image, as it was at the save
+    std::vector<QByteArray> saved;                   // a copy of each saved image, as it was at the save
+    std::vector<boost::shared_ptr<QByteArray>> kept; // the arrays themselves, as the selector keeps them
     std::vector<int> deviceCodes;
     void SaveRawDownload(const boost::shared_ptr<QByteArray>& data, int, std::uint8_t deviceCode) override
     {
         saved.push_back(*data);
+        kept.push_back(data);
         deviceCodes.push_back(deviceCode);
     }
     QString GetLogName() override { return QStringLiteral("20240101_QR1_01"); }

@@ -29,6 +29,26 @@ std::uint16_t tableCrc(const std::vector<std::uint8_t>& bytes)
     return crc;
 }
 
+// The augmented bit-by-bit form, as the CRC is defined: each bit shifted in from the most significant
+// down, the polynomial XORed in when the top bit falls out; Finish shifts in 16 zero bits.
+std::uint16_t bitUpdate(std::uint16_t reg, const std::uint8_t* data, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        for (int b = 7; b >= 0; --b) {
+            const bool top = reg & 0x8000;
+            reg = std::uint16_t((reg << 1) | ((data[i] >> b) & 1));
+            if (top)
+                reg ^= 0x1021;
+        }
+    return reg;
+}
+
+std::uint16_t bitFinish(std::uint16_t reg)
+{
+    const std::uint8_t zeros[2] = {0, 0};
+    return bitUpdate(reg, zeros, 2);
+}
+
 } // namespace
 
 TEST(Crc16, CheckValues)
@@ -62,5 +82,29 @@ TEST(Crc16, AgreesWithTheTableDrivenForm)
         for (auto& b : bytes)
             b = std::uint8_t(gen());
         EXPECT_EQ(CalcCrc16(bytes.data(), bytes.size()), tableCrc(bytes)) << length << " bytes";
+    }
+}
+
+TEST(Crc16, MatchesTheBitByBitFormAtRandomLengthsAndAlignments)
+{
+    std::mt19937 gen(2024);
+    std::vector<std::uint8_t> bytes(70000);
+    for (auto& b : bytes)
+        b = std::uint8_t(gen());
+    for (int trial = 0; trial < 2000; ++trial) {
+        // Mostly short ranges around the 16-byte steps, some long ones; every alignment.
+        const std::size_t offset = gen() % 64;
+        const std::size_t length = trial % 10 == 0 ? gen() % 65536 : gen() % 300;
+        const std::uint8_t* data = bytes.data() + offset;
+        const auto reg = std::uint16_t(trial % 3 == 0 ? 0 : gen());
+        ASSERT_EQ(CalcCrc16(data, length), bitFinish(bitUpdate(0, data, length)))
+            << "offset " << offset << " length " << length;
+        ASSERT_EQ(Crc16Update(reg, data, length), bitUpdate(reg, data, length))
+            << "register " << reg << " offset " << offset << " length " << length;
+        ASSERT_EQ(Crc16Finish(reg), bitFinish(reg));
+        // Fed in two pieces split anywhere.
+        const std::size_t split = length ? gen() % length : 0;
+        EXPECT_EQ(Crc16Finish(Crc16Update(Crc16Update(0, data, split), data + split, length - split)),
+                  CalcCrc16(data, length));
     }
 }

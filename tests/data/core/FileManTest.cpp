@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <optional>
 #include <stdexcept>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "data/core/FileMan.h"
-#include "platform/ByteWriter.h"
+#include "tests/data/core/ContainerImage.h"
+#include "tests/data/core/FileSizeLimit.h"
 
 namespace {
 
@@ -21,68 +19,6 @@ QByteArray bytesOf(std::initializer_list<int> values)
         out.append(char(v));
     return out;
 }
-
-// A container byte form written field by field, so that a test can break one field.
-struct ContainerImage
-{
-    struct Entry
-    {
-        std::uint32_t nameOffset, nameLength, dataOffset, dataLength;
-    };
-    std::uint8_t version = 140;
-    std::uint16_t kind = 0;
-    std::vector<Entry> entries;
-    QByteArray body;
-    std::int64_t countOverride = -1; // the N field, when it should not match the entries
-
-    // Adds a well-formed block laid out after the ones before it.
-    ContainerImage& block(const QByteArray& name, const QByteArray& data)
-    {
-        entries.push_back({0, std::uint32_t(name.size()), 0, std::uint32_t(data.size())});
-        names.push_back(name);
-        datas.push_back(data);
-        return *this;
-    }
-
-    QByteArray bytes()
-    {
-        const std::uint32_t start = std::uint32_t(8 + 16 * entries.size());
-        QByteArray laidOut;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!overridden(i)) {
-                entries[i].nameOffset = start + std::uint32_t(laidOut.size());
-                entries[i].dataOffset = entries[i].nameOffset + std::uint32_t(names[i].size());
-            }
-            laidOut += names[i] + datas[i];
-        }
-        ByteWriter w;
-        w.u8(0xFF);
-        w.u8(version);
-        w.u16(kind);
-        w.u32(std::uint32_t(countOverride >= 0 ? countOverride : std::int64_t(entries.size())));
-        for (const Entry& e : entries) {
-            w.u32(e.nameOffset);
-            w.u32(e.nameLength);
-            w.u32(e.dataOffset);
-            w.u32(e.dataLength);
-        }
-        return w.take() + laidOut + body;
-    }
-
-    // Named faults: each breaks one field of the last block's directory entry.
-    ContainerImage& fault(void (*apply)(Entry&, std::uint32_t total))
-    {
-        const std::uint32_t total = std::uint32_t(bytes().size()); // lays out the offsets first
-        faulty = entries.size() - 1;
-        apply(entries.back(), total);
-        return *this;
-    }
-
-private:
-    bool overridden(std::size_t i) const { return faulty && *faulty == i; }
-    std::vector<QByteArray> names, datas;
-    std::optional<std::size_t> faulty;
-};
 
 // A container with content of its own, to show that a refused parse leaves it unchanged.
 void fillWitness(FileMan& f)
@@ -363,20 +299,32 @@ TEST_F(FileManFiles, SaveThatFailsHalfWayLeavesTheOldFileIntact)
     big.AddBlock("NEW", QByteArray(256 * 1024, 'n'));
 
     // The file-size limit makes the write stop part of the way through (EFBIG), as a full disk would.
-    struct rlimit saved
-    {
-    };
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saved_ok = big.SaveFile(target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(WithFileSizeLimit(64 * 1024, [&] { return big.SaveFile(target); }));
     EXPECT_EQ(read(target), oldBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"session.qrg"})
         << "no temporary file left";
+}
+
+TEST(FileMan, ParseBorrowingSharesTheInputAndCopiesOnlyAChangedBlock)
+{
+    const QByteArray in = ContainerImage().block("FLASH", "memory").block("USER", "u").bytes();
+    FileMan borrowed;
+    ASSERT_TRUE(borrowed.ParseBorrowing(in));
+    FileMan copied;
+    ASSERT_TRUE(copied.Parse(in));
+    EXPECT_EQ(formOf(borrowed), formOf(copied));
+    const QByteArray* flash = borrowed.FindBlockData("FLASH");
+    ASSERT_TRUE(flash);
+    EXPECT_GE(flash->constData(), in.constData());
+    EXPECT_LT(flash->constData(), in.constData() + in.size()) << "the block's bytes are the input's";
+
+    borrowed.FindBlockData("USER")->append('2');
+    EXPECT_EQ(*borrowed.FindBlockData("USER"), "u2");
+    EXPECT_EQ(in, ContainerImage().block("FLASH", "memory").block("USER", "u").bytes()) << "input untouched";
+
+    FileMan refused;
+    fillWitness(refused);
+    const QByteArray before = formOf(refused);
+    EXPECT_FALSE(refused.ParseBorrowing(in.left(20)));
+    EXPECT_EQ(formOf(refused), before);
 }

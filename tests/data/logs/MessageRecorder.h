@@ -27,9 +27,11 @@ public:
     QStringList messages;
     LogPtr finishedLog;
 
-    // Delivers the messages queued to this receiver.
+    // Delivers the messages queued to this receiver: first the workers' hand-overs (queued calls on
+    // the application object), which post them here, then what was posted here.
     QStringList Drain()
     {
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(this);
         return messages;
     }

@@ -201,12 +201,14 @@ TEST(LogWorker5400, EventsFindTheirChannelsTraceWhateverChannelsComeBefore)
     s.events = {{5, 0, 1}, {6, 0, 0}};
     fixture::Unit5400 unit;
     unit.channels = {fixture::Channel{}, fixture::Channel{}};
-    FlashLogRun run(fixture::Download5400(Memory({s}), unit), false);
+    FlashLogRun run(fixture::Download5400(Memory({s}), unit), false, {Prompt::Answer::Yes});
+    // Channel 0 has no trace: its event asks, and Yes keeps it with the session.
+    EXPECT_EQ(run.boxes, QStringList{EventBlockErrorText(0, 0)});
     const SessionPtr session = run.Session(1);
     ASSERT_EQ(session->GetGasCount(), 2);
     EXPECT_EQ(session->GetGas(0)->GetAllEventCount(), 1); // channel 1's event on channel 1's trace
     EXPECT_EQ(session->GetGas(1)->GetAllEventCount(), 0); // not on "Temp"
-    EXPECT_EQ(session->GetEventCount(), 1);               // channel 0 has no trace: kept with the session
+    EXPECT_EQ(session->GetEventCount(), 1);
 }
 
 TEST(LogWorker5400, EventOfAChannelBeyondTheGasesAsks)
@@ -214,13 +216,58 @@ TEST(LogWorker5400, EventOfAChannelBeyondTheGasesAsks)
     Session5400 s = Simple(1, 10);
     s.events = {{5, 0, 3}};
     const QByteArray download = fixture::Download5400(Memory({s}));
-    FlashLogRun skip(download, false, {Prompt::Answer::Yes});
-    EXPECT_EQ(skip.messages, (QStringList{kProcessed1, "Finished"}));
-    EXPECT_EQ(skip.boxes, QStringList{EventBlockErrorText(3, 0)});
-    EXPECT_EQ(skip.Session(1)->GetGas(0)->GetAllEventCount(), 0);
+    FlashLogRun keep(download, false, {Prompt::Answer::Yes});
+    EXPECT_EQ(keep.messages, (QStringList{kProcessed1, "Finished"}));
+    EXPECT_EQ(keep.boxes, QStringList{EventBlockErrorText(3, 0)});
+    EXPECT_EQ(keep.Session(1)->GetGas(0)->GetAllEventCount(), 0);
+    EXPECT_EQ(keep.Session(1)->GetEventCount(), 1); // kept with the session
     FlashLogRun fail(download, false, {Prompt::Answer::No});
     EXPECT_EQ(fail.messages, QStringList{"Failed 1"});
     EXPECT_EQ(fail.boxes, (QStringList{EventBlockErrorText(3, 0), FaultySessionsText()}));
+}
+
+TEST(LogWorker5400, EventsOfChannelsWithTracesNeverAskWhateverTheirNumber)
+{
+    // Traces on the first and third channels only; the second is absent, or present but not logged.
+    // Events of the third channel (kind 2, not below the two gases) belong on the second gas.
+    const ChannelWords unlogged{500, 400, 30, 40, 200, 100, 0};
+    for (const bool secondPresent : {false, true}) {
+        SCOPED_TRACE(secondPresent ? "second channel not logged" : "second channel absent");
+        Session5400 s = Simple(1, 10);
+        s.stamp.channels = 3;
+        s.setup = {kLogged, unlogged, kLogged};
+        s.rows = {{1, 2}, {3, 4}, {5, 6}};
+        s.events = {{5, 33, 2}, {6, 0, 0}, {7, 1, 2}};
+        fixture::Unit5400 unit;
+        unit.channels = {fixture::Channel{}, fixture::Channel{secondPresent}, fixture::Channel{}};
+        const Session5400 other = Simple(2, 20);
+        const QByteArray traced = fixture::Download5400(Memory({s, other}), unit);
+
+        FlashLogRun run(traced, false);
+        EXPECT_TRUE(run.boxes.isEmpty());
+        ASSERT_EQ(run.log->GetSessionCount(), 2);
+        const SessionPtr session = run.Session(1);
+        ASSERT_EQ(session->GetGasCount(), 2);
+        ASSERT_EQ(session->GetGas(1)->GetAllEventCount(), 2);
+        EXPECT_EQ(session->GetGas(1)->GetEvent(0)->GetType(), 2);
+        EXPECT_EQ(session->GetGas(0)->GetAllEventCount(), 1);
+        EXPECT_EQ(session->GetEventCount(), 0);
+
+        // An event of the second channel, which has no trace, asks once.
+        s.events.push_back({8, 1, 1});
+        const QByteArray untraced = fixture::Download5400(Memory({s, other}), unit);
+        FlashLogRun keep(untraced, false, {Prompt::Answer::Yes});
+        EXPECT_EQ(keep.boxes, QStringList{EventBlockErrorText(1, 1)});
+        ASSERT_EQ(keep.log->GetSessionCount(), 2);
+        EXPECT_EQ(keep.Session(1)->GetEventCount(), 1); // kept as a session event
+        EXPECT_EQ(keep.Session(1)->GetGas(1)->GetAllEventCount(), 2);
+
+        FlashLogRun fail(untraced, false, {Prompt::Answer::No});
+        EXPECT_EQ(fail.boxes, (QStringList{EventBlockErrorText(1, 1), FaultySessionsText()}));
+        EXPECT_EQ(fail.messages, (QStringList{kProcessed1, "Finished"})); // that session only
+        ASSERT_EQ(fail.log->GetSessionCount(), 1);
+        EXPECT_EQ(fail.Session(1)->GetGas(0)->GetReadings()->front(), 20);
+    }
 }
 
 TEST(LogWorker5400, UserInformationOf128BytesWithoutNul)

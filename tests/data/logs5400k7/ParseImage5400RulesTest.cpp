@@ -78,6 +78,21 @@ TEST(FlashParseRules, ChannelEventsStayOnTheirChannel)
         EXPECT_EQ(ChannelEventGasIndex(channels, c.kind, c.code), c.gas) << c.kind << "/" << c.code;
 }
 
+TEST(FlashParseRules, WhichChannelEventsAsk)
+{
+    // Traces on channels 0 and 2 (gases 0 and 1), none on channel 1; then a "Temp" gas: 3 gases.
+    const std::vector<ChannelTraces> channels{{0, 1}, {-1, 0}, {1, 1}};
+    const struct
+    {
+        int kind, family;
+        bool asks;
+    } cases[] = {{0, 6, false}, {2, 6, false}, {1, 6, true},  {3, 6, true}, {5, 6, true},
+                 {0, 7, false}, {2, 7, false}, {1, 7, false}, {3, 7, true}, {5, 7, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChannelEventAsks(channels, 3, c.kind, c.family), c.asks)
+            << c.kind << " family " << c.family;
+}
+
 TEST(FlashParseRules, K7SerialNumberFromTheHardwareDate)
 {
     OleDateTime march2019;

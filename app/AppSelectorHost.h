@@ -1,0 +1,28 @@
+#pragma once
+// The application's answers to the session selector (SelectorHost): the main frame's comms object,
+// download buffer, help topic, toolbar and Close All, the page switches and the language font.
+
+#include "sessions/SelectorHost.h"
+
+class CTrelvixApp;
+
+class AppSelectorHost final : public SelectorHost
+{
+public:
+    explicit AppSelectorHost(CTrelvixApp& app) : m_app(app) {}
+
+    QWidget* MainWindow() override;
+    QString SerialNumberText() override;
+    void ShowSelectorPage() override;
+    void ShowGraphPage() override;
+    void ShowStartPage() override;
+    void CloseAllWindows() override;
+    CCommsBase* Comms() override;
+    boost::shared_ptr<QByteArray> DownloadBuffer() override;
+    void SetHelpTopic(int topic) override;
+    void LoadMainToolBar(int resourceId) override;
+    void ApplyLanguageFont(QWidget* window) override;
+
+private:
+    CTrelvixApp& m_app;
+};

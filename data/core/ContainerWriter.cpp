@@ -1,0 +1,138 @@
+#include "data/core/ContainerWriter.h"
+
+#include <limits>
+
+#include <QSaveFile>
+
+#include "platform/ByteWriter.h"
+
+namespace {
+
+constexpr std::uint64_t kHeaderSize = 8; // marker, version, kind, N
+constexpr std::uint64_t kEntrySize = 16; // name offset, name length, data offset, data length
+constexpr std::uint8_t kMarker = 0xFF;
+
+QByteArray NameBytes(const QString& name)
+{
+    QByteArray bytes(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        bytes[i] = char(name[i].unicode() & 0xFF); // the low 8 bits of each UTF-16 unit
+    return bytes;
+}
+
+} // namespace
+
+void ContainerWriter::AddBlock(const QString& name, const QByteArray& bytes)
+{
+    Entry e;
+    e.name = NameBytes(name);
+    e.size = std::uint64_t(bytes.size());
+    e.bytes = bytes;
+    m_entries.push_back(std::move(e));
+}
+
+void ContainerWriter::AddBlock(const QString& name, ContainerWriter container)
+{
+    Entry e;
+    e.name = NameBytes(name);
+    e.size = container.Size();
+    e.nested = std::make_shared<const ContainerWriter>(std::move(container));
+    m_entries.push_back(std::move(e));
+}
+
+void ContainerWriter::AddBlock(const QString& name, std::uint64_t size, Producer produce)
+{
+    Entry e;
+    e.name = NameBytes(name);
+    e.size = size;
+    e.produce = std::move(produce);
+    m_entries.push_back(std::move(e));
+}
+
+std::uint64_t ContainerWriter::Size() const
+{
+    std::uint64_t total = kHeaderSize + kEntrySize * m_entries.size();
+    for (const Entry& e : m_entries)
+        total += std::uint64_t(e.name.size()) + e.size;
+    return total;
+}
+
+bool ContainerWriter::Fits() const
+{
+    // Every offset and length is at most the total size.
+    return Size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+bool ContainerWriter::WriteEntry(const Entry& e, ByteSink& sink) const
+{
+    const std::size_t before = sink.Written();
+    bool ok = true;
+    if (e.nested)
+        ok = e.nested->WriteTo(sink);
+    else if (e.produce)
+        ok = e.produce(sink);
+    else
+        ok = sink.Write(e.bytes.constData(), std::size_t(e.bytes.size()));
+    return ok && !sink.Failed() && sink.Written() - before == e.size;
+}
+
+bool ContainerWriter::WriteTo(ByteSink& sink) const
+{
+    if (!Fits())
+        return false;
+    // Header and directory: the blocks lie back to back after the directory, name then data.
+    const std::size_t n = m_entries.size();
+    ByteWriter header(std::size_t(kHeaderSize + kEntrySize * n));
+    header.u8(kMarker);
+    header.u8(m_version);
+    header.u16(std::uint16_t(m_kind));
+    header.u32(std::uint32_t(n));
+    std::uint64_t at = kHeaderSize + kEntrySize * n;
+    for (const Entry& e : m_entries) {
+        header.u32(std::uint32_t(at));            // name offset
+        header.u32(std::uint32_t(e.name.size())); // name length, characters = bytes
+        at += std::uint64_t(e.name.size());
+        header.u32(std::uint32_t(at));     // data offset
+        header.u32(std::uint32_t(e.size)); // data length
+        at += e.size;
+    }
+    if (!sink.Write(header.data().constData(), header.size()))
+        return false;
+    for (const Entry& e : m_entries)
+        if (!sink.Write(e.name.constData(), std::size_t(e.name.size())) || !WriteEntry(e, sink))
+            return false;
+    return true;
+}
+
+bool ContainerWriter::Write(QByteArray& out) const
+{
+    const std::uint64_t size = Size();
+    if (!Fits() || size > std::uint64_t(std::numeric_limits<qsizetype>::max())) {
+        out.clear();
+        return false;
+    }
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized); // every byte is written below
+    MemorySink sink(bytes.data(), std::size_t(size));
+    if (!WriteTo(sink) || sink.Written() != size) {
+        out.clear();
+        return false;
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+bool ContainerWriter::SaveFile(const QString& path) const
+{
+    if (!Fits())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    DeviceSink sink(file);
+    if (!WriteTo(sink)) {
+        file.cancelWriting();
+        file.commit(); // discards the temporary file
+        return false;
+    }
+    return file.commit(); // flushes, then renames over the old file
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The session file (.qrg) as the session window and the session selector write it: an outer
+// named-block container whose version byte is the session's device code and whose kind word is 2 (the
+// layouts the session storage writes: 12-byte events, the 119-byte unit record), holding in this order
+// "SessionDataBlock" (the inner session container, Session::StorageWriter), "GraphDataBlock" (the graph
+// state as it stands, when the writer has one) and "SessionQuickInfoBlock" (Session::WriteQuickInfo).
+//
+// The file is written in one pass: the readings go from each gas's word array straight into the file,
+// with no copy of the container in memory.
+
+#include <cstdint>
+
+#include <QByteArray>
+#include <QString>
+
+#include "data/core/ContainerWriter.h"
+#include "data/model/Session.h"
+
+constexpr int kSessionFileKind = 2;
+
+// The session file's container; `graphData` null leaves out "GraphDataBlock". The writer shares the
+// session's readings: write it before the session changes.
+ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCode,
+                                  const QByteArray* graphData = nullptr);
+
+// Writes the session file to `path` through a temporary file renamed over it once complete
+// (ContainerWriter::SaveFile); false, with the old file untouched, when it cannot be written.
+bool SaveSessionFile(const Session& session, std::uint8_t deviceCode, const QString& path,
+                     const QByteArray* graphData = nullptr);

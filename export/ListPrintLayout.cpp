@@ -1,0 +1,151 @@
+#include "export/ListPrintLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QStringList>
+
+#include "tables/Translation.h"
+
+namespace ListPrintLayout {
+
+int RowsPerPage(int areaHeight, int rowHeight, int headerBand, int footerTextHeight)
+{
+    const int pitch = std::max(1, rowHeight + 1);
+    const int rows = (areaHeight - rowHeight - headerBand - footerTextHeight) / pitch;
+    return std::max(1, rows);
+}
+
+int PageCount(int rows, int rowsPerPage)
+{
+    rowsPerPage = std::max(1, rowsPerPage);
+    if (rows <= 0)
+        return 1;
+    return std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
+}
+
+std::vector<int> ColumnEdges(const std::vector<int>& widths, int areaWidth)
+{
+    std::vector<int> edges(widths.size() + 1, 0);
+    long long total = 0;
+    for (int w : widths)
+        total += std::max(0, w);
+    const int n = int(widths.size());
+    long long sum = 0;
+    for (int i = 0; i < n; ++i) {
+        if (total <= 0) {
+            edges[i + 1] = int((long long)areaWidth * (i + 1) / n);
+            continue;
+        }
+        sum += std::max(0, widths[i]);
+        edges[i + 1] = int(double(sum) * (double(areaWidth) / double(total)));
+    }
+    return edges;
+}
+
+PageRun PageRange(int fromPage, int toPage, int minPage, int maxPage)
+{
+    maxPage = std::max(maxPage, minPage);
+    PageRun run;
+    const int end = std::clamp(toPage, minPage, maxPage);
+    run.start = std::clamp(fromPage, minPage, maxPage);
+    run.step = end < run.start ? -1 : 1;
+    run.stop = end == kUnknownPageCount ? kUnknownPageCount : end + run.step;
+    run.count = std::abs(run.stop - run.start);
+    return run;
+}
+
+bool ContinuePrinting(int maxPage, int currentPage)
+{
+    return maxPage != kUnknownPageCount || currentPage == 1;
+}
+
+QString PercentText(int pagesDone, int pageCount)
+{
+    const int percent = pageCount > 0 ? 100 * pagesDone / pageCount : 0;
+    return QStringLiteral("%1 %").arg(percent);
+}
+
+QString TimeLeftText(int pageCount, int pagesDone, unsigned averageMs)
+{
+    const unsigned pagesLeft = unsigned(std::max(0, pageCount - pagesDone + 1));
+    const unsigned seconds = unsigned((unsigned long long)pagesLeft * averageMs / 1000u);
+    if (seconds > 60) {
+        return QStringLiteral("%1 %2, %3 %4")
+            .arg(seconds / 60)
+            .arg(TranslateText(QStringLiteral("Minutes")))
+            .arg(seconds % 60)
+            .arg(TranslateText(QStringLiteral("Seconds")));
+    }
+    if (pageCount > 1)
+        return seconds == 0 ? QStringLiteral("??") : QStringLiteral("%1 seconds").arg(seconds);
+    return QString();
+}
+
+PageRows RowsOfPage(int page, int rowsPerPage, int rowsToPrint)
+{
+    rowsPerPage = std::max(1, rowsPerPage);
+    PageRows r;
+    r.first = (page - 1) * rowsPerPage;
+    r.end = std::min(page * rowsPerPage, rowsToPrint);
+    return r;
+}
+
+PageLists ListsOfPage(const PageRows& rows, int firstCount, bool hasSecond)
+{
+    PageLists p;
+    p.end = rows.end;
+    if (!hasSecond)
+        return p;
+    if (rows.first > firstCount) {
+        p.titleList = 1;
+        return p;
+    }
+    if (firstCount < rows.end) {
+        p.switchesHere = true;
+        p.end = rows.end - kSecondListSlots;
+    }
+    return p;
+}
+
+RowPlace PlaceOfRow(int globalRow, int pageFirstRow, int firstCount, bool hasSecond)
+{
+    if (!hasSecond || (pageFirstRow <= firstCount && globalRow < firstCount))
+        return {0, globalRow};
+    if (pageFirstRow <= firstCount)
+        return {1, globalRow - firstCount};
+    return {1, globalRow - firstCount - kSecondListSlots};
+}
+
+int MillimetresToDevice(int millimetres, int dotsPerInch)
+{
+    return int(double(millimetres) * double(dotsPerInch) / 25.4 + 0.5);
+}
+
+QString FillTemplate(const QString& pattern, const QStringList& values)
+{
+    QString out;
+    int next = 0;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar k = pattern[i + 1];
+            if (k == QLatin1Char('%')) {
+                out += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if (k == QLatin1Char('d') || k == QLatin1Char('s')) {
+                if (next < values.size())
+                    out += values[next];
+                ++next;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace ListPrintLayout

@@ -1,0 +1,201 @@
+#include "export/SessionDetails.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "controls/ControlId.h"
+#include "export/ExportHost.h"
+#include "export/ListCtrlPrint.h"
+#include "export/ReportTextWalker.h"
+#include "platform/Profile.h"
+#include "tables/Translation.h"
+
+namespace {
+
+const QString kPrefsSection = QStringLiteral("Main Graph Prefs");
+const QString kScreenOnlyEntry = QStringLiteral("Show Session Information for entire screen");
+const QString kMarker = QStringLiteral("*LOGGED*");
+constexpr int kFixedColumn = 400; // upper list column 1
+constexpr int kLowerColumn = 200; // lower list columns 1 and 2, and any further column
+
+QTableView* MakeHiddenList(QWidget* parent, int id, QStandardItemModel*& model)
+{
+    auto* view = new QTableView(parent);
+    SetControlId(view, id);
+    model = new QStandardItemModel(view);
+    view->setModel(model);
+    view->setShowGrid(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFixedWidth(CSessionDetails::kListWidth);
+    view->hide();
+    return view;
+}
+
+// Columns with empty titles, left-aligned: column 0 takes the list's width less the fixed columns.
+void SetColumns(QTableView* view, QStandardItemModel* model, int fixedColumns, int fixedWidth)
+{
+    model->setColumnCount(1 + fixedColumns);
+    for (int c = 0; c <= fixedColumns; ++c) {
+        model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
+        model->setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    }
+    view->horizontalHeader()->resizeSection(0, CSessionDetails::kListWidth - kFixedColumn);
+    for (int c = 1; c <= fixedColumns; ++c)
+        view->horizontalHeader()->resizeSection(c, fixedWidth);
+}
+
+void PutRows(QTableView* view, QStandardItemModel* model, const QList<QStringList>& rows)
+{
+    model->setRowCount(0);
+    // A line with more cells than the list has columns widens the list, so no text is dropped.
+    int columns = model->columnCount();
+    for (const QStringList& r : rows)
+        columns = std::max(columns, int(r.size()));
+    for (int c = model->columnCount(); c < columns; ++c) {
+        model->setColumnCount(c + 1);
+        model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
+        view->horizontalHeader()->resizeSection(c, kLowerColumn);
+    }
+    model->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            model->setItem(r, c, new QStandardItem(rows[r][c]));
+    }
+}
+
+} // namespace
+
+QString CSessionDetails::ScreenOnlyCaption(int languageNumber)
+{
+    switch (languageNumber) {
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+        return QStringLiteral("Show Screen Data Only");
+    case 2:
+        return QStringLiteral("Nur Bildschirmdaten zeigen");
+    case 3:
+        return QStringLiteral("Seulement Ecran Donnée");
+    case 6:
+        return QStringLiteral("Mostrar datos en la pantalla solamente");
+    default:
+        return QStringLiteral("Show Screen Data only"); // the dialog's own caption
+    }
+}
+
+CSessionDetails::CSessionDetails(QWidget* parent) : QDialog(parent)
+{
+    SetControlId(this, kDialogId);
+    setWindowTitle(QStringLiteral("Session Details"));
+
+    m_edit = new QPlainTextEdit(this);
+    SetControlId(m_edit, kTextId);
+    m_edit->setReadOnly(true);
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setMinimumSize(620, 440);
+    m_edit->setTabStopDistance(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
+    m_checkBox = new QCheckBox(QStringLiteral("Show Screen Data only"), this);
+    SetControlId(m_checkBox, kScreenOnlyId);
+    m_print = new QPushButton(QStringLiteral("Print"), this);
+    SetControlId(m_print, kPrintId);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(m_ok, kOkId);
+    m_ok->setDefault(true);
+    m_upper = MakeHiddenList(this, kUpperListId, m_upperModel);
+    m_lower = MakeHiddenList(this, kLowerListId, m_lowerModel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_checkBox);
+    buttons->addStretch(1);
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit, 1);
+    layout->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &CSessionDetails::accept);
+    connect(m_print, &QPushButton::clicked, this, &CSessionDetails::OnPrint);
+    connect(m_checkBox, &QCheckBox::clicked, this, &CSessionDetails::OnScreenOnly);
+}
+
+CSessionDetails::~CSessionDetails() = default;
+
+void CSessionDetails::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CSessionDetails::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    ExportHost::current().ApplyLanguageFont(this);
+    m_print->setText(TranslateText(QStringLiteral("Print")));
+    m_ok->setText(TranslateText(QStringLiteral("OK")));
+    setWindowTitle(TranslateText(QStringLiteral("Session Details")));
+    const int language =
+        Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+    m_checkBox->setText(TranslateText(ScreenOnlyCaption(language)));
+
+    m_check = Profile::GetInt(kPrefsSection, kScreenOnlyEntry, 0);
+    m_checkBox->setChecked(m_check != 0);
+    ExportHost::current().SetHelpTopic(kHelpTopic);
+    ChooseText();
+    SetColumns(m_upper, m_upperModel, 1, kFixedColumn);
+    SetColumns(m_lower, m_lowerModel, 2, kLowerColumn);
+    FillLists();
+    m_edit->setPlainText(m_shown);
+}
+
+void CSessionDetails::ChooseText()
+{
+    m_shown = m_check ? m_screenDataText : m_entireSessionText;
+}
+
+void CSessionDetails::FillLists()
+{
+    ReportTextOptions options;
+    options.marker = kMarker;
+    const ReportTables tables = WalkReportText(m_shown, options);
+    m_shown = tables.text;
+    PutRows(m_upper, m_upperModel, tables.upper);
+    PutRows(m_lower, m_lowerModel, tables.lower);
+}
+
+void CSessionDetails::OnScreenOnly()
+{
+    m_check = m_checkBox->isChecked() ? 1 : 0;
+    ChooseText();
+    FillLists();
+    m_edit->setPlainText(m_shown);
+}
+
+void CSessionDetails::accept()
+{
+    m_check = m_checkBox->isChecked() ? 1 : 0;
+    Profile::WriteInt(kPrefsSection, kScreenOnlyEntry, m_check);
+    QDialog::accept();
+}
+
+void CSessionDetails::OnPrint()
+{
+    OnInitDialog();
+    CListCtrlPrint job;
+    job.m_parent = this;
+    job.m_title = QStringLiteral("Session Details");
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = m_upper;
+    job.m_secondList = m_lower;
+    job.m_rowCount = m_lowerModel->rowCount() + m_upperModel->rowCount() + 4;
+    job.OnFilePrint();
+}

@@ -1,0 +1,681 @@
+#include "export/SessionInfoText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <QLocale>
+
+#include "comms/LinkNames.h"
+#include "data/model/ModelTime.h"
+#include "export/ExportHost.h"
+#include "export/SessionDetails.h"
+#include "platform/Profile.h"
+#include "tables/Translation.h"
+
+namespace SessionInfo {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString TAB = QStringLiteral("\t");
+
+QString T(const char* text)
+{
+    return TranslateText(QString::fromUtf8(text));
+}
+
+int LanguageNumber()
+{
+    return Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+}
+
+// The session document's view of a gas (the rules of its accessors).
+struct GasFacts
+{
+    explicit GasFacts(const Gas& g) : gas(g) {}
+    const Gas& gas;
+    bool noSensor() const { return gas.IsNoSensor(); }
+    int family() const { return gas.GetFamily(); }
+    int places() const { return gas.GetDecimalPlaces(); }
+    int type() const { return gas.GetDataType(); }
+    QString shortName() const
+    {
+        return family() == 4 && noSensor() ? QStringLiteral("Temperature") : gas.GetUnitsText();
+    }
+    QString name() const { return family() == 4 && noSensor() ? QString() : gas.GetName(); }
+    float scaled(std::uint16_t level) const
+    {
+        float v = float(level);
+        for (int p = 0; p < places(); ++p)
+            v /= 10.0f;
+        return v;
+    }
+    float highNonLatching() const { return scaled(gas.GetHighNonLatchingAlarm()); }
+    float highLatching() const { return scaled(gas.GetHighLatchingAlarm()); }
+    float lowNonLatching() const
+    {
+        return type() == 4 || type() == 5 ? 0.0f : scaled(gas.GetLowNonLatchingAlarm());
+    }
+    float lowLatching() const { return scaled(gas.GetLowLatchingAlarm()); }
+    float stel() const { return type() == 4 ? scaled(gas.GetLowNonLatchingAlarm()) : 0.0f; }
+    float twa() const { return type() == 5 ? scaled(gas.GetLowNonLatchingAlarm()) : 0.0f; }
+};
+
+bool MixedGases(const Session& s)
+{
+    const int n = s.GetGasCount();
+    for (int i = 0; i < n; ++i) {
+        const GasFacts a(*s.GetGas(i));
+        for (int j = i + 1; j < n; ++j) {
+            const GasFacts b(*s.GetGas(j));
+            if (a.gas.GetOriginText() != b.gas.GetOriginText())
+                return true;
+            if (a.shortName() == b.shortName() && a.type() == b.type())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Before(const OleDateTime& a, const OleDateTime& b)
+{
+    return a.value() < b.value() - ModelTime::kHalfSecondDays;
+}
+
+// Inside [start, end], equal within half a second.
+bool InRange(const OleDateTime& t, const OleDateTime& start, const OleDateTime& end)
+{
+    return !Before(t, start) && !Before(end, t);
+}
+
+QString Units(const SessionInfoWindow& w, int code)
+{
+    return code >= 0 && code < w.unitsTexts.size() ? w.unitsTexts[code] : QString();
+}
+
+QString NoLineBreaks(QString text)
+{
+    return text.replace(CRLF, QStringLiteral(" "));
+}
+
+struct Statistics
+{
+    bool defined = true;
+    double average = 0.0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double percent = 0.0;
+};
+
+// Statistics of the first trace: over the zoom window's readings, or the window's whole-session sums.
+Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, const SessionInfoWindow& w,
+                                bool zoomed)
+{
+    Statistics st;
+    const SessionInfoTrace& trace = w.traces.front();
+    const GasPtr gasPtr = s.GetGas(trace.gasIndex);
+    const Gas& gas = *gasPtr;
+    if (!zoomed) {
+        const int count = gas.IsJoined() ? gas.GetJoinedSampleCount() : gas.GetReadingCount();
+        st.defined = count > 0;
+        st.average = count > 0 ? w.wholeSessionSum / count : 0.0;
+        st.percent = w.wholeSessionPercent;
+        st.minimum = trace.minimum;
+        st.maximum = trace.maximum;
+        return st;
+    }
+    OleDateTime start(std::max(trace.zoomXMin, gas.GetStartTime().value()));
+    OleDateTime end(std::min(trace.zoomXMax, gas.GetEndTime().value()));
+    source.SetStatisticsWindow(start, end);
+    const int i0 = gas.TimeToIndex(start);
+    const int i1 = gas.TimeToIndex(end);
+    const ReadingsPtr readings = trace.readings ? trace.readings : gas.GetReadings();
+    const int stored = readings ? int(readings->size()) : 0;
+    const double divisor = gas.GetDisplayDivisor() > 0 ? gas.GetDisplayDivisor() : 1;
+    int n = 0;
+    int above = 0;
+    double sum = 0.0;
+    for (int k = std::max(0, i0); k < std::min(i1, stored); ++k) {
+        // The gap marker and its two jump words are no readings.
+        if ((*readings)[k] == Gas::kMarkerWord) {
+            k += 2;
+            continue;
+        }
+        const double v = double(std::int16_t((*readings)[k])) / divisor;
+        if (n == 0) {
+            st.minimum = v;
+            st.maximum = v;
+        }
+        st.minimum = std::min(st.minimum, v);
+        st.maximum = std::max(st.maximum, v);
+        sum += v;
+        if (v > w.gasActionLevel)
+            ++above;
+        ++n;
+    }
+    st.defined = n > 0;
+    if (n > 0) {
+        st.average = sum / n;
+        st.percent = 100.0 * above / n;
+    }
+    return st;
+}
+
+QString GasLabel(const GasFacts& g)
+{
+    switch (g.type()) {
+    case 4:
+        return g.shortName() + QStringLiteral(" - STEL\t");
+    case 5:
+        return g.shortName() + QStringLiteral(" - TWA\t");
+    default:
+        return g.shortName() + QStringLiteral("\t\t");
+    }
+}
+
+QString DataTypeText(const GasFacts& g)
+{
+    switch (g.type()) {
+    case 4:
+        return g.shortName() + QStringLiteral(" - STEL\t");
+    case 5:
+        return g.shortName() + QStringLiteral(" - TWA\t");
+    case 0:
+        return g.shortName() + QStringLiteral(" - ") + T("Instantaneous");
+    case 1:
+        return g.shortName() + QStringLiteral(" - ") + T("Peak High");
+    case 2:
+        return g.shortName() + QStringLiteral(" - ") + T("Peak Low");
+    case 3:
+        return g.shortName() + QStringLiteral(" - ") + T("Average");
+    default:
+        return g.shortName() + QStringLiteral(" - ");
+    }
+}
+
+int SessionModel(int family)
+{
+    if (family != 7)
+        return 0;
+    return LinkModel(LinkNames::LinkNameInUse(), LinkNames::LinkOverIrDA() != 0);
+}
+
+void InstrumentDetails(QString& out, const Session& s, int family, int device, int model)
+{
+    const GasPtr gas0 = s.GetGas(0);
+    const bool joined = gas0->IsJoined();
+    out += T("-INSTRUMENT DETAILS-") + CRLF + CRLF;
+    out += T("Instrument Name:") + TAB + s.GetInstrumentName() + CRLF;
+    out += T("Instrument Type") + QStringLiteral(":\t");
+    const QStringList& codes = s.GetJoinedPartDeviceCodes();
+    if (joined) {
+        for (const QString& code : codes)
+            out += T("Quorel Logger") + QStringLiteral(" - ") +
+                   (code == QStringLiteral("140") ? T("Type K7/Tlm") : T("Type A-D"));
+    } else {
+        out += TypeText(family, device, model);
+    }
+    out += CRLF;
+    if (joined) {
+        out += T("Serial Numbers") + QStringLiteral(":\r\n");
+        const std::vector<std::uint32_t>& serials = s.GetJoinedPartSerials();
+        for (int p = 0; p < codes.size(); ++p) {
+            out += codes[p] == QStringLiteral("140") ? QStringLiteral("Quorel Type K7/Tlm")
+                                                     : QStringLiteral("Quorel Type A-D");
+            out += CRLF;
+            const std::uint32_t serial = p < int(serials.size()) ? serials[p] : 0;
+            out += SerialText(family, device, model, serial, true) + CRLF;
+        }
+    } else {
+        out += T("Serial Number") + QStringLiteral(":") +
+               SerialText(family, device, model, s.GetSerialNumber(), false) + CRLF;
+        const double firmware = double(float(s.GetFirmwareVersion()) / 100.0f);
+        out +=
+            T("Firmware Version:") + TAB +
+            (family == 4 || family == 6 || family == 7 ? Number(firmware, 2) : Number(firmware * 10.0, 1)) +
+            CRLF;
+        const OleDateTime calibrated = s.GetCalibrationDate();
+        const bool unknown = !calibrated.isValid() || calibrated.toQDateTime().date().year() == 2222;
+        out += T("Last Calibrated") + QStringLiteral(":\t") +
+               (unknown ? T("Unknown") : DateText(calibrated)) + CRLF;
+    }
+    out += CRLF + CRLF;
+}
+
+} // namespace
+
+QString Number(double value, int places, int width)
+{
+    char buffer[512];
+    places = std::clamp(places, 0, 20);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    QString text = QString::fromLatin1(buffer, r.ptr - buffer);
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), point);
+    if (text.size() < width)
+        text = QString(width - text.size(), QLatin1Char(' ')) + text;
+    return text;
+}
+
+QString DateText(const OleDateTime& t)
+{
+    return QLocale().toString(t.toQDateTime().date(), QLocale::ShortFormat);
+}
+
+QString TimeText(const OleDateTime& t)
+{
+    // The long time form without the time zone: the time with seconds.
+    QString pattern = QLocale().timeFormat(QLocale::LongFormat);
+    pattern.remove(QLatin1Char('t'));
+    return QLocale().toString(t.toQDateTime().time(), pattern.trimmed());
+}
+
+QString DateTimeText(const OleDateTime& t)
+{
+    return DateText(t) + QStringLiteral(" ") + TimeText(t);
+}
+
+QString DurationText(const OleDateTimeSpan& span)
+{
+    const long long total = std::llround(span.days() * 86400.0);
+    if (total <= 0)
+        return QString();
+    const long long days = total / 86400;
+    const int hours = int(total % 86400 / 3600);
+    const int minutes = int(total % 3600 / 60);
+    const int seconds = int(total % 60);
+    const auto part = [](long long n, const char* one, const char* many) {
+        return QStringLiteral("%1 ").arg(n) + T(n == 1 ? one : many) + QStringLiteral(" ");
+    };
+    QString out;
+    if (days > 0)
+        out += part(days, "day", "days");
+    if (days > 0 || hours > 0)
+        out += part(hours, "hour", "hours");
+    if (days > 0 || hours > 0 || minutes > 0)
+        out += part(minutes, "minute", "minutes");
+    out += part(seconds, "second", "seconds");
+    return out;
+}
+
+QString TypeText(int family, int deviceCode, int model)
+{
+    const QString logger = T("Quorel Logger") + QStringLiteral(" - ");
+    switch (family) {
+    case 1:
+        return logger + T("Type A");
+    case 2:
+        switch (deviceCode) {
+        case 128:
+            return logger + T("Type B");
+        case 129:
+            return T("Quorel Detector") + QStringLiteral(" - ") + T("Type B");
+        case 130:
+            return T("Quorel Monitor") + QStringLiteral(" - ") + T("Type B");
+        case 131:
+            return T("Quorel Monitor SS") + QStringLiteral(" - ") + T("Type B");
+        case 133:
+            return T("Quorel Low Range") + QStringLiteral(" - ") + T("Type D");
+        default:
+            return QString();
+        }
+    case 3:
+        return T("Type C");
+    case 4:
+        return T("Quorel 5300");
+    case 6:
+        return T("Quorel 5400");
+    case 7:
+        switch (model) {
+        case 1:
+            return T("Quorel Type K7");
+        case 2:
+            return T("Quorel Type Tlm");
+        case 3:
+            return T("Quorel Type Tlm Low Range");
+        default:
+            return QString();
+        }
+    default:
+        return T("Unknown");
+    }
+}
+
+QString SerialText(int family, int deviceCode, int model, std::uint64_t serial, bool joinedPart)
+{
+    // "%d" and "%08d" take the low 32 bits of the number.
+    const std::uint32_t low = std::uint32_t(serial);
+    const QString d = QString::number(low);
+    const QString d8 = QStringLiteral("%1").arg(low, 8, 10, QLatin1Char('0'));
+    switch (family) {
+    case 1:
+        return QStringLiteral("\tQR") + d8;
+    case 2:
+        switch (deviceCode) {
+        case 128:
+            return QStringLiteral("\tQR") + d;
+        case 129:
+            return QStringLiteral("\tQD") + d;
+        case 130:
+            return QStringLiteral("\tQM") + d;
+        case 131:
+            return QStringLiteral("\tQS") + d;
+        case 133:
+            return QStringLiteral("\tQR") + (joinedPart ? d : QString::number(qlonglong(serial)));
+        default:
+            return QString();
+        }
+    case 3:
+        return QStringLiteral("\tQS") + d;
+    case 4:
+        return TAB + d;
+    case 6:
+        return QStringLiteral("\t5400") + QStringLiteral("%1").arg(low, 4, 10, QLatin1Char('0'));
+    case 7:
+        if (joinedPart)
+            return TAB + d8;
+        switch (model) {
+        case 1:
+            return QStringLiteral("\tQuorel Type K7 ") + d8;
+        case 2:
+            return QStringLiteral("\tQuorel Type Tlm ") + d8;
+        case 3:
+            return QStringLiteral("\tQuorel Type NX ") + d8;
+        default:
+            return QString();
+        }
+    default:
+        return T("Unknown");
+    }
+}
+
+int LinkModel(const QString& linkName, bool overIrDA)
+{
+    const QStringList texts =
+        overIrDA ? QStringList{QStringLiteral("Corvelle"), QStringLiteral("Tlm"), QStringLiteral("NX")}
+                 : QStringList{QStringLiteral("QR K7"), QStringLiteral("QR Tlm"), QStringLiteral("QR NX")};
+    for (int i = 0; i < texts.size(); ++i) {
+        if (linkName.compare(texts[i], Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+QString PeakHeading(int languageNumber)
+{
+    switch (languageNumber) {
+    case 2:
+        return T("-SPITZENWERTE-");
+    case 3:
+        return T("-VALEUR PIC-");
+    case 6:
+        return T("-VALORES PICO-");
+    default:
+        return T("-PEAK VALUES-");
+    }
+}
+
+QString BuildText(SessionInfoSource& source, int pass)
+{
+    const SessionPtr sessionPtr = source.GetSession();
+    const SessionInfoWindow w = source.GetWindow();
+    if (!sessionPtr || w.traces.empty())
+        return QString();
+    const Session& s = *sessionPtr;
+    const SessionInfoTrace& first = w.traces.front();
+    const GasPtr gas0 = s.GetGas(0);
+    const int family = gas0->GetFamily();
+    const int device = s.GetTypeByte();
+    const int model = SessionModel(family);
+    const bool mixed = MixedGases(s);
+    const bool joined = gas0->IsJoined();
+    const int language = LanguageNumber();
+    const int gasCount = s.GetGasCount();
+
+    // Range.
+    OleDateTime rangeStart = s.GetStartTime();
+    OleDateTime rangeEnd = s.GetEndTime();
+    bool zoomed = false;
+    if (pass == 0 && first.zoomLevel > 0) {
+        OleDateTime a, b;
+        if (source.GetVisibleRange(a, b)) {
+            zoomed = true;
+            rangeStart = a;
+            rangeEnd = b;
+        }
+    }
+    const Statistics stats = FirstTraceStatistics(source, s, w, zoomed);
+
+    QString out;
+    if (!mixed)
+        InstrumentDetails(out, s, family, device, model);
+
+    // Session details.
+    out += T("-SESSION DETAILS-") + CRLF + CRLF;
+    if (!s.IsModified())
+        out += T("Session No.:") + TAB + s.GetName() + CRLF;
+    out += T("File Name:") +
+           (w.filePath.isEmpty() ? QStringLiteral("\t(") + T("not saved") + QStringLiteral(")")
+                                 : TAB + w.filePath) +
+           CRLF;
+    if (!s.GetUserMessage().isEmpty())
+        out += QStringLiteral("\r\nPocket Trelvix Message:\r\n\"") + s.GetUserMessage() +
+               QStringLiteral("\"\r\n\r\n");
+    if (joined) {
+        out += T("File Origins") + QStringLiteral(":\r\n");
+        for (const QString& origin : s.GetJoinedPartOrigins())
+            out += TAB + origin + CRLF;
+        out += CRLF;
+    } else if (s.IsModified()) {
+        for (int i = 0; i < gasCount; ++i) {
+            const GasFacts g(*s.GetGas(i));
+            const QString name = i < int(w.traces.size()) ? w.traces[i].name : g.name();
+            out += name + (g.noSensor() ? QStringLiteral(": \t") : QStringLiteral(": \t\t")) +
+                   T("Originated from") + QStringLiteral(" ") + g.gas.GetOriginText() + CRLF;
+        }
+    } else {
+        out += T("Parent Log File") + QStringLiteral(":\t") + s.GetParentLogFile() + CRLF;
+    }
+    if (mixed)
+        out += T("Software Version") + QStringLiteral(":\t") + QStringLiteral("1.1.0") + CRLF;
+    else if (s.GetSoftwareVersion().isEmpty())
+        out += T("Software Version") + QStringLiteral(":\t0.1.1 Build 23\r\n");
+    else
+        out += T("Software Version") + QStringLiteral(":\t") + s.GetSoftwareVersion() + CRLF;
+    out += T("Session Name:") + TAB + s.GetDisplayName() + CRLF;
+    if (zoomed) {
+        out += T("Screen Start:") + TAB + DateTimeText(rangeStart) + CRLF;
+        out += T("Screen End:") + TAB + DateTimeText(rangeEnd) + CRLF;
+        out += T("Screen Duration:") + TAB;
+    } else {
+        out += T("Session Start:") + TAB + DateTimeText(s.GetStartTime()) + CRLF;
+        out += T("Session End:") + TAB + DateTimeText(s.GetEndTime()) + CRLF;
+        out += T("Session Duration") + QStringLiteral(":\t");
+    }
+    out += DurationText(OleDateTimeSpan(rangeEnd.value() - rangeStart.value())) + CRLF;
+    if (joined) {
+        const auto& intervals = s.GetJoinedPartIntervals();
+        out += T("Logging Interval:") + CRLF +
+               source.FormatDuration(intervals.empty() ? 0 : intervals.front()) + CRLF;
+    } else {
+        out += T("Logging Interval:") + TAB + source.FormatDuration(gas0->GetLogInterval()) + CRLF;
+    }
+    out += T("Data Types Logged") + QStringLiteral(":\r\n\t\t");
+    for (int i = 0; i < gasCount; ++i) {
+        const GasFacts g(*s.GetGas(i));
+        if (g.noSensor() && g.family() == 4)
+            continue;
+        out += DataTypeText(g) + CRLF + QStringLiteral("\t\t");
+    }
+    out += CRLF;
+
+    // Reading statistics.
+    if (family != 4 && family != 6 && !mixed) {
+        const GasFacts g(*s.GetGas(first.gasIndex));
+        const int places = g.places();
+        const QString units = Units(w, g.gas.GetUnitsCode());
+        const auto value = [&](double v) {
+            return stats.defined ? Number(v, places) + QStringLiteral(" ") + units : QStringLiteral("--");
+        };
+        out += T("-GAS READING STATISTICS-") + CRLF + CRLF;
+        out += T("Average Value") + QStringLiteral(":\t\t") + value(stats.average) + CRLF;
+        out += T("Minimum Value") + QStringLiteral(":\t\t") + value(stats.minimum) + CRLF;
+        out += T("Maximum Value") + QStringLiteral(":\t\t") + value(stats.maximum) + CRLF;
+        if (w.gasActionOn) {
+            const QString percent = stats.defined ? Number(stats.percent, 1, 5) : QStringLiteral("--");
+            const QString level = Number(w.gasActionLevel, places, 5);
+            if (language == 1)
+                out += T("GasActionJP1") + QStringLiteral(" ") + percent + QStringLiteral("% ") +
+                       T("GasActionJP2") + QStringLiteral(" ") + level + units + QStringLiteral(" ") +
+                       T("GasActionJP3");
+            else
+                out += QStringLiteral("Gas Action ") + percent + QStringLiteral("% Over ") + level +
+                       QStringLiteral(" ") + units;
+        } else {
+            out += T("Gas Action") + QStringLiteral(":\t\t") + T("Not Applied");
+        }
+        out += CRLF;
+        out +=
+            T("Sensor Decay Applied") + QStringLiteral(":\t") + (w.sensorDecayOn ? T("Yes") : T("No")) + CRLF;
+        out += T("Negatives Suppressed") +
+               (w.negativeSuppressOn ? QStringLiteral(":\t\t") + T("Yes") : QStringLiteral(":\t") + T("No")) +
+               CRLF;
+        out += CRLF;
+    }
+
+    out += CRLF + QStringLiteral("*LOGGED*");
+    if (mixed)
+        return out;
+
+    // Alarm levels.
+    if (family != 1 && device != 133 && device != 140) {
+        out += T("-ALARM LEVELS-") + CRLF + CRLF;
+        for (int i = 0; i < gasCount; ++i) {
+            const GasFacts g(*s.GetGas(i));
+            if (g.noSensor())
+                continue;
+            const QString label = GasLabel(g);
+            const QString units = Units(w, g.gas.GetUnitsCode());
+            const auto item = [&](float level, const char* kind) {
+                return Number(level, g.places(), 3) + QStringLiteral(" ") + units + QStringLiteral(" (") +
+                       T(kind) + QStringLiteral(")\t");
+            };
+            out += label;
+            const float levels[6] = {g.highNonLatching(), g.highLatching(), g.lowNonLatching(),
+                                     g.lowLatching(),     g.stel(),         g.twa()};
+            if (std::all_of(std::begin(levels), std::end(levels), [](float v) { return v == 0.0f; }))
+                out += T("NONE");
+            if (levels[0] > 0)
+                out += item(levels[0], "High Non-Latching") + TAB;
+            if (levels[1] > 0)
+                out += item(levels[1], "High Latching");
+            if (levels[2] > 0)
+                out += CRLF + label + item(levels[2], "Low Non-Latching") + TAB;
+            if (levels[3] > 0)
+                out += item(levels[3], "Low Latching");
+            if (levels[4] > 0)
+                out += item(levels[4], "STEL Alarm") + TAB;
+            if (levels[5] > 0)
+                out += item(levels[5], "TWA Alarm") + TAB;
+            out += CRLF;
+        }
+        out += CRLF;
+    }
+
+    // Peak values.
+    out += PeakHeading(language) + CRLF + CRLF;
+    for (int i = 0; i < gasCount; ++i) {
+        const GasFacts g(*s.GetGas(i));
+        if (g.noSensor())
+            continue;
+        const QString units = Units(w, g.gas.GetUnitsCode());
+        const bool fromTrace =
+            (g.family() == 1 || device == 133 || device == 140) && i < int(w.traces.size());
+        const double high = fromTrace ? w.traces[i].maximum : g.gas.GetPeakHigh();
+        const OleDateTime highTime = fromTrace ? w.traces[i].maximumTime : g.gas.GetPeakHighTime();
+        out += GasLabel(g) + T("Peak High") + QStringLiteral(":  ") + Number(high, g.places(), 5) +
+               QStringLiteral(" ") + units + QStringLiteral(" \t\t") + DateText(highTime) +
+               QStringLiteral(" ") + TimeText(highTime) + CRLF;
+        const QString name = g.name();
+        if (name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2")) {
+            const OleDateTime lowTime = g.gas.GetPeakLowTime();
+            out += g.shortName() + TAB + (name.size() < 30 ? TAB : QString()) + T("Peak Low") +
+                   QStringLiteral(":  ") + Number(g.gas.GetPeakLow(), g.places(), 5) + QStringLiteral(" ") +
+                   units + QStringLiteral(" \t\t") + DateText(lowTime) + QStringLiteral(" ") +
+                   TimeText(lowTime) + CRLF;
+        }
+    }
+
+    // System events, newest first.
+    const bool extended = ExportHost::current().HasServiceFeature(1);
+    const auto listed = [&](const Event& e) {
+        if (!extended && e.UsesExtendedText())
+            return false;
+        return pass != 0 || InRange(e.GetTime(), rangeStart, rangeEnd);
+    };
+    out += CRLF + CRLF + T("-SYSTEM EVENTS-") + CRLF + CRLF;
+    bool any = false;
+    const std::vector<EventPtr>& events = s.GetEvents();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (!*it || !listed(**it))
+            continue;
+        any = true;
+        out += NoLineBreaks((*it)->GetDescription()) + QStringLiteral("\t\t") +
+               DateTimeText((*it)->GetTime()) + CRLF;
+    }
+    if (InRange(s.GetEndTime(), rangeStart, rangeEnd)) {
+        any = true;
+        out += T("Log Stop") + QStringLiteral("\t\t") + DateTimeText(s.GetEndTime()) + CRLF;
+    }
+    if (!any)
+        out += T("(none)");
+    out += CRLF + CRLF;
+
+    // Gas events, merged by time: an event goes before the first listed one at the same time or later.
+    struct GasEvent
+    {
+        EventPtr event;
+        QString shortName;
+    };
+    std::vector<GasEvent> merged;
+    for (int i = 0; i < gasCount; ++i) {
+        const GasPtr gas = s.GetGas(i);
+        const GasFacts g(*gas);
+        for (int k = 0; k < gas->GetAllEventCount(); ++k) {
+            const EventPtr e = gas->GetEvent(k);
+            if (!e || !listed(*e))
+                continue;
+            auto at = std::find_if(merged.begin(), merged.end(), [&](const GasEvent& m) {
+                return !Before(m.event->GetTime(), e->GetTime());
+            });
+            merged.insert(at, GasEvent{e, g.shortName()});
+        }
+    }
+    out += CRLF + CRLF + CRLF + T("-GAS EVENTS-") + CRLF + CRLF;
+    for (const GasEvent& m : merged)
+        out += m.shortName + QStringLiteral("\t\t") + NoLineBreaks(m.event->GetDescription()) +
+               QStringLiteral("\t\t") + DateTimeText(m.event->GetTime()) + CRLF;
+    if (merged.empty())
+        out += T("(none)") + CRLF + CRLF;
+    return out;
+}
+
+std::unique_ptr<CSessionDetails> MakeDetailsDialog(SessionInfoSource& source, QWidget* parent)
+{
+    if (!source.GetSession() || source.GetWindow().traces.empty())
+        return nullptr;
+    auto dialog = std::make_unique<CSessionDetails>(parent);
+    dialog->m_screenDataText = BuildText(source, 0);
+    dialog->m_entireSessionText = BuildText(source, 1);
+    return dialog;
+}
+
+void OnSessionInfo(SessionInfoSource& source, QWidget* parent)
+{
+    if (auto dialog = MakeDetailsDialog(source, parent))
+        dialog->exec();
+}
+
+} // namespace SessionInfo

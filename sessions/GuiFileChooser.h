@@ -1,0 +1,11 @@
+#pragma once
+// FileChooser on the program's dialogs: Qt's save-file dialog (asks before replacing) and CDirDialog.
+
+#include "sessions/FileChooser.h"
+
+class GuiFileChooser final : public FileChooser
+{
+public:
+    bool SaveFileName(const SaveRequest& request, QString& chosenPath) override;
+    bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) override;
+};

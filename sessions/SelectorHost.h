@@ -1,0 +1,45 @@
+#pragma once
+// What the session selector asks of the application shell. The application implements it and hands
+// it to the selector's template at start-up; tests pass a fake. Every call may be answered "nothing"
+// (null, empty): the selector then does without.
+//
+// Session windows (open, close) go through SessionHost (data/model/SessionHost.h).
+// Thread rule: user-interface thread only.
+
+#include <boost/shared_ptr.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+class CCommsBase;
+class QWidget;
+
+class SelectorHost
+{
+public:
+    virtual ~SelectorHost() = default;
+
+    // The owner of message boxes and dialogs (the main window); may be null.
+    virtual QWidget* MainWindow() = 0;
+    // The connected unit's serial-number text (the main frame's comms object); empty without one.
+    virtual QString SerialNumberText() = 0;
+    // The selector page comes forward.
+    virtual void ShowSelectorPage() = 0;
+
+    // ---- Used by the selector view.
+    // The graph page (the graph windows) comes forward.
+    virtual void ShowGraphPage() {}
+    // The start page comes forward.
+    virtual void ShowStartPage() {}
+    // The main window's Close All command (32839): every graph window is asked to close.
+    virtual void CloseAllWindows() {}
+    // The main frame's comms object; null without one.
+    virtual CCommsBase* Comms() { return nullptr; }
+    // The main frame's buffer that receives a link download.
+    virtual boost::shared_ptr<QByteArray> DownloadBuffer() { return {}; }
+    // The main frame's help topic and main toolbar.
+    virtual void SetHelpTopic(int topic) { (void)topic; }
+    virtual void LoadMainToolBar(int resourceId) { (void)resourceId; }
+    // The program font of the user-interface language on `window` and its children.
+    virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
+};

@@ -1,0 +1,122 @@
+#pragma once
+// CSessionSelector: the session selector page (form 107). A tree-like list of the logs in the selector
+// document, each followed by its sessions and, on request, each session by its gases. Ticked sessions
+// are shown in graph windows (Show Session); unticked ones are closed. It is also the window the comms
+// object and the log parsers report to at the end of a download: it saves the raw file, starts the
+// parser, lists the result and opens sessions as "File"/"Open QEL Options" says.
+//
+// Rows: per list row a child count (m_childCounts: a log row's session rows, a session row's gas rows
+// shown, 0 for a gas row) and the row's object (m_rowObjects: its Log, Session or Gas).
+// A session row's mark means "wanted open" and drives the session's open state (0 closed, 1 to be
+// opened, 2 open, 3 to be closed).
+//
+// Registered messages: "Comms Finished", "Comms Failed", "Log Process Finished" (payload = the Log,
+// which the view takes over), "Log Process Failed" (wParam = code).
+// Shell services go through SelectorHost; session windows through SessionHost.
+// Thread rule: user-interface thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include <QWidget>
+
+#include "data/logs/Log.h"
+#include "platform/RegisteredMessage.h"
+
+class CSessionList;
+class CSessionSelectorDoc;
+class CTitleText;
+class QPushButton;
+class SelectorHost;
+
+class CSessionSelector : public QWidget, public MessageReceiver
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 107;
+    static constexpr int IDC_OPEN = 1519;
+    static constexpr int IDC_CLEAR = 1001;
+    static constexpr int IDC_SHOW = 1006;
+    static constexpr int IDC_JOIN = 1590;
+    static constexpr int IDC_TITLE = 1498;
+    static constexpr int IDC_LIST = 1087;
+    static constexpr int kHelpTopic = 2;
+    static constexpr int kToolBar = 214;
+
+    // One row's object: exactly one of the three is set.
+    struct RowObject
+    {
+        LogPtr log;
+        SessionPtr session;
+        GasPtr gas;
+    };
+
+    CSessionSelector(CSessionSelectorDoc* doc, SelectorHost* host, QWidget* parent = nullptr);
+    ~CSessionSelector() override;
+
+    void OnInitialUpdate();
+    void OnActivateView(bool activate);
+    void UpdateButtonsAndLogMarks();
+
+    // Handlers (public for the frame and for tests).
+    void OnLogProcessFinished(const LogPtr& log);
+    void OnLogProcessFailed(WPARAM_T code);
+    void OnCommsFinished();
+    void OnCommsFailed(WPARAM_T code);
+    void OnShowSession();
+    void OnClearSessionList();
+    void OnOpenButton();
+    void OnMarkChanged(int row, int value);
+    void OnExpandRow(int row, int bits);
+    void OnCollapseRow(int row);
+    void OnListClick();
+    void OnListDoubleClick();
+    void OnSize();
+
+    CSessionList* List() const { return m_list; }
+    CSessionSelectorDoc* Document() const { return m_doc; }
+    const std::vector<std::uint32_t>& ChildCounts() const { return m_childCounts; }
+    const std::vector<RowObject>& RowObjects() const { return m_rowObjects; }
+
+    // Row texts, as pure rules.
+    static QString LogRowText(const Log& log);
+    static QString DateText(const OleDateTime& t);
+    // The number of set bits of a session's error flags.
+    static int ErrorCount(std::uint32_t flags);
+
+    LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
+
+signals:
+    // The Open.... button: the selector's File Open.
+    void fileOpenRequested();
+
+protected:
+    void customEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void insertRow(int row, const QString& text, int icon, int state, int indent, const RowObject& object,
+                   std::uint32_t childCount, const QStringList& columns = {});
+    void removeRow(int row);
+    void InsertSessionRows(int row, const LogPtr& log);
+    void InsertGasRows(int row, const SessionPtr& session);
+    void RemoveChildRows(int row);
+    void openWanted(const SessionPtr& s);
+    // Row marks from the sessions' open states; gas rows and log rows without a source name unmarked.
+    void refreshMarks();
+    bool anyWantedOpen() const;
+    bool anyOpen() const;
+
+    CSessionSelectorDoc* m_doc;
+    SelectorHost* m_host;
+    CTitleText* m_title = nullptr;
+    CSessionList* m_list = nullptr;
+    QPushButton* m_show = nullptr;
+    QPushButton* m_join = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPoint m_showCorner;
+    std::vector<std::uint32_t> m_childCounts;
+    std::vector<RowObject> m_rowObjects;
+    int m_classicOpen = 0;
+};

@@ -1,0 +1,119 @@
+// Session files and the inner session container written in one pass: the same bytes as the writers
+// they replace, read back in place, and saved atomically.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/core/FileMan.h"
+#include "data/model/SessionFile.h"
+#include "tests/data/model/SessionBuilder.h"
+
+namespace {
+
+QByteArray Sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// `gases` gases of `readings` readings each, every word value in use.
+SessionPtr LargeSession(int gases, int readings)
+{
+    SessionPtr s(new Session(1, QStringLiteral("Bench"), 0));
+    s->SetFamily(7);
+    s->SetTypeByte(140);
+    for (int g = 0; g < gases; ++g) {
+        GasPtr gas(new Gas(3, 0, 10, 1000, 0, 0, 0));
+        ReadingsPtr words(new Readings(std::size_t(readings)));
+        for (std::size_t i = 0; i < words->size(); ++i)
+            (*words)[i] = std::uint16_t((i * 31 + std::size_t(g)) & 0xFFFF);
+        gas->SetData(OleDateTime(2024, 1, 1, 0, 0, 0), OleDateTime(2024, 4, 26, 17, 46, 40), words, 1, 7);
+        s->AddGas(gas, 1000);
+    }
+    return s;
+}
+
+QByteArray Container(const SessionPtr& s)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(s->WriteContainer(bytes));
+    return bytes;
+}
+
+} // namespace
+
+TEST(SessionFile, ContainersAreByteForByteThoseOfTheEarlierWriter)
+{
+    // SHA-256 of what the writer that built every block in its own buffer gave for the same sessions.
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        qsizetype size;
+        const char* sha256;
+    } cases[] = {
+        {"2 gases, 3 events", Container(BuildSession()), 3799,
+         "e13452d9a725d8d3bda60ff70c8118a6f545789af36a397b91c9353aa35bff33"},
+        {"no gas", Container(BuildSession(0, 0, 0)), 2103,
+         "b13541fb8b638175d43097bd124e0a1797cd607c66f0f0b15bd4917c75416580"},
+        {"one gas without readings", Container(BuildSession(1, 0, 0)), 2913,
+         "b2aa8077cbf473a187e739238e89157a5e781fb41f0a2fd32f61d4f67acad144"},
+        {"5 gases of 1001 readings", Container(BuildSession(5, 7, 1001)), 16247,
+         "aaa4e77dab48c5a9f98fd3b1531100e5b439be94a93d3acf4808155c6b1fee35"},
+        {"3 gases of 100,000 readings", Container(LargeSession(3, 100000)), 604357,
+         "f48973a7f998e4f87e9e593929daa2a7a63dbbb2b3910fc9c950dce6f7f083ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.bytes.size(), c.size) << c.what;
+        EXPECT_EQ(Sha256(c.bytes), QByteArray(c.sha256)) << c.what;
+    }
+    QByteArray gas;
+    ASSERT_TRUE(BuildSession()->GetGas(1)->SaveToBlock(gas));
+    EXPECT_EQ(Sha256(gas), QByteArray("04b8a60270f1a49dd1f223fdd301dc15d36e3db14d776d0a0a705306de405aaa"));
+}
+
+TEST(SessionFile, LargeSessionReadsBackWordForWord)
+{
+    const SessionPtr s = LargeSession(3, 100001); // an odd count: the blocks lie at odd offsets
+    const QByteArray bytes = Container(s);
+    Session back(0, QString(), 0);
+    ASSERT_TRUE(back.ReadContainer(bytes, 2));
+    ASSERT_EQ(back.GetGasCount(), 3);
+    for (int g = 0; g < 3; ++g)
+        EXPECT_EQ(*back.GetGas(g)->GetReadings(), *s->GetGas(g)->GetReadings()) << g;
+}
+
+TEST(SessionFile, FileHoldsTheSessionGraphAndQuickInfoBlocks)
+{
+    const SessionPtr s = BuildSession(3, 2, 500);
+    const QByteArray graph("graph state");
+    QByteArray quick;
+    s->WriteQuickInfo(quick);
+    for (const QByteArray* graphData : {&graph, static_cast<const QByteArray*>(nullptr)}) {
+        FileMan expected(129);
+        expected.SetKind(2);
+        expected.AddBlock(QStringLiteral("SessionDataBlock"), Container(s));
+        if (graphData)
+            expected.AddBlock(QStringLiteral("GraphDataBlock"), *graphData);
+        expected.AddBlock(QStringLiteral("SessionQuickInfoBlock"), quick);
+        QByteArray expectedBytes;
+        ASSERT_TRUE(expected.Serialize(expectedBytes));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("morning.qrg");
+        ASSERT_TRUE(SaveSessionFile(*s, 129, path, graphData));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_EQ(written, expectedBytes);
+
+        FileMan loaded;
+        ASSERT_TRUE(loaded.Parse(written));
+        Session back(0, QString(), 0);
+        ASSERT_TRUE(
+            back.ReadContainer(*loaded.FindBlockData(QStringLiteral("SessionDataBlock")), loaded.GetKind()));
+        EXPECT_EQ(back.GetGasCount(), 3);
+        EXPECT_EQ(*back.GetGas(2)->GetReadings(), *s->GetGas(2)->GetReadings());
+    }
+}

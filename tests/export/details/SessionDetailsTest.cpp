@@ -1,0 +1,146 @@
+// The session details dialog: the text shown by the profile's choice, the choice written on OK only,
+// the check box caption by language, the two hidden tables split at the marker, and printing them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "controls/ControlId.h"
+#include "export/ExportHost.h"
+#include "export/SessionDetails.h"
+#include "platform/Profile.h"
+#include "tests/export/PdfPrintKit.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Main Graph Prefs");
+const QString kEntry = QStringLiteral("Show Session Information for entire screen");
+
+const QString kEntire = QStringLiteral("-INSTRUMENT DETAILS-\r\n\r\nInstrument Name:\tUnit 7\r\n\r\n"
+                                       "*LOGGED*-ALARM LEVELS-\r\n\r\nCO\t\t35 PPM (High Non-Latching)\t\t"
+                                       "50 PPM (High Latching)\r\n\r\n");
+const QString kScreen = QStringLiteral("-SESSION DETAILS-\r\n\r\nScreen Start:\t01/02/2026 10:00:00\r\n");
+
+class HelpTopicHost : public ExportHost
+{
+public:
+    void SetHelpTopic(int topic) override { this->topic = topic; }
+    int topic = -1;
+};
+
+QStringList Column(const QTableView* view, int column)
+{
+    QStringList out;
+    const auto* model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->data(model->index(r, column)).toString();
+    return out;
+}
+
+class SessionDetailsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Profile::DeleteEntry(kSection, kEntry);
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+        previous = ExportHost::install(&host);
+    }
+    void TearDown() override { ExportHost::install(previous); }
+
+    std::unique_ptr<CSessionDetails> Open()
+    {
+        auto dlg = std::make_unique<CSessionDetails>();
+        dlg->m_entireSessionText = kEntire;
+        dlg->m_screenDataText = kScreen;
+        dlg->show();
+        return dlg;
+    }
+
+    HelpTopicHost host;
+    ExportHost* previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(SessionDetailsTest, TheProfileChoosesTheTextAndOkAloneWritesTheChoice)
+{
+    Profile::WriteInt(kSection, kEntry, 1);
+    auto dlg = Open();
+    auto* box = FindControlAs<QCheckBox>(dlg.get(), CSessionDetails::kScreenOnlyId);
+    auto* edit = FindControlAs<QPlainTextEdit>(dlg.get(), CSessionDetails::kTextId);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(edit->toPlainText(), QString(kScreen).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(host.topic, CSessionDetails::kHelpTopic);
+
+    box->click(); // unticked: the entire-session text, without the marker
+    EXPECT_EQ(dlg->ShownText(), QString(kEntire).remove(QStringLiteral("*LOGGED*")));
+    dlg->reject();
+    EXPECT_EQ(Profile::GetInt(kSection, kEntry, 9), 1); // Cancel or the close box change nothing
+
+    auto again = Open();
+    FindControlAs<QCheckBox>(again.get(), CSessionDetails::kScreenOnlyId)->click();
+    FindControlAs<QPushButton>(again.get(), CSessionDetails::kOkId)->click();
+    EXPECT_EQ(Profile::GetInt(kSection, kEntry, 9), 0);
+}
+
+TEST_F(SessionDetailsTest, CheckBoxCaptionFollowsTheLanguageNumber)
+{
+    struct Case
+    {
+        int language;
+        QString caption;
+    } cases[] = {
+        {0, QStringLiteral("Show Screen Data Only")},
+        {2, QStringLiteral("Nur Bildschirmdaten zeigen")},
+        {3, QStringLiteral("Seulement Ecran Donnée")},
+        {5, QStringLiteral("Show Screen Data Only")},
+        {6, QStringLiteral("Mostrar datos en la pantalla solamente")},
+        {7, QStringLiteral("Show Screen Data only")}, // the dialog's own caption
+    };
+    for (const Case& c : cases) {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), c.language);
+        auto dlg = Open();
+        EXPECT_EQ(FindControlAs<QCheckBox>(dlg.get(), CSessionDetails::kScreenOnlyId)->text(), c.caption)
+            << c.language;
+    }
+}
+
+TEST_F(SessionDetailsTest, TablesSplitAtTheMarkerAndRefillWhenTheChoiceChanges)
+{
+    auto dlg = Open();
+    const QTableView* upper = dlg->UpperList();
+    const QTableView* lower = dlg->LowerList();
+    EXPECT_FALSE(upper->isVisible());
+    EXPECT_EQ(Column(upper, 0), (QStringList{QStringLiteral("-INSTRUMENT DETAILS-"), QString(),
+                                             QStringLiteral("Instrument Name:"), QString()}));
+    EXPECT_EQ(Column(upper, 1).value(2), QStringLiteral("Unit 7"));
+    EXPECT_EQ(Column(lower, 0),
+              (QStringList{QStringLiteral("-ALARM LEVELS-"), QString(), QStringLiteral("CO"), QString()}));
+    EXPECT_EQ(Column(lower, 2).value(2), QStringLiteral("50 PPM (High Latching)"));
+
+    FindControlAs<QCheckBox>(dlg.get(), CSessionDetails::kScreenOnlyId)->click();
+    EXPECT_EQ(upper->model()->rowCount(), 3);
+    EXPECT_EQ(lower->model()->rowCount(), 0); // no marker: the lower table stays empty
+    EXPECT_EQ(Column(upper, 1).value(2), QStringLiteral("01/02/2026 10:00:00"));
+}
+
+TEST_F(SessionDetailsTest, PrintGivesBothTablesUnderTheDialogTitle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("details.pdf"));
+    PdfPrinterSource source(path);
+    auto dlg = Open();
+    FindControlAs<QPushButton>(dlg.get(), CSessionDetails::kPrintId)->click();
+    ASSERT_EQ(PdfPages(path), 1);
+    const QString text = PdfText(path);
+    for (const char* needle : {"Session Details", "Page 1 of 1", "Instrument Name:", "Unit 7",
+                               "-ALARM LEVELS-", "35 PPM (High Non-Latching)", "50 PPM (High Latching)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
+    EXPECT_LT(text.indexOf(QStringLiteral("Unit 7")), text.indexOf(QStringLiteral("-ALARM LEVELS-")));
+    EXPECT_FALSE(text.contains(QStringLiteral("*LOGGED*")));
+}

@@ -1,0 +1,318 @@
+// The session information text of in-memory sessions in a fake graph window: sections by family and
+// mixed gases, the zoomed and whole texts, events inside the range, the gas-event merge order, the
+// alarm items, the worked examples, and the Info command's dialog.
+#include <gtest/gtest.h>
+
+#include "tests/export/info/InfoFixture.h"
+
+#include "export/SessionDetails.h"
+#include "export/SessionInfoText.h"
+
+using namespace SessionInfo;
+
+namespace {
+
+QString Whole(FakeInfoWindow& w)
+{
+    return BuildText(w, 1);
+}
+
+// The line of `text` that starts with `label`, without its line end; empty when there is none.
+QString Line(const QString& text, const QString& label)
+{
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(label))
+            return line;
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST_F(InfoTest, SectionsFollowTheFamilyAndMixedGases)
+{
+    struct Case
+    {
+        const char* name;
+        int family, device;
+        bool instrument, statistics, alarms;
+    } cases[] = {
+        {"Type A", 1, 0, true, true, false},   {"Type B", 2, 128, true, true, true},
+        {"Type D", 2, 133, true, true, false}, {"5300", 4, 0, true, false, true},
+        {"5400", 6, 0, true, false, true},     {"K7", 7, 140, true, true, false},
+    };
+    for (const Case& c : cases) {
+        MakeSession(window, c.family, c.device, {GasSpec()});
+        const QString text = Whole(window);
+        EXPECT_EQ(text.contains(QStringLiteral("-INSTRUMENT DETAILS-")), c.instrument) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("-GAS READING STATISTICS-")), c.statistics) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("-ALARM LEVELS-")), c.alarms) << c.name;
+        for (const char* always :
+             {"-SESSION DETAILS-", "\r\n*LOGGED*", "-PEAK VALUES-", "-SYSTEM EVENTS-", "-GAS EVENTS-"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(always))) << c.name << " " << always;
+    }
+
+    // Two gases from different files: no instrument, the fixed software version, no statistics, and
+    // the text ends at the marker.
+    GasSpec other;
+    other.origin = QStringLiteral("other.qel");
+    MakeSession(window, 2, 128, {GasSpec(), other});
+    const QString mixed = Whole(window);
+    EXPECT_FALSE(mixed.contains(QStringLiteral("-INSTRUMENT DETAILS-")));
+    EXPECT_FALSE(mixed.contains(QStringLiteral("-GAS READING STATISTICS-")));
+    EXPECT_TRUE(mixed.contains(QStringLiteral("Software Version:\t1.1.0\r\n")));
+    EXPECT_TRUE(mixed.endsWith(QStringLiteral("\r\n*LOGGED*")));
+}
+
+TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
+{
+    MakeSession(window, 2, 129, {GasSpec()});
+    const QString text = Whole(window);
+    const QString expected = QStringLiteral("-INSTRUMENT DETAILS-\r\n\r\n"
+                                            "Instrument Name:\tTunnel 4\r\n"
+                                            "Instrument Type:\tQuorel Detector - Type B\r\n"
+                                            "Serial Number:\tQD4711\r\n"
+                                            "Firmware Version:\t31.2\r\n"
+                                            "Last Calibrated:\t11/20/25\r\n\r\n\r\n"
+                                            "-SESSION DETAILS-\r\n\r\n"
+                                            "Session No.:\tSession 3\r\n"
+                                            "File Name:\t(not saved)\r\n"
+                                            "Parent Log File:\t/logs/unit7.qel\r\n"
+                                            "Software Version:\t0.1.1 Build 23\r\n"
+                                            "Session Name:\tUnit 7 log: Session 3\r\n"
+                                            "Session Start:\t3/12/26 10:00:00 AM\r\n"
+                                            "Session End:\t3/12/26 10:05:00 AM\r\n"
+                                            "Session Duration:\t5 minutes 0 seconds \r\n"
+                                            "Logging Interval:\t<60 s>\r\n"
+                                            "Data Types Logged:\r\n\t\t");
+    EXPECT_TRUE(text.startsWith(expected)) << text.left(expected.size() + 40).toStdString();
+
+    // The year 2222 stands for an unknown calibration date; a saved file shows its path; a modified
+    // session names each gas's origin instead of the session number and parent log.
+    window.session->SetCalibrationDate(OleDateTime(2222, 2, 2, 0, 0, 0));
+    window.window.filePath = QStringLiteral("/data/s3.qrg");
+    window.session->MarkModified();
+    const QString changed = Whole(window);
+    EXPECT_EQ(Line(changed, QStringLiteral("Last Calibrated")), QStringLiteral("Last Calibrated:\tUnknown"));
+    EXPECT_EQ(Line(changed, QStringLiteral("File Name")), QStringLiteral("File Name:\t/data/s3.qrg"));
+    EXPECT_FALSE(changed.contains(QStringLiteral("Session No.:")));
+    EXPECT_FALSE(changed.contains(QStringLiteral("Parent Log File")));
+    EXPECT_TRUE(changed.contains(window.window.traces[0].name +
+                                 QStringLiteral(": \t\tOriginated from unit.qel\r\n")));
+}
+
+TEST_F(InfoTest, WholeSessionStatisticsAndTheirSwitches)
+{
+    MakeSession(window, 2, 128, {GasSpec()});
+    window.window.gasActionOn = true;
+    window.window.gasActionLevel = 25.0;
+    window.window.wholeSessionPercent = 50;
+    window.window.negativeSuppressOn = true;
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral("Average Value:\t\t35.0 PPM\r\n"))); // 210 / 6 readings
+    EXPECT_TRUE(text.contains(QStringLiteral("Minimum Value:\t\t10.0 PPM\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Maximum Value:\t\t60.0 PPM\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nGas Action  50.0% Over  25.0 PPM\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sensor Decay Applied:\tNo\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Negatives Suppressed:\t\tYes\r\n")));
+    // Unzoomed, the screen text is the entire-session text and nothing is written back.
+    EXPECT_EQ(BuildText(window, 0), text);
+    EXPECT_TRUE(window.statisticsWindows.empty());
+
+    window.window.gasActionOn = false;
+    window.window.negativeSuppressOn = false;
+    const QString off = Whole(window);
+    EXPECT_TRUE(off.contains(QStringLiteral("Gas Action:\t\tNot Applied\r\n")));
+    EXPECT_TRUE(off.contains(QStringLiteral("Negatives Suppressed:\tNo\r\n")));
+}
+
+TEST_F(InfoTest, ZoomedScreenTextCoversTheVisibleRangeOnly)
+{
+    GasSpec spec;
+    // 10:00 .. 10:07 at one minute: 100, 200, gap marker and its jump words, 500, 600, 700.
+    spec.readings = {100, 200, 0x8000, 0, 6, 500, 600, 700};
+    MakeSession(window, 2, 128, {spec});
+    SessionInfoTrace& t = window.window.traces[0];
+    t.zoomLevel = 1;
+    t.zoomXMin = At(10, 1).value();
+    t.zoomXMax = At(10, 6).value();
+    window.visibleStart = At(10, 1);
+    window.visibleEnd = At(10, 6);
+    window.window.gasActionOn = true;
+    window.window.gasActionLevel = 30.0;
+    Session& s = *window.session;
+    s.AddLoggedEvent(EventPtr(new Event(8, 0, At(10, 0, 30), 2))); // before the range
+    s.AddLoggedEvent(EventPtr(new Event(9, 0, At(10, 3), 2)));     // inside
+    const QString inside = s.GetEvent(1)->GetDescription();
+    const QString outside = s.GetEvent(0)->GetDescription();
+    ASSERT_NE(inside, outside);
+
+    const QString screen = BuildText(window, 0);
+    EXPECT_TRUE(screen.contains(QStringLiteral("Screen Start:\t3/12/26 10:01:00 AM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Screen End:\t3/12/26 10:06:00 AM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Screen Duration:\t5 minutes 0 seconds \r\n")));
+    // Readings 1 to 5 (10:01 up to, not including, 10:06) without the marker's three words: 20, 50.
+    EXPECT_TRUE(screen.contains(QStringLiteral("Average Value:\t\t35.0 PPM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Minimum Value:\t\t20.0 PPM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Maximum Value:\t\t50.0 PPM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Gas Action  50.0% Over  30.0 PPM")));
+    EXPECT_TRUE(screen.contains(inside + QStringLiteral("\t\t3/12/26 10:03:00 AM\r\n")));
+    EXPECT_FALSE(screen.contains(outside + QStringLiteral("\t\t")));
+    EXPECT_FALSE(screen.contains(QStringLiteral("Log Stop"))); // the session ends after the range
+    ASSERT_EQ(window.statisticsWindows.size(), 1u);
+    EXPECT_EQ(window.statisticsWindows[0].first.value(), At(10, 1).value());
+    EXPECT_EQ(window.statisticsWindows[0].second.value(), At(10, 6).value());
+
+    const QString whole = BuildText(window, 1);
+    EXPECT_TRUE(whole.contains(QStringLiteral("Session Start:\t3/12/26 10:00:00 AM\r\n")));
+    EXPECT_TRUE(whole.contains(outside + QStringLiteral("\t\t")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("Log Stop\t\t3/12/26 10:07:00 AM\r\n")));
+    // The newest system event comes first.
+    EXPECT_LT(whole.indexOf(inside + QStringLiteral("\t\t")),
+              whole.indexOf(outside + QStringLiteral("\t\t")));
+    EXPECT_EQ(window.statisticsWindows.size(), 1u);
+}
+
+TEST_F(InfoTest, ZoomWindowWithoutReadingsShowsDashes)
+{
+    GasSpec spec;
+    spec.readings = {100, 0x8000, 0, 6, 500};
+    MakeSession(window, 2, 128, {spec});
+    SessionInfoTrace& t = window.window.traces[0];
+    t.zoomLevel = 2;
+    t.zoomXMin = At(10, 1).value();
+    t.zoomXMax = At(10, 3).value(); // only the marker's words lie inside
+    window.visibleStart = At(10, 1);
+    window.visibleEnd = At(10, 3);
+    window.window.gasActionOn = true;
+    const QString screen = BuildText(window, 0);
+    EXPECT_TRUE(screen.contains(QStringLiteral("Average Value:\t\t--\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Maximum Value:\t\t--\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Gas Action --% Over ")));
+}
+
+TEST_F(InfoTest, AlarmItemsPeaksAndOxygenLow)
+{
+    GasSpec co;
+    GasSpec none;
+    none.sensor = 4;
+    MakeSession(window, 2, 128, {co, none});
+    Gas& g = *window.session->GetGas(0);
+    g.SetAlarmLevels(350, 100, 500, 50); // high non-latching, low non-latching, high latching, low latching
+    g.SetPeakHigh(612, 90);
+    const QString label = window.session->GetGas(0)->GetUnitsText();
+    const QString noneLabel = window.session->GetGas(1)->GetUnitsText();
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("-ALARM LEVELS-\r\n\r\n") + label +
+        QStringLiteral("\t\t35.0 PPM (High Non-Latching)\t\t50.0 PPM (High Latching)\t\r\n") + label +
+        QStringLiteral("\t\t10.0 PPM (Low Non-Latching)\t\t5.0 PPM (Low Latching)\t\r\n") + noneLabel +
+        QStringLiteral("\t\tNONE\r\n\r\n")))
+        << text.toStdString();
+    // Type B peaks are the recorded ones.
+    EXPECT_TRUE(text.contains(label + QStringLiteral("\t\tPeak High:   61.2 PPM \t\t")));
+}
+
+TEST_F(InfoTest, TypeAPeaksAreTheTraceMaxima)
+{
+    MakeSession(window, 1, 0, {GasSpec()});
+    window.window.traces[0].maximum = 77.5f;
+    window.window.traces[0].maximumTime = At(10, 4);
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral("Peak High:   77.5 PPM \t\t3/12/26 10:04:00 AM\r\n")))
+        << text.toStdString();
+}
+
+TEST_F(InfoTest, GasEventsMergeByTimeWithTheLaterCollectedFirstOnATie)
+{
+    GasSpec a, b;
+    b.sensor = 4;
+    MakeSession(window, 2, 128, {a, b});
+    Session& s = *window.session;
+    s.GetGas(0)->AddEvent(EventPtr(new Event(1, 0, At(10, 2), 2)));
+    s.GetGas(0)->AddEvent(EventPtr(new Event(2, 0, At(10, 4), 2)));
+    s.GetGas(1)->AddEvent(EventPtr(new Event(3, 0, At(10, 1), 2)));
+    s.GetGas(1)->AddEvent(EventPtr(new Event(4, 0, At(10, 2), 2))); // same time as gas 0's first
+    const QString text = Whole(window);
+    const QString events = text.mid(text.indexOf(QStringLiteral("-GAS EVENTS-")));
+    const QString nameA = s.GetGas(0)->GetUnitsText();
+    const QString nameB = s.GetGas(1)->GetUnitsText();
+    const QStringList lines = events.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(lines.size(), 4) << events.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(nameB) && lines[0].endsWith(QStringLiteral("10:01:00 AM")));
+    EXPECT_TRUE(lines[1].startsWith(nameB) && lines[1].endsWith(QStringLiteral("10:02:00 AM")));
+    EXPECT_TRUE(lines[2].startsWith(nameA) && lines[2].endsWith(QStringLiteral("10:02:00 AM")));
+    EXPECT_TRUE(lines[3].startsWith(nameA) && lines[3].endsWith(QStringLiteral("10:04:00 AM")));
+
+    MakeSession(window, 2, 128, {a});
+    EXPECT_TRUE(Whole(window).endsWith(QStringLiteral("-GAS EVENTS-\r\n\r\n(none)\r\n\r\n")));
+}
+
+TEST_F(InfoTest, JoinedSessionListsItsParts)
+{
+    MakeSession(window, 2, 128, {GasSpec()});
+    Session& s = *window.session;
+    s.GetGas(0)->SetJoined(1);
+    s.GetGas(0)->SetJoinedSampleCount(7);
+    s.SetJoinedPartDeviceCodes({QStringLiteral("128"), QStringLiteral("140")});
+    s.SetJoinedPartSerials({12, 345});
+    s.SetJoinedPartOrigins({QStringLiteral("a.qel"), QStringLiteral("b.qel")});
+    s.SetJoinedPartIntervals({30, 60});
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Instrument Type:\tQuorel Logger - Type A-DQuorel Logger - Type K7/Tlm\r\n"
+        "Serial Numbers:\r\nQuorel Type A-D\r\n\tQR12\r\nQuorel Type K7/Tlm\r\n\tQR345\r\n\r\n\r\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Firmware Version")));
+    EXPECT_TRUE(text.contains(QStringLiteral("File Origins:\r\n\ta.qel\r\n\tb.qel\r\n\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Logging Interval:\r\n<30 s>\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Average Value:\t\t30.0 PPM\r\n"))); // 210 / 7 joined samples
+}
+
+TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
+{
+    MakeSession(window, 7, 140, {GasSpec()});
+    LinkNames::SetLinkOverIrDA(0);
+    LinkNames::SetLinkBtDeviceName(QStringLiteral("QR NX"));
+    const QString text = Whole(window);
+    EXPECT_EQ(Line(text, QStringLiteral("Instrument Type")),
+              QStringLiteral("Instrument Type:\tQuorel Type Tlm Low Range"));
+    EXPECT_EQ(Line(text, QStringLiteral("Serial Number")),
+              QStringLiteral("Serial Number:\tQuorel Type NX 00004711"));
+    EXPECT_EQ(Line(text, QStringLiteral("Firmware Version")), QStringLiteral("Firmware Version:\t3.12"));
+}
+
+TEST_F(InfoTest, PeakHeadingFollowsTheLanguageNumber)
+{
+    MakeSession(window, 2, 128, {GasSpec()});
+    struct Case
+    {
+        int language;
+        const char* heading;
+    } cases[] = {{2, "-SPITZENWERTE-"}, {5, "-PEAK VALUES-"}, {8, "-PEAK VALUES-"}};
+    for (const Case& c : cases) {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), c.language);
+        EXPECT_TRUE(
+            Whole(window).contains(TranslateText(QString::fromUtf8(c.heading)) + QStringLiteral("\r\n\r\n")))
+            << c.language;
+    }
+}
+
+TEST_F(InfoTest, InfoFillsTheDetailsDialogAndNeedsATrace)
+{
+    MakeSession(window, 2, 128, {GasSpec()});
+    window.window.traces[0].zoomLevel = 1;
+    window.window.traces[0].zoomXMin = At(10, 1).value();
+    window.window.traces[0].zoomXMax = At(10, 3).value();
+    window.visibleStart = At(10, 1);
+    window.visibleEnd = At(10, 3);
+    auto dialog = MakeDetailsDialog(window);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->m_screenDataText.contains(QStringLiteral("Screen Start:")));
+    EXPECT_TRUE(dialog->m_entireSessionText.contains(QStringLiteral("Session Start:")));
+
+    window.window.traces.clear();
+    EXPECT_FALSE(MakeDetailsDialog(window));
+    window.session.reset();
+    OnSessionInfo(window); // nothing to show: returns at once
+}

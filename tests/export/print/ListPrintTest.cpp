@@ -1,0 +1,287 @@
+// Printing report lists to PDF through the print job: pages, page header, column titles, every row
+// in order, the second list's separator heading, page ranges, and Cancel during a run.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "controls/ControlId.h"
+#include "export/ExportHost.h"
+#include "export/ListCtrlPrint.h"
+#include "export/PrintStatus.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/export/PdfPrintKit.h"
+
+namespace {
+
+QList<QStringList> Rows(const QString& prefix, int n)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringList{QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("v%1").arg(i)};
+    return rows;
+}
+
+class ListPrintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString Pdf(const QString& name) const { return dir.filePath(name); }
+
+    // Rows per page of the list printer on the test's PDF printer.
+    int MeasuredRowsPerPage()
+    {
+        PdfPrinterSource source(Pdf(QStringLiteral("measure.pdf")));
+        auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 1));
+        CListCtrlPrint job;
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_title = QStringLiteral("Measure");
+        job.m_list = list.get();
+        job.m_rowCount = 1;
+        job.OnFilePrint();
+        return job.RowsPerPage();
+    }
+
+    // Positions of `needles` in `text`, each searched after the previous one; -1 once one is missing.
+    static bool InOrder(const QString& text, const QStringList& needles, QString* missing = nullptr)
+    {
+        qsizetype at = 0;
+        for (const QString& n : needles) {
+            at = text.indexOf(n, at);
+            if (at < 0) {
+                if (missing)
+                    *missing = n;
+                return false;
+            }
+            at += n.size();
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompt prompt; // installed while it lives
+};
+
+} // namespace
+
+TEST_F(ListPrintTest, OneListPrintsEveryRowInOrderWithHeaderAndColumnTitles)
+{
+    const int perPage = MeasuredRowsPerPage();
+    ASSERT_GT(perPage, 5);
+    const QString path = Pdf(QStringLiteral("one.pdf"));
+    PdfPrinterSource source(path);
+    const int n = 2 * perPage + 5;
+    auto list =
+        MakeReportList({QStringLiteral("Label"), QStringLiteral("Value")}, Rows(QStringLiteral("Row"), n));
+    CListCtrlPrint job;
+    job.m_title = QStringLiteral("Session Details");
+    job.m_footer = QStringLiteral("Footer text");
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = list.get();
+    job.m_rowCount = n;
+    job.OnFilePrint();
+
+    EXPECT_EQ(source.asked, 1);
+    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(PdfTitle(path), QStringLiteral("Trelvix"));
+    QStringList expected;
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PdfPageText(path, page);
+        QString missing;
+        EXPECT_TRUE(InOrder(text,
+                            {QStringLiteral("Session Details"), QStringLiteral("Page %1 of 3").arg(page),
+                             QStringLiteral("Label"), QStringLiteral("Value")},
+                            &missing))
+            << "page " << page << " lacks " << missing.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Footer text"))) << page;
+    }
+    for (int i = 0; i < n; ++i)
+        expected << QStringLiteral("Row %1").arg(i, 3, 10, QLatin1Char('0'));
+    QString missing;
+    EXPECT_TRUE(InOrder(PdfText(path), expected, &missing)) << missing.toStdString();
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ListPrintTest, SecondListFollowsWithSeparatorHeadingAndItsOwnColumns)
+{
+    const int perPage = MeasuredRowsPerPage();
+    const QString path = Pdf(QStringLiteral("two.pdf"));
+    PdfPrinterSource source(path);
+    // The first list ends exactly at the end of page 1.
+    auto first = MakeReportList({QStringLiteral("Alpha"), QStringLiteral("Beta")},
+                                Rows(QStringLiteral("First"), perPage));
+    auto second =
+        MakeReportList({QStringLiteral("Gamma"), QStringLiteral("Delta"), QStringLiteral("Epsilon")},
+                       Rows(QStringLiteral("Second"), perPage + 3));
+    CListCtrlPrint job;
+    job.m_title = QStringLiteral("Two lists");
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = first.get();
+    job.m_secondList = second.get();
+    job.m_secondHeadings << QStringLiteral("Heading of the second list");
+    job.m_rowCount = perPage + 4 + perPage + 3;
+    job.OnFilePrint();
+
+    ASSERT_EQ(PdfPages(path), 3);
+    const QString page1 = PdfPageText(path, 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("First %1").arg(perPage - 1, 3, 10, QLatin1Char('0'))));
+    EXPECT_FALSE(page1.contains(QStringLiteral("Gamma")));
+    // Page 2 opens with the first list's titles, then the separator heading and the second titles.
+    QString missing;
+    EXPECT_TRUE(InOrder(PdfPageText(path, 2),
+                        {QStringLiteral("Page 2 of 3"), QStringLiteral("Alpha"),
+                         QStringLiteral("Heading of the second list"), QStringLiteral("Gamma"),
+                         QStringLiteral("Epsilon"), QStringLiteral("Second 000")},
+                        &missing))
+        << missing.toStdString();
+    // Page 3 takes the second list's columns and continues its rows without a gap or a repeat.
+    const QString page3 = PdfPageText(path, 3);
+    EXPECT_TRUE(page3.contains(QStringLiteral("Gamma")));
+    EXPECT_FALSE(page3.contains(QStringLiteral("Alpha")));
+    QStringList all;
+    for (int i = 0; i < perPage + 3; ++i)
+        all << QStringLiteral("Second %1").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_TRUE(InOrder(PdfText(path), all, &missing)) << missing.toStdString();
+    EXPECT_EQ(PdfText(path).count(QStringLiteral("Second 0")), perPage + 3);
+}
+
+TEST_F(ListPrintTest, BackwardsRunPrintsLastPageFirstWithItsOwnColumns)
+{
+    const int perPage = MeasuredRowsPerPage();
+    const QString path = Pdf(QStringLiteral("back.pdf"));
+    PdfPrinterSource source(path);
+    source.fromPage = 3;
+    source.toPage = 2;
+    auto first = MakeReportList({QStringLiteral("Alpha")}, Rows(QStringLiteral("First"), 3));
+    auto second = MakeReportList({QStringLiteral("Gamma")}, Rows(QStringLiteral("Second"), 2 * perPage));
+    CListCtrlPrint job;
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = first.get();
+    job.m_secondList = second.get();
+    job.m_rowCount = 3 + 4 + 2 * perPage;
+    job.OnFilePrint();
+
+    ASSERT_EQ(PdfPages(path), 2);
+    const QString printedFirst = PdfPageText(path, 1);
+    EXPECT_TRUE(printedFirst.contains(QStringLiteral("Page 3 of 3")));
+    EXPECT_TRUE(printedFirst.contains(QStringLiteral("Gamma")));
+    EXPECT_FALSE(printedFirst.contains(QStringLiteral("Alpha")));
+    // Page 3's first row is global row 2 x perPage: second-list row 2 x perPage - 7.
+    EXPECT_TRUE(
+        printedFirst.contains(QStringLiteral("Second %1").arg(2 * perPage - 7, 3, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(PdfPageText(path, 2).contains(QStringLiteral("Page 2 of 3")));
+}
+
+TEST_F(ListPrintTest, NothingToPrintEndsQuietly)
+{
+    const QString path = Pdf(QStringLiteral("none.pdf"));
+    PdfPrinterSource source(path);
+    auto empty = MakeReportList({}, {});
+    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 2));
+    struct Case
+    {
+        QTableView* list;
+        int rows;
+    } cases[] = {{nullptr, 3}, {list.get(), 0}, {empty.get(), 2}};
+    for (const Case& c : cases) {
+        CListCtrlPrint job;
+        job.m_list = c.list;
+        job.m_rowCount = c.rows;
+        job.OnFilePrint();
+    }
+    EXPECT_EQ(source.asked, 0);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+namespace {
+
+// Presses the progress dialog's Cancel while page `cancelOn` is drawn.
+class CancellingPrint : public CListCtrlPrint
+{
+public:
+    void OnPrint(QPainter& painter, CPrintInfo& info) override
+    {
+        CListCtrlPrint::OnPrint(painter, info);
+        printed << info.currentPage;
+        pageTexts << FindControl(StatusDialog(), CPrintStatus::kPageTextId)->property("text").toString();
+        mainWindowEnabled << (mainWindow && mainWindow->isEnabled());
+        if (info.currentPage == cancelOn)
+            FindControlAs<QPushButton>(StatusDialog(), CPrintStatus::kCancelId)->click();
+    }
+    int cancelOn = 0;
+    QWidget* mainWindow = nullptr;
+    QList<bool> mainWindowEnabled;
+    QList<int> printed;
+    QStringList pageTexts;
+};
+
+} // namespace
+
+class MainWindowHost : public ExportHost
+{
+public:
+    QWidget* MainWindow() override { return &window; }
+    QWidget window;
+};
+
+TEST_F(ListPrintTest, CancelDuringPageTwoOfFiveStopsAfterThatPageWithoutAMessage)
+{
+    const int perPage = MeasuredRowsPerPage();
+    MainWindowHost host;
+    ExportHost* previousHost = ExportHost::install(&host);
+    const QString path = Pdf(QStringLiteral("cancel.pdf"));
+    PdfPrinterSource source(path);
+    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 5 * perPage));
+    CancellingPrint job;
+    job.cancelOn = 2;
+    job.mainWindow = &host.window;
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = list.get();
+    job.m_rowCount = 5 * perPage;
+    job.OnFilePrint();
+
+    EXPECT_EQ(job.printed, (QList<int>{1, 2}));
+    EXPECT_TRUE(job.pageTexts.value(0).startsWith(QStringLiteral("Page 1 of 5, ?? left")));
+    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_FALSE(QFile::exists(path)); // the aborted job leaves no file
+    EXPECT_EQ(job.StatusDialog(), nullptr);
+    EXPECT_TRUE(CPrintStatus::UserAbort());
+    EXPECT_EQ(job.mainWindowEnabled, (QList<bool>{false, false})); // disabled while the job runs
+    EXPECT_TRUE(host.window.isEnabled());
+    ExportHost::install(previousHost);
+}
+
+TEST_F(ListPrintTest, ADocumentThatCannotStartIsReported)
+{
+    PdfPrinterSource source(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 3));
+    CListCtrlPrint job;
+    job.m_list = list.get();
+    job.m_rowCount = 3;
+    job.OnFilePrint();
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Could not start print job."));
+    EXPECT_EQ(job.StatusDialog(), nullptr);
+}
+
+TEST_F(ListPrintTest, PdfModePrintsToItsFileWithoutAskingForAPrinter)
+{
+    PdfPrinterSource source(Pdf(QStringLiteral("unused.pdf")));
+    const QString path = Pdf(QStringLiteral("mode.pdf"));
+    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 3));
+    CListCtrlPrint job;
+    job.m_pdfMode = true;
+    job.m_pdfFile = path;
+    job.m_documentTitle = QStringLiteral("Report");
+    job.m_list = list.get();
+    job.m_rowCount = 3;
+    job.OnFilePrint();
+    EXPECT_EQ(source.asked, 0);
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(PdfTitle(path), QStringLiteral("Report"));
+}

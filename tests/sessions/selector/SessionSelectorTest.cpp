@@ -1,0 +1,309 @@
+// The session selector view offscreen with a fake shell and logs built in memory: the rows, the open
+// options, the log-row marks following the session rows, expanding and collapsing, Clear Session List
+// storing before it removes, the failure texts, and the link download's hand-over to the comms object.
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "comms/CommsBase.h"
+#include "controls/ControlId.h"
+#include "data/core/FileMan.h"
+#include "data/model/SessionHost.h"
+#include "platform/ScriptedPrompt.h"
+#include "sessions/SessionList.h"
+#include "sessions/SessionSelector.h"
+#include "sessions/SessionSelectorDoc.h"
+#include "tables/AppMessages.h"
+#include "tests/sessions/SelectorTestKit.h"
+
+namespace {
+
+// Session windows counted: each open gives a window (a QObject) that closes at once unless refused.
+class FakeSessionHost final : public SessionHost
+{
+public:
+    FakeSessionHost() : m_previous(SessionHost::install(this)) {}
+    ~FakeSessionHost() override { SessionHost::install(m_previous); }
+    QStringList opened; // session names
+    int closed = 0;
+    bool OpenSessionFile(const boost::shared_ptr<Session>& s, const QString&, bool) override
+    {
+        opened << s->GetName().remove(QStringLiteral("Copy of "));
+        return true;
+    }
+    void OpenSessionWindow(const boost::shared_ptr<Session>& s) override
+    {
+        opened << s->GetName().remove(QStringLiteral("Copy of "));
+    }
+    void CloseFrame(QObject*) override { ++closed; }
+    void RemoveFromWindowList(QObject*) override {}
+
+private:
+    SessionHost* m_previous;
+};
+
+class LinkComms final : public CCommsBase
+{
+public:
+    explicit LinkComms(int deviceType) { SetDeviceType(deviceType); }
+};
+
+class LinkHost final : public FakeSelectorHost
+{
+public:
+    CCommsBase* comms = nullptr;
+    ImagePtr buffer;
+    CCommsBase* Comms() override { return comms; }
+    boost::shared_ptr<QByteArray> DownloadBuffer() override { return buffer; }
+};
+
+SessionPtr MakeSession(int number, const QString& logName, int gases)
+{
+    SessionPtr s(new Session(number, logName, 1));
+    s->SetName(QStringLiteral("Session %1").arg(number));
+    s->SetAlarmCount(1);
+    s->SetErrorFlags(0x5);
+    for (int g = 0; g < gases; ++g) {
+        GasPtr gas(new Gas(3 + g, 0, 60, 100, 0, 0, 0));
+        s->AddGas(gas, g);
+    }
+    s->SetAsExtracted(true); // as a parser leaves it
+    return s;
+}
+
+LogPtr MakeLog(const QString& name, int sessions, int gases = 2)
+{
+    LogPtr log(new Log(name, QStringLiteral("/data/%1.qel").arg(name), 0));
+    for (int i = 1; i <= sessions; ++i)
+        log->AddSession(MakeSession(i, name, gases));
+    return log;
+}
+
+class SelectorView : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    LinkHost host;
+    FakeSessionHost windows;
+    ScriptedPrompt prompt;
+    CSessionSelectorDoc doc{&host};
+    std::unique_ptr<CSessionSelector> view;
+
+    void SetUp() override
+    {
+        UseFolders(dir.filePath(QStringLiteral("qel")), dir.filePath(QStringLiteral("qrg")));
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+        Open(2);
+        view = std::make_unique<CSessionSelector>(&doc, &host);
+        view->resize(1000, 700);
+        view->OnInitialUpdate();
+    }
+    static void Open(int option, int total = 1)
+    {
+        Profile::WriteInt(QStringLiteral("File"), QStringLiteral("Open QEL Options"), option);
+        Profile::WriteInt(QStringLiteral("File"), QStringLiteral("Open Recent QEL Files Total"), total);
+    }
+    CSessionList& List() { return *view->List(); }
+    QStringList States()
+    {
+        QStringList out;
+        for (int r = 0; r < List().GetItemCount(); ++r)
+            out << QString::number(List().GetItemState(r));
+        return out;
+    }
+    void Deliver() { QCoreApplication::processEvents(); }
+};
+
+} // namespace
+
+TEST_F(SelectorView, RowsOfALogAndItsSessions)
+{
+    const LogPtr log = MakeLog(QStringLiteral("Unit"), 3);
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::LogProcessFinished, 0, 0, log));
+    Deliver();
+    ASSERT_EQ(List().GetItemCount(), 4);
+    EXPECT_EQ(List().GetItemText(0, 0), QStringLiteral("Unit (File saved in: /data/Unit.qel)"));
+    EXPECT_EQ(List().GetItemIcon(0), 33);
+    EXPECT_EQ(List().GetItemIndent(0), 0);
+    EXPECT_EQ(List().GetItemText(2, 0), QStringLiteral("Session 2"));
+    EXPECT_EQ(List().GetItemIcon(2), 32);
+    EXPECT_EQ(List().GetItemIndent(2), 1);
+    EXPECT_EQ(List().GetItemText(2, 4), QStringLiteral("1")); // Al
+    EXPECT_EQ(List().GetItemText(2, 6), QStringLiteral("2")); // Err: two bits set
+    EXPECT_FALSE(List().GetItemText(2, 1).isEmpty());         // Start
+    EXPECT_EQ(States(), (QStringList{"4", "1", "1", "1"}));
+    EXPECT_EQ(view->ChildCounts(), (std::vector<std::uint32_t>{3, 0, 0, 0}));
+    EXPECT_EQ(view->RowObjects()[0].log, log);
+    EXPECT_EQ(view->RowObjects()[3].session, log->GetSession(3));
+    EXPECT_EQ(doc.GetLog(0), log); // the posted log itself, with its texts
+    EXPECT_TRUE(windows.opened.isEmpty());
+    EXPECT_EQ(host.selectorShown, 1);
+    EXPECT_FALSE(FindControl(view.get(), CSessionSelector::IDC_SHOW)->isEnabled());
+}
+
+TEST_F(SelectorView, OpenOptionsChooseTheSessionsShown)
+{
+    const struct
+    {
+        int option, total, sessions;
+        QStringList opened;
+    } cases[] = {
+        {2, 1, 1, {QStringLiteral("Session 1")}}, // one session: always opened
+        {0, 3, 5, {QStringLiteral("Session 3"), QStringLiteral("Session 4"), QStringLiteral("Session 5")}},
+        {1, 1, 2, {QStringLiteral("Session 1"), QStringLiteral("Session 2")}},
+        {2, 1, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        Open(c.option, c.total);
+        windows.opened.clear();
+        host.graphShown = 0;
+        view->OnLogProcessFinished(MakeLog(QStringLiteral("L"), c.sessions));
+        EXPECT_EQ(windows.opened, c.opened);
+        EXPECT_EQ(host.graphShown > 0, !c.opened.isEmpty());
+        view->OnClearSessionList();
+    }
+}
+
+TEST_F(SelectorView, LogMarkFollowsItsSessionRows)
+{
+    view->OnLogProcessFinished(MakeLog(QStringLiteral("M"), 2));
+    for (int row : {1, 2}) {
+        List().SetItemState(row, 2);
+        view->OnMarkChanged(row, 2);
+    }
+    EXPECT_EQ(States(), (QStringList{"5", "2", "2"}));
+    EXPECT_EQ(windows.opened.size(), 0); // opened by Show Session, not by the tick
+    view->OnShowSession();
+    EXPECT_EQ(windows.opened.size(), 2);
+    List().SetItemState(2, 1);
+    view->OnMarkChanged(2, 1);
+    EXPECT_EQ(States(), (QStringList{"4", "2", "1"}));
+    // The log row's tick marks every session wanted and refreshes the rows.
+    view->OnMarkChanged(0, 4);
+    EXPECT_EQ(List().GetItemState(2), 2); // wanted (state 1 counts as open)
+    view->OnShowSession();
+    view->OnActivateView(true);
+    EXPECT_EQ(States(), (QStringList{"5", "2", "2"}));
+}
+
+TEST_F(SelectorView, CollapseRemovesExactlyTheChildRows)
+{
+    view->OnLogProcessFinished(MakeLog(QStringLiteral("G"), 2, 2));
+    view->OnExpandRow(1, 0x1000); // session 1 shows its two gases
+    ASSERT_EQ(List().GetItemCount(), 5);
+    EXPECT_EQ(List().GetItemIndent(2), 2);
+    EXPECT_EQ(List().GetItemState(2), 3);
+    EXPECT_EQ(List().GetItemIcon(2), 3); // the display sensor code of CO
+    EXPECT_EQ(view->ChildCounts(), (std::vector<std::uint32_t>{2, 2, 0, 0, 0}));
+    view->OnCollapseRow(1);
+    EXPECT_EQ(List().GetItemCount(), 3);
+    EXPECT_EQ(List().GetItemText(2, 0), QStringLiteral("Session 2"));
+    view->OnExpandRow(2, 0x1000);
+    view->OnCollapseRow(0); // the log row: sessions and their gases
+    EXPECT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(view->ChildCounts(), std::vector<std::uint32_t>{0});
+    view->OnExpandRow(0, 0x4000);
+    EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+TEST_F(SelectorView, ClearStoresBeforeItRemoves)
+{
+    const LogPtr log = MakeLog(QStringLiteral("C"), 2);
+    view->OnLogProcessFinished(log);
+    QDir(dir.filePath(QStringLiteral("qrg"))).removeRecursively();
+    log->GetSession(1)->SetFilePath({});
+    view->OnClearSessionList();
+    EXPECT_EQ(host.closeAll, 1);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(doc.GetLogCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("qrg/C_Session 1.qrg"))));
+}
+
+TEST_F(SelectorView, FailureTexts)
+{
+    const struct
+    {
+        WPARAM_T code;
+        QString text;
+    } cases[] = {
+        {0, QString()},
+        {1, QStringLiteral("Log Extraction Failed due to insufficient data")},
+        {2, QStringLiteral("Log Extraction Failed due to Log Corruption")},
+        {64, QStringLiteral("Log Extraction Failed due to Log Corruption")},
+    };
+    for (const auto& c : cases) {
+        prompt.clear();
+        host.startShown = 0;
+        view->OnLogProcessFailed(c.code);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(prompt.calls().empty());
+        } else {
+            ASSERT_EQ(prompt.calls().size(), 1u);
+            EXPECT_EQ(prompt.calls()[0].text, c.text);
+        }
+        EXPECT_EQ(host.startShown, 1); // the list is empty
+    }
+    prompt.clear();
+    view->OnCommsFailed(1);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Log too small!\r\nNo log to download"));
+    EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Trelvix"));
+}
+
+TEST(SelectorViewLanguage, JoinIsHiddenForLanguagesOneFourAndFive)
+{
+    FakeSelectorHost host;
+    for (int language : {0, 1, 2, 3, 4, 5}) {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), language);
+        CSessionSelectorDoc doc(&host);
+        CSessionSelector view(&doc, &host);
+        view.OnInitialUpdate();
+        EXPECT_EQ(FindControl(&view, CSessionSelector::IDC_JOIN)->isHidden(),
+                  language == 1 || language == 4 || language == 5)
+            << language;
+    }
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+}
+
+TEST_F(SelectorView, LinkDownloadIsSavedAndHandedToTheCommsObject)
+{
+    LinkComms comms(7);
+    host.comms = &comms;
+    host.buffer = boost::make_shared<QByteArray>(QByteArray(64, char(0x40)));
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::CommsFinished));
+    Deliver();
+    const QString saved = doc.GetLogPath();
+    EXPECT_TRUE(saved.endsWith(QLatin1String(".qel")));
+    FileMan file;
+    ASSERT_TRUE(file.LoadFile(saved));
+    EXPECT_EQ(file.GetVersion(), 140);
+    EXPECT_EQ(*file.FindBlockData(QStringLiteral("RawDataDumpBlock")), *host.buffer);
+    ASSERT_TRUE(comms.GetLog());
+    EXPECT_EQ(comms.GetLog()->GetSourceName(), doc.GetLogName());
+    EXPECT_EQ(comms.GetLog()->GetFilePath(), saved);
+}
+
+// Pictures of the selector with a few sessions and of the Store Session dialog, for a look by eye:
+// written only when TRELVIX_SCREENSHOT_DIR names a folder.
+TEST_F(SelectorView, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TRELVIX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TRELVIX_SCREENSHOT_DIR not set";
+    const LogPtr log = MakeLog(QStringLiteral("20240101_JVL00328450_01"), 3, 2);
+    for (int i = 1; i <= 3; ++i) {
+        for (int g = 0; g < log->GetSession(i)->GetGasCount(); ++g)
+            log->GetSession(i)->GetGas(g)->SetTimes(OleDateTime(2024, 1, 1, 8 + i, 0, 0),
+                                                    OleDateTime(2024, 1, 1, 9 + i, 30, 0));
+    }
+    view->OnLogProcessFinished(log);
+    view->OnLogProcessFinished(MakeLog(QStringLiteral("20240102_JVL00328450_01"), 1, 3));
+    view->OnExpandRow(1, 0x1000);
+    List().SetItemState(4, 2);
+    view->OnMarkChanged(4, 2);
+    view->show();
+    Deliver();
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/selector.png")));
+}
