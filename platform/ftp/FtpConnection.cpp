@@ -1,0 +1,382 @@
+#include "platform/ftp/FtpConnection.h"
+
+#include <mutex>
+
+#include <QDateTime>
+#include <QFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include "platform/ftp/FtpListParse.h"
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// "host", "host:port", "[v6]:port", optionally after "ftp://"; nothing that could carry a user, a
+// path or another scheme.
+bool splitServer(QString server, QString& host, int& port)
+{
+    server = server.trimmed();
+    if (server.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        server = server.mid(6);
+    if (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    if (server.isEmpty())
+        return false;
+    for (const QChar c : server)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') ||
+              c == QLatin1Char(':') || c == QLatin1Char('[') || c == QLatin1Char(']') ||
+              c == QLatin1Char('_')) ||
+            c.unicode() > 127)
+            return false;
+    port = 21;
+    if (server.startsWith(QLatin1Char('['))) {
+        const qsizetype close = server.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        host = server.left(close + 1);
+        const QString rest = server.mid(close + 1);
+        if (rest.startsWith(QLatin1Char(':'))) {
+            bool ok = false;
+            port = rest.mid(1).toInt(&ok);
+            if (!ok)
+                return false;
+        } else if (!rest.isEmpty()) {
+            return false;
+        }
+    } else {
+        const qsizetype colon = server.indexOf(QLatin1Char(':'));
+        host = colon < 0 ? server : server.left(colon);
+        if (colon >= 0) {
+            bool ok = false;
+            port = server.mid(colon + 1).toInt(&ok);
+            if (!ok)
+                return false;
+        }
+    }
+    return !host.isEmpty() && port > 0 && port < 65536;
+}
+
+} // namespace
+
+struct FtpConnection::Handle
+{
+    CURL* easy = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist* quote = nullptr;
+    QByteArray body;    // listing reply
+    QByteArray replies; // server replies seen during the operation (FEAT)
+    QFile* file = nullptr;
+    const Progress* progress = nullptr;
+    qint64 done = 0;
+    qint64 total = -1;
+    bool progressRefused = false;
+    std::atomic<bool>* cancel = nullptr;
+
+    ~Handle()
+    {
+        if (quote)
+            curl_slist_free_all(quote);
+        if (easy)
+            curl_easy_cleanup(easy);
+    }
+
+    static size_t writeBody(char* data, size_t size, size_t count, void* user)
+    {
+        auto* h = static_cast<Handle*>(user);
+        h->body.append(data, qsizetype(size * count));
+        return size * count;
+    }
+    static size_t writeFile(char* data, size_t size, size_t count, void* user)
+    {
+        auto* h = static_cast<Handle*>(user);
+        const qint64 n = qint64(size * count);
+        if (h->file->write(data, n) != n)
+            return 0;
+        h->done += n;
+        if (h->cancel && h->cancel->load()) {
+            h->progressRefused = true;
+            return 0;
+        }
+        if (h->progress && *h->progress && !(*h->progress)(h->done, h->total)) {
+            h->progressRefused = true;
+            return 0;
+        }
+        return size * count;
+    }
+    static size_t readFile(char* data, size_t size, size_t count, void* user)
+    {
+        auto* h = static_cast<Handle*>(user);
+        const qint64 n = h->file->read(data, qint64(size * count));
+        return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    }
+    static size_t header(char* data, size_t size, size_t count, void* user)
+    {
+        static_cast<Handle*>(user)->replies.append(data, qsizetype(size * count));
+        return size * count;
+    }
+    static int xferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        auto* h = static_cast<Handle*>(user);
+        return h->cancel && h->cancel->load() ? 1 : 0;
+    }
+};
+
+FtpConnection::FtpConnection(Account account) : m_account(std::move(account))
+{
+    initCurlOnce();
+}
+
+FtpConnection::~FtpConnection() = default;
+
+bool FtpConnection::IsSendableName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QString FtpConnection::CurrentFolder() const
+{
+    return m_folder.isEmpty() ? QString() : QLatin1Char('/') + m_folder.join(QLatin1Char('/'));
+}
+
+QByteArray FtpConnection::folderUrl(const QStringList& folder) const
+{
+    QString host;
+    int port = 21;
+    splitServer(m_account.server, host, port);
+    QByteArray url = "ftp://" + host.toUtf8() + ':' + QByteArray::number(port) + '/';
+    for (const QString& part : folder)
+        url += QUrl::toPercentEncoding(part) + '/';
+    return url;
+}
+
+QByteArray FtpConnection::fileUrl(const QString& name) const
+{
+    return folderUrl(m_folder) + QUrl::toPercentEncoding(name);
+}
+
+void FtpConnection::reset()
+{
+    CURL* e = m_h->easy;
+    // Keeps the live control connection; every option of the last operation goes.
+    curl_easy_reset(e);
+    if (m_h->quote) {
+        curl_slist_free_all(m_h->quote);
+        m_h->quote = nullptr;
+    }
+    m_h->body.clear();
+    m_h->replies.clear();
+    m_h->file = nullptr;
+    m_h->progress = nullptr;
+    m_h->done = 0;
+    m_h->total = -1;
+    m_h->progressRefused = false;
+    m_h->cancel = nullptr; // only a download can be cancelled
+    m_h->error[0] = 0;
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_h->error);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(e, CURLOPT_USERNAME, m_account.user.toUtf8().constData());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, m_account.password.toUtf8().constData());
+    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L); // seconds
+    curl_easy_setopt(e, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L); // bytes per second ...
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L); // ... over this many seconds ends a stall
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Handle::header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, m_h.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Handle::xferInfo);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, m_h.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Handle::writeBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, m_h.get());
+}
+
+bool FtpConnection::fail(const QString& message)
+{
+    m_error = message;
+    Close();
+    return false;
+}
+
+bool FtpConnection::perform(const QString& what)
+{
+    const CURLcode rc = curl_easy_perform(m_h->easy);
+    if (rc == CURLE_OK)
+        return true;
+    m_cancelled = rc == CURLE_ABORTED_BY_CALLBACK || m_h->progressRefused;
+    QString detail = QString::fromUtf8(m_h->error).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(rc));
+    return fail(what + QStringLiteral(": ") + detail);
+}
+
+bool FtpConnection::Connect()
+{
+    if (m_connected)
+        return true;
+    QString host;
+    int port = 21;
+    if (!splitServer(m_account.server, host, port))
+        return fail(QStringLiteral("The FTP server address \"%1\" is not valid").arg(m_account.server));
+    m_h = std::make_unique<Handle>();
+    m_h->easy = curl_easy_init();
+    if (!m_h->easy)
+        return fail(QStringLiteral("The FTP connection could not be made"));
+    reset();
+    m_h->quote = curl_slist_append(nullptr, "*FEAT"); // "*": a server without FEAT is no failure
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl({}).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_h->easy, CURLOPT_QUOTE, m_h->quote);
+    if (!perform(QStringLiteral("Connecting to %1").arg(m_account.server)))
+        return false;
+    m_mlsd = false;
+    for (const QByteArray& line : m_h->replies.split('\n'))
+        if (line.trimmed().toUpper().startsWith("MLST"))
+            m_mlsd = true;
+    m_connected = true;
+    return true;
+}
+
+void FtpConnection::Close()
+{
+    m_h.reset();
+    m_connected = false; // the current folder stays: the next connection works there again
+}
+
+bool FtpConnection::ChangeFolder(const QString& path)
+{
+    QStringList target = path.startsWith(QLatin1Char('/')) ? QStringList() : m_folder;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!target.isEmpty())
+                target.removeLast();
+            continue;
+        }
+        if (!IsSendableName(part))
+            return fail(QStringLiteral("The folder name \"%1\" cannot be used").arg(part));
+        target.push_back(part);
+    }
+    const QString wanted = target.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + target.join('/');
+    if (!Connect())
+        return false;
+    reset();
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(target).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    if (!perform(QStringLiteral("Changing to folder %1").arg(wanted)))
+        return false;
+    m_folder = target;
+    return true;
+}
+
+bool FtpConnection::List(std::vector<FtpEntry>& entries)
+{
+    entries.clear();
+    if (!Connect())
+        return false;
+    reset();
+    const bool mlsd = m_mlsd && m_preferMlsd;
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    if (mlsd)
+        curl_easy_setopt(m_h->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
+    if (!perform(QStringLiteral("Listing %1").arg(CurrentFolder().isEmpty() ? "/" : CurrentFolder())))
+        return false;
+    entries = mlsd ? FtpListParse::ParseMlsd(m_h->body)
+                   : FtpListParse::ParseList(m_h->body, QDateTime::currentDateTimeUtc());
+    return true;
+}
+
+bool FtpConnection::Get(const QString& name, const QString& localPath, const Progress& progress)
+{
+    m_cancelled = false;
+    if (!IsSendableName(name))
+        return fail(QStringLiteral("The file name \"%1\" cannot be used").arg(name));
+    if (!Connect())
+        return false;
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = QStringLiteral("%1 could not be created: %2").arg(localPath, file.errorString());
+        return false; // a local fault: the connection stays
+    }
+    reset();
+    m_h->cancel = &m_cancel;
+    m_h->file = &file;
+    m_h->progress = &progress;
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
+    curl_easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
+    curl_easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
+    const bool ok = perform(QStringLiteral("Fetching %1").arg(name));
+    if (!ok || !file.flush()) {
+        file.close();
+        file.remove();
+        if (ok)
+            m_error = QStringLiteral("%1 could not be written").arg(localPath);
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool FtpConnection::Put(const QString& localPath, const QString& name)
+{
+    if (!IsSendableName(name))
+        return fail(QStringLiteral("The file name \"%1\" cannot be used").arg(name));
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("%1 could not be read: %2").arg(localPath, file.errorString());
+        return false;
+    }
+    if (!Connect())
+        return false;
+    reset();
+    m_h->file = &file;
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_h->easy, CURLOPT_READFUNCTION, &Handle::readFile);
+    curl_easy_setopt(m_h->easy, CURLOPT_READDATA, m_h.get());
+    curl_easy_setopt(m_h->easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    return perform(QStringLiteral("Sending %1").arg(name));
+}
+
+bool FtpConnection::Remove(const QString& name)
+{
+    if (!IsSendableName(name))
+        return fail(QStringLiteral("The file name \"%1\" cannot be used").arg(name));
+    if (!Connect())
+        return false;
+    reset();
+    // Sent after the client has entered the current folder.
+    m_h->quote = curl_slist_append(nullptr, ("DELE " + name.toUtf8()).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
+    return perform(QStringLiteral("Deleting %1").arg(name));
+}
+
+bool FtpConnection::MakeFolder(const QString& name)
+{
+    if (!IsSendableName(name))
+        return fail(QStringLiteral("The folder name \"%1\" cannot be used").arg(name));
+    if (!Connect())
+        return false;
+    reset();
+    m_h->quote = curl_slist_append(nullptr, ("MKD " + name.toUtf8()).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
+    return perform(QStringLiteral("Making folder %1").arg(name));
+}

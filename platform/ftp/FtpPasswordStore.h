@@ -1,0 +1,36 @@
+#pragma once
+// FTP passwords in the desktop's keyring (Secret Service or KWallet through QtKeychain), keyed by
+// server and user. Nothing is ever written in clear: without a keyring every call answers
+// NoKeyring with the keyring's own message (QtKeychain's clear-text fallback stays off).
+//
+// The calls wait for the keyring (a local event loop runs meanwhile). User-interface thread only.
+
+#include <QString>
+
+namespace FtpPasswordStore {
+
+enum class Status
+{
+    Ok,
+    NotFound,  // the keyring works but holds no password for this server and user
+    NoKeyring, // no keyring could be reached, or it refused
+};
+
+struct Result
+{
+    Status status = Status::NoKeyring;
+    QString password; // Read only
+    QString error;    // the keyring's message when status is NoKeyring
+};
+
+inline constexpr const char* kService = "Trelvix FTP";
+
+// The keyring key of an account: "user@server" (server as typed, blanks trimmed, lower case).
+QString KeyFor(const QString& server, const QString& user);
+
+Result Read(const QString& server, const QString& user);
+Result Write(const QString& server, const QString& user, const QString& password);
+// Removing a password that is not there is Ok.
+Result Remove(const QString& server, const QString& user);
+
+} // namespace FtpPasswordStore

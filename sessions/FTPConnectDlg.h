@@ -1,0 +1,76 @@
+#pragma once
+// CFTPConnectDlg: dialog 479 "Enter Account Details", the telemetry FTP account (server, user,
+// password) kept between runs.
+//
+// Profile section "FTP": "Server", "User", "StdServer" (use the default server, 1 by default) and
+// "Default Server" (the deployment's default server address, empty unless set). "Password" is always
+// written empty: the password lives in the desktop's keyring under server and user
+// (FtpPasswordStore). A password still found in clear in the profile is moved into the keyring as soon
+// as the keyring takes it. "Save Password" shows whether the keyring holds one. Without a keyring the
+// user is told so at OK, and the password serves this run only (the caller keeps it).
+//
+// Controls: 2002 server edit (label 2018 "Server:"), 1415 user edit (label 1918), 1416 password edit
+// (hidden characters, label 1919), 1976 check "Use Morvane Default Server", 2017 check "Save
+// Password", 1 "OK", 2 "Cancel".
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+
+class CFTPConnectDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 479;
+    static constexpr int kServerEdit = 2002;
+    static constexpr int kServerLabel = 2018;
+    static constexpr int kUserEdit = 1415;
+    static constexpr int kUserLabel = 1918;
+    static constexpr int kPasswordEdit = 1416;
+    static constexpr int kPasswordLabel = 1919;
+    static constexpr int kUseDefault = 1976;
+    static constexpr int kSavePassword = 2017;
+    static constexpr int kMaxServerLength = 256;
+
+    explicit CFTPConnectDlg(QWidget* parent = nullptr);
+
+    // Before DoModal: the account the caller remembers from earlier in this run. The profile's values
+    // replace it when the dialog opens; the password is kept when the keyring gives none for the same
+    // server and user.
+    void SetAccount(const QString& server, const QString& user, const QString& password);
+    // OnInitDialog, then the modal loop: QDialog::Accepted or QDialog::Rejected.
+    int DoModal();
+
+    QString Server() const { return m_server; }
+    QString User() const { return m_user; }
+    QString Password() const { return m_password; }
+    bool UseDefaultServer() const { return m_useDefault; }
+    bool SavePassword() const { return m_savePassword; }
+    // The keyring's message when it could not be reached at opening or at OK; empty otherwise.
+    QString KeyringError() const { return m_keyringError; }
+
+    static QString DefaultServer();
+
+    void OnInitDialog();
+    void OnUseDefaultServer();
+    void OnOK();
+
+private:
+    void pushValues();
+    void readValues();
+
+    QString m_server;
+    QString m_user;
+    QString m_password;
+    bool m_useDefault = true;
+    bool m_savePassword = false;
+    QString m_keyringError;
+
+    QLineEdit* m_serverEdit;
+    QLineEdit* m_userEdit;
+    QLineEdit* m_passwordEdit;
+    QCheckBox* m_useDefaultCheck;
+    QCheckBox* m_saveCheck;
+};

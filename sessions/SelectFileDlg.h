@@ -1,0 +1,105 @@
+#pragma once
+// CSelectFileDlg: dialog 478 "Select Data File", the telemetry FTP browser. It lists the unit folders
+// of the server, a unit's data files (".log"), fetches one data file and the unit's configuration
+// files into the program's temp folder, shows a unit's text logs and deletes data files on the server.
+// (The unit's online parameters and its position on a map are not built yet: buttons 1944 and 1979
+// are hidden.)
+//
+// Results of DoModal: kIdOk when a data file arrived whole (ChosenFileName(), in the temp folder with
+// the unit's ".cfg" files); kIdCancel for "Cancel" and for a transfer that failed or was cancelled
+// (its partial file removed); 0 when the first listing failed.
+//
+// Any FTP error: the connection is closed, its message shown, and the next action connects again.
+// The data-file transfer runs on a worker thread behind the progress box (Cancel stops it); every
+// other FTP action runs on the user-interface thread with the wait cursor.
+//
+// Controls: 1 "Open Tlm Data File", 2 "Cancel", 1916 listing pattern, 1917 list (sorted; item data 1
+// for "[..]" and folders, 0 for data files), 1925 "View LOG.TXT", 1927 status line, 1944 "Online
+// Parameters", 1979 "Locate Quorel Tlm", 1980 "Delete Data Files".
+
+#include <memory>
+
+#include <QDialog>
+#include <QStringList>
+
+class FtpConnection;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+class CSelectFileDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 478;
+    static constexpr int kIdOk = 1;
+    static constexpr int kIdCancel = 2;
+    static constexpr int kOpen = 1;
+    static constexpr int kCancel = 2;
+    static constexpr int kPattern = 1916;
+    static constexpr int kList = 1917;
+    static constexpr int kViewLog = 1925;
+    static constexpr int kStatus = 1927;
+    static constexpr int kOnlineParameters = 1944;
+    static constexpr int kLocate = 1979;
+    static constexpr int kDeleteFiles = 1980;
+    // Item data of list entries (Qt::UserRole): 1 folder or "[..]", 0 data file; the server's exact
+    // name is kept at kNameRole.
+    static constexpr int kNameRole = Qt::UserRole + 1;
+
+    explicit CSelectFileDlg(QWidget* parent = nullptr);
+    ~CSelectFileDlg() override;
+
+    void SetAccount(const QString& server, const QString& user, const QString& password);
+    // OnInitDialog, then the modal loop (see the results above).
+    int DoModal();
+
+    // After kIdOk: the data file's name (its local copy is Paths::TempFolder() + "/" + name).
+    QString ChosenFileName() const { return m_chosenName; }
+    QString CurrentFolder() const { return m_currentFolder; }
+    QStringList DataFiles() const { return m_dataFiles; }
+    QString StatusText() const;
+    QString TempFolder() const;
+
+    bool OnInitDialog();
+    bool FillList();
+    void OnListDoubleClick(QListWidgetItem* item);
+    void OnListSelChange();
+    void OnOpen();
+    void OnViewLog();
+    void OnDeleteFiles();
+
+    // The connection, made on first use; Connect() false after showing the error.
+    bool Connect();
+    void CloseConnection();
+    std::shared_ptr<FtpConnection> Connection() const { return m_connection; }
+    // The common steps after an FTP error: close the connection and show its message.
+    void ReportFtpError(const QString& message);
+
+    void reject() override;
+
+private:
+    void setStatus(const QString& text);
+    void enable(int id, bool on);
+    QListWidgetItem* selectedItem() const;
+    // Fetches every file of the current connection folder whose name ends in `suffix` into the temp
+    // folder; names that are no plain path part are skipped with a message. Answers the local paths,
+    // or false on an FTP error (already reported).
+    bool fetchAll(const QString& suffix, QStringList& localPaths);
+    void removeTempConfigFiles();
+
+    QString m_server;
+    QString m_user;
+    QString m_password;
+    std::shared_ptr<FtpConnection> m_connection;
+    QString m_currentFolder;
+    bool m_foldersShown = false;
+    QStringList m_dataFiles;     // list texts of the current folder's data files, in server order
+    QStringList m_dataFileNames; // their exact server names, same order
+    QString m_chosenName;
+
+    QLabel* m_pattern;
+    QListWidget* m_list;
+    QLabel* m_status;
+};

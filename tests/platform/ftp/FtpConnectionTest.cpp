@@ -1,0 +1,190 @@
+// The FTP connection against a real server on loopback, with MLSD and with LIST only.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "platform/ftp/FtpConnection.h"
+#include "tests/platform/ftp/FtpTestServer.h"
+
+namespace {
+
+QByteArray pattern(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + i / 256) & 0xff);
+    return b;
+}
+
+FtpConnection::Account account(const FtpTestServer& s)
+{
+    return {s.Server(), QString::fromLatin1(FtpTestServer::kUser),
+            QString::fromLatin1(FtpTestServer::kPassword)};
+}
+
+const FtpEntry* find(const std::vector<FtpEntry>& entries, const QString& name)
+{
+    for (const FtpEntry& e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+class FtpConnectionTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        // A time within the last day, so LIST also shows hours and minutes.
+        recent = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        recent = QDateTime(recent.date(), QTime(recent.time().hour(), recent.time().minute()), Qt::UTC);
+        ASSERT_TRUE(server.Put("UNIT7/UNIT7_0305.log", pattern(1000), recent));
+        ASSERT_TRUE(server.Put("UNIT7/site data #1.LOG", "x"));
+        ASSERT_TRUE(server.Put("UNIT7/UNIT7.cfg", "cfg"));
+        ASSERT_TRUE(server.MakeFolder("UNIT7/deeper"));
+        ASSERT_TRUE(server.Put("root.txt", "r"));
+        ASSERT_TRUE(server.Start({.mlsd = GetParam()})) << server.Error().toStdString();
+    }
+
+    FtpTestServer server;
+    QDateTime recent;
+    QTemporaryDir local;
+};
+
+TEST_P(FtpConnectionTest, ListsFoldersAndFilesWithSizesAndTimes)
+{
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.Connect()) << c.LastError().toStdString();
+    EXPECT_EQ(c.UsesMlsd(), GetParam());
+
+    std::vector<FtpEntry> root;
+    ASSERT_TRUE(c.List(root)) << c.LastError().toStdString();
+    ASSERT_NE(find(root, "UNIT7"), nullptr);
+    EXPECT_TRUE(find(root, "UNIT7")->isFolder);
+    ASSERT_NE(find(root, "root.txt"), nullptr);
+    EXPECT_FALSE(find(root, "root.txt")->isFolder);
+
+    ASSERT_TRUE(c.ChangeFolder("/UNIT7")) << c.LastError().toStdString();
+    EXPECT_EQ(c.CurrentFolder(), QStringLiteral("/UNIT7"));
+    std::vector<FtpEntry> unit;
+    ASSERT_TRUE(c.List(unit));
+    EXPECT_EQ(unit.size(), 4u);
+    const FtpEntry* log = find(unit, "UNIT7_0305.log");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->size, 1000);
+    EXPECT_EQ(log->modified, recent);
+    ASSERT_NE(find(unit, "site data #1.LOG"), nullptr);
+    ASSERT_NE(find(unit, "deeper"), nullptr);
+    EXPECT_TRUE(find(unit, "deeper")->isFolder);
+
+    ASSERT_TRUE(c.ChangeFolder(".."));
+    EXPECT_EQ(c.CurrentFolder(), QString());
+}
+
+TEST_P(FtpConnectionTest, FetchesSendsDeletesAndMakesFolders)
+{
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.ChangeFolder("UNIT7"));
+    std::vector<qint64> seen;
+    const QString path = local.filePath("copy.log");
+    ASSERT_TRUE(c.Get("UNIT7_0305.log", path, [&](qint64 done, qint64) {
+        seen.push_back(done);
+        return true;
+    })) << c.LastError().toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), pattern(1000)); // every byte, the last partial block included
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 1000);
+
+    // A name with blanks and "#" travels encoded.
+    ASSERT_TRUE(c.Get("site data #1.LOG", local.filePath("s.log")));
+
+    ASSERT_TRUE(c.Put(path, "UNIT7.fcf"));
+    EXPECT_EQ(server.Read("UNIT7/UNIT7.fcf"), pattern(1000));
+    ASSERT_TRUE(c.Remove("UNIT7_0305.log"));
+    EXPECT_FALSE(server.Exists("UNIT7/UNIT7_0305.log"));
+    ASSERT_TRUE(c.MakeFolder("new"));
+    EXPECT_TRUE(server.Exists("UNIT7/new"));
+}
+
+TEST_P(FtpConnectionTest, CancelledFetchLeavesNoPartialFile)
+{
+    ASSERT_TRUE(server.Put("UNIT7/big.log", pattern(4 << 20)));
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.ChangeFolder("UNIT7"));
+    const QString path = local.filePath("big.log");
+    EXPECT_FALSE(c.Get("big.log", path, [](qint64 done, qint64) { return done < 100000; }));
+    EXPECT_TRUE(c.WasCancelled());
+    EXPECT_FALSE(QFile::exists(path));
+
+    // The next operation connects again and works.
+    ASSERT_TRUE(c.ChangeFolder("/UNIT7")) << c.LastError().toStdString();
+    ASSERT_TRUE(c.Get("big.log", path));
+    EXPECT_FALSE(c.WasCancelled());
+    EXPECT_EQ(QFileInfo(path).size(), 4 << 20);
+
+    // A cancel requested from another thread ends the download, and only the download.
+    c.RequestCancel();
+    std::vector<FtpEntry> entries;
+    EXPECT_TRUE(c.List(entries));
+    EXPECT_FALSE(c.Get("big.log", path));
+    EXPECT_TRUE(c.WasCancelled());
+    EXPECT_FALSE(QFile::exists(path));
+    c.ResetCancel();
+    EXPECT_TRUE(c.Get("big.log", path));
+}
+
+TEST_P(FtpConnectionTest, ErrorsGiveOneMessageAndTheNextCallReconnects)
+{
+    FtpConnection c(account(server));
+    EXPECT_FALSE(c.ChangeFolder("/NOSUCH"));
+    EXPECT_FALSE(c.LastError().isEmpty());
+    EXPECT_FALSE(c.IsConnected());
+    EXPECT_FALSE(c.Get("missing.log", local.filePath("m.log")));
+    EXPECT_FALSE(QFile::exists(local.filePath("m.log")));
+
+    // The server goes away and comes back on the same port.
+    const int port = server.Port();
+    server.Stop();
+    std::vector<FtpEntry> entries;
+    EXPECT_FALSE(c.List(entries));
+    ASSERT_TRUE(server.Start({.mlsd = GetParam(), .port = port}));
+    EXPECT_TRUE(c.List(entries)) << c.LastError().toStdString();
+    EXPECT_NE(find(entries, "UNIT7"), nullptr);
+}
+
+TEST_P(FtpConnectionTest, WrongPasswordIsRefusedWithoutShowingIt)
+{
+    FtpConnection c({server.Server(), "unit", "WrongPassword42"});
+    EXPECT_FALSE(c.Connect());
+    EXPECT_FALSE(c.LastError().isEmpty());
+    EXPECT_FALSE(c.LastError().contains("WrongPassword42"));
+}
+
+TEST_P(FtpConnectionTest, HostileNamesAreRefusedBeforeAnythingIsSent)
+{
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.ChangeFolder("UNIT7"));
+    // A second command smuggled into a name would delete the configuration file.
+    EXPECT_FALSE(c.Remove("x\r\nDELE UNIT7.cfg"));
+    EXPECT_FALSE(c.Get("../root.txt", local.filePath("r")));
+    EXPECT_FALSE(c.ChangeFolder("a\nb"));
+    EXPECT_TRUE(server.Exists("UNIT7/UNIT7.cfg"));
+    EXPECT_TRUE(server.Exists("root.txt"));
+
+    for (const char* bad : {"unit:pw@127.0.0.1", "127.0.0.1/UNIT7", "http://127.0.0.1", " ", "host:99999"}) {
+        FtpConnection other({bad, "unit", "pw"});
+        EXPECT_FALSE(other.Connect()) << bad;
+        EXPECT_TRUE(other.LastError().contains("not valid")) << bad;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listing, FtpConnectionTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Mlsd" : "ListOnly"; });
+
+} // namespace

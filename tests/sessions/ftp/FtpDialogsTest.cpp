@@ -1,0 +1,154 @@
+// The log viewer, the multi-delete chooser and the account dialog without a keyring.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "sessions/FTPConnectDlg.h"
+#include "sessions/LogViewer.h"
+#include "sessions/MultiDelete.h"
+
+namespace {
+
+TEST(LogViewer, EveryByteIsOneCharacterZeroBytesShowAsQuestionMarks)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"a\nb", "a\r\nb"},
+        {"a\r\nb\n", "a\r\r\nb\r\n"}, // a carriage return before the line feed stays
+        {QByteArray("x\0y", 3), "x?y"},
+        {"\xe9\xff", QString::fromUtf8("\xc3\xa9\xc3\xbf")}, // bytes 0xE9 and 0xFF as characters 233 and 255
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLogViewer::ViewerText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+TEST(LogViewer, ShowsTheFileScrolledToItsEndAndSaysWhenItCannotBeRead)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("LOG.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 500; ++i)
+        f.write(QByteArray("line ") + QByteArray::number(i) + "\n");
+    f.close();
+    CLogViewer viewer(nullptr, f.fileName());
+    ASSERT_TRUE(viewer.OnInitDialog());
+    viewer.show();
+    auto* edit = FindControl(&viewer, CLogViewer::kTextEdit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(viewer.Text().endsWith("line 499\n"));
+
+    ScriptedPrompt prompt;
+    CLogViewer missing(nullptr, dir.filePath("none.txt"));
+    EXPECT_EQ(missing.DoModal(), QDialog::Rejected);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains("none.txt"));
+}
+
+TEST(MultiDelete, ChosenTextsComeInListOrderAndNothingChosenIsStillOk)
+{
+    CMultiDelete d;
+    d.SetNames({"c.log    01/01/2024  10:00", "a.log    01/01/2024  10:00", "b.log    01/01/2024  10:00"});
+    auto* list = FindControlAs<QListWidget>(&d, CMultiDelete::kList);
+    ASSERT_EQ(list->count(), 3);
+    list->item(2)->setSelected(true);
+    list->item(0)->setSelected(true);
+    d.OnDelete();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Chosen(), QStringList({"a.log    01/01/2024  10:00", "c.log    01/01/2024  10:00"}));
+
+    CMultiDelete none;
+    none.SetNames({"a.log"});
+    none.OnDelete();
+    EXPECT_EQ(none.result(), QDialog::Accepted);
+    EXPECT_EQ(none.ChosenCount(), 0);
+}
+
+// No session bus at all: the keyring cannot be reached.
+class AccountWithoutKeyring : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        Profile::DeleteSection("FTP");
+    }
+    QString text(CFTPConnectDlg& d, int id) { return FindControlAs<QLineEdit>(&d, id)->text(); }
+    QCheckBox* check(CFTPConnectDlg& d, int id) { return FindControlAs<QCheckBox>(&d, id); }
+};
+
+TEST_F(AccountWithoutKeyring, FirstUseOffersTheDefaultServer)
+{
+    Profile::WriteString("FTP", "Default Server", "ftp.telemetry.example");
+    CFTPConnectDlg d;
+    d.OnInitDialog();
+    EXPECT_TRUE(check(d, CFTPConnectDlg::kUseDefault)->isChecked());
+    EXPECT_FALSE(FindControl(&d, CFTPConnectDlg::kServerEdit)->isEnabled());
+    EXPECT_EQ(text(d, CFTPConnectDlg::kServerEdit), "ftp.telemetry.example");
+    EXPECT_EQ(text(d, CFTPConnectDlg::kUserEdit), "");
+    EXPECT_EQ(text(d, CFTPConnectDlg::kPasswordEdit), "");
+    EXPECT_FALSE(check(d, CFTPConnectDlg::kSavePassword)->isChecked());
+    EXPECT_EQ(FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kPasswordEdit)->echoMode(), QLineEdit::Password);
+
+    // Unchecking keeps the default address, now editable; OK stores it with StdServer 0.
+    check(d, CFTPConnectDlg::kUseDefault)->click();
+    EXPECT_TRUE(FindControl(&d, CFTPConnectDlg::kServerEdit)->isEnabled());
+    EXPECT_EQ(text(d, CFTPConnectDlg::kServerEdit), "ftp.telemetry.example");
+    FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kUserEdit)->setText("site7");
+    d.OnOK();
+    EXPECT_EQ(Profile::GetString("FTP", "Server"), "ftp.telemetry.example");
+    EXPECT_EQ(Profile::GetInt("FTP", "StdServer", 1), 0);
+    EXPECT_EQ(Profile::GetString("FTP", "User"), "site7");
+}
+
+TEST_F(AccountWithoutKeyring, APasswordToSaveIsRefusedClearlyAndNeverWrittenInClear)
+{
+    ScriptedPrompt prompt;
+    CFTPConnectDlg d;
+    d.OnInitDialog();
+    check(d, CFTPConnectDlg::kUseDefault)->click();
+    FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kServerEdit)->setText("127.0.0.1:2121");
+    FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kUserEdit)->setText("site7");
+    FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kPasswordEdit)->setText("Secret123");
+    check(d, CFTPConnectDlg::kSavePassword)->setChecked(true);
+    d.OnOK();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Password(), "Secret123"); // this run still connects with it
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains("keyring"));
+    EXPECT_FALSE(prompt.calls()[0].text.contains("Secret123"));
+    EXPECT_TRUE(Profile::Contains("FTP", "Password"));
+    EXPECT_EQ(Profile::GetString("FTP", "Password", "x"), "");
+
+    // Next opening: nothing stored, so the check is clear, but the password this run confirmed stays.
+    CFTPConnectDlg again;
+    again.SetAccount(d.Server(), d.User(), d.Password());
+    again.OnInitDialog();
+    EXPECT_EQ(text(again, CFTPConnectDlg::kPasswordEdit), "Secret123");
+    EXPECT_FALSE(check(again, CFTPConnectDlg::kSavePassword)->isChecked());
+    EXPECT_FALSE(again.KeyringError().isEmpty());
+}
+
+TEST_F(AccountWithoutKeyring, APlainProfilePasswordStaysUntilAKeyringTakesIt)
+{
+    Profile::WriteInt("FTP", "StdServer", 0);
+    Profile::WriteString("FTP", "Server", "127.0.0.1");
+    Profile::WriteString("FTP", "User", "old");
+    Profile::WriteString("FTP", "Password", "legacy");
+    CFTPConnectDlg d;
+    d.OnInitDialog();
+    EXPECT_EQ(text(d, CFTPConnectDlg::kPasswordEdit), "legacy");
+    EXPECT_EQ(Profile::GetString("FTP", "Password"), "legacy"); // not lost: no keyring took it
+    EXPECT_FALSE(d.KeyringError().isEmpty());
+}
+
+} // namespace
