@@ -12,6 +12,7 @@
 #include <qcustomplot.h>
 
 #include "chart/ChartProps.h"
+#include "controls/FontFallback.h"
 
 namespace {
 
@@ -372,7 +373,8 @@ void CChart::applyTitles()
     const auto flag = [this](int p) { return GetInt(p) != 0; };
     const int size = TitlePointSize(m_ints.count(TitleFontSize) ? GetInt(TitleFontSize) : 2);
     const auto make = [&](int face, int bold, int italic, int underline, int points) {
-        QFont f(GetText(face).isEmpty() ? font().family() : GetText(face), points);
+        // A face this machine lacks resolves through the controls' font fallback.
+        QFont f(GetText(face).isEmpty() ? font().family() : InstalledFaceFor(GetText(face)), points);
         f.setBold(flag(bold));
         f.setItalic(flag(italic));
         f.setUnderline(flag(underline));
