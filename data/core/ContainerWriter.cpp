@@ -129,7 +129,9 @@ bool ContainerWriter::SaveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     DeviceSink sink(file);
-    if (!WriteTo(sink)) {
+    // A short write (a full disk, a file-size limit) can leave the device reporting no error; the bytes
+    // are flushed and the size on disk checked, so a cut file never replaces the old one.
+    if (!WriteTo(sink) || !file.flush() || std::uint64_t(file.size()) != Size()) {
         file.cancelWriting();
         file.commit(); // discards the temporary file
         return false;
