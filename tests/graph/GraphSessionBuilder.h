@@ -6,7 +6,7 @@
 
 #include "data/model/Session.h"
 
-struct GasSpec
+struct GasPlan
 {
     int dataType = 0; // 0 instantaneous, 4 STEL, 5 TWA
     int readings = 100;
@@ -17,7 +17,7 @@ struct GasSpec
     QString name;
 };
 
-inline SessionPtr BuildGraphSession(const std::vector<GasSpec>& gases, int family = 6, int deviceCode = 140)
+inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int family = 6, int deviceCode = 140)
 {
     SessionPtr s(new Session(3, QStringLiteral("Site survey"), 0));
     s->SetFamily(family);
@@ -29,28 +29,28 @@ inline SessionPtr BuildGraphSession(const std::vector<GasSpec>& gases, int famil
     s->SetStartTime(start);
     int longest = 0;
     for (std::size_t g = 0; g < gases.size(); ++g) {
-        const GasSpec& spec = gases[g];
-        GasPtr gas(new Gas(int(3 + g), spec.dataType, spec.interval, spec.range, 0, 0, 0));
-        Readings words(std::size_t(spec.readings));
-        for (int i = 0; i < spec.readings; ++i) {
+        const GasPlan& plan = gases[g];
+        GasPtr gas(new Gas(int(3 + g), plan.dataType, plan.interval, plan.range, 0, 0, 0));
+        Readings words(std::size_t(plan.readings));
+        for (int i = 0; i < plan.readings; ++i) {
             const double phase = double(i) / 300.0 + double(g);
             words[std::size_t(i)] =
                 std::uint16_t(std::lround((std::sin(phase) + 1.2) * 20.0 * (1 + int(g) % 3)));
         }
-        if (spec.gapAt >= 0 && spec.gapAt + 2 < spec.readings) {
-            words[std::size_t(spec.gapAt)] = Gas::kMarkerWord;
-            words[std::size_t(spec.gapAt + 1)] = 0;
-            words[std::size_t(spec.gapAt + 2)] = 3;
+        if (plan.gapAt >= 0 && plan.gapAt + 2 < plan.readings) {
+            words[std::size_t(plan.gapAt)] = Gas::kMarkerWord;
+            words[std::size_t(plan.gapAt + 1)] = 0;
+            words[std::size_t(plan.gapAt + 2)] = 3;
         }
-        const OleDateTime gs = start + OleDateTimeSpan::fromSeconds(spec.startMinutes * 60.0);
-        gas->SetData(gs, gs + OleDateTimeSpan::fromSeconds(double(spec.readings) * spec.interval),
+        const OleDateTime gs = start + OleDateTimeSpan::fromSeconds(plan.startMinutes * 60.0);
+        gas->SetData(gs, gs + OleDateTimeSpan::fromSeconds(double(plan.readings) * plan.interval),
                      ReadingsPtr(new Readings(words)), 0, family);
-        gas->SetGasName(spec.name.isEmpty() ? QStringLiteral("Gas %1").arg(g) : spec.name);
+        gas->SetGasName(plan.name.isEmpty() ? QStringLiteral("Gas %1").arg(g) : plan.name);
         gas->SetOriginText(QStringLiteral("unit 1234"));
         gas->SetSerialWord(1234);
         gas->SetAlarmLevels(50, 20, 60, 10);
         s->AddGas(gas, Session::kAppendPosition);
-        longest = std::max(longest, spec.readings * spec.interval);
+        longest = std::max(longest, plan.readings * plan.interval);
     }
     s->SetEndTime(start + OleDateTimeSpan::fromSeconds(double(longest)));
     s->SetAsExtracted(true); // as downloaded: readings convert with their gap markers

@@ -53,7 +53,7 @@ inline OleDateTime At(int hour, int minute, int second = 0)
     return OleDateTime(2026, 3, 12, hour, minute, second);
 }
 
-struct GasSpec
+struct GasPlan
 {
     int sensor = 3; // 3 carbon monoxide in the family tables
     int dataType = 0;
@@ -65,19 +65,19 @@ struct GasSpec
     QString storedName;
 };
 
-inline GasPtr MakeGas(int family, const GasSpec& spec, const OleDateTime& start)
+inline GasPtr MakeGas(int family, const GasPlan& plan, const OleDateTime& start)
 {
-    GasPtr gas(new Gas(spec.sensor, spec.dataType, spec.interval, 500, spec.units, 0, 0));
-    const double end = start.value() + double(spec.interval) * double(spec.readings.size() - 1) / 86400.0;
-    gas->SetData(start, OleDateTime(end), ReadingsPtr(new Readings(spec.readings)), spec.places, family);
-    gas->SetOriginText(spec.origin);
-    if (!spec.storedName.isEmpty())
-        gas->SetGasName(spec.storedName);
+    GasPtr gas(new Gas(plan.sensor, plan.dataType, plan.interval, 500, plan.units, 0, 0));
+    const double end = start.value() + double(plan.interval) * double(plan.readings.size() - 1) / 86400.0;
+    gas->SetData(start, OleDateTime(end), ReadingsPtr(new Readings(plan.readings)), plan.places, family);
+    gas->SetOriginText(plan.origin);
+    if (!plan.storedName.isEmpty())
+        gas->SetGasName(plan.storedName);
     return gas;
 }
 
 // A session of `family` and `device` starting at 10:00, with the given gases and a trace for each.
-inline void MakeSession(FakeInfoWindow& w, int family, int device, const std::vector<GasSpec>& gases)
+inline void MakeSession(FakeInfoWindow& w, int family, int device, const std::vector<GasPlan>& gases)
 {
     SessionPtr s(new Session(7, QStringLiteral("Unit 7 log"), 0));
     s->SetFamily(family);
@@ -90,8 +90,8 @@ inline void MakeSession(FakeInfoWindow& w, int family, int device, const std::ve
     s->SetParentLog(QStringLiteral("text"), QStringLiteral("/logs/unit7.qel"));
     w.window = SessionInfoWindow();
     w.window.unitsTexts = {QStringLiteral("PPM"), QStringLiteral("%VOL"), QStringLiteral("%LEL")};
-    for (const GasSpec& spec : gases) {
-        GasPtr gas = MakeGas(family, spec, At(10, 0));
+    for (const GasPlan& plan : gases) {
+        GasPtr gas = MakeGas(family, plan, At(10, 0));
         s->AddGas(gas, Session::kAppendPosition);
         SessionInfoTrace t;
         t.gasIndex = s->GetGasCount() - 1;

@@ -42,7 +42,7 @@ TEST_F(InfoTest, SectionsFollowTheFamilyAndMixedGases)
         {"5400", 6, 0, true, false, true},     {"K7", 7, 140, true, true, false},
     };
     for (const Case& c : cases) {
-        MakeSession(window, c.family, c.device, {GasSpec()});
+        MakeSession(window, c.family, c.device, {GasPlan()});
         const QString text = Whole(window);
         EXPECT_EQ(text.contains(QStringLiteral("-INSTRUMENT DETAILS-")), c.instrument) << c.name;
         EXPECT_EQ(text.contains(QStringLiteral("-GAS READING STATISTICS-")), c.statistics) << c.name;
@@ -54,9 +54,9 @@ TEST_F(InfoTest, SectionsFollowTheFamilyAndMixedGases)
 
     // Two gases from different files: no instrument, the fixed software version, no statistics, and
     // the text ends at the marker.
-    GasSpec other;
+    GasPlan other;
     other.origin = QStringLiteral("other.qel");
-    MakeSession(window, 2, 128, {GasSpec(), other});
+    MakeSession(window, 2, 128, {GasPlan(), other});
     const QString mixed = Whole(window);
     EXPECT_FALSE(mixed.contains(QStringLiteral("-INSTRUMENT DETAILS-")));
     EXPECT_FALSE(mixed.contains(QStringLiteral("-GAS READING STATISTICS-")));
@@ -66,7 +66,7 @@ TEST_F(InfoTest, SectionsFollowTheFamilyAndMixedGases)
 
 TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
 {
-    MakeSession(window, 2, 129, {GasSpec()});
+    MakeSession(window, 2, 129, {GasPlan()});
     const QString text = Whole(window);
     const QString expected = QStringLiteral("-INSTRUMENT DETAILS-\r\n\r\n"
                                             "Instrument Name:\tTunnel 4\r\n"
@@ -103,7 +103,7 @@ TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
 
 TEST_F(InfoTest, WholeSessionStatisticsAndTheirSwitches)
 {
-    MakeSession(window, 2, 128, {GasSpec()});
+    MakeSession(window, 2, 128, {GasPlan()});
     window.window.gasActionOn = true;
     window.window.gasActionLevel = 25.0;
     window.window.wholeSessionPercent = 50;
@@ -128,10 +128,10 @@ TEST_F(InfoTest, WholeSessionStatisticsAndTheirSwitches)
 
 TEST_F(InfoTest, ZoomedScreenTextCoversTheVisibleRangeOnly)
 {
-    GasSpec spec;
+    GasPlan plan;
     // 10:00 .. 10:07 at one minute: 100, 200, gap marker and its jump words, 500, 600, 700.
-    spec.readings = {100, 200, 0x8000, 0, 6, 500, 600, 700};
-    MakeSession(window, 2, 128, {spec});
+    plan.readings = {100, 200, 0x8000, 0, 6, 500, 600, 700};
+    MakeSession(window, 2, 128, {plan});
     SessionInfoTrace& t = window.window.traces[0];
     t.zoomLevel = 1;
     t.zoomXMin = At(10, 1).value();
@@ -175,9 +175,9 @@ TEST_F(InfoTest, ZoomedScreenTextCoversTheVisibleRangeOnly)
 
 TEST_F(InfoTest, ZoomWindowWithoutReadingsShowsDashes)
 {
-    GasSpec spec;
-    spec.readings = {100, 0x8000, 0, 6, 500};
-    MakeSession(window, 2, 128, {spec});
+    GasPlan plan;
+    plan.readings = {100, 0x8000, 0, 6, 500};
+    MakeSession(window, 2, 128, {plan});
     SessionInfoTrace& t = window.window.traces[0];
     t.zoomLevel = 2;
     t.zoomXMin = At(10, 1).value();
@@ -193,8 +193,8 @@ TEST_F(InfoTest, ZoomWindowWithoutReadingsShowsDashes)
 
 TEST_F(InfoTest, AlarmItemsPeaksAndOxygenLow)
 {
-    GasSpec co;
-    GasSpec none;
+    GasPlan co;
+    GasPlan none;
     none.sensor = 4;
     MakeSession(window, 2, 128, {co, none});
     Gas& g = *window.session->GetGas(0);
@@ -215,7 +215,7 @@ TEST_F(InfoTest, AlarmItemsPeaksAndOxygenLow)
 
 TEST_F(InfoTest, TypeAPeaksAreTheTraceMaxima)
 {
-    MakeSession(window, 1, 0, {GasSpec()});
+    MakeSession(window, 1, 0, {GasPlan()});
     window.window.traces[0].maximum = 77.5f;
     window.window.traces[0].maximumTime = At(10, 4);
     const QString text = Whole(window);
@@ -225,7 +225,7 @@ TEST_F(InfoTest, TypeAPeaksAreTheTraceMaxima)
 
 TEST_F(InfoTest, GasEventsMergeByTimeWithTheLaterCollectedFirstOnATie)
 {
-    GasSpec a, b;
+    GasPlan a, b;
     b.sensor = 4;
     MakeSession(window, 2, 128, {a, b});
     Session& s = *window.session;
@@ -250,7 +250,7 @@ TEST_F(InfoTest, GasEventsMergeByTimeWithTheLaterCollectedFirstOnATie)
 
 TEST_F(InfoTest, JoinedSessionListsItsParts)
 {
-    MakeSession(window, 2, 128, {GasSpec()});
+    MakeSession(window, 2, 128, {GasPlan()});
     Session& s = *window.session;
     s.GetGas(0)->SetJoined(1);
     s.GetGas(0)->SetJoinedSampleCount(7);
@@ -271,7 +271,7 @@ TEST_F(InfoTest, JoinedSessionListsItsParts)
 
 TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
 {
-    MakeSession(window, 7, 140, {GasSpec()});
+    MakeSession(window, 7, 140, {GasPlan()});
     LinkNames::SetLinkOverIrDA(0);
     LinkNames::SetLinkBtDeviceName(QStringLiteral("QR NX"));
     const QString text = Whole(window);
@@ -284,7 +284,7 @@ TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
 
 TEST_F(InfoTest, PeakHeadingFollowsTheLanguageNumber)
 {
-    MakeSession(window, 2, 128, {GasSpec()});
+    MakeSession(window, 2, 128, {GasPlan()});
     struct Case
     {
         int language;
@@ -300,7 +300,7 @@ TEST_F(InfoTest, PeakHeadingFollowsTheLanguageNumber)
 
 TEST_F(InfoTest, InfoFillsTheDetailsDialogAndNeedsATrace)
 {
-    MakeSession(window, 2, 128, {GasSpec()});
+    MakeSession(window, 2, 128, {GasPlan()});
     window.window.traces[0].zoomLevel = 1;
     window.window.traces[0].zoomXMin = At(10, 1).value();
     window.window.traces[0].zoomXMax = At(10, 3).value();

@@ -14,7 +14,7 @@
 class GraphViewFixture
 {
 public:
-    explicit GraphViewFixture(const std::vector<GasSpec>& gases, QSize size = {1200, 900})
+    explicit GraphViewFixture(const std::vector<GasPlan>& gases, QSize size = {1200, 900})
         : doc(std::make_unique<CSessionDoc>()), session(BuildGraphSession(gases))
     {
         doc->SetSession(session);
@@ -45,11 +45,11 @@ public:
     std::unique_ptr<CGraphView> view;
 };
 
-inline std::vector<GasSpec> Gases(std::initializer_list<int> dataTypes)
+inline std::vector<GasPlan> Gases(std::initializer_list<int> dataTypes)
 {
-    std::vector<GasSpec> out;
+    std::vector<GasPlan> out;
     for (int t : dataTypes) {
-        GasSpec g;
+        GasPlan g;
         g.dataType = t;
         out.push_back(g);
     }

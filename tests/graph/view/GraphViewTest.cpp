@@ -87,7 +87,7 @@ TEST(GraphView, StelTwaKeepsOnlyNeighboursThatExist)
 
 TEST(GraphView, TracesAreOrderedByTheirStart)
 {
-    std::vector<GasSpec> gases = Gases({0, 0, 0, 0});
+    std::vector<GasPlan> gases = Gases({0, 0, 0, 0});
     gases[0].startMinutes = 10;
     gases[1].startMinutes = 0;
     gases[2].startMinutes = 10; // equal to gas 0: stays after it
@@ -99,7 +99,7 @@ TEST(GraphView, TracesAreOrderedByTheirStart)
 
 TEST(GraphView, TwentyChartsInTenRowsWithTheirControls)
 {
-    std::vector<GasSpec> gases(25);
+    std::vector<GasPlan> gases(25);
     GraphViewFixture f(gases, {1200, 800});
     EXPECT_EQ(f.view->TraceCount(), 20); // 25 gases: 20 traces
     f.view->OnCommand(graphcmd::ID_VIEW_SEPARATE);
@@ -249,7 +249,7 @@ TEST(GraphView, AxisGrouping)
         {"seven of one range", {50, 50, 50, 50, 50, 50, 50}, 1, {7}},
     };
     for (const Case& c : cases) {
-        std::vector<GasSpec> gases(c.ranges.size());
+        std::vector<GasPlan> gases(c.ranges.size());
         for (std::size_t i = 0; i < gases.size(); ++i)
             gases[i].range = c.ranges[i];
         GraphViewFixture f(gases);
@@ -266,7 +266,7 @@ TEST(GraphView, AxisGrouping)
         }
     }
     // The shared axis is labelled with the names joined by " & " and not coloured.
-    std::vector<GasSpec> gases(7);
+    std::vector<GasPlan> gases(7);
     const std::uint16_t ranges[] = {100, 200, 100, 300, 100, 400, 500};
     for (std::size_t i = 0; i < 7; ++i) {
         gases[i].range = ranges[i];
@@ -282,7 +282,7 @@ TEST(GraphView, AxisGrouping)
 
 TEST(GraphView, ChartDataOfShortTracesAndGaps)
 {
-    std::vector<GasSpec> gases = Gases({0, 0});
+    std::vector<GasPlan> gases = Gases({0, 0});
     gases[0].readings = 100;
     gases[1].readings = 60; // ends early
     gases[0].gapAt = 20;
@@ -337,7 +337,7 @@ TEST(GraphView, SaveAndReloadKeepTheGraphState)
 TEST(GraphView, GrabOfBothLayouts)
 {
     // A day of five channels, one with a gap; the grabs go to TRELVIX_SCREENSHOT_DIR when it is set.
-    std::vector<GasSpec> gases(5);
+    std::vector<GasPlan> gases(5);
     for (std::size_t i = 0; i < gases.size(); ++i) {
         gases[i].readings = 2880;
         gases[i].range = std::uint16_t(100 * (i + 1));
