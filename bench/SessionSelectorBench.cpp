@@ -84,13 +84,3 @@ void BM_LogProcessFinishedToRows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LogProcessFinishedToRows)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
