@@ -10,13 +10,13 @@
 #include <QStandardPaths>
 
 #include "app/AppCommands.h"
-#include "app/CommandIds.h"
 #include "app/RecentFiles.h"
 #include "app/prefs/PrefsHost.h"
 #include "app/prefs/PrefsSheet.h"
 #include "comms/CommsBase.h"
 #include "data/logs/Log.h"
 #include "data/model/Session.h"
+#include "docview/CommandIds.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "tables/AppMessages.h"

@@ -2,10 +2,10 @@
 
 #include <QMdiSubWindow>
 
-#include "app/CommandIds.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "controls/SCDlg.h"
+#include "docview/CommandIds.h"
 
 namespace {
 

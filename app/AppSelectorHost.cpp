@@ -1,9 +1,9 @@
 #include "app/AppSelectorHost.h"
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "docview/CommandIds.h"
 
 QWidget* AppSelectorHost::MainWindow()
 {

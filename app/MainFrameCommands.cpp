@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
-#include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/MdiClient.h"
@@ -17,6 +16,7 @@
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "data/model/Session.h"
+#include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"

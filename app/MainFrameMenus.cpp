@@ -15,13 +15,13 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/RecentFiles.h"
 #include "app/StartPage.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "docview/CommandIds.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/CommandIds.h"
+#include "docview/CommandIds.h"
 #include "tables/Translation.h"
 
 namespace frame {

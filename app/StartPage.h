@@ -22,8 +22,8 @@
 #include <QString>
 #include <boost/shared_ptr.hpp>
 
-#include "app/CommandIds.h"
 #include "controls/CentreDialog.h"
+#include "docview/CommandIds.h"
 #include "platform/OleDateTime.h"
 #include "platform/RegisteredMessage.h"
 

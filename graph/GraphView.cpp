@@ -11,7 +11,7 @@
 #include "chart/ChartProps.h"
 #include "controls/Scroll.h"
 #include "controls/SelectButton.h"
-#include "graph/GraphCommands.h"
+#include "docview/CommandIds.h"
 #include "graph/GraphHost.h"
 #include "graph/SessionDoc.h"
 #include "graph/ZoomButton.h"
@@ -916,16 +916,16 @@ void CGraphView::SetLayout(bool separate)
 bool CGraphView::OnCommand(int id)
 {
     switch (id) {
-    case graphcmd::ID_VIEW_INSTANTANEOUS:
+    case cmd::ID_VIEW_INSTANTANEOUS:
         SetViewMode(0);
         return true;
-    case graphcmd::ID_VIEW_ALL_STEL:
+    case cmd::ID_VIEW_ALL_STEL:
         SetViewMode(2);
         return true;
-    case graphcmd::ID_VIEW_ALL_TWA:
+    case cmd::ID_VIEW_ALL_TWA:
         SetViewMode(3);
         return true;
-    case graphcmd::ID_VIEW_STELTWA: {
+    case cmd::ID_VIEW_STELTWA: {
         int stelGases = 0;
         for (int i = 0; i < m_doc->GetGasCount(); ++i)
             if (m_doc->GetGasDataType(i) == 4)
@@ -937,13 +937,13 @@ bool CGraphView::OnCommand(int id)
         SetViewMode(4);
         return true;
     }
-    case graphcmd::ID_VIEW_OVERLAY:
+    case cmd::ID_VIEW_OVERLAY:
         SetLayout(false);
         return true;
-    case graphcmd::ID_VIEW_SEPARATE:
+    case cmd::ID_VIEW_SEPARATE:
         SetLayout(true);
         return true;
-    case graphcmd::ID_TOGGLE_HIDDEN_CHANNELS:
+    case cmd::ID_TOGGLE_HIDDEN_CHANNELS:
         m_noSensorChannels = m_noSensorChannels ? 0 : 1;
         DestroyCharts();
         RebuildGraphs();
@@ -957,20 +957,20 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
 {
     Q_UNUSED(text);
     switch (id) {
-    case graphcmd::ID_VIEW_OVERLAY:
-    case graphcmd::ID_VIEW_SEPARATE:
+    case cmd::ID_VIEW_OVERLAY:
+    case cmd::ID_VIEW_SEPARATE:
         enabled = m_displayed.size() > 1;
-        checked = (id == graphcmd::ID_VIEW_SEPARATE) == m_separate;
+        checked = (id == cmd::ID_VIEW_SEPARATE) == m_separate;
         return true;
-    case graphcmd::ID_VIEW_INSTANTANEOUS:
-    case graphcmd::ID_VIEW_STELTWA:
-    case graphcmd::ID_VIEW_ALL_STEL:
-    case graphcmd::ID_VIEW_ALL_TWA: {
+    case cmd::ID_VIEW_INSTANTANEOUS:
+    case cmd::ID_VIEW_STELTWA:
+    case cmd::ID_VIEW_ALL_STEL:
+    case cmd::ID_VIEW_ALL_TWA: {
         enabled = m_state.viewMode.stelTwaFlag != 0;
-        const int mode = id == graphcmd::ID_VIEW_INSTANTANEOUS ? 0
-                         : id == graphcmd::ID_VIEW_STELTWA     ? 4
-                         : id == graphcmd::ID_VIEW_ALL_STEL    ? 2
-                                                               : 3;
+        const int mode = id == cmd::ID_VIEW_INSTANTANEOUS ? 0
+                         : id == cmd::ID_VIEW_STELTWA     ? 4
+                         : id == cmd::ID_VIEW_ALL_STEL    ? 2
+                                                          : 3;
         checked = m_state.viewMode.viewMode == mode;
         return true;
     }

@@ -6,11 +6,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/RecentFiles.h"
 #include "app/TrayMode.h"
+#include "docview/CommandIds.h"
 #include "tables/AppMessages.h"
 #include "tests/app/mainframe/FrameFixture.h"
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/ServiceIni.h"
 #include "app/prefs/PrefsHost.h"
 #include "data/model/Gas.h"
+#include "docview/CommandIds.h"
 #include "platform/Paths.h"
 #include "tables/AppMessages.h"
 #include "tables/NameTables.h"

@@ -2,9 +2,9 @@
 // kept-session ring and the open graph documents.
 #include <QMdiSubWindow>
 
-#include "app/CommandIds.h"
 #include "app/MdiClient.h"
 #include "data/model/Session.h"
+#include "docview/CommandIds.h"
 #include "tests/app/mainframe/FrameFixture.h"
 
 namespace {

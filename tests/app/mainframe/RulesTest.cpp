@@ -2,8 +2,8 @@
 // menu, separator tidying, the service requests' bytes, tool tips and help pages.
 #include <gtest/gtest.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrameRules.h"
+#include "docview/CommandIds.h"
 
 using namespace frame;
 

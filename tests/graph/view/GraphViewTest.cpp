@@ -7,7 +7,7 @@
 #include "chart/ChartProps.h"
 #include "controls/Scroll.h"
 #include "controls/SelectButton.h"
-#include "graph/GraphCommands.h"
+#include "docview/CommandIds.h"
 #include "graph/ZoomButton.h"
 #include "platform/Profile.h"
 #include "tables/AppMessages.h"
@@ -55,9 +55,9 @@ TEST(GraphView, DisplayedTracesPerViewMode)
         std::vector<int> displayed;
     };
     const Case cases[] = {
-        {graphcmd::ID_VIEW_INSTANTANEOUS, 0, {0, 3, 6}}, {graphcmd::ID_VIEW_ALL_STEL, 0, {1, 4}},
-        {graphcmd::ID_VIEW_ALL_TWA, 0, {2, 5}},          {graphcmd::ID_VIEW_STELTWA, 0, {0, 1, 2}},
-        {graphcmd::ID_VIEW_STELTWA, 1, {3, 4, 5}},
+        {cmd::ID_VIEW_INSTANTANEOUS, 0, {0, 3, 6}}, {cmd::ID_VIEW_ALL_STEL, 0, {1, 4}},
+        {cmd::ID_VIEW_ALL_TWA, 0, {2, 5}},          {cmd::ID_VIEW_STELTWA, 0, {0, 1, 2}},
+        {cmd::ID_VIEW_STELTWA, 1, {3, 4, 5}},
     };
     for (const Case& c : cases) {
         f.view->State().viewMode.stelChoice = c.stelChoice;
@@ -72,14 +72,14 @@ TEST(GraphView, StelTwaKeepsOnlyNeighboursThatExist)
 {
     // The STEL gas is the first gas: no instantaneous trace before it.
     GraphViewFixture first(Gases({4, 5}));
-    first.view->OnCommand(graphcmd::ID_VIEW_STELTWA);
+    first.view->OnCommand(cmd::ID_VIEW_STELTWA);
     EXPECT_EQ(first.Displayed(), (std::vector<int>{0, 1}));
     GraphViewFixture last(Gases({0, 4}));
-    last.view->OnCommand(graphcmd::ID_VIEW_STELTWA);
+    last.view->OnCommand(cmd::ID_VIEW_STELTWA);
     EXPECT_EQ(last.Displayed(), (std::vector<int>{0, 1}));
     // No STEL gas: view mode 2 shows nothing, on one chart of no subsets.
     GraphViewFixture none(Gases({0, 0}));
-    none.view->OnCommand(graphcmd::ID_VIEW_ALL_STEL);
+    none.view->OnCommand(cmd::ID_VIEW_ALL_STEL);
     EXPECT_TRUE(none.Displayed().empty());
     EXPECT_EQ(none.view->ChartCount(), 1);
     EXPECT_EQ(none.view->Chart(0)->GetInt(Subsets), 0);
@@ -102,7 +102,7 @@ TEST(GraphView, TwentyChartsInTenRowsWithTheirControls)
     std::vector<GasPlan> gases(25);
     GraphViewFixture f(gases, {1200, 800});
     EXPECT_EQ(f.view->TraceCount(), 20); // 25 gases: 20 traces
-    f.view->OnCommand(graphcmd::ID_VIEW_SEPARATE);
+    f.view->OnCommand(cmd::ID_VIEW_SEPARATE);
     ASSERT_EQ(f.view->ChartCount(), 20);
     EXPECT_TRUE(f.view->IsSeparate());
     const int half = f.view->viewport()->width() / 2;
@@ -127,18 +127,18 @@ TEST(GraphView, TwentyChartsInTenRowsWithTheirControls)
     }
     EXPECT_EQ(f.view->Canvas()->height(), 10 * row);
     // Back to overlay: one chart, no legend buttons; "Separate" again when separate does nothing.
-    f.view->OnCommand(graphcmd::ID_VIEW_OVERLAY);
+    f.view->OnCommand(cmd::ID_VIEW_OVERLAY);
     EXPECT_EQ(f.view->ChartCount(), 1);
     EXPECT_EQ(f.view->LegendButtonOf(0), nullptr);
     EXPECT_EQ(f.view->Chart(1), nullptr);
-    f.view->OnCommand(graphcmd::ID_VIEW_OVERLAY);
+    f.view->OnCommand(cmd::ID_VIEW_OVERLAY);
     EXPECT_EQ(f.view->ChartCount(), 1);
 }
 
 TEST(GraphView, SwappedSlotsMoveTheCharts)
 {
     GraphViewFixture f(Gases({0, 0, 0}));
-    f.view->OnCommand(graphcmd::ID_VIEW_SEPARATE);
+    f.view->OnCommand(cmd::ID_VIEW_SEPARATE);
     std::swap(f.view->SlotMap(0)[0], f.view->SlotMap(0)[1]);
     f.view->DestroyCharts();
     f.view->RebuildGraphs();

@@ -109,5 +109,6 @@ inline constexpr int ID_TEST_REPORT = 32972;
 inline constexpr int ID_DISPATCH = 32974;
 inline constexpr int ID_SERVICE_RESET = 32975;
 inline constexpr int ID_REGION_SELECTOR = 32991;
+inline constexpr int ID_TOGGLE_HIDDEN_CHANNELS = 32993;
 
 } // namespace cmd
