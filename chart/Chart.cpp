@@ -90,6 +90,9 @@ CChart* ChartCreate(int type, bool visible, const QRect& rect, QWidget* parent, 
 void ChartDestroy(CChart* chart)
 {
     if (chart) {
+        // The cells go now, not with the widget at the next event-loop turn, so that the charts a
+        // rebuild makes at once can reuse their storage.
+        chart->ReleaseCells();
         chart->hide();
         chart->deleteLater();
     }
@@ -254,7 +257,7 @@ void CChart::SetCell(int property, int subset, int point, double value)
     if (std::size_t(subset) >= m_subsets.size())
         m_subsets.resize(std::size_t(subset) + 1);
     Subset& s = m_subsets[std::size_t(subset)];
-    std::vector<double>& v = property == CellX ? s.x : s.y;
+    chart::CellArray& v = property == CellX ? s.x : s.y;
     if (std::size_t(point) >= v.size())
         v.resize(std::size_t(point) + 1, property == CellY ? std::numeric_limits<double>::quiet_NaN() : 0.0);
     v[std::size_t(point)] = value;
@@ -268,11 +271,24 @@ double CChart::GetCellDouble(int property, int subset, int point) const
     if (subset < 0 || std::size_t(subset) >= m_subsets.size() || point < 0)
         return 0.0;
     const Subset& s = m_subsets[std::size_t(subset)];
-    const std::vector<double>& v = property == CellX ? s.x : s.y;
+    const chart::CellArray& v = property == CellX ? s.x : s.y;
     return std::size_t(point) < v.size() ? v[std::size_t(point)] : 0.0;
 }
 
-void CChart::SetSubsetCells(int subset, std::vector<double> x, std::vector<double> y)
+void CChart::ReleaseCells()
+{
+    for (QCPGraph* graph : m_graphs)
+        graph->data()->clear();
+    m_subsets.clear();
+    m_dirty = true;
+}
+
+void CChart::SetSubsetCells(int subset, const std::vector<double>& x, const std::vector<double>& y)
+{
+    SetSubsetCells(subset, chart::CellArray(x.begin(), x.end()), chart::CellArray(y.begin(), y.end()));
+}
+
+void CChart::SetSubsetCells(int subset, chart::CellArray x, chart::CellArray y)
 {
     if (subset < 0)
         return;
@@ -334,24 +350,20 @@ void CChart::ensureApplied()
         apply();
 }
 
-void CChart::prepareSubset(Subset& s)
+void CChart::prepareSubsets()
 {
-    if (!s.indexDirty)
-        return;
+    // Null cells become gaps in the same pass that indexes them.
     const auto [null1, null2] = nullValues();
-    for (double& v : s.y)
-        if (v == null1 || v == null2)
-            v = std::numeric_limits<double>::quiet_NaN();
-    s.index = minmax::Build(s.y);
-    s.hasY = false;
-    for (const minmax::Block& b : s.index.blocks) {
-        if (!b.hasValue)
+    for (Subset& s : m_subsets) {
+        if (!s.indexDirty)
             continue;
-        s.yMin = s.hasY ? std::min(s.yMin, b.min) : b.min;
-        s.yMax = s.hasY ? std::max(s.yMax, b.max) : b.max;
-        s.hasY = true;
+        s.index = minmax::BuildReplacing(s.y, null1, null2);
+        s.hasY = s.index.all.hasValue;
+        s.yMin = s.index.all.min;
+        s.yMax = s.index.all.max;
+        s.indexDirty = false;
+        s.summaryValid = false;
     }
-    s.indexDirty = false;
 }
 
 void CChart::apply()
@@ -360,8 +372,7 @@ void CChart::apply()
     const int subsets = GetInt(Subsets);
     if (int(m_subsets.size()) < subsets)
         m_subsets.resize(std::size_t(subsets));
-    for (int i = 0; i < subsets; ++i)
-        prepareSubset(m_subsets[std::size_t(i)]);
+    prepareSubsets();
     applyAxes();
     applyTitles();
     applyColours();
@@ -413,6 +424,7 @@ void CChart::applyAxes()
     // Graphs and extra axes are made afresh from the properties.
     m_plot->clearGraphs();
     m_graphs.clear();
+    ++m_graphGeneration;
     for (QCPAxis* axis : rect->axes(QCPAxis::atLeft | QCPAxis::atRight)) {
         if (axis != m_plot->yAxis && axis != m_plot->yAxis2)
             rect->removeAxis(axis);
@@ -590,18 +602,34 @@ void CChart::refreshSummaries()
 {
     if (m_graphs.empty())
         return;
+    prepareSubsets();
     const QCPRange range = m_plot->xAxis->range();
     const double lo = FromPlotX(range.lower), hi = FromPlotX(range.upper);
     const int columns = std::max(1, m_plot->axisRect()->width() > 0 ? m_plot->axisRect()->width() : width());
-    for (std::size_t i = 0; i < m_graphs.size() && i < m_subsets.size(); ++i) {
+    const std::size_t count = std::min(m_graphs.size(), m_subsets.size());
+    // A summary is made again only for a new range, width or cells; a graph made afresh takes the
+    // summary it lacks.
+    for (std::size_t i = 0; i < count; ++i) {
         Subset& s = m_subsets[i];
-        prepareSubset(s);
-        const minmax::Summary sum = minmax::Summarise(s.x, s.y, s.index, lo, hi, columns);
+        if (s.summaryValid && s.summaryLo == lo && s.summaryHi == hi && s.summaryColumns == columns)
+            continue;
+        s.summary = minmax::Summarise(s.x, s.y, s.index, lo, hi, columns);
+        s.summaryLo = lo;
+        s.summaryHi = hi;
+        s.summaryColumns = columns;
+        s.summaryValid = true;
+        s.summaryGraphs = 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Subset& s = m_subsets[i];
+        if (s.summaryGraphs == m_graphGeneration)
+            continue; // the graph holds this summary already
         QVector<QCPGraphData> data;
-        data.reserve(qsizetype(sum.x.size()));
-        for (std::size_t k = 0; k < sum.x.size(); ++k)
-            data.push_back(QCPGraphData(ToPlotX(sum.x[k]), sum.y[k]));
+        data.reserve(qsizetype(s.summary.x.size()));
+        for (std::size_t k = 0; k < s.summary.x.size(); ++k)
+            data.push_back(QCPGraphData(ToPlotX(s.summary.x[k]), s.summary.y[k]));
         m_graphs[i]->data()->set(data, true);
+        s.summaryGraphs = m_graphGeneration;
     }
 }
 

@@ -13,6 +13,7 @@
 // coordinates. User actions come out as `notify(code)` (chartnotify codes).
 // Ownership: a child of its parent widget. Thread rule: user-interface thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -25,6 +26,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "chart/CellArray.h"
 #include "chart/MinMaxIndex.h"
 
 class QCustomPlot;
@@ -67,8 +69,13 @@ public:
     // Cells: 3013 (x, OLE date) and 2140 (y) of (subset, point); the arrays grow as needed.
     void SetCell(int property, int subset, int point, double value);
     double GetCellDouble(int property, int subset, int point) const;
-    // All cells of one subset at once.
-    void SetSubsetCells(int subset, std::vector<double> x, std::vector<double> y);
+    // All cells of one subset at once. Long series come as CellArray (taken over as they are); a
+    // std::vector is copied into one.
+    void SetSubsetCells(int subset, chart::CellArray x, chart::CellArray y);
+    void SetSubsetCells(int subset, const std::vector<double>& x, const std::vector<double>& y);
+    // Drops every subset's cells and summary (ChartDestroy: the storage is free before the widget
+    // goes).
+    void ReleaseCells();
 
     // direction 1: values (vx, vy) -> pixels (px, py); 0: pixels -> values. On the subset's y axis.
     void ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction);
@@ -104,12 +111,19 @@ protected:
 private:
     struct Subset
     {
-        std::vector<double> x; // OLE dates
-        std::vector<double> y; // NaN = not drawn
+        chart::CellArray x; // OLE dates
+        chart::CellArray y; // NaN = not drawn
         minmax::Index index;
         bool indexDirty = true;
         double yMin = 0.0, yMax = 0.0;
         bool hasY = false;
+        // The summary last handed to the graph and what it was made for; a
+        // summary is made again only when the cells, the x range or the width change.
+        minmax::Summary summary;
+        double summaryLo = 0.0, summaryHi = 0.0;
+        int summaryColumns = 0;
+        bool summaryValid = false;
+        std::uint64_t summaryGraphs = 0; // the graph generation that holds it (0: none)
     };
 
     static bool IsAxisProperty(int property);
@@ -121,7 +135,7 @@ private:
     void applyColours();
     void applyAxes();
     void refreshSummaries();
-    void prepareSubset(Subset& s);
+    void prepareSubsets();
     // The two null-data values (3268, 3656); NaN for one not set.
     std::pair<double, double> nullValues() const;
     int workingAxis() const;
@@ -141,9 +155,10 @@ private:
     std::map<int, QString> m_texts;
     std::map<std::pair<int, int>, QVariant> m_indexed; // (property, index); axis properties by axis
     std::vector<Subset> m_subsets;
-    std::vector<QCPAxis*> m_axes;    // by axis index
-    std::vector<int> m_subsetAxis;   // axis index of each subset
-    std::vector<QCPGraph*> m_graphs; // by subset
+    std::vector<QCPAxis*> m_axes;        // by axis index
+    std::vector<int> m_subsetAxis;       // axis index of each subset
+    std::vector<QCPGraph*> m_graphs;     // by subset
+    std::uint64_t m_graphGeneration = 0; // counts the times the graphs were made afresh
     bool m_dirty = true;
     bool m_applyQueued = false;
     bool m_logging = true;

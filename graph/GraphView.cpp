@@ -839,7 +839,8 @@ void CGraphView::FillChartData()
                                : m_doc->GetStartTime() + OleDateTimeSpan(gas->GetTimeOffset().value());
         if ((y == 0 && !m_separate) || (m_separate && c == 0))
             m_state.gasAction.readingSum = 0.0;
-        std::vector<double> xs(std::size_t(total) + 1), ys(std::size_t(total) + 1);
+        // Cell storage of the chart's own kind: handed over without a copy, not zero-filled first.
+        chart::CellArray xs(std::size_t(total) + 1), ys(std::size_t(total) + 1);
         double t0 = time.value();
         for (int k = 0; k < total; ++k) {
             float v = float(kNullValue);

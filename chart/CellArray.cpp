@@ -1,0 +1,148 @@
+#include "chart/CellArray.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace chart::cellstore {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::size_t Rounded(std::size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+#if defined(__linux__)
+
+// Freed blocks wait here a short while for a chart that is made at once (a layout switch, "Recreate
+// Graphs" and the next session opened destroy their charts and fill new ones of the same size), so
+// that the new cells do not page-fault and zero fresh memory again. The system may take the memory
+// of a waiting block back at any time (MADV_FREE); a block reused after that faults as a new one.
+// Bounded in bytes and in age: blocks older than kKeepSeconds are unmapped at the next allocation or
+// free.
+constexpr std::size_t kPoolBytes = std::size_t(768) << 20;
+constexpr auto kKeepSeconds = std::chrono::seconds(10);
+
+struct Pooled
+{
+    void* p;
+    std::size_t size; // rounded
+    std::chrono::steady_clock::time_point freed;
+};
+
+struct Pool
+{
+    std::mutex lock;
+    std::vector<Pooled> blocks;
+    std::size_t bytes = 0;
+
+    void trim(std::chrono::steady_clock::time_point now)
+    {
+        for (std::size_t i = 0; i < blocks.size();) {
+            if (now - blocks[i].freed > kKeepSeconds || bytes > kPoolBytes) {
+                munmap(blocks[i].p, blocks[i].size);
+                bytes -= blocks[i].size;
+                blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+};
+
+Pool& ThePool()
+{
+    static Pool* pool = new Pool; // never destroyed: blocks may be freed during static destruction
+    return *pool;
+}
+
+void* MapAligned(std::size_t size)
+{
+    // Map one huge page more than needed, keep the part that starts on a huge-page boundary and give
+    // the rest back, so every whole huge page of the block can be backed by one.
+    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + size;
+    const std::uintptr_t end = start + size + kHugePage;
+    if (end > tail)
+        munmap(reinterpret_cast<void*>(tail), end - tail);
+    void* p = reinterpret_cast<void*>(aligned);
+    madvise(p, size, MADV_HUGEPAGE); // a hint: without huge pages the block still works
+    return p;
+}
+
+#endif
+
+} // namespace
+
+#if defined(__linux__)
+
+void* AllocateLarge(std::size_t bytes)
+{
+    const std::size_t size = Rounded(bytes);
+    Pool& pool = ThePool();
+    {
+        const std::lock_guard<std::mutex> guard(pool.lock);
+        pool.trim(std::chrono::steady_clock::now());
+        // The most recently freed block of the same size.
+        for (std::size_t i = pool.blocks.size(); i-- > 0;) {
+            if (pool.blocks[i].size == size) {
+                void* p = pool.blocks[i].p;
+                pool.bytes -= size;
+                pool.blocks.erase(pool.blocks.begin() + std::ptrdiff_t(i));
+                return p;
+            }
+        }
+    }
+    return MapAligned(size);
+}
+
+void FreeLarge(void* p, std::size_t bytes)
+{
+    if (!p)
+        return;
+    const std::size_t size = Rounded(bytes);
+    if (size > kPoolBytes) {
+        munmap(p, size);
+        return;
+    }
+    madvise(p, size, MADV_FREE);
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> guard(pool.lock);
+    const auto now = std::chrono::steady_clock::now();
+    pool.blocks.push_back({p, size, now});
+    pool.bytes += size;
+    pool.trim(now); // the oldest blocks go first when the pool is over its size
+}
+
+#else
+
+void* AllocateLarge(std::size_t bytes)
+{
+    void* p = std::aligned_alloc(kHugePage, Rounded(bytes));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void FreeLarge(void* p, std::size_t)
+{
+    std::free(p);
+}
+
+#endif
+
+} // namespace chart::cellstore
