@@ -36,6 +36,14 @@ void AppGraphHost::SetStatusText(int pane, const QString& text)
         frame->SetStatusText(pane, text);
 }
 
+void AppGraphHost::SetCopiedTrace(const boost::shared_ptr<Gas>& gas)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame()) {
+        boost::shared_ptr<Gas> copy = gas;
+        frame->TransferComms(copy, true);
+    }
+}
+
 bool AppGraphHost::HasServiceFeature(int feature)
 {
     return CTrelvixApp::HasServiceFeature(feature);

@@ -27,6 +27,8 @@ public:
     void ShowSessionSelector() override;
     // The size state of the graph frames, and their arrangement while the graph page is current.
     void SetGraphFrameState(int state) override;
+    // Into the main frame's copied-trace slot (CMainFrame::TransferComms).
+    void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override;
 
 private:
     CTrelvixApp& m_app;

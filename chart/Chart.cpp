@@ -151,7 +151,11 @@ int CChart::workingAxis() const
 
 void CChart::SetInt(int property, int value)
 {
-    if (IsAxisProperty(property)) {
+    if (IsTableProperty(property)) {
+        const int table = m_ints.count(2977) ? m_ints[2977] : 0;
+        log(property, table, value);
+        m_tableInts[{table, property}] = value;
+    } else if (IsAxisProperty(property)) {
         log(property, workingAxis(), value);
         m_indexed[{property, workingAxis()}] = value;
     } else {
@@ -166,6 +170,8 @@ void CChart::SetInt(int property, int value)
 
 int CChart::GetInt(int property) const
 {
+    if (IsTableProperty(property))
+        return GetTableInt(m_ints.count(2977) ? m_ints.at(2977) : 0, property);
     if (IsAxisProperty(property)) {
         const auto it = m_indexed.find({property, workingAxis()});
         return it == m_indexed.end() ? 0 : it->second.toInt();
@@ -376,6 +382,8 @@ void CChart::apply()
     applyAxes();
     applyTitles();
     applyColours();
+    applyMarkers();
+    applyTables();
     refreshSummaries();
 }
 
@@ -693,6 +701,8 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     HotSpot hot;
+    if (hitTable(pixel, hot))
+        return hot;
     if (m_plot->legend->visible()) {
         for (int i = 0; i < m_plot->legend->itemCount(); ++i) {
             auto* item = qobject_cast<QCPPlottableLegendItem*>(m_plot->legend->item(i));

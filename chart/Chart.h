@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,9 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPGraph;
+class QCPItemText;
 class QCPTextElement;
+class QCPAbstractItem;
 class QMouseEvent;
 class QPainter;
 
@@ -93,6 +96,20 @@ public:
     // Draws the chart into `target` of `painter` (print and PDF), at the export size.
     void Render(QPainter& painter, const QRect& target);
 
+    // Vertical markers and table annotations (ChartMarkers.cpp, ChartTables.cpp).
+    // Subsets drawn (3080): the listed subset numbers; an empty list draws every subset.
+    void SetVisibleSubsets(const std::vector<int>& subsets);
+    const std::vector<int>& VisibleSubsets() const { return m_visibleSubsets; }
+    // Cell (row, column) of the working table (2977): text 2954, hot-spot id 2956, others stored.
+    void SetTableCell(int property, int row, int column, const QVariant& value);
+    QVariant GetTableCell(int table, int property, int row, int column) const;
+    // Table property (2951 rows, 2952 columns, 2968 shown, ...) of table `table`.
+    int GetTableInt(int table, int property) const;
+    // Pixel rectangle of a shown table cell with a text; empty when not drawn.
+    QRect TableCellRect(int table, int row, int column);
+    // The marker texts and positions as drawn (prefix removed), in slot order.
+    std::vector<std::pair<double, QString>> DrawnMarkers();
+
     QCustomPlot* Plot() const { return m_plot; }
     QCPGraph* SubsetGraph(int subset) const;
     QCPAxis* SubsetAxis(int subset) const;
@@ -127,6 +144,10 @@ private:
     };
 
     static bool IsAxisProperty(int property);
+    static bool IsTableProperty(int property);
+    void applyMarkers();
+    void applyTables();
+    bool hitTable(const QPoint& pixel, HotSpot& hot);
     void log(int property, int index, const QVariant& value);
     void changed();
     void ensureApplied();
@@ -166,6 +187,17 @@ private:
     QPoint m_lastMouse;
     QSize m_exportSize{640, 480};
     double m_autoXMin = 0.0, m_autoXMax = 1.0;
+    std::vector<int> m_visibleSubsets;
+    std::vector<QCPAbstractItem*> m_markerItems;
+    std::vector<std::pair<double, QString>> m_drawnMarkers;
+    std::map<std::pair<int, int>, int> m_tableInts;                  // (table, property)
+    std::map<std::tuple<int, int, int, int>, QVariant> m_tableCells; // (table, property, row, column)
+    struct TableCellItem
+    {
+        int table = 0, row = 0, column = 0;
+        QCPItemText* item = nullptr;
+    };
+    std::vector<TableCellItem> m_tableItems;
 };
 
 // The operations as the graph code names them.

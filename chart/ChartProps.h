@@ -74,7 +74,34 @@ inline constexpr int ZoomBoxXMin = 3248;
 inline constexpr int ZoomBoxXMax = 3249;
 inline constexpr int ZoomBoxYMin = 3284;
 inline constexpr int ZoomBoxYMax = 3285;
-inline constexpr int ZoomStyle = 3282; // 0 no box, 1 horizontal-only box, 3 horizontal and vertical
+inline constexpr int ZoomStyle = 3282;      // 0 no box, 1 horizontal-only box, 3 horizontal and vertical
+inline constexpr int VisibleSubsets = 3080; // CChart::SetVisibleSubsets: the subsets drawn
+
+// Vertical markers, indexed by slot: position (OLE date), label (a two-character placement prefix,
+// "|h" or "|B", then the text), type (8 a labelled vertical line, 0 a cleared slot), fourth value.
+inline constexpr int MarkerPosition = 3218;
+inline constexpr int MarkerLabel = 3219;
+inline constexpr int MarkerType = 3221;
+inline constexpr int MarkerFourth = 3222;
+inline constexpr int MarkerStyle = 3029;     // only stored
+inline constexpr int XAxisTitle = 3056;      // text under the x axis
+inline constexpr int XAxisTitleStyle = 3244; // only stored
+
+// Table annotations: 2977 selects the working table (its number); the table properties below belong
+// to the working table; cells by CChart::SetTableCell (row, column).
+inline constexpr int WorkingTable = 2977;
+inline constexpr int TableRows = 2951;
+inline constexpr int TableColumns = 2952;
+inline constexpr int TableCellSymbol = 2953;  // cell; only stored
+inline constexpr int TableCellText = 2954;    // cell text
+inline constexpr int TableCellColour = 2955;  // cell; only stored
+inline constexpr int TableCellHotSpot = 2956; // cell hot-spot id; non-zero cells are hot spots
+inline constexpr int TablePlacement = 2961;   // only stored: the table is drawn at the plot's top left
+inline constexpr int TableLook = 2962;
+inline constexpr int TableBorder = 2964;
+inline constexpr int TableWidth = 2965;
+inline constexpr int TableRow = 2966;
+inline constexpr int TableShown = 2968; // 1 drawn, 0 hidden
 
 } // namespace chartprop
 
@@ -92,8 +119,9 @@ inline constexpr int CursorPrompt = 3979;
 // Hot-spot kinds of CChart::HitTest.
 namespace charthot {
 inline constexpr int None = 0;
-inline constexpr int LegendEntry = 1;     // data 0: subset
-inline constexpr int DataPoint = 5;       // data 0: subset, data 1: point
-inline constexpr int GraphAnnotation = 6; // data 0: annotation index
-inline constexpr int TableCellBase = 23;  // 23 + n: a cell of table n
+inline constexpr int LegendEntry = 1;       // data 0: subset
+inline constexpr int DataPoint = 5;         // data 0: subset, data 1: point
+inline constexpr int GraphAnnotation = 6;   // data 0: annotation index
+inline constexpr int TableCellBase = 23;    // 23 + n: a hot cell of table n; data 0: column, data 1: row
+inline constexpr int HiddenTraceEntry = 24; // a cell of table 1 (the hidden-trace table)
 } // namespace charthot

@@ -4,9 +4,12 @@
 // nothing installed the requests are dropped and the queries answer their neutral value.
 // Thread rule: user-interface thread only.
 
+#include <boost/shared_ptr.hpp>
+
 #include <QList>
 #include <QString>
 
+class Gas;
 class CDocument;
 class QMdiSubWindow;
 
@@ -36,6 +39,9 @@ public:
     virtual void ShowSessionSelector() = 0;
     // Size state of the graph frames (0 minimised, 1 maximised, 2 restored) and their arrangement.
     virtual void SetGraphFrameState(int state) = 0;
+    // The main frame's copied-trace slot takes `gas` (a copy of a visible trace), replacing what it
+    // held. The default keeps nothing.
+    virtual void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) { (void)gas; }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.

@@ -5,7 +5,10 @@
 
 #include <QFileDialog>
 #include <QResizeEvent>
+#include <QWheelEvent>
+
 #include <QStyle>
+#include <qcustomplot.h>
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
@@ -378,10 +381,10 @@ void CGraphView::RebuildGraphs()
 
 void CGraphView::RefreshTraceNames()
 {
-    const int subsets = m_separate ? 1 : int(m_displayed.size());
-    for (int s = 0; s < subsets; ++s)
-        if (GraphTrace* t = displayed(m_separate ? m_current + s : s))
-            t->name = m_doc->GetGasShortName(t->gasIndex);
+    // Every displayed trace's name is set back before the naming, so a suffix is added once.
+    for (GraphTrace* t : m_displayed)
+        t->name = m_doc->GetGasShortName(t->gasIndex);
+    MakeTraceNamesUnique();
 }
 
 void CGraphView::RefreshAnnotations()
@@ -423,6 +426,39 @@ void CGraphView::CreateChart(const QRect& rect)
         b->show();
         connect(b, &ZoomButton::zoomPressed, this, &CGraphView::onZoomButton);
     }
+    connect(controls.scroll, &QAbstractSlider::actionTriggered, this,
+            [this, bar = controls.scroll](int action) {
+                const int chart = chartOf(bar);
+                switch (action) {
+                case QAbstractSlider::SliderSingleStepSub:
+                    OnHScroll(LineLeft, 0, chart);
+                    break;
+                case QAbstractSlider::SliderSingleStepAdd:
+                    OnHScroll(LineRight, 0, chart);
+                    break;
+                case QAbstractSlider::SliderPageStepSub:
+                    OnHScroll(PageLeft, 0, chart);
+                    break;
+                case QAbstractSlider::SliderPageStepAdd:
+                    OnHScroll(PageRight, 0, chart);
+                    break;
+                case QAbstractSlider::SliderToMinimum:
+                    OnHScroll(ToLeft, 0, chart);
+                    break;
+                case QAbstractSlider::SliderToMaximum:
+                    OnHScroll(ToRight, 0, chart);
+                    break;
+                case QAbstractSlider::SliderMove:
+                    OnHScroll(ThumbTrack, bar->sliderPosition(), chart);
+                    break;
+                default:
+                    return;
+                }
+                // The bar takes the position the handler chose, not its own step.
+                if (bar)
+                    bar->setSliderPosition(bar->value());
+            });
+    chart->Plot()->installEventFilter(this);
     if (m_separate) {
         controls.legend = new CSelectButton(m_canvas);
         controls.legend->setProperty("controlId", c);
@@ -433,6 +469,7 @@ void CGraphView::CreateChart(const QRect& rect)
         controls.legend->setEnabled(true);
         controls.legend->show();
         controls.legend->raise();
+        connect(controls.legend, &CSelectButton::selectPressed, this, &CGraphView::OnLegendButton);
     }
 
     const int charSet = CharSetFor(Profile::GetInt(QString::fromLatin1(graphkeys::kMisc),
@@ -448,7 +485,10 @@ void CGraphView::CreateChart(const QRect& rect)
     ApplyChartStyle();
     SetupChartAxes();
     FillChartData();
-    // The scroll limits start as the x range the chart scaled from its data.
+    SetAxisRanges();
+    // The scroll limits start as the x range the chart scaled from its data (taken once the chart
+    // has its cells).
+    chart->Reinitialize();
     std::tie(m_scrollMin, m_scrollMax) = chart->DataXRange();
     SetFullZoomExtents();
 
@@ -464,7 +504,8 @@ void CGraphView::CreateChart(const QRect& rect)
     if (m_doc->HasMixedGases() && m_state.options.timeAxisMode != 0)
         ApplyZoom(false);
     SetGridLines();
-    chart->Reinitialize();
+    SetTimeAxisLabels();
+    ShowHiddenTraces();
     chart->lower();
 }
 
@@ -530,30 +571,6 @@ void CGraphView::SetFullZoomExtents()
         }
         t->SetCurrentZoom(xMin, xMax, yMin, yMax);
     }
-}
-
-void CGraphView::ApplyZoom(bool all)
-{
-    Q_UNUSED(all);
-    const int c = m_current;
-    CChart* chart = Chart(c);
-    if (!chart)
-        return;
-    chart->SetInt(YScaleMode, 3);
-    chart->SetInt(XScaleMode, 3);
-    for (int s = 0; s < m_subsetsPerChart; ++s) {
-        GraphTrace* t = displayed(c + s);
-        if (!t)
-            continue;
-        chart->SetInt(WorkingAxis, t->yAxisIndex);
-        const GraphTrace::ZoomEntry z = t->GetCurrentZoom();
-        chart->SetInt(YScaleMode, 3);
-        chart->SetDouble(YMin, z.yMin);
-        chart->SetDouble(YMax, z.yMax);
-        chart->SetDouble(XMin, z.xMin);
-        chart->SetDouble(XMax, z.xMax);
-    }
-    RepaintChart(chart);
 }
 
 void CGraphView::RepaintChart(CChart* chart)
@@ -816,63 +833,6 @@ void CGraphView::SetupChartAxes()
     }
 }
 
-void CGraphView::FillChartData()
-{
-    CChart* chart = Chart(m_current);
-    if (!chart)
-        return;
-    const int c = m_current;
-    const int total = m_doc->GetMaxReadingCount();
-    const bool modified = m_doc->IsSessionModified();
-    const bool joined = m_doc->IsJoined();
-    for (int y = 0; y < m_subsetsPerChart; ++y) {
-        GraphTrace* t = displayed(c + y);
-        if (!t)
-            continue;
-        const int g = t->gasIndex;
-        const GasPtr gas = m_doc->GetGas(g);
-        const int family = int(m_doc->GetGasFamily(g));
-        const int count = m_doc->GetGasReadingCount(g);
-        const double step = StepDays(m_doc->GetGasLogInterval(g));
-        OleDateTime time = m_state.options.timeAxisMode == 0
-                               ? m_doc->GetGasStartTime(g)
-                               : m_doc->GetStartTime() + OleDateTimeSpan(gas->GetTimeOffset().value());
-        if ((y == 0 && !m_separate) || (m_separate && c == 0))
-            m_state.gasAction.readingSum = 0.0;
-        // Cell storage of the chart's own kind: handed over without a copy, not zero-filled first.
-        chart::CellArray xs(std::size_t(total) + 1), ys(std::size_t(total) + 1);
-        double t0 = time.value();
-        for (int k = 0; k < total; ++k) {
-            float v = float(kNullValue);
-            if (k < count)
-                v = (!modified || joined) ? gas->GetReadingAt(k, family) : gas->GetScaledReadingAt(k);
-            if (v != float(kNullValue)) {
-                if ((y == 0 && !m_separate) || (m_separate && c == 0))
-                    m_state.gasAction.readingSum += v;
-                if (k == 0) {
-                    t->minimum = t->maximum = v;
-                    t->minimumTime = t->maximumTime = OleDateTime(t0);
-                }
-                if (v < t->minimum) {
-                    t->minimum = v;
-                    t->minimumTime = OleDateTime(t0);
-                }
-                if (v > t->maximum) {
-                    t->maximum = v;
-                    t->maximumTime = OleDateTime(t0);
-                }
-            }
-            xs[std::size_t(k)] = t0;
-            ys[std::size_t(k)] = double(v);
-            t0 += step;
-        }
-        // The trailing point closes every subset with a gap.
-        xs[std::size_t(total)] = t0;
-        ys[std::size_t(total)] = double(kNullValue);
-        chart->SetSubsetCells(y, std::move(xs), std::move(ys));
-    }
-}
-
 // ---- Notifications and commands.
 
 void CGraphView::OnChartNotify(CChart* chart, int code)
@@ -889,13 +849,31 @@ void CGraphView::OnChartNotify(CChart* chart, int code)
     } else {
         m_current = 0;
     }
-    Q_UNUSED(code); // the mouse, zoom and cursor handlers join with the interaction code
+    if (code == chartnotify::ZoomBoxDone)
+        OnZoomBoxDone();
+    // The mouse and cursor handlers join with the interaction code.
 }
 
 void CGraphView::onZoomButton(int action, int chart)
 {
-    Q_UNUSED(action);
-    m_current = chart;
+    OnZoomMessage(action, chart);
+}
+
+bool CGraphView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        // The wheel posts "Mouse Wheel Move" (delta in the high word) for the chart under it.
+        for (int k = 0; k < m_chartCount && k < kMaxCharts; ++k) {
+            CChart* chart = m_charts[std::size_t(k)].chart;
+            if (chart && chart->Plot() == watched) {
+                const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+                PostRegisteredMessage(this, msg::MouseWheelMove,
+                                      WPARAM_T(std::uint32_t(std::uint16_t(delta)) << 16), LPARAM_T(k));
+                return true;
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void CGraphView::SetViewMode(int mode)
@@ -949,6 +927,19 @@ bool CGraphView::OnCommand(int id)
         DestroyCharts();
         RebuildGraphs();
         return true;
+    case cmd::ID_ZOOM_H:
+    case cmd::ID_ZOOM_HV:
+        SetZoomType(id == cmd::ID_ZOOM_H ? 1 : 0);
+        return true;
+    case cmd::ID_REGION_SELECTOR:
+        OnRegionSelector();
+        return true;
+    case cmd::ID_RESET_ZOOM_MENU:
+        OnResetZoom();
+        return true;
+    case cmd::ID_UNDO_ZOOM_MENU:
+        OnUndoZoom();
+        return true;
     default:
         return false;
     }
@@ -975,6 +966,19 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
         checked = m_state.viewMode.viewMode == mode;
         return true;
     }
+    case cmd::ID_ZOOM_H:
+    case cmd::ID_ZOOM_HV:
+        enabled = true;
+        checked = !m_regionSelect && (m_state.options.zoomType == 1) == (id == cmd::ID_ZOOM_H);
+        return true;
+    case cmd::ID_REGION_SELECTOR:
+        enabled = true;
+        checked = m_regionSelect;
+        return true;
+    case cmd::ID_RESET_ZOOM_MENU:
+    case cmd::ID_UNDO_ZOOM_MENU:
+        enabled = displayed(0) && displayed(0)->zoomLevel > 0;
+        return true;
     default:
         return false;
     }
@@ -990,7 +994,14 @@ LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
 {
     if (message.id == msg::RecreateGraphs) {
         DestroyCharts();
+        m_regions.clear();
+        m_regionSelect = false;
         RebuildGraphs();
+    } else if (message.id == msg::MouseWheelMove) {
+        const int chart = int(message.lParam);
+        if (chart >= 0 && chart < m_chartCount && Chart(chart))
+            m_current = m_separate ? chart : 0;
+        return OnMouseWheelMove(std::int16_t(std::uint16_t(std::uint32_t(message.wParam) >> 16)));
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 #include "docview/DocumentHooks.h"
 #include "graph/records/GraphState.h"
@@ -68,9 +69,97 @@ public:
     void ApplyChartStyle();
     void SetupChartAxes();
     void FillChartData();
-    void ApplyZoom(bool all);
     void RefreshTraceNames();
     void RefreshAnnotations();
+
+    // Time-axis markers (GraphViewTimeAxis.cpp).
+    void SetTimeAxisLabels();
+    void SetRelativeTimeLabels();
+    int MarkerCount(int chart) const;
+    OleDateTime LastClockLabelTime() const { return m_lastClockLabel; }
+
+    // Utilities (GraphViewUtil.cpp).
+    bool HitTestRegion(CChart* chart);
+    bool HitTestLabel();
+    // Status pane 2 readout at pixel (x, y) of the last notifying chart.
+    void ShowDataReadout(int x, int y);
+    // The visible part of displayed trace `position` into the main frame's copied-trace slot.
+    void CopyVisibleTrace(int position);
+    // "%1.*f" in the C locale; with `replace` every `from` becomes `to`.
+    static QString FormatReading(float reading, int decimals, QChar from, QChar to, bool replace);
+    static QString FormatDuration(int seconds);
+    // Sensor decay with the view's decay levels (a pure form below).
+    void ApplySensorDecay(float& reading, int sampleNumber, int sampleCount) const;
+    static void SensorDecay(float& reading, int sampleNumber, int sampleCount, double startLevel,
+                            double endLevel);
+    static int SplitLines(const QString& text, QString& line1, QString& line2, QString& line3);
+    double GetPointTime(int chart, int position, int point) const;
+    int HoveredSample() const { return m_hoveredSample; }
+
+    // Axis ranges, names and hidden traces (GraphViewData.cpp).
+    void SetAxisRanges();
+    void MakeTraceNamesUnique();
+    void SetTraceHidden(int subset, bool hide);
+    void ShowHiddenTraces();
+    int FirstVisible() const { return m_firstVisible; }
+
+    // Zoom and scrolling (GraphViewZoom.cpp).
+    void ApplyZoom(bool redraw);
+    void FitZoomWindow(double& xMin, double& xMax);
+    void OnZoomBoxDone();
+    // Wheel step at the current chart's last mouse position; `delta` >= 0 zooms in. 1 when it reset.
+    int OnMouseWheelMove(int delta);
+    void ZoomSeparateCharts(double xMin, double xMax, double yMin, double yMax);
+    // action 0 reset, 1 undo, on `chart` (and the charts marked with it).
+    void OnZoomMessage(int action, int chart);
+    void OnResetZoom() { OnZoomMessage(0, 0); }
+    void OnUndoZoom() { OnZoomMessage(1, 0); }
+    // A scroll action of `chart`'s bar (Scroll codes below); `position` for the thumb codes.
+    void OnHScroll(int code, int position, int chart);
+    void SyncScrollBar(int chart);
+    void OnLegendButton(int chart);
+    void CopyZoomHistory(int target, int source);
+    void SetZoomType(int type); // 1 horizontal only, 0 horizontal and vertical
+    void OnRegionSelector();
+    int ZoomType() const { return m_state.options.zoomType; }
+    bool IsRegionSelect() const { return m_regionSelect; }
+
+    // Scroll action codes of OnHScroll.
+    enum ScrollCode
+    {
+        LineLeft = 0,
+        LineRight = 1,
+        PageLeft = 2,
+        PageRight = 3,
+        ThumbPosition = 4,
+        ThumbTrack = 5,
+        ToLeft = 6,
+        ToRight = 7,
+        EndScroll = 8
+    };
+    static constexpr int kScrollRange = 1000000000;
+
+    // Regions of interest and step boxes.
+    struct REGION_DETAILS
+    {
+        QString text;
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+    struct StepBox
+    {
+        double x1 = -1.0, x2 = -1.0, y1 = -1.0, y2 = -1.0;
+        std::uint8_t failed = 0;
+    };
+    static constexpr int kMaxStepBoxes = 10;
+    std::vector<REGION_DETAILS>& Regions() { return m_regions; }
+    std::vector<StepBox>& StepBoxes() { return m_stepBoxes; }
+    int HitStep() const { return m_hitStep; }
+    std::pair<int, int> HitLabel() const { return {m_hitLabelSubset, m_hitLabelIndex}; }
+    void SetScrollLimits(double lower, double upper)
+    {
+        m_scrollMin = lower;
+        m_scrollMax = upper;
+    }
 
     // Graph state <-> the document's graph data.
     void SaveGraphData();
@@ -123,9 +212,32 @@ public:
     static int CursorModeFor(bool snap, bool mixed, int timeAxisMode);
     // Logging interval (seconds) -> step in days.
     static double StepDays(int seconds);
+    // Actual-time markers of the window [a, b] (OLE dates) on a plot `plotWidth` pixels wide with the
+    // overlay font size code: the first marker time and the step, both in days.
+    struct TimeStep
+    {
+        double start = 0.0;
+        double step = 0.0;
+    };
+    static TimeStep TimeLabelStep(double a, double b, int plotWidth, int fontSize);
+    // The text of a relative-time marker at `offset` days from the trace's start.
+    static QString RelativeLabel(double offset);
+    // The clock or date text of an actual-time marker at `t` and its position (midnight: the date).
+    static QString ClockLabel(const OleDateTime& t, double& position);
+    // Traces that read alike (same name and data type) numbered "#2", "#3", ... in list order.
+    static void NumberAlikeNames(std::vector<QString>& names, const std::vector<int>& dataTypes);
+    // The automatic y range of a trace from its minimum and maximum (SetAxisRanges).
+    static std::pair<double, double> AutomaticRange(double minimum, double maximum, bool oxygen,
+                                                    int decimals);
+    // A value through "%1.*f" at `decimals` places and read back (C locale).
+    static double RoundPlaces(double value, int decimals);
+    // Gas-action percentage of `count` readings above the level out of `readings`: truncated; 0 with
+    // no reading.
+    static int GasActionPercentage(int count, int readings);
 
 protected:
     void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
 
@@ -144,6 +256,13 @@ private:
     GraphTrace* displayed(int position) const;
     void destroyControls(int chart);
     void onZoomButton(int action, int chart);
+    void roundZoomY(int trace, double& yMin, double& yMax) const;
+    void clampToFirstGas(double& xMin, double& xMax, bool setLimits);
+    bool traceMarked(int chart) const;
+    void setScrollBar(int chart, int page, int position, bool enabled);
+    int chartOf(CScroll* bar) const;
+    // The reading of displayed trace `position`'s gas at `t` (as Gas::GetValueAtTime reads it).
+    float readingAt(int position, const OleDateTime& t) const;
     bool saveDocument(bool askPath);
 
     CSessionDoc* m_doc = nullptr;
@@ -170,4 +289,13 @@ private:
     std::vector<AXIS_INFO> m_axes;
     QString m_title;
     bool m_initialised = false;
+    std::array<int, kMaxCharts> m_markerCounts{};
+    OleDateTime m_lastClockLabel = OleDateTime::invalid();
+    std::vector<REGION_DETAILS> m_regions;
+    std::vector<StepBox> m_stepBoxes;
+    bool m_regionSelect = false;
+    int m_hitStep = -1;
+    int m_hitLabelSubset = -1;
+    int m_hitLabelIndex = -1;
+    int m_hoveredSample = -1;
 };

@@ -41,6 +41,7 @@ public:
     void SetCurrentWindow(QMdiSubWindow* frame) override { current = frame; }
     void ShowSessionSelector() override { ++selectorShown; }
     void SetGraphFrameState(int state) override { frameState = state; }
+    void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override { copied = gas; }
 
     QStringList noted, recent, status;
     QList<CDocument*> removed;
@@ -50,6 +51,7 @@ public:
     int serviceLevel = 0;
     int helpTopic = -1;
     int frameState = -1;
+    boost::shared_ptr<Gas> copied;
 
 private:
     GraphHost* m_previous = nullptr;

@@ -15,6 +15,7 @@ struct GasPlan
     int startMinutes = 0; // after the session start
     int gapAt = -1;       // index of a gap marker (followed by its two jump words)
     QString name;
+    int sensorCode = -1; // -1: 3 + the gas's position (distinct names)
 };
 
 inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int family = 6, int deviceCode = 140)
@@ -30,7 +31,8 @@ inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int famil
     int longest = 0;
     for (std::size_t g = 0; g < gases.size(); ++g) {
         const GasPlan& plan = gases[g];
-        GasPtr gas(new Gas(int(3 + g), plan.dataType, plan.interval, plan.range, 0, 0, 0));
+        GasPtr gas(new Gas(plan.sensorCode >= 0 ? plan.sensorCode : int(3 + g), plan.dataType, plan.interval,
+                           plan.range, 0, 0, 0));
         Readings words(std::size_t(plan.readings));
         for (int i = 0; i < plan.readings; ++i) {
             const double phase = double(i) / 300.0 + double(g);

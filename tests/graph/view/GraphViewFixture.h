@@ -15,7 +15,11 @@ class GraphViewFixture
 {
 public:
     explicit GraphViewFixture(const std::vector<GasPlan>& gases, QSize size = {1200, 900})
-        : doc(std::make_unique<CSessionDoc>()), session(BuildGraphSession(gases))
+        : GraphViewFixture(BuildGraphSession(gases), size)
+    {
+    }
+    explicit GraphViewFixture(const SessionPtr& built, QSize size = {1200, 900})
+        : doc(std::make_unique<CSessionDoc>()), session(built)
     {
         doc->SetSession(session);
         view = std::make_unique<CGraphView>(doc.get());

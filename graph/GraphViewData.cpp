@@ -1,0 +1,354 @@
+// CGraphView's chart data and what is read from it (GraphView.h): the cells of every subset with the
+// traces' extremes, the first trace's sum and gas-action count; the y axis ranges; the trace names;
+// the hidden traces and their table.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "chart/Chart.h"
+#include "chart/ChartProps.h"
+#include "graph/GraphView.h"
+#include "graph/SessionDoc.h"
+#include "tables/Translation.h"
+
+using namespace chartprop;
+
+namespace {
+
+constexpr float kGap = float(CGraphView::kNullValue);
+
+} // namespace
+
+// ---- Pure rules.
+
+double CGraphView::RoundPlaces(double value, int decimals)
+{
+    char buffer[400];
+    decimals = decimals < 0 ? 6 : std::min(decimals, 60);
+    const auto w = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (w.ec != std::errc())
+        return value;
+    double out = value;
+    const auto r = std::from_chars(buffer, w.ptr, out);
+    return r.ec == std::errc() ? out : value;
+}
+
+std::pair<double, double> CGraphView::AutomaticRange(double minimum, double maximum, bool oxygen,
+                                                     int decimals)
+{
+    const double r = maximum - minimum;
+    double hi = maximum + 0.1 * r;
+    double lo = oxygen ? minimum - 0.1 * r : minimum;
+    lo -= 1e-7 * (hi - lo);
+    const double span = 5.0 / std::pow(10.0, decimals);
+    hi = RoundPlaces(hi, decimals);
+    const auto roundLow = [&] {
+        const double rounded = RoundPlaces(lo, decimals);
+        if (rounded != 0.0)
+            lo = rounded; // a minimum that rounds to 0 keeps its own value
+    };
+    roundLow();
+    if (span > hi - lo) {
+        if (!oxygen) {
+            hi = lo + span;
+        } else {
+            hi = lo + span / 2.0;
+            lo -= span / 2.0;
+            roundLow();
+        }
+    }
+    lo -= 1e-7 * (hi - lo);
+    return {lo, hi};
+}
+
+void CGraphView::NumberAlikeNames(std::vector<QString>& names, const std::vector<int>& dataTypes)
+{
+    for (int c = int(names.size()) - 1; c >= 0; --c) {
+        int n = 0;
+        for (int k = 0; k < int(names.size()); ++k)
+            if (k != c && names[std::size_t(k)] == names[std::size_t(c)] &&
+                dataTypes[std::size_t(k)] == dataTypes[std::size_t(c)])
+                ++n;
+        if (n > 0)
+            names[std::size_t(c)] = names[std::size_t(c)] + QStringLiteral("#") + QString::number(n + 1);
+    }
+}
+
+int CGraphView::GasActionPercentage(int count, int readings)
+{
+    if (readings <= 0)
+        return 0;
+    return int(double(count) / double(readings) * 100.0);
+}
+
+// ---- Chart data.
+
+void CGraphView::FillChartData()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const int c = m_current;
+    const int total = m_doc->GetMaxReadingCount();
+    const bool modified = m_doc->IsSessionModified();
+    const bool joined = m_doc->IsJoined();
+    const bool averaged = m_doc->IsAveragedData();
+    const int firstFamily = int(m_doc->GetGasFamily(0));
+    const std::vector<std::uint16_t>& partCounts = m_doc->GetJoinedPartSampleCounts();
+    const QStringList& partCodes = m_doc->GetJoinedPartDeviceCodes();
+    const std::vector<std::uint16_t>& partIntervals = m_doc->GetJoinedPartIntervals();
+    const int jointPoints = m_doc->GetJoinedSampleTotal() + 1; // the chart's point count when joined
+    GasActionRecord& action = m_state.gasAction;
+    const bool firstChart = !m_separate || c == 0;
+    // Joined gap lengths are stored in four readings scaled by the first gas's divisor.
+    double divisor = 10.0;
+    if (firstFamily != 1) {
+        const int places = m_doc->GetGasDecimalPlaces(0);
+        divisor = places == 2 ? 100.0 : std::pow(10.0, places);
+    }
+    const GraphTrace* firstTrace = displayed(0);
+    const bool firstIsTypeA = firstTrace && m_doc->GetGasFamily(firstTrace->gasIndex) == 1;
+    int part = 0;
+
+    for (int y = 0; y < m_subsetsPerChart; ++y) {
+        GraphTrace* t = displayed(c + y);
+        if (!t)
+            continue;
+        const int g = t->gasIndex;
+        const GasPtr gas = m_doc->GetGas(g);
+        const ReadingsPtr words = gas->GetReadings();
+        const int family = int(m_doc->GetGasFamily(g));
+        const int count = m_doc->GetGasReadingCount(g);
+        const QString name = m_doc->GetGasName(g);
+        const bool noSensor = m_doc->IsGasNoSensor(g);
+        const bool decay = action.sensorDecayFlag && !noSensor && name != QStringLiteral("Battery Volts") &&
+                           name != QStringLiteral("GPRS Signal Strength - Instantaneous");
+        const bool suppress = (averaged || firstFamily == 1) && m_state.options.negativeSuppress;
+        const bool counting = y == 0 && firstChart;
+        const bool actionOn = counting && (averaged || firstIsTypeA) && action.gasActionFlag &&
+                              !m_doc->IsGasNoSensor(displayed(c) ? displayed(c)->gasIndex : g);
+        const int interval = joined && std::size_t(g) < partIntervals.size()
+                                 ? int(partIntervals[std::size_t(g)])
+                                 : m_doc->GetGasLogInterval(g);
+        const double step = StepDays(interval);
+        double time = m_state.options.timeAxisMode == 0
+                          ? m_doc->GetGasStartTime(g).value()
+                          : (m_doc->GetStartTime() + OleDateTimeSpan(gas->GetTimeOffset().value())).value();
+        if (counting) {
+            action.readingSum = 0.0;
+            action.gasActionCount = 0;
+        }
+        // Cell storage of the chart's own kind: handed over without a copy.
+        chart::CellArray xs, ys;
+        xs.reserve(std::size_t(total) + 1);
+        ys.reserve(std::size_t(total) + 1);
+        const auto point = [&](double x, float v) {
+            xs.push_back(x);
+            ys.push_back(double(v));
+        };
+        const auto word = [&](int k) -> std::uint16_t {
+            return words && k >= 0 && std::size_t(k) < words->size() ? (*words)[std::size_t(k)] : 0;
+        };
+        for (int k = 0; k < total; ++k) {
+            float v = kGap;
+            int mode = family;
+            if (joined && !modified) {
+                mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
+                if (std::size_t(part) < partCounts.size() && partCounts[std::size_t(part)] != 0 &&
+                    partCounts[std::size_t(part)] == k + 1 && std::size_t(part) + 1 < partCounts.size())
+                    ++part;
+            }
+            if (k < count)
+                v = (!modified || joined) ? gas->GetReadingAt(k, mode) : gas->GetScaledReadingAt(k);
+
+            if (v == kGap && k < count && !joined && word(k) == Gas::kMarkerWord) {
+                // A gap marker and its two jump words are gap points; the next reading follows after
+                // the coded jump of (hi x 65536 + lo) x 10 s, as the gas reads its times.
+                if (k + 3 < count) {
+                    const double jump =
+                        (double(word(k + 1)) * 65536.0 + double(word(k + 2))) * 10.0 / 86400.0;
+                    point(time, kGap);
+                    point(time, kGap);
+                    point(time, kGap);
+                    time += jump;
+                    k += 2;
+                    continue;
+                }
+            }
+            if (v == kGap && joined && k < count) {
+                // Joined: the next four readings hold the gap's length in points.
+                long long n = 0;
+                long long scale = 1;
+                for (int b = 1; b <= 4; ++b, scale *= 256)
+                    n += (long long)(gas->GetReadingAt(k + b, 1) * divisor) * scale;
+                k += 4;
+                n = std::clamp<long long>(n, 0,
+                                          std::max<long long>(0, jointPoints - 1 - (long long)xs.size()));
+                for (long long p = 0; p < n; ++p) {
+                    point(time, kGap);
+                    time += step;
+                }
+                continue;
+            }
+            if (v != kGap) {
+                if (decay)
+                    ApplySensorDecay(v, k + 1, count);
+                if (suppress && v < 0.0f)
+                    v = 0.0f;
+                if (counting)
+                    action.readingSum += v;
+                if (k == 0) {
+                    t->minimum = t->maximum = v;
+                    t->minimumTime = t->maximumTime = OleDateTime(time);
+                }
+                if (v < t->minimum) {
+                    t->minimum = v;
+                    t->minimumTime = OleDateTime(time);
+                }
+                if (v > t->maximum) {
+                    t->maximum = v;
+                    t->maximumTime = OleDateTime(time);
+                }
+                if (actionOn && double(v) > action.gasActionLevel)
+                    ++action.gasActionCount;
+            }
+            point(time, v);
+            time += step;
+        }
+        // The trailing point closes every subset with a gap.
+        point(time, kGap);
+        chart->SetSubsetCells(y, std::move(xs), std::move(ys));
+    }
+    if (firstChart && displayed(c))
+        action.gasActionPercentage =
+            GasActionPercentage(action.gasActionCount, m_doc->GetGasReadingCount(displayed(c)->gasIndex));
+}
+
+// ---- Axis ranges.
+
+void CGraphView::SetAxisRanges()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    const int c = m_current;
+    chart->SetInt(YScaleMode, 0);
+    for (int d = 0; d < int(m_axes.size()); ++d) {
+        chart->SetInt(WorkingAxis, d);
+        GraphTrace* t = displayed(c + d);
+        if (!t)
+            continue;
+        double lo = 0.0, hi = 0.0;
+        switch (t->userRangeType) {
+        case 1:
+            hi = double(m_axes[std::size_t(d)].value);
+            lo = 0.0 - 1e-7 * hi;
+            break;
+        case 2:
+            hi = t->userMaximum;
+            lo = t->userMinimum - 1e-7 * (t->userMaximum - t->userMinimum);
+            break;
+        case 0: {
+            // From the traces drawn on this axis; name and decimals from the first of them.
+            const GraphTrace* first = nullptr;
+            double minimum = 0.0, maximum = 0.0;
+            for (int s = 0; s < m_subsetsPerChart; ++s) {
+                const GraphTrace* u = displayed(c + s);
+                if (!u || u->yAxisIndex != d)
+                    continue;
+                minimum = first ? std::min(minimum, double(u->minimum)) : double(u->minimum);
+                maximum = first ? std::max(maximum, double(u->maximum)) : double(u->maximum);
+                if (!first)
+                    first = u;
+            }
+            if (!first) {
+                first = t;
+                minimum = t->minimum;
+                maximum = t->maximum;
+            }
+            const bool oxygen = m_doc->GetGasName(first->gasIndex).contains(QStringLiteral("Oxy"));
+            std::tie(lo, hi) =
+                AutomaticRange(minimum, maximum, oxygen, m_doc->GetGasDecimalPlaces(first->gasIndex));
+            break;
+        }
+        default:
+            continue; // the axis keeps its range
+        }
+        chart->SetInt(YScaleMode, 3);
+        chart->SetDouble(YMin, lo);
+        chart->SetDouble(YMax, hi);
+    }
+}
+
+// ---- Names and hidden traces.
+
+void CGraphView::MakeTraceNamesUnique()
+{
+    std::vector<QString> names;
+    std::vector<int> types;
+    for (const GraphTrace* t : m_displayed) {
+        names.push_back(t->name);
+        types.push_back(m_doc->GetGasDataType(t->gasIndex));
+    }
+    NumberAlikeNames(names, types);
+    for (std::size_t i = 0; i < m_displayed.size(); ++i)
+        m_displayed[i]->name = names[i];
+    for (const GraphTrace* t : m_displayed) {
+        const int type = m_doc->GetGasDataType(t->gasIndex);
+        if (type != 4 && type != 5)
+            continue;
+        if (t->gasIndex >= 0 && std::size_t(t->gasIndex) < m_state.traces.size())
+            m_state.traces[std::size_t(t->gasIndex)]->name +=
+                QStringLiteral(" - ") + TranslateText(QLatin1String(type == 4 ? "STEL" : "TWA"));
+    }
+}
+
+void CGraphView::SetTraceHidden(int subset, bool hide)
+{
+    GraphTrace* t = displayed(m_current + subset);
+    if (!t || subset < 0 || subset >= m_subsetsPerChart)
+        return;
+    if (hide) {
+        int visible = 0;
+        for (int s = 0; s < m_subsetsPerChart; ++s)
+            if (const GraphTrace* u = displayed(m_current + s); u && !u->hidden)
+                ++visible;
+        if (visible == 1)
+            return; // the last visible trace of a chart stays
+    }
+    t->hidden = hide ? 1 : 0;
+}
+
+void CGraphView::ShowHiddenTraces()
+{
+    CChart* chart = Chart(m_current);
+    if (!chart)
+        return;
+    std::vector<int> visible;
+    bool anyHidden = false;
+    chart->SetInt(WorkingTable, 1);
+    chart->SetInt(TableRows, 1);
+    chart->SetInt(TableColumns, 20);
+    chart->SetInt(3400, 1);
+    for (int j = 0; j < m_subsetsPerChart && j < 20; ++j) {
+        const GraphTrace* t = displayed(m_current + j);
+        if (!t)
+            continue;
+        if (t->hidden) {
+            anyHidden = true;
+            chart->SetTableCell(TableCellText, 0, j, QStringLiteral("[%1]").arg(t->name));
+            chart->SetTableCell(TableCellHotSpot, 0, j, 1);
+        } else {
+            visible.push_back(j);
+            chart->SetTableCell(TableCellText, 0, j, QString());
+            chart->SetTableCell(TableCellHotSpot, 0, j, 0);
+        }
+    }
+    chart->SetInt(TableShown, anyHidden ? 1 : 0);
+    if (!visible.empty())
+        m_firstVisible = std::uint8_t(visible.front());
+    chart->SetVisibleSubsets(visible);
+    RepaintChart(chart);
+    RefreshAnnotations();
+}
