@@ -65,3 +65,13 @@ void AppSelectorHost::ApplyLanguageFont(QWidget* window)
 {
     m_app.ApplyLanguageFont(window);
 }
+
+int AppSelectorHost::ServiceLevel()
+{
+    return CTrelvixApp::GetServiceLevel();
+}
+
+bool AppSelectorHost::HasServiceFeature(int feature)
+{
+    return CTrelvixApp::HasServiceFeature(feature);
+}

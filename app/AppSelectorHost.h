@@ -1,6 +1,7 @@
 #pragma once
 // The application's answers to the session selector (SelectorHost): the main frame's comms object,
-// download buffer, help topic, toolbar and Close All, the page switches and the language font.
+// download buffer, help topic, toolbar and Close All, the page switches, the language font and the
+// service level and features.
 
 #include "sessions/SelectorHost.h"
 
@@ -22,6 +23,8 @@ public:
     void SetHelpTopic(int topic) override;
     void LoadMainToolBar(int resourceId) override;
     void ApplyLanguageFont(QWidget* window) override;
+    int ServiceLevel() override;
+    bool HasServiceFeature(int feature) override;
 
 private:
     CTrelvixApp& m_app;

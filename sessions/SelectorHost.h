@@ -42,4 +42,14 @@ public:
     virtual void LoadMainToolBar(int resourceId) { (void)resourceId; }
     // The program font of the user-interface language on `window` and its children.
     virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
+
+    // ---- Used by the session browser.
+    // The application's service level (999 shows the browser's "without information" box) and
+    // whether a service feature is granted (feature 1: .csv files and every 5300 gas are listed).
+    virtual int ServiceLevel() { return 0; }
+    virtual bool HasServiceFeature(int feature)
+    {
+        (void)feature;
+        return false;
+    }
 };

@@ -14,6 +14,7 @@
 #include "sessions/SelectorHost.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelectorDoc.h"
+#include "sessions/rules/JoinSessions.h"
 #include "sessions/rules/SessionListRules.h"
 #include "tables/AppMessages.h"
 #include "tables/NameTables.h"
@@ -75,6 +76,7 @@ CSessionSelector::CSessionSelector(CSessionSelectorDoc* doc, SelectorHost* host,
     SetControlId(m_join, IDC_JOIN);
 
     connect(m_show, &QPushButton::clicked, this, &CSessionSelector::OnShowSession);
+    connect(m_join, &QPushButton::clicked, this, &CSessionSelector::OnJoinSessions);
     connect(m_clear, &QPushButton::clicked, this, &CSessionSelector::OnClearSessionList);
     connect(m_open, &QPushButton::clicked, this, &CSessionSelector::OnOpenButton);
     connect(m_list, &CSessionList::expandRow, this, &CSessionSelector::OnExpandRow);
@@ -430,6 +432,23 @@ void CSessionSelector::OnShowSession()
         }
     }
     if (anyOpen() && m_host)
+        m_host->ShowGraphPage();
+}
+
+void CSessionSelector::OnJoinSessions()
+{
+    std::vector<LogPtr> logs;
+    for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l)
+        logs.push_back(m_doc->GetLog(l));
+    const JoinSessions::Result result = JoinSessions::Join(logs);
+    for (const QString& message : result.messages)
+        Prompt::current().information(message, QStringLiteral("Trelvix"));
+    if (!result.joined)
+        return;
+    // The joined session belongs to its graph window's document, not to the selector document.
+    if (SessionHost* host = SessionHost::current())
+        host->OpenSessionWindow(result.joined);
+    if (m_host)
         m_host->ShowGraphPage();
 }
 

@@ -64,6 +64,8 @@ public:
     void OnCommsFinished();
     void OnCommsFailed(WPARAM_T code);
     void OnShowSession();
+    // Join Sessions (button 1590): the open logger sessions chained into one, shown in a graph window.
+    void OnJoinSessions();
     void OnClearSessionList();
     void OnOpenButton();
     void OnMarkChanged(int row, int value);
