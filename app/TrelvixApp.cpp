@@ -27,11 +27,14 @@
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
 #include "params/SetTime.h"
+#include "params/backup/ConfigBackupService.h"
+#include "params/telemetry/TelemetrySettingsService.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
+#include "sessions/TelemetryFilesService.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -152,6 +155,12 @@ bool CTrelvixApp::InitInstance()
     m_sessionHost = std::make_unique<AppSessionHost>(*this);
     GraphHost::install(m_graphHost.get());
     SessionHost::install(m_sessionHost.get());
+    static TelemetrySettingsService telemetrySettings; // the FTP browser's online parameters and backups
+    TelemetrySettingsHost::Install(&telemetrySettings);
+    static TelemetryFilesService telemetryFiles; // the link's telemetry log hand-off
+    static ConfigBackupService configBackups;
+    TelemetryFilesHost::Install(&telemetryFiles);
+    ConfigBackupHost::Install(&configBackups);
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,14 +18,19 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
+#include "controls/MapAddress.h"
 #include "controls/ResourceIcon.h"
+#include "controls/ShowHTML.h"
+#include "data/core/FileMan.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/ftp/FtpConnection.h"
 #include "sessions/FtpFileTransfer.h"
 #include "sessions/LogViewer.h"
 #include "sessions/MultiDelete.h"
+#include "sessions/TelemetrySettingsHost.h"
 #include "sessions/TlmFtpRules.h"
+#include "sessions/TlmUnitSettings.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -76,10 +82,6 @@ CSelectFileDlg::CSelectFileDlg(QWidget* parent) : QDialog(parent)
     auto* online = button(kOnlineParameters, "Online Parameters");
     auto* locate = button(kLocate, "Locate Quorel Tlm");
     auto* remove = button(kDeleteFiles, "Delete Data Files");
-    // The unit's online parameters and location are not built yet: their buttons keep their ids and
-    // states but stay hidden, so nothing is offered that does nothing.
-    online->hide();
-    locate->hide();
     m_pattern = new QLabel(this);
     SetControlId(m_pattern, kPattern);
     m_list = new QListWidget(this);
@@ -110,6 +112,8 @@ CSelectFileDlg::CSelectFileDlg(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &CSelectFileDlg::reject);
     connect(viewLog, &QPushButton::clicked, this, &CSelectFileDlg::OnViewLog);
     connect(remove, &QPushButton::clicked, this, &CSelectFileDlg::OnDeleteFiles);
+    connect(online, &QPushButton::clicked, this, &CSelectFileDlg::OnOnlineParameters);
+    connect(locate, &QPushButton::clicked, this, &CSelectFileDlg::OnLocate);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CSelectFileDlg::OnListDoubleClick);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CSelectFileDlg::OnListSelChange);
 }
@@ -121,6 +125,8 @@ CSelectFileDlg::~CSelectFileDlg()
 
 void CSelectFileDlg::SetAccount(const QString& server, const QString& user, const QString& password)
 {
+    if (server != m_server || user != m_user || password != m_password)
+        CloseConnection(); // the next action connects with the new account
     m_server = server;
     m_user = user;
     m_password = password;
@@ -490,4 +496,242 @@ void CSelectFileDlg::OnDeleteFiles()
 void CSelectFileDlg::reject()
 {
     done(kIdCancel);
+}
+
+// ---- The unit's online parameters and location
+
+namespace {
+
+// Version byte of the unit family's parameter files.
+constexpr std::uint8_t kCorvelleFileVersion = 140;
+
+const QString kReconnectFailed =
+    QStringLiteral("Reconnection to the FTP server was unsuccessful, check your Internet connection");
+
+template <class B> bool readBlock(const FileMan& container, B& block)
+{
+    const QByteArray* bytes = container.FindBlockData(block.GetName());
+    return bytes && block.FromBytes(*bytes);
+}
+
+template <class B> bool writeBlock(FileMan& container, B& block)
+{
+    QByteArray image;
+    QByteArray* bytes = container.FindBlockData(block.GetName());
+    if (!bytes || !block.ToBytes(image))
+        return false;
+    *bytes = image;
+    return true;
+}
+
+} // namespace
+
+TelemetrySettingsHost* CSelectFileDlg::settingsHost() const
+{
+    return m_settingsHost ? m_settingsHost : TelemetrySettingsHost::Installed();
+}
+
+QString CSelectFileDlg::selectedUnitFolder()
+{
+    QListWidgetItem* item = selectedItem();
+    if (!item || item->data(Qt::UserRole).toInt() != 1 || item->text() == QLatin1String("[..]")) {
+        Prompt::current().information(QStringLiteral("Make a selection"));
+        return {};
+    }
+    return m_currentFolder + QLatin1Char('/') + unitOf(item);
+}
+
+bool CSelectFileDlg::ReadUnitBlocks(FileMan& container, const QString& path)
+{
+    return !path.isEmpty() && container.LoadFile(path) && readBlock(container, m_userBlock) &&
+           readBlock(container, m_commsBlock);
+}
+
+bool CSelectFileDlg::fetchSettingsFile(QString& name)
+{
+    WaitCursor wait;
+    std::vector<FtpEntry> entries;
+    if (!m_connection->List(entries))
+        return false;
+    auto plainFile = [](const FtpEntry& e, const QString& suffix) {
+        return !e.isFolder && TlmFtpRules::HasSuffix(e.name, suffix) && TlmFtpRules::IsPlainPathPart(e.name);
+    };
+    // Settings already waiting for the unit are edited further.
+    for (const FtpEntry& e : entries) {
+        if (!plainFile(e, QStringLiteral(".fcf")))
+            continue;
+        if (!m_connection->Get(e.name, TempFolder() + QLatin1Char('/') + e.name))
+            return false;
+        name = e.name;
+        return true;
+    }
+    bool anyConfig = false;
+    for (const FtpEntry& e : entries) {
+        if (!plainFile(e, QStringLiteral(".cfg")))
+            continue;
+        anyConfig = true;
+        if (e.name.contains(QLatin1Char('_')))
+            continue; // a dated backup copy
+        const QString local = TempFolder() + QLatin1Char('/') + e.name;
+        if (!m_connection->Get(e.name, local))
+            return false;
+        name = TlmUnitSettings::PendingSettingsName(e.name);
+        const QString pending = TempFolder() + QLatin1Char('/') + name;
+        QFile::remove(pending);
+        QFile::rename(local, pending);
+        return true;
+    }
+    if (!anyConfig) {
+        QApplication::restoreOverrideCursor();
+        Prompt::current().information(QStringLiteral("No CFG file(s) located on the FTP server"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        name.clear();
+        return false;
+    }
+    name.clear(); // only dated copies: the backup selection follows
+    return true;
+}
+
+void CSelectFileDlg::OnOnlineParameters()
+{
+    removeTempConfigFiles();
+    const QString unitFolder = selectedUnitFolder();
+    if (unitFolder.isEmpty())
+        return;
+    onlineParameters(unitFolder);
+}
+
+void CSelectFileDlg::onlineParameters(const QString& unitFolder)
+{
+    TelemetrySettingsHost* host = settingsHost();
+    if (!host) {
+        Prompt::current().stop(TranslateText(QStringLiteral("Online parameters are not available.")));
+        return;
+    }
+    QString configName;
+    {
+        WaitCursor wait;
+        if (!Connect()) {
+            setStatus(kReconnectFailed);
+            return;
+        }
+        if (!m_connection->ChangeFolder(unitFolder) || !fetchSettingsFile(configName)) {
+            if (m_connection && !m_connection->IsConnected()) {
+                ReportFtpError(m_connection->LastError());
+                setStatus(kReconnectFailed);
+            }
+            return;
+        }
+    }
+    setStatus(QStringLiteral("Make changes when ready!"));
+
+    FileMan container(kCorvelleFileVersion);
+    QString localPath = configName.isEmpty() ? QString() : TempFolder() + QLatin1Char('/') + configName;
+    if (!ReadUnitBlocks(container, localPath)) {
+        const std::optional<QString> restored =
+            host->RestoreFtpBackup(this, container, configName, TempFolder(), m_connection);
+        if (!restored)
+            return;
+        configName = *restored;
+        localPath = TempFolder() + QLatin1Char('/') + configName;
+        if (!readBlock(container, m_userBlock) || !readBlock(container, m_commsBlock)) {
+            Prompt::current().stop(TranslateText(
+                QStringLiteral("The restored configuration file has no usable USER or COMMU block.")));
+            return;
+        }
+    }
+    if (!TlmFtpRules::IsPlainPathPart(configName) || !FtpConnection::IsSendableName(configName)) {
+        Prompt::current().warning(
+            TranslateText(QStringLiteral("This file name cannot be used on this computer and was skipped:")) +
+            QStringLiteral("\n") + configName);
+        return;
+    }
+
+    OnlineParamsValues values = TlmUnitSettings::FromBlocks(m_userBlock, m_commsBlock);
+    if (!host->EditOnlineParams(this, values)) {
+        setStatus(QStringLiteral("The cfg file has not been changed"));
+        return;
+    }
+    if (const std::optional<QString> refused = TlmUnitSettings::ToBlocks(values, m_userBlock, m_commsBlock)) {
+        Prompt::current().stop(TranslateText(*refused) + QStringLiteral("\n") +
+                               TranslateText(QStringLiteral("The cfg file has not been changed")));
+        setStatus(QStringLiteral("The cfg file has not been changed"));
+        return;
+    }
+    if (!writeBlock(container, m_userBlock) || !writeBlock(container, m_commsBlock) ||
+        !container.SaveFile(localPath)) {
+        Prompt::current().stop(TranslateText(QStringLiteral("The settings file could not be written:")) +
+                               QStringLiteral("\n") + QDir::toNativeSeparators(localPath));
+        return;
+    }
+    bool sent = false;
+    QString error;
+    {
+        WaitCursor wait;
+        sent =
+            Connect() && m_connection->ChangeFolder(unitFolder) && m_connection->Put(localPath, configName);
+        if (!sent && m_connection)
+            error = m_connection->LastError();
+    }
+    if (sent) {
+        setStatus(QStringLiteral(
+            "FCF File has been uploaded! Changes will take affect at the next data transmission"));
+        return;
+    }
+    if (!error.isEmpty())
+        ReportFtpError(error);
+    Prompt::current().stop(
+        QStringLiteral("File transfer to the FTP server was unsuccessful, check your Internet connection"));
+}
+
+void CSelectFileDlg::OnLocate()
+{
+    const QString unitFolder = selectedUnitFolder();
+    if (unitFolder.isEmpty())
+        return;
+    QStringList fetched;
+    {
+        WaitCursor wait;
+        removeTempConfigFiles();
+        if (!Connect())
+            return;
+        if (!m_connection->ChangeFolder(unitFolder)) {
+            ReportFtpError(m_connection->LastError());
+            return;
+        }
+        if (!fetchAll(QStringLiteral(".cfg"), fetched))
+            return;
+    }
+    if (fetched.isEmpty()) {
+        Prompt::current().information(QStringLiteral("No CFG File was located on the FTP server"));
+        return;
+    }
+    // The unit's current file (no "_") when it came, else the last one fetched.
+    QString path = fetched.back();
+    for (const QString& p : fetched)
+        if (!QFileInfo(p).fileName().contains(QLatin1Char('_')))
+            path = p;
+    FileMan container(kCorvelleFileVersion);
+    if (!container.LoadFile(path) || !readBlock(container, m_opInfoBlock) ||
+        !readBlock(container, m_userBlock) || !readBlock(container, m_hwBlock) ||
+        !readBlock(container, m_commsBlock)) {
+        Prompt::current().stop(
+            TranslateText(QStringLiteral("The unit's configuration file cannot be read:")) +
+            QStringLiteral("\n") + QFileInfo(path).fileName());
+        return;
+    }
+    const TlmUnitSettings::UnitPosition position = TlmUnitSettings::PositionOf(m_opInfoBlock, m_hwBlock);
+    if (!position.gpsEnabled) {
+        Prompt::current().information(QStringLiteral("GPS not enabled on the selected Quorel Tlm"));
+        return;
+    }
+    const QString latitude = QString::asprintf("%f", position.latitude);
+    const QString longitude = QString::asprintf("%f", position.longitude);
+    if (position.latitude == 0 || position.longitude == 0 || !ParseMapLocation(latitude, longitude)) {
+        Prompt::current().information(QStringLiteral("Format error in GPS Co-ordinates"));
+        return;
+    }
+    CShowHTML map(this);
+    map.SetLocation(latitude, longitude, TlmUnitSettings::MapLabel(m_userBlock.siteId));
+    map.exec();
 }

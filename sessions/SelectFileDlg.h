@@ -22,6 +22,14 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "data/params/CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleOpInfoBlock.h"
+#include "data/params/CorvelleUserBlock.h"
+#include "data/params/TlmCommsBlock.h"
+
+class FileMan;
+class TelemetrySettingsHost;
+
 class FtpConnection;
 class QLabel;
 class QListWidget;
@@ -69,6 +77,16 @@ public:
     void OnOpen();
     void OnViewLog();
     void OnDeleteFiles();
+    void OnOnlineParameters();
+    void OnLocate();
+
+    // Loads `path` into `container` and reads its "USER" and "COMMU" blocks into UserBlock() and
+    // CommsBlock(); false when the file does not load or a block is missing or refuses its bytes.
+    bool ReadUnitBlocks(FileMan& container, const QString& path);
+    const CorvelleUserBlock& UserBlock() const { return m_userBlock; }
+    const TlmCommsBlock& CommsBlock() const { return m_commsBlock; }
+    // The parameter editor's dialogs; TelemetrySettingsHost::Installed() unless set.
+    void SetSettingsHost(TelemetrySettingsHost* host) { m_settingsHost = host; }
 
     // The connection, made on first use; Connect() false after showing the error.
     bool Connect();
@@ -88,6 +106,14 @@ private:
     // or false on an FTP error (already reported).
     bool fetchAll(const QString& suffix, QStringList& localPaths);
     void removeTempConfigFiles();
+    // The selected unit folder's path on the server ("" after "Make a selection" was shown).
+    QString selectedUnitFolder();
+    // The unit's settings file fetched into the temp folder for "Online Parameters": its ".fcf" when
+    // there is one, else its plain ".cfg" renamed locally to ".fcf". False after an FTP error or a
+    // message; `name` is the name it goes back under ("" when no plain ".cfg" was there).
+    bool fetchSettingsFile(QString& name);
+    void onlineParameters(const QString& unitFolder);
+    TelemetrySettingsHost* settingsHost() const;
 
     QString m_server;
     QString m_user;
@@ -98,6 +124,11 @@ private:
     QStringList m_dataFiles;     // list texts of the current folder's data files, in server order
     QStringList m_dataFileNames; // their exact server names, same order
     QString m_chosenName;
+    TelemetrySettingsHost* m_settingsHost = nullptr;
+    CorvelleUserBlock m_userBlock;
+    TlmCommsBlock m_commsBlock;
+    CorvelleOpInfoBlock m_opInfoBlock;
+    CorvelleHWConfigBlock m_hwBlock;
 
     QLabel* m_pattern;
     QListWidget* m_list;

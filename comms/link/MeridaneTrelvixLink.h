@@ -26,12 +26,15 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
 
 #include "comms/CommsBase.h"
 #include "comms/link/LinkRules.h"
+#include "comms/link/TelemetryHandOff.h"
 #include "data/core/FileMan.h"
 
 class CorvelleCommonParameterBlock;
@@ -74,6 +77,13 @@ public:
     bool SetClock(QObject* requester, const OleDateTime& date) override;
     bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option) override;
     bool ClearLog(QObject* requester) override;
+    // The telemetry log hand-off: the account dialog and the browser (TelemetryHandOff.h) fetch a
+    // unit's log and parameter file into Paths::TempFolder(); the parameter file and the repaired log
+    // become one container like a download's in `target`, and "Comms Finished" (0, 0) goes to
+    // `requester`. No log read: "Comms Failed" (0) and an empty target. False (nothing posted) when
+    // refused: a request runs, the account or browser was cancelled, or a message said why.
+    bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target,
+                         int option) override;
     bool CancelOperation() override;
     bool Disconnect() override;
     QString GetSerialNumberText() override { return {}; }
@@ -101,6 +111,24 @@ public:
     std::uint32_t CurrentRequest() const { return m_request; }
     bool IsCancelled() const { return m_cancelled; }
     linkrules::Group UnitGroup() const;
+
+    // ---- The telemetry log hand-off's rules (pure).
+    // The closing records a page's tail scan finds, highest first: from byte 251 down to `lowest`,
+    // 0xFF passed over, 0xFE at position 28 or later a closing record (scan goes on), any other
+    // byte ends the scan.
+    static std::vector<int> PageTailScan(std::span<const std::uint8_t> page, int lowest = 1);
+    // Joins the runs of a fetched log into one (page marks, foreign start stamps, totals into the
+    // last closing record, inner closing records erased, every page's CRC). False when the image
+    // holds less than one page.
+    static bool RepairJoinedLog(QByteArray& image);
+    // True for a parameter file name without "_" (dated backups have them).
+    static bool IsPlainConfigName(const QString& name);
+    // True when the browser's answer can name a file inside the temp folder: one plain name, no path
+    // separator, "..", drive prefix or control character.
+    static bool IsPlainFileName(const QString& name);
+    // Whether an account was confirmed in this run, and its user (the password stays private).
+    bool HasTelemetryAccount() const { return m_tlmConfirmed; }
+    QString TelemetryUser() const { return m_tlmAccount.user; }
 
     LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
 
@@ -150,4 +178,7 @@ private:
     bool m_inFinished = false;
     std::deque<RegisteredMessage> m_waitingResults;
     QStringList m_boxes; // showing or waiting
+    // The telemetry account confirmed last in this run (memory only).
+    bool m_tlmConfirmed = false;
+    TelemetryAccount m_tlmAccount;
 };

@@ -1,0 +1,296 @@
+// MeridaneTrelvixLink: the telemetry log hand-off (logs fetched from the telemetry FTP server joined
+// into one run and handed to the session selector like a link download) and its rules.
+#include <algorithm>
+#include <array>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+
+#include "comms/CommsMsgDlg.h"
+#include "comms/link/MeridaneTrelvixLink.h"
+#include "controls/ResourceIcon.h"
+#include "data/logs/FlashRecordReader.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "platform/RegisteredMessage.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
+
+namespace {
+
+// Log pages (256 bytes): the 29-byte start stamp at 0 (byte 28 0xFD), records up to 251, the page
+// mark at 252-253, the CRC-16/XMODEM of bytes 0-253 at 254-255 (little-endian).
+constexpr int kPage = int(FlashRecordReader::kPageSize);
+constexpr int kLastRecordByte = 251;
+constexpr int kRecord = 29;
+constexpr int kMark = 252;
+constexpr std::uint8_t kClose = 0xFE;
+constexpr std::uint8_t kErased = 0xFF;
+constexpr std::uint8_t kStampFlag = 0xFD;
+
+TelemetryFilesHost* g_filesHost = nullptr;
+ConfigBackupHost* g_backupHost = nullptr;
+
+std::uint32_t u32At(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+void putU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
+
+} // namespace
+
+TelemetryFilesHost* TelemetryFilesHost::Installed()
+{
+    return g_filesHost;
+}
+
+void TelemetryFilesHost::Install(TelemetryFilesHost* host)
+{
+    g_filesHost = host;
+}
+
+ConfigBackupHost* ConfigBackupHost::Installed()
+{
+    return g_backupHost;
+}
+
+void ConfigBackupHost::Install(ConfigBackupHost* host)
+{
+    g_backupHost = host;
+}
+
+std::vector<int> MeridaneTrelvixLink::PageTailScan(std::span<const std::uint8_t> page, int lowest)
+{
+    std::vector<int> found;
+    if (page.size() < std::size_t(kPage))
+        return found;
+    for (int m = kLastRecordByte; m >= std::max(lowest, 0); --m) {
+        if (page[m] == kErased)
+            continue;
+        if (page[m] == kClose && m >= kRecord - 1) {
+            found.push_back(m);
+            continue;
+        }
+        break;
+    }
+    return found;
+}
+
+bool MeridaneTrelvixLink::RepairJoinedLog(QByteArray& image)
+{
+    // 1. Whole pages only.
+    qsizetype pages = image.size() / kPage;
+    if (pages < 1)
+        return false;
+    image.truncate(pages * kPage);
+    auto page = [&](qsizetype i) {
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(image.data()) + i * kPage, kPage);
+    };
+    // 2. Empty trailing pages.
+    while (pages > 1 && PageTailScan(page(pages - 1)).empty())
+        --pages;
+    image.truncate(pages * kPage);
+    // 3. The first run's start date and time and its bytes 24-25.
+    std::array<std::uint8_t, 8> start{};
+    std::array<std::uint8_t, 2> stampTail{};
+    std::copy_n(page(0).begin() + 4, 8, start.begin());
+    std::copy_n(page(0).begin() + 24, 2, stampTail.begin());
+    // 4. Every page carries the first page's mark.
+    for (qsizetype i = 1; i < pages; ++i) {
+        auto before = page(i - 1);
+        auto p = page(i);
+        if (p[kMark] != before[kMark] || p[kMark + 1] != before[kMark + 1]) {
+            p[kMark] = before[kMark];
+            p[kMark + 1] = before[kMark + 1];
+        }
+    }
+    // 5. Start stamps whose page mark (bytes 25-26) is not the page's are erased.
+    for (qsizetype i = 1; i < pages; ++i) {
+        auto p = page(i);
+        if (p[kRecord - 1] == kStampFlag && (p[25] != p[kMark] || p[26] != p[kMark + 1]))
+            std::fill_n(p.begin(), kRecord, kErased);
+    }
+    // 6. Totals of every closing record (unsigned 32-bit, wrapping).
+    std::uint32_t totalA = 0, totalC = 0, totalP = 0;
+    bool anyRecord = false;
+    for (qsizetype i = 0; i < pages; ++i) {
+        const auto p = page(i);
+        for (const int m : PageTailScan(p)) {
+            anyRecord = true;
+            const std::uint32_t a = u32At(&p[m - 16]);
+            const std::uint16_t count = std::uint16_t(p[m - 26] | p[m - 25] << 8);
+            totalA += a;
+            totalC += u32At(&p[m - 8]);
+            totalP += a * std::uint32_t(count);
+        }
+    }
+    // 7. The last page's closing records carry the joined run.
+    if (anyRecord) {
+        auto last = page(pages - 1);
+        for (const int m : PageTailScan(last)) {
+            putU32(&last[m - 16], totalA);
+            putU32(&last[m - 12], totalP);
+            putU32(&last[m - 8], totalC);
+            std::copy(start.begin(), start.end(), last.begin() + (m - 24));
+            std::copy(stampTail.begin(), stampTail.end(), last.begin() + (m - 4));
+        }
+    }
+    // 8. Inner closing records erased (the scan then passes over them and finds the next one).
+    for (qsizetype i = 0; i + 1 < pages; ++i) {
+        auto p = page(i);
+        for (std::vector<int> found = PageTailScan(p, kRecord - 1); !found.empty();
+             found = PageTailScan(p, kRecord - 1))
+            for (const int m : found)
+                std::fill_n(p.begin() + (m - (kRecord - 1)), kRecord, kErased);
+    }
+    // 9. Page checks.
+    for (qsizetype i = 0; i < pages; ++i)
+        FlashRecordReader::StorePageCrc(page(i));
+    return true;
+}
+
+bool MeridaneTrelvixLink::IsPlainConfigName(const QString& name)
+{
+    return !name.contains(QLatin1Char('_'));
+}
+
+bool MeridaneTrelvixLink::IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    if (name.size() >= 2 && name[1] == QLatin1Char(':'))
+        return false; // a drive prefix
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+bool MeridaneTrelvixLink::LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target,
+                                          int)
+{
+    // It would take over a running request's buffer and requester.
+    if (IsRequestRunning())
+        return false;
+    TelemetryFilesHost* files = TelemetryFilesHost::Installed();
+    if (!files)
+        return false;
+    QWidget* parent = window();
+    const QPointer<MeridaneTrelvixLink> self(this);
+
+    // 1-2. The account: the remembered one of this run offered, the server preset from the profile.
+    TelemetryAccount account;
+    if (m_tlmConfirmed)
+        account = m_tlmAccount;
+    account.server = Profile::GetString(QStringLiteral("Miscellaneous"), QStringLiteral("IP Address"));
+    if (!files->ConfirmAccount(parent, account)) {
+        if (self) {
+            m_tlmConfirmed = false;
+            m_tlmAccount = {};
+        }
+        return false;
+    }
+    if (!self)
+        return false;
+    m_tlmConfirmed = true;
+    m_tlmAccount = account;
+
+    // 3. The browser fetches the log and the unit's parameter files into the temp folder.
+    const QString temp = Paths::TempFolder();
+    QString name;
+    const TelemetryFilesHost::Browse browsed = files->BrowseFiles(parent, account, name);
+    if (!self || browsed == TelemetryFilesHost::Browse::Cancelled)
+        return false;
+    QString logPath;
+    if (browsed == TelemetryFilesHost::Browse::Fetched && IsPlainFileName(name))
+        logPath = temp + QLatin1Char('/') + name;
+
+    // 4. The one plain parameter file.
+    QStringList configs;
+    for (const QString& file : QDir(temp).entryList({QStringLiteral("*.cfg")}, QDir::Files | QDir::Hidden))
+        if (IsPlainConfigName(file))
+            configs << file;
+    if (configs.size() > 1) {
+        Prompt::current().stop(TranslateText(QStringLiteral("Error: There is more than one CFG File")),
+                               QStringLiteral("Trelvix"));
+        return false;
+    }
+
+    // 5. The please-wait box, closed on every path from here.
+    CCommsMsgDlg box(parent,
+                     TranslateText(QStringLiteral("Loading Files - Please Wait")) + QStringLiteral("..."),
+                     QStringLiteral("Trelvix"), false);
+    box.ShowIcon(QIcon(LoadIconResource(376)));
+    box.show();
+
+    // 6. The requester and its emptied buffer.
+    if (target)
+        target->clear();
+
+    // 7. The parameter container, or a restored backup copy.
+    FileMan container;
+    const QString found = configs.isEmpty() ? QString() : configs.front();
+    bool loaded = !found.isEmpty() && container.LoadFile(temp + QLatin1Char('/') + found);
+    if (!loaded) {
+        container = FileMan();
+        ConfigBackupHost* backups = ConfigBackupHost::Installed();
+        loaded = backups && backups->RestoreBackup(parent, temp, found, container);
+    }
+    if (!self)
+        return false;
+    if (!loaded) {
+        box.close();
+        Prompt::current().stop(
+            TranslateText(QStringLiteral("An error occurred while loading the config file")),
+            QStringLiteral("Trelvix"));
+        return false;
+    }
+
+    // 8. The log, read whole and repaired.
+    QByteArray image;
+    bool read = false;
+    if (!logPath.isEmpty()) {
+        QFile log(logPath);
+        if (log.open(QIODevice::ReadOnly)) {
+            image = log.readAll();
+            read = log.error() == QFileDevice::NoError && image.size() == log.size();
+        }
+    }
+    if (!read) {
+        // Nothing to deliver: the selector hears of a failed download, not an empty one.
+        box.close();
+        PostRegisteredMessage(requester, msg::CommsFailed, 0, 0);
+        return true;
+    }
+    if (!RepairJoinedLog(image)) {
+        box.close();
+        Prompt::current().stop(TranslateText(QStringLiteral("Error:The size of the file is not correct")),
+                               QStringLiteral("Trelvix"));
+        Prompt::current().stop(TranslateText(QStringLiteral("Error: Sessions were not joined correctly")),
+                               QStringLiteral("Trelvix"));
+        return false;
+    }
+    container.AddBlock(QStringLiteral("FLASH"), image);
+    if (target)
+        container.Serialize(*target);
+    // The joined log kept for inspection; a failed write changes nothing.
+    const QString dataFolder = Paths::DataFolder();
+    Paths::EnsurePrivateFolder(dataFolder);
+    QSaveFile debugCopy(dataFolder + QStringLiteral("/joined_FTP.log"));
+    if (debugCopy.open(QIODevice::WriteOnly) && debugCopy.write(image) == image.size())
+        debugCopy.commit();
+
+    // 9. The answer.
+    box.close();
+    PostRegisteredMessage(requester, msg::CommsFinished, 0, 0);
+    return true;
+}

@@ -1,0 +1,550 @@
+// The link's telemetry log hand-off: the joined-log repair on page images built from the page layout,
+// the name rules, and LoadRemoteFiles with scripted account, browser and backup hosts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "comms/CommsMsgDlg.h"
+#include "comms/LinkNames.h"
+#include "comms/link/MeridaneTrelvixLink.h"
+#include "data/core/FileMan.h"
+#include "data/logs/FlashRecordReader.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "tests/comms/bar/CommsTestKit.h"
+#include "tests/data/params/ImageBuilder.h"
+
+namespace {
+
+// ---- Page images: 256-byte pages of 0xFF with the page mark at 252-253.
+class Pages
+{
+public:
+    int Add(std::uint16_t mark)
+    {
+        image.append(QByteArray(256, char(0xFF)));
+        const int p = int(image.size() / 256) - 1;
+        u16(p, 252, mark);
+        return p;
+    }
+    void u16(int p, int at, std::uint16_t v)
+    {
+        image[p * 256 + at] = char(v & 0xFF);
+        image[p * 256 + at + 1] = char(v >> 8);
+    }
+    void u32(int p, int at, std::uint32_t v)
+    {
+        u16(p, at, std::uint16_t(v));
+        u16(p, at + 2, std::uint16_t(v >> 16));
+    }
+    void fill(int p, int from, int to, char value)
+    {
+        for (int i = from; i <= to; ++i)
+            image[p * 256 + i] = value;
+    }
+    // A run's start stamp at bytes 0-28: its date/time (bytes 4-11) from `seed`, bytes 24 and
+    // 25-26 the page mark it was written with.
+    void Stamp(int p, std::uint8_t seed, std::uint16_t mark)
+    {
+        fill(p, 0, 27, char(0x10));
+        for (int i = 4; i < 12; ++i)
+            image[p * 256 + i] = char(seed + i);
+        image[p * 256 + 24] = char(0xA0 + seed);
+        u16(p, 25, mark);
+        image[p * 256 + 28] = char(0xFD);
+    }
+    // A closing record ending at m: count u16 at m-26, A at m-16, C at m-8, other bytes data.
+    void Close(int p, int m, std::uint32_t a, std::uint16_t count, std::uint32_t c)
+    {
+        fill(p, m - 28, m - 1, char(0x20));
+        u16(p, m - 26, count);
+        u32(p, m - 16, a);
+        u32(p, m - 12, 0xDEADBEEF);
+        u32(p, m - 8, c);
+        image[p * 256 + m] = char(0xFE);
+    }
+    std::uint8_t at(int p, int i) const { return std::uint8_t(image[p * 256 + i]); }
+    std::uint16_t U16(int p, int i) const { return std::uint16_t(at(p, i) | at(p, i + 1) << 8); }
+    std::uint32_t U32(int p, int i) const { return U16(p, i) | std::uint32_t(U16(p, i + 2)) << 16; }
+    bool Erased(int p, int from, int to) const
+    {
+        for (int i = from; i <= to; ++i)
+            if (at(p, i) != 0xFF)
+                return false;
+        return true;
+    }
+    int Count() const { return int(image.size() / 256); }
+    bool CrcsHold() const
+    {
+        for (int p = 0; p < Count(); ++p)
+            if (!FlashRecordReader::PageCrcMatches(std::span<const std::uint8_t>(
+                    reinterpret_cast<const std::uint8_t*>(image.constData()) + p * 256, 256)))
+                return false;
+        return true;
+    }
+
+    QByteArray image;
+};
+
+// Three runs of one unit, one page each, written with marks 0x1111, 0x2222 and 0x3333; each run's
+// closing record holds 100, 200, 300 at m-16 and 20 at m-26.
+Pages ThreeRuns()
+{
+    Pages log;
+    const std::uint16_t marks[] = {0x1111, 0x2222, 0x3333};
+    for (int r = 0; r < 3; ++r) {
+        const int p = log.Add(marks[r]);
+        log.Stamp(p, std::uint8_t(r * 16), marks[r]);
+        log.fill(p, 29, 200, char(0x30 + r)); // readings
+        log.Close(p, 229, std::uint32_t(100 * (r + 1)), 20, std::uint32_t(7 + r));
+    }
+    return log;
+}
+
+TEST(JoinedLog, ThreeRunsBecomeOneThatStartsWithTheFirstAndCarriesTheirSums)
+{
+    Pages log = ThreeRuns();
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    ASSERT_EQ(log.Count(), 3);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(log.U16(p, 252), 0x1111) << p; // one page mark
+    EXPECT_EQ(log.at(0, 28), 0xFD);              // the first start stamp kept
+    EXPECT_TRUE(log.Erased(1, 0, 28));           // the others carried their own marks: erased
+    EXPECT_TRUE(log.Erased(2, 0, 28));
+    EXPECT_TRUE(log.Erased(0, 201, 229)); // inner closing records erased
+    EXPECT_TRUE(log.Erased(1, 201, 229));
+    const int m = 229;
+    EXPECT_EQ(log.at(2, m), 0xFE);
+    EXPECT_EQ(log.U32(2, m - 16), 600u);
+    EXPECT_EQ(log.U32(2, m - 12), 12000u);
+    EXPECT_EQ(log.U32(2, m - 8), 7u + 8u + 9u);
+    for (int i = 4; i < 12; ++i)
+        EXPECT_EQ(log.at(2, m - 28 + i), log.at(0, i)) << i; // the first run's start
+    EXPECT_EQ(log.at(2, m - 4), log.at(0, 24));
+    EXPECT_EQ(log.at(2, m - 3), log.at(0, 25));
+    EXPECT_EQ(log.at(0, 100), 0x30); // readings untouched
+    EXPECT_EQ(log.at(2, 100), 0x32);
+    EXPECT_TRUE(log.CrcsHold());
+}
+
+TEST(JoinedLog, AStartStampThatMatchesThePageMarkIsKept)
+{
+    Pages log = ThreeRuns();
+    log.Stamp(1, 40, 0x1111); // written with the first run's mark
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    EXPECT_EQ(log.at(1, 28), 0xFD);
+    EXPECT_EQ(log.at(1, 4), 44);
+    EXPECT_TRUE(log.Erased(2, 0, 28));
+}
+
+TEST(JoinedLog, SumsWrapInThirtyTwoBits)
+{
+    Pages log;
+    for (int r = 0; r < 2; ++r) {
+        const int p = log.Add(0x1111);
+        log.Close(p, 251, 0x80000000u, 3, 0xFFFFFFFFu);
+    }
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    EXPECT_EQ(log.U32(1, 251 - 16), 0u);
+    EXPECT_EQ(log.U32(1, 251 - 12), 0u); // 2 x 0x80000000 x 3 wraps
+    EXPECT_EQ(log.U32(1, 251 - 8), 0xFFFFFFFEu);
+}
+
+TEST(JoinedLog, SizesAndEmptyTrailingPages)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Pages&)> build;
+        bool ok;
+        int pages;
+    };
+    const Case cases[] = {
+        {"700 bytes",
+         [](Pages& l) {
+             l = ThreeRuns();
+             l.image.truncate(700);
+         },
+         true, 2},
+        {"less than a page", [](Pages& l) { l.image = QByteArray(200, char(0xFF)); }, false, 0},
+        {"two erased pages at the end",
+         [](Pages& l) {
+             l = ThreeRuns();
+             l.Add(0x3333);
+             l.Add(0x3333);
+         },
+         true, 3},
+        {"a data byte before any 0xFE",
+         [](Pages& l) {
+             l = ThreeRuns();
+             const int p = l.Add(0x3333);
+             l.fill(p, 0, 100, char(0x41));
+         },
+         true, 3},
+        {"a single page is never dropped", [](Pages& l) { l.Add(0x1111); }, true, 1},
+        {"0xFE too near the page start is no closing record",
+         [](Pages& l) {
+             l = ThreeRuns();
+             const int p = l.Add(0x3333);
+             l.image[p * 256 + 20] = char(0xFE);
+         },
+         true, 3},
+        {"a closing record whose first byte is the page's first",
+         [](Pages& l) {
+             l = ThreeRuns();
+             const int p = l.Add(0x3333);
+             l.Close(p, 28, 1, 1, 1);
+         },
+         true, 4},
+    };
+    for (const Case& c : cases) {
+        Pages log;
+        c.build(log);
+        EXPECT_EQ(MeridaneTrelvixLink::RepairJoinedLog(log.image), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(log.Count(), c.pages) << c.what;
+            EXPECT_TRUE(log.CrcsHold()) << c.what;
+        }
+    }
+}
+
+TEST(JoinedLog, AnInnerPageIsNotErasedBeforeItsStart)
+{
+    Pages log = ThreeRuns();
+    Pages inner;
+    const int p = inner.Add(0x1111);
+    inner.fill(p, 0, 19, char(0x55));
+    inner.image[20] = char(0xFE); // no room for a whole record above it
+    log.image.insert(256, inner.image);
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    EXPECT_EQ(log.at(1, 20), 0xFE);
+    EXPECT_EQ(log.at(1, 0), 0x55);
+    EXPECT_EQ(log.at(0, 251), 0xFF); // nothing written before the page either
+}
+
+TEST(JoinedLog, NameRules)
+{
+    const std::pair<const char*, bool> configs[] = {
+        {"UNIT7.cfg", true}, {"2024_03_01_10_15_00_UNIT7.cfg", false}, {"UNIT_7.cfg", false}, {"", true}};
+    for (const auto& [name, plain] : configs)
+        EXPECT_EQ(MeridaneTrelvixLink::IsPlainConfigName(name), plain) << name;
+    const std::pair<const char*, bool> files[] = {
+        {"UNIT7_0305.log", true}, {"", false},         {"../x.log", false}, {"..", false},
+        {"a/b.log", false},       {"a\\b.log", false}, {"C:x.log", false},  {"a\nb.log", false},
+        {"unit 7 #2.log", true},
+    };
+    for (const auto& [name, plain] : files)
+        EXPECT_EQ(MeridaneTrelvixLink::IsPlainFileName(name), plain) << name;
+}
+
+// ---- LoadRemoteFiles with scripted hosts.
+
+class NoUnitLink final : public MeridaneTrelvixLink
+{
+};
+
+// A link with a connected unit whose worker takes every operation and never answers.
+class BusyLink final : public MeridaneTrelvixLink
+{
+public:
+    std::uint32_t last = 0;
+    bool StartOperation(int, std::uint32_t request) override
+    {
+        last = request;
+        return true;
+    }
+    void Post(std::uint32_t id, WPARAM_T w, LPARAM_T l, const QByteArray& bytes = {})
+    {
+        RegisteredMessage m;
+        m.id = id;
+        m.wParam = w;
+        m.lParam = l;
+        m.payload = boost::make_shared<QByteArray>(bytes);
+        onRegisteredMessage(m);
+    }
+    void ConnectUnit()
+    {
+        LinkNames::Reset();
+        LinkNames::SetLinkOverIrDA(1);
+        LinkNames::SetLinkModelName("Tlm");
+        InitControls();
+        EnableComms(true);
+        Deliver();
+        Post(msg::CommsStateChanged, 3, 0);
+        Post(msg::CommsFinished, last, 0,
+             ImageBuilder(128, 1).text(50, "Tlm").u32(76, 0x1000).u32(96, 0x9000).withChecksum());
+        Post(msg::CommsFinished, last, 0, ImageBuilder(92, 2).u32(4, 0x2000).u32(8, 0x100).withChecksum());
+        Deliver();
+    }
+};
+
+struct ScriptedFiles : TelemetryFilesHost
+{
+    bool confirm = true;
+    TelemetryAccount typed{"ftp.example.net", "unit", "s3cret"};
+    std::vector<TelemetryAccount> offered;
+    Browse browse = Browse::Fetched;
+    QString name = "UNIT7_0305.log";
+    std::map<QString, QByteArray> fetch; // files the browser leaves in the temp folder
+
+    bool ConfirmAccount(QWidget*, TelemetryAccount& account) override
+    {
+        offered.push_back(account);
+        if (!confirm)
+            return false;
+        account = typed;
+        return true;
+    }
+    Browse BrowseFiles(QWidget*, const TelemetryAccount&, QString& answer) override
+    {
+        QDir().mkpath(Paths::TempFolder());
+        for (const auto& [file, bytes] : fetch) {
+            QFile f(Paths::TempFolder() + "/" + file);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        answer = name;
+        return browse;
+    }
+};
+
+struct ScriptedBackups : ConfigBackupHost
+{
+    bool restore = false;
+    QStringList asked;
+    bool boxShown = false;
+    bool RestoreBackup(QWidget*, const QString& folder, const QString& found, FileMan& container) override
+    {
+        asked << found;
+        EXPECT_EQ(folder, Paths::TempFolder());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            boxShown = boxShown || (qobject_cast<CCommsMsgDlg*>(w) && w->isVisible());
+        if (restore)
+            container.AddBlock("USER", QByteArray(128, 'R'));
+        return restore;
+    }
+};
+
+QByteArray Config(char fill)
+{
+    FileMan f(140);
+    f.AddBlock("HW_INFO", QByteArray(128, fill));
+    f.AddBlock("USER", QByteArray(128, fill));
+    QByteArray out;
+    f.Serialize(out);
+    return out;
+}
+
+class HandOff : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(Paths::TempFolder()).removeRecursively();
+        QFile::remove(debugCopy());
+        TelemetryFilesHost::Install(&files);
+        ConfigBackupHost::Install(&backups);
+        files.fetch = {{"UNIT7_0305.log", ThreeRuns().image},
+                       {"UNIT7.cfg", Config('P')},
+                       {"2024_03_01_10_15_00_UNIT7.cfg", Config('D')}};
+        Journal().clear();
+    }
+    void TearDown() override
+    {
+        TelemetryFilesHost::Install(nullptr);
+        ConfigBackupHost::Install(nullptr);
+    }
+    static QString debugCopy() { return Paths::DataFolder() + "/joined_FTP.log"; }
+    bool run() { return link.LoadRemoteFiles(&requester, target, 0); }
+    std::vector<Heard> answers()
+    {
+        std::vector<Heard> out;
+        for (const Heard& h : Deliver())
+            if (h.who == "requester")
+                out.push_back(h);
+        return out;
+    }
+    bool boxVisible() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CCommsMsgDlg*>(w) && w->isVisible())
+                return true;
+        return false;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& c : prompt.calls())
+            out << c.text;
+        return out;
+    }
+
+    ScriptedPrompt prompt;
+    ScriptedFiles files;
+    ScriptedBackups backups;
+    NoUnitLink link;
+    Recorder requester{"requester"};
+    boost::shared_ptr<QByteArray> target = boost::make_shared<QByteArray>("old bytes");
+};
+
+TEST_F(HandOff, ThePlainConfigAndTheRepairedLogReachTheRequesterAsOneContainer)
+{
+    ASSERT_TRUE(run());
+    EXPECT_EQ(answers(), std::vector<Heard>({{"requester", "Comms Finished", 0, 0, {}}}));
+    EXPECT_TRUE(prompt.calls().empty()) << texts().join("|").toStdString();
+    FileMan delivered;
+    ASSERT_TRUE(delivered.Parse(*target));
+    EXPECT_EQ(delivered.GetVersion(), 140);
+    EXPECT_EQ(*delivered.FindBlockData("USER"), QByteArray(128, 'P')); // the plain file, not the dated one
+    QByteArray repaired = ThreeRuns().image;
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(repaired));
+    EXPECT_EQ(*delivered.FindBlockData("FLASH"), repaired);
+    QFile copy(debugCopy());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), repaired);
+    EXPECT_TRUE(backups.asked.isEmpty());
+    EXPECT_FALSE(boxVisible());
+    // The fetched files are only read.
+    QFile log(Paths::TempFolder() + "/UNIT7_0305.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), ThreeRuns().image);
+}
+
+TEST_F(HandOff, TwoPlainConfigsAreRefused)
+{
+    files.fetch["UNIT8.cfg"] = Config('Q');
+    EXPECT_FALSE(run());
+    EXPECT_EQ(texts(), QStringList({"Error: There is more than one CFG File"}));
+    EXPECT_TRUE(answers().empty());
+    EXPECT_EQ(*target, "old bytes");
+    EXPECT_FALSE(boxVisible());
+}
+
+TEST_F(HandOff, WithoutAUsableConfigABackupIsOffered)
+{
+    for (const bool restored : {true, false}) {
+        SCOPED_TRACE(restored);
+        QDir(Paths::TempFolder()).removeRecursively();
+        prompt.clear();
+        backups.asked.clear();
+        backups.boxShown = false;
+        backups.restore = restored;
+        files.fetch.erase("UNIT7.cfg");
+        files.fetch["UNIT7.cfg"] = "damaged";
+        EXPECT_EQ(run(), restored);
+        EXPECT_EQ(backups.asked, QStringList({"UNIT7.cfg"}));
+        EXPECT_TRUE(backups.boxShown);
+        EXPECT_FALSE(boxVisible());
+        if (restored) {
+            EXPECT_EQ(answers().size(), 1u);
+            FileMan delivered;
+            ASSERT_TRUE(delivered.Parse(*target));
+            EXPECT_EQ(*delivered.FindBlockData("USER"), QByteArray(128, 'R'));
+            EXPECT_EQ(delivered.FindBlockData("HW_INFO"), nullptr); // nothing of the damaged file
+        } else {
+            EXPECT_EQ(texts(), QStringList({"An error occurred while loading the config file"}));
+            EXPECT_TRUE(answers().empty());
+        }
+    }
+    // No plain file at all: the backup host hears no name.
+    QDir(Paths::TempFolder()).removeRecursively();
+    files.fetch.erase("UNIT7.cfg");
+    backups.asked.clear();
+    run();
+    EXPECT_EQ(backups.asked, QStringList({""}));
+}
+
+TEST_F(HandOff, CancelledAccountOrBrowserIsSilent)
+{
+    files.confirm = false;
+    EXPECT_FALSE(run());
+    EXPECT_FALSE(link.HasTelemetryAccount());
+    files.confirm = true;
+    files.browse = TelemetryFilesHost::Browse::Cancelled;
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(link.HasTelemetryAccount());
+    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_TRUE(answers().empty());
+    EXPECT_FALSE(QFile::exists(debugCopy()));
+}
+
+TEST_F(HandOff, TheRememberedAccountIsOfferedOnTheNextCall)
+{
+    Profile::WriteString("Miscellaneous", "IP Address", "10.1.2.3");
+    ASSERT_TRUE(run());
+    ASSERT_TRUE(run());
+    ASSERT_EQ(files.offered.size(), 2u);
+    EXPECT_TRUE(files.offered[0].user.isEmpty());
+    EXPECT_TRUE(files.offered[0].password.isEmpty());
+    EXPECT_EQ(files.offered[0].server, "10.1.2.3");
+    EXPECT_EQ(files.offered[1].user, "unit");
+    EXPECT_EQ(files.offered[1].password, "s3cret");
+    EXPECT_EQ(files.offered[1].server, "10.1.2.3"); // the profile's server, as the dialog then replaces it
+    EXPECT_EQ(link.TelemetryUser(), "unit");
+}
+
+TEST_F(HandOff, NoLogReadMeansAFailedDownloadNotAnEmptyOne)
+{
+    struct Case
+    {
+        const char* what;
+        TelemetryFilesHost::Browse browse;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a name with a path part", TelemetryFilesHost::Browse::Fetched, "../UNIT7_0305.log"},
+        {"a name with a drive", TelemetryFilesHost::Browse::Fetched, "C:UNIT7_0305.log"},
+        {"the browser's other result", TelemetryFilesHost::Browse::Other, "UNIT7_0305.log"},
+        {"a file that is not there", TelemetryFilesHost::Browse::Fetched, "UNIT9.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *target = "old bytes";
+        files.browse = c.browse;
+        files.name = c.name;
+        EXPECT_TRUE(run());
+        EXPECT_EQ(answers(), std::vector<Heard>({{"requester", "Comms Failed", 0, 0, {}}}));
+        EXPECT_TRUE(target->isEmpty());
+        EXPECT_FALSE(QFile::exists(debugCopy()));
+        EXPECT_FALSE(boxVisible());
+        EXPECT_TRUE(prompt.calls().empty());
+    }
+}
+
+TEST_F(HandOff, ALogOfLessThanOnePageIsNotJoined)
+{
+    files.fetch["UNIT7_0305.log"] = QByteArray(100, char(0xFF));
+    EXPECT_FALSE(run());
+    EXPECT_EQ(texts(), QStringList({"Error:The size of the file is not correct",
+                                    "Error: Sessions were not joined correctly"}));
+    EXPECT_TRUE(answers().empty());
+    EXPECT_FALSE(boxVisible());
+}
+
+TEST_F(HandOff, RefusedWhileALinkRequestRuns)
+{
+    BusyLink busy;
+    busy.ConnectUnit();
+    ASSERT_TRUE(busy.IsUnitConnected());
+    ASSERT_TRUE(busy.ReadParameters(&requester, boost::make_shared<QByteArray>(), 0));
+    const auto runningTarget = boost::make_shared<QByteArray>("the request's");
+    EXPECT_FALSE(busy.LoadRemoteFiles(&requester, runningTarget, 0));
+    EXPECT_TRUE(files.offered.empty()); // nothing shown
+    EXPECT_EQ(*runningTarget, "the request's");
+    EXPECT_TRUE(busy.IsRequestRunning());
+}
+
+TEST_F(HandOff, WithoutTheFilesHostNothingHappens)
+{
+    TelemetryFilesHost::Install(nullptr);
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(answers().empty());
+}
+
+} // namespace
