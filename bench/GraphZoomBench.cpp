@@ -33,10 +33,10 @@ struct Window
         Redraw();
     }
     CChart* chart() const { return view->Chart(0); }
+    // The view draws the chart's image in each operation; the window shows it here.
     void Redraw() const
     {
-        chart()->ResetImage();
-        chart()->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+        chart()->repaint();
         QCoreApplication::processEvents();
     }
     void Box(double x0, double x1) const

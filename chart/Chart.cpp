@@ -164,6 +164,9 @@ void CChart::SetInt(int property, int value)
         if (property == Subsets) {
             m_subsets.resize(std::size_t(std::max(0, value)));
         }
+        // Choosing the working axis or table changes nothing drawn.
+        if (property == WorkingAxis || property == WorkingTable)
+            return;
     }
     changed();
 }

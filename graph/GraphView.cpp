@@ -577,8 +577,9 @@ void CGraphView::RepaintChart(CChart* chart)
 {
     if (!chart)
         return;
+    // Reinitialize applies the properties and draws the plot's image; the window shows it at its
+    // next paint (a second drawing of the image would double the cost of every zoom and scroll).
     chart->Reinitialize();
-    chart->ResetImage();
     chart->update();
     if (m_separate)
         if (CSelectButton* legend = LegendButtonOf(m_current))

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <qcustomplot.h>
+
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
 #include "graph/GraphView.h"
@@ -153,7 +155,10 @@ void CGraphView::SetTimeAxisLabels()
     chart->SetInt(MarkerStyle, 5);
     const GraphTrace::ZoomEntry z = trace->GetCurrentZoom();
     const double a = z.xMin, b = z.xMax;
-    const TimeStep step = TimeLabelStep(a, b, chart->PlotRect().width(), m_state.overlayFonts.size);
+    // The plot's width as last laid out (the labels are set before the chart takes its new window).
+    const int plotWidth = chart->Plot()->axisRect()->width() > 0 ? chart->Plot()->axisRect()->width()
+                                                                 : chart->PlotRect().width();
+    const TimeStep step = TimeLabelStep(a, b, plotWidth, m_state.overlayFonts.size);
     const QString prefix = m_state.options.dateAlignment ? QStringLiteral("|B") : QStringLiteral("|h");
     QString label;
     for (int k = 0; k < kMaxMarkers && step.step > 0.0; ++k) {

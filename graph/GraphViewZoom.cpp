@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
@@ -247,13 +248,19 @@ int CGraphView::OnMouseWheelMove(int delta)
         return n;
     };
     if (!m_separate) {
+        std::map<int, Pair> pointer; // the pointer in values, by y axis (traces share axes)
         for (int i = 0; i < m_subsetsPerChart; ++i) {
             GraphTrace* t = displayed(i);
             if (!t)
                 continue;
-            chart->SetInt(WorkingAxis, t->yAxisIndex);
-            double px = mouse.x(), py = mouse.y(), mx = 0.0, my = 0.0;
-            chart->ConvertCoords(i, px, py, mx, my, 0);
+            auto at = pointer.find(t->yAxisIndex);
+            if (at == pointer.end()) {
+                chart->SetInt(WorkingAxis, t->yAxisIndex);
+                double px = mouse.x(), py = mouse.y(), vx = 0.0, vy = 0.0;
+                chart->ConvertCoords(i, px, py, vx, vy, 0);
+                at = pointer.emplace(t->yAxisIndex, Pair{vx, vy}).first;
+            }
+            const auto [mx, my] = at->second;
             const GraphTrace::ZoomEntry n = step(t->GetCurrentZoom(), mx, my, true);
             if (n.xMax > m_scrollMax || n.xMin < m_scrollMin) {
                 OnZoomMessage(0, 0);

@@ -283,3 +283,16 @@ TEST(GraphViewZoom, FullExtentIsTheDataRange)
     EXPECT_NEAR(full.xMax, start + 100 * kStep, 1e-9);
     EXPECT_EQ(f.view->ScrollLimits(), std::make_pair(full.xMin, full.xMax));
 }
+
+TEST(GraphViewZoom, EqualScrollLimitsDoNotScroll)
+{
+    GraphViewFixture f({Plan(400)});
+    const double start = f.doc->GetGasStartTime(0).value();
+    Box(f, 0, start + 100 * kStep, start + 200 * kStep, 0, 100);
+    const GraphTrace::ZoomEntry before = Trace(f, 0)->GetCurrentZoom();
+    f.view->SetScrollLimits(start, start);
+    for (int code : {CGraphView::LineRight, CGraphView::PageLeft, CGraphView::ToRight})
+        f.view->OnHScroll(code, 0, 0);
+    EXPECT_DOUBLE_EQ(Trace(f, 0)->GetCurrentZoom().xMin, before.xMin);
+    EXPECT_DOUBLE_EQ(Trace(f, 0)->GetCurrentZoom().xMax, before.xMax);
+}
