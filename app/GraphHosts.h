@@ -27,6 +27,7 @@ public:
     void ShowSessionSelector() override;
     // The size state of the graph frames, and their arrangement while the graph page is current.
     void SetGraphFrameState(int state) override;
+    void ApplyLanguageFont(QWidget* window) override;
 
 private:
     CTrelvixApp& m_app;

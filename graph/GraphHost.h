@@ -9,6 +9,7 @@
 
 class CDocument;
 class QMdiSubWindow;
+class QWidget;
 
 class GraphHost
 {
@@ -36,6 +37,8 @@ public:
     virtual void ShowSessionSelector() = 0;
     // Size state of the graph frames (0 minimised, 1 maximised, 2 restored) and their arrangement.
     virtual void SetGraphFrameState(int state) = 0;
+    // The language's dialog font on `window` and its children (the graph dialogs when they open).
+    virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.
