@@ -118,6 +118,11 @@ void AppGraphHost::SetGraphFrameState(int state)
     }
 }
 
+void AppGraphHost::ApplyLanguageFont(QWidget* window)
+{
+    m_app.ApplyLanguageFont(window);
+}
+
 bool AppSessionHost::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,
                                      bool withWindow)
 {

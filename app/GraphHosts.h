@@ -29,6 +29,7 @@ public:
     void SetGraphFrameState(int state) override;
     // Into the main frame's copied-trace slot (CMainFrame::TransferComms).
     void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override;
+    void ApplyLanguageFont(QWidget* window) override;
 
 private:
     CTrelvixApp& m_app;

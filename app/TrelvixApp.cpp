@@ -26,6 +26,7 @@
 #include "controls/SCDlg.h"
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
+#include "graph/dialogs/GraphSelectDlg.h"
 #include "params/SetTime.h"
 #include "params/backup/ConfigBackupService.h"
 #include "params/telemetry/TelemetrySettingsService.h"
@@ -171,6 +172,7 @@ bool CTrelvixApp::InitInstance()
             CSetTime dialog(*setTimeHost, parent);
             dialog.exec();
         };
+        dialogs.graphSelect = [this](const QString& titles) { return RunGraphSelect(m_pMainFrame, titles); };
         m_pMainFrame->SetDialogs(std::move(dialogs));
     }
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))

@@ -12,6 +12,7 @@
 class Gas;
 class CDocument;
 class QMdiSubWindow;
+class QWidget;
 
 class GraphHost
 {
@@ -42,6 +43,8 @@ public:
     // The main frame's copied-trace slot takes `gas` (a copy of a visible trace), replacing what it
     // held. The default keeps nothing.
     virtual void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) { (void)gas; }
+    // The language's dialog font on `window` and its children (the graph dialogs when they open).
+    virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.

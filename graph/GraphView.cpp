@@ -18,6 +18,7 @@
 #include "graph/GraphHost.h"
 #include "graph/SessionDoc.h"
 #include "graph/ZoomButton.h"
+#include "graph/dialogs/StelDlg.h"
 #include "graph/records/GraphProfileKeys.h"
 #include "graph/records/LegacyLabels.h"
 #include "platform/CodePage.h"
@@ -906,14 +907,20 @@ bool CGraphView::OnCommand(int id)
         SetViewMode(3);
         return true;
     case cmd::ID_VIEW_STELTWA: {
-        int stelGases = 0;
+        QStringList stelNames;
         for (int i = 0; i < m_doc->GetGasCount(); ++i)
             if (m_doc->GetGasDataType(i) == 4)
-                ++stelGases;
-        // The chooser of several STEL gases comes with the dialogs; until then the current choice
-        // stays, kept inside the STEL gases there are.
-        if (stelGases < 2 || m_state.viewMode.stelChoice >= stelGases)
+                stelNames << m_doc->GetGasName(i);
+        if (stelNames.size() >= 2) {
+            // Several STEL gases: the user picks one; Cancel keeps the view as it is.
+            CStelDlg dlg(this);
+            dlg.m_names = stelNames;
+            if (dlg.DoModal() != QDialog::Accepted)
+                return true;
+            m_state.viewMode.stelChoice = std::clamp(dlg.m_position, 0, int(stelNames.size()) - 1);
+        } else {
             m_state.viewMode.stelChoice = 0;
+        }
         SetViewMode(4);
         return true;
     }

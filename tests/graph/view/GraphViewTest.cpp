@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "chart/ChartProps.h"
+#include "controls/ControlId.h"
 #include "controls/Scroll.h"
 #include "controls/SelectButton.h"
 #include "docview/CommandIds.h"
 #include "graph/ZoomButton.h"
+#include "graph/dialogs/StelDlg.h"
 #include "platform/Profile.h"
 #include "tables/AppMessages.h"
 #include "tests/graph/view/GraphViewFixture.h"
@@ -42,6 +48,18 @@ const CChart::Write* LastWrite(const CChart* chart, int property, int index = -2
     return found;
 }
 
+// Answers the STEL chooser the next command opens: row `row`, then OK or Cancel.
+void AnswerStelChooser(int row, bool ok)
+{
+    QTimer::singleShot(0, [row, ok] {
+        auto* dlg = qobject_cast<CStelDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(FindControlAs<QListWidget>(dlg, CStelDlg::IDC_LIST)->currentRow(), 0);
+        FindControlAs<QListWidget>(dlg, CStelDlg::IDC_LIST)->setCurrentRow(row);
+        FindControlAs<QPushButton>(dlg, ok ? CStelDlg::IDOK_BUTTON : CStelDlg::IDCANCEL_BUTTON)->click();
+    });
+}
+
 } // namespace
 
 TEST(GraphView, DisplayedTracesPerViewMode)
@@ -61,11 +79,23 @@ TEST(GraphView, DisplayedTracesPerViewMode)
     };
     for (const Case& c : cases) {
         f.view->State().viewMode.stelChoice = c.stelChoice;
+        if (c.command == cmd::ID_VIEW_STELTWA)
+            AnswerStelChooser(c.stelChoice, true); // two STEL gases: the chooser asks
         ASSERT_TRUE(f.view->OnCommand(c.command));
         EXPECT_EQ(f.Displayed(), c.displayed) << c.command << " " << c.stelChoice;
         EXPECT_EQ(f.view->ChartCount(), 1);
         EXPECT_EQ(f.view->SubsetsPerChart(), int(c.displayed.size()));
     }
+}
+
+TEST(GraphView, StelChooserCancelKeepsTheViewMode)
+{
+    GraphViewFixture f(Gases({0, 4, 5, 0, 4, 5}));
+    ASSERT_TRUE(f.view->OnCommand(cmd::ID_VIEW_ALL_TWA));
+    AnswerStelChooser(1, false);
+    ASSERT_TRUE(f.view->OnCommand(cmd::ID_VIEW_STELTWA));
+    EXPECT_EQ(f.view->State().viewMode.viewMode, 3);
+    EXPECT_EQ(f.Displayed(), (std::vector<int>{2, 5}));
 }
 
 TEST(GraphView, StelTwaKeepsOnlyNeighboursThatExist)
