@@ -84,6 +84,10 @@ TEST(ManufactureTypeAPage, UnitAndFileMode)
     EXPECT_EQ(page->ValueText(Page::IDC_SERIAL), "QR12059345");
     EXPECT_EQ(page->ValueText(Page::IDC_DATE), "05/1999");
     EXPECT_EQ(page->ValueText(Page::IDC_LOG_USED), "16320 data points (50%)");
+    view.resize(900, 640);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.grab().save(QStringLiteral(TRELVIX_BUILD_DIR "/params_editor_typea.png")));
 
     // A file opened over the unit keeps the unit's manufacturing page as it was.
     const QString path = QDir(dir.path()).filePath("mine.cfg");
