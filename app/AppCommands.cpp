@@ -234,6 +234,14 @@ void CTrelvixApp::ShowConfigPage(bool readFromUnit)
     m_firstVisit[0] = true;
 }
 
+void CTrelvixApp::CloseConfigPage()
+{
+    m_configShown = 0;
+    if (m_pConfigFrame)
+        m_pConfigFrame->hide();
+    OnStartPage();
+}
+
 void CTrelvixApp::OnOpenParameterFile()
 {
     ShowConfigPage(false);

@@ -6,13 +6,3 @@
 #include <boost/shared_ptr.hpp>
 
 #include "docview/DocumentHooks.h"
-
-// Implemented by the parameter editor's view.
-class ConfigViewHooks
-{
-public:
-    virtual ~ConfigViewHooks() = default;
-    virtual void SetReadFromUnit(bool readFromUnit) = 0;
-    // Starts reading the parameters of the connected unit.
-    virtual void StartRetrieve() = 0;
-};

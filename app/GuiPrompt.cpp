@@ -1,5 +1,7 @@
 #include "app/GuiPrompt.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -81,4 +83,29 @@ bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& ca
     if (ok)
         value = entered;
     return ok;
+}
+
+bool GuiPrompt::openFile(const FileQuestion& question, QString& path)
+{
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_parent, question.title, question.folder, question.filter);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    return true;
+}
+
+bool GuiPrompt::saveFile(const FileQuestion& question, QString& path)
+{
+    QFileDialog dialog(m_parent, question.title, question.folder, question.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!question.defaultName.isEmpty())
+        dialog.selectFile(QDir(question.folder).filePath(question.defaultName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().front();
+    return true;
 }

@@ -19,6 +19,8 @@ public:
     Answer yesNoCancel(const QString& text, const QString& caption, Icon icon) override;
     Answer okCancel(const QString& text, const QString& caption, Icon icon) override;
     bool textEntry(const QString& text, QString& value, const QString& caption, bool secret) override;
+    bool openFile(const FileQuestion& question, QString& path) override;
+    bool saveFile(const FileQuestion& question, QString& path) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -141,6 +141,9 @@ public:
     QMenu* TopMenu(const QString& title) const;
     // Rebuilds the menu bar's dynamic parts: window items, page checks, view items, recent files.
     void OnInitMenu();
+    // Enables or greys, by position, the first `count` top-level items of the menu bar (the parameter
+    // editor greys eight while it talks to the unit).
+    void EnableTopMenus(int count, bool enable);
     // Runs every update rule on the menu and toolbar actions (before a menu shows and when idle).
     void UpdateCommandUI();
     // The tool tip of a toolbar button; also written into the message pane.

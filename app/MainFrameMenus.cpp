@@ -302,6 +302,14 @@ QMenu* CMainFrame::TopMenu(const QString& title) const
     return nullptr;
 }
 
+void CMainFrame::EnableTopMenus(int count, bool enable)
+{
+    const QList<QAction*> tops = menuBar()->actions();
+    for (int i = 0; i < count && i < tops.size(); ++i)
+        tops[i]->setEnabled(enable);
+    menuBar()->update();
+}
+
 void CMainFrame::LoadMainToolBar(int id)
 {
     const int loaded = frame::ServiceToolBarId(id, CTrelvixApp::HasServiceFeature(7));

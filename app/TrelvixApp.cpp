@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "app/AboutDlg.h"
+#include "app/AppConfigHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
 #include "app/CommandLineExt.h"
@@ -27,6 +28,7 @@
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
 #include "graph/dialogs/GraphSelectDlg.h"
+#include "params/ConfigTemplate.h"
 #include "params/SetTime.h"
 #include "params/backup/ConfigBackupService.h"
 #include "params/telemetry/TelemetrySettingsService.h"
@@ -278,8 +280,9 @@ void CTrelvixApp::createTemplates()
     m_pSessionSelectorTemplate = MakeSessionSelectorTemplate(m_selectorHost.get());
     m_pServiceTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
                                                         plainView(QStringLiteral("ServicePage")));
-    m_pConfigTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
-                                                       plainView(QStringLiteral("Config")));
+    if (!m_configHost)
+        m_configHost = std::make_unique<AppConfigHost>(*this);
+    m_pConfigTemplate = MakeConfigTemplate(m_configHost.get());
 }
 
 QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut)

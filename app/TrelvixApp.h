@@ -28,6 +28,7 @@ class AppSessionHost;
 class PrefsHost;
 class Session;
 class SingleInstance;
+class ConfigHost;
 class SelectorHost;
 class StartPageHost;
 
@@ -93,6 +94,8 @@ public:
     void OnServiceTool();
     void OnGraphPage();
     void ShowConfigPage(bool readFromUnit);
+    // The parameter editor is hidden and the start page comes forward.
+    void CloseConfigPage();
     void OnPreferences();
     void OnOpenParameterFile();
     void OnEditParameters() { ShowConfigPage(true); }
@@ -188,9 +191,10 @@ private:
     ProcessStarter m_processStarter;
     CMainFrame::CommsFactory m_commsFactory;
     CMainFrame::TrayCheck m_trayCheck;
-    std::unique_ptr<StartPageHost> m_startHost; // the start pages' host; outlives every page
+    std::unique_ptr<StartPageHost> m_startHost;   // the start pages' host; outlives every page
     std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
-    std::unique_ptr<AppGraphHost> m_graphHost;  // installed from InitInstance to exit
+    std::unique_ptr<ConfigHost> m_configHost;     // the parameter editor's host; outlives the editor
+    std::unique_ptr<AppGraphHost> m_graphHost;    // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;

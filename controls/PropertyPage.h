@@ -18,6 +18,8 @@ public:
 
     int TemplateId() const { return m_templateId; }
     QString Title() const { return m_title; }
+    // The tab text; takes effect when the page is added to a sheet.
+    void SetTitle(const QString& title) { m_title = title; }
     // True once the sheet has shown the page (OnInitDialog has run).
     bool IsCreated() const { return m_created; }
     CPropertySheet* Sheet() const { return m_sheet; }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +45,38 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_pages.append(page);
     const QSignalBlocker block(m_tabs);
     m_tabs->addTab(page, page->Title());
+}
+
+CPropertyPage* CPropertySheet::RemovePage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return nullptr;
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->removeTab(index);
+    }
+    m_pages.removeAt(index);
+    page->setParent(nullptr);
+    page->m_sheet = nullptr;
+    if (m_active == index)
+        m_active = -1;
+    else if (m_active > index)
+        --m_active;
+    return page;
+}
+
+void CPropertySheet::SetEmbedded()
+{
+    m_embedded = true;
+    setWindowFlags(Qt::Widget);
+    m_ok->hide();
+    m_cancel->hide();
+    m_help->hide();
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->setDocumentMode(false);
+    layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const
@@ -128,6 +161,8 @@ void CPropertySheet::EndDialog(int result)
 
 void CPropertySheet::reject()
 {
+    if (m_embedded)
+        return;
     m_ended = true;
     QDialog::reject();
 }

@@ -6,6 +6,10 @@
 // and ends the dialog accepted. Cancel ends it rejected and stores nothing. A page may end the sheet
 // itself (EndDialog), as by Cancel.
 //
+// Embedded (SetEmbedded): the sheet is a child window inside another window, with no OK, Cancel or
+// Help and one scrolling row of tabs; Escape does not end it. The same leave veto holds for a click on
+// a tab, the keyboard (Ctrl+Tab) and SetActivePage.
+//
 // Thread rule: user-interface thread only. The sheet owns the pages added to it.
 
 #include <QDialog>
@@ -24,6 +28,13 @@ public:
 
     // Takes ownership; pages appear in the order added.
     void AddPage(CPropertyPage* page);
+    // Takes page `index` out of the sheet without asking it; ownership goes back to the caller (the
+    // page is left without a parent). A removed page in front leaves no page in front.
+    CPropertyPage* RemovePage(int index);
+    // See above. Call once, before the sheet is shown.
+    void SetEmbedded();
+    bool IsEmbedded() const { return m_embedded; }
+    QTabWidget* Tabs() const { return m_tabs; }
     int GetPageCount() const { return int(m_pages.size()); }
     CPropertyPage* GetPage(int index) const;
     int GetActiveIndex() const { return m_active; }
@@ -65,4 +76,5 @@ private:
     bool m_initialised = false;
     bool m_switching = false;
     bool m_ended = false;
+    bool m_embedded = false;
 };

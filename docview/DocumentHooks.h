@@ -36,6 +36,17 @@ public:
     virtual bool SaveModified() = 0;
 };
 
+// Implemented by the parameter editor's view: the application sets whether it serves the connected
+// unit before it shows the editor.
+class ConfigViewHooks
+{
+public:
+    virtual ~ConfigViewHooks() = default;
+    virtual void SetReadFromUnit(bool readFromUnit) = 0;
+    // Starts reading the parameters of the connected unit.
+    virtual void StartRetrieve() = 0;
+};
+
 // What the main frame asks of a view, document or child frame before it handles a command itself.
 class CommandTarget
 {

@@ -43,6 +43,21 @@ public:
     virtual bool textEntry(const QString& text, QString& value, const QString& caption = {},
                            bool secret = false) = 0;
 
+    // The file questions. `filter` is in Qt form ("Config Files (*.cfg *.fcf)", entries split by ";;");
+    // `folder` is the folder shown first. They answer the chosen path, or false when the user
+    // cancelled; an implementation without a user cancels.
+    struct FileQuestion
+    {
+        QString title;
+        QString folder;
+        QString filter;
+        QString defaultName;   // save only: the name proposed
+        QString defaultSuffix; // save only: added to a name typed without one (no dot)
+    };
+    virtual bool openFile(const FileQuestion& question, QString& path) { return false; }
+    // Asks before an existing file is replaced.
+    virtual bool saveFile(const FileQuestion& question, QString& path) { return false; }
+
     // The prompt in force; never null.
     static Prompt& current();
     // Installs `prompt` (not owned; null restores the silent default). Returns the previous one.

@@ -12,7 +12,8 @@ class ScriptedPrompt final : public Prompt
 public:
     struct Call
     {
-        QString kind; // "information", "warning", "stop", "yesNo", "yesNoCancel", "okCancel", "textEntry"
+        QString kind; // "information", "warning", "stop", "yesNo", "yesNoCancel", "okCancel", "textEntry",
+                      // "openFile", "saveFile" (text: the title, caption: the folder)
         QString text;
         QString caption;
     };
@@ -24,6 +25,10 @@ public:
 
     void queueAnswer(Answer a) { m_answers.push_back(a); }
     void queueText(const QString& t) { m_texts.push_back(t); }
+    // The path the next file question answers; an empty path answers Cancel.
+    void queueFile(const QString& path) { m_files.push_back(path); }
+    // The last file question asked.
+    FileQuestion lastFileQuestion;
     Answer defaultAnswer = Answer::No;
 
     const std::vector<Call>& calls() const { return m_calls; }
@@ -51,7 +56,20 @@ public:
         return true;
     }
 
+    bool openFile(const FileQuestion& q, QString& path) override { return file("openFile", q, path); }
+    bool saveFile(const FileQuestion& q, QString& path) override { return file("saveFile", q, path); }
+
 private:
+    bool file(const char* kind, const FileQuestion& q, QString& path)
+    {
+        m_calls.push_back({kind, q.title, q.folder});
+        lastFileQuestion = q;
+        if (m_files.empty())
+            return false;
+        path = m_files.front();
+        m_files.pop_front();
+        return !path.isEmpty();
+    }
     Answer answer(const char* kind, const QString& t, const QString& c)
     {
         m_calls.push_back({kind, t, c});
@@ -66,4 +84,5 @@ private:
     std::vector<Call> m_calls;
     std::deque<Answer> m_answers;
     std::deque<QString> m_texts;
+    std::deque<QString> m_files;
 };

@@ -1,10 +1,13 @@
 // Page switches, back and forward through pages and graph windows, opening files by type, the
 // kept-session ring and the open graph documents.
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 #include "app/MdiClient.h"
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
+#include "params/Config.h"
+#include "params/ConfigFrame.h"
 #include "tests/app/mainframe/FrameFixture.h"
 
 namespace {
@@ -48,6 +51,30 @@ TEST_F(FrameTest, PageSwitchesShowOnePageAndTellTheFrame)
     EXPECT_TRUE(app->GraphPageCheck());
     EXPECT_TRUE(app->IsGraphPageShown());
     EXPECT_FALSE(app->StartFrame()->isVisible());
+}
+
+TEST_F(FrameTest, TheParameterEditorIsItsTemplatesViewAndClosesToTheStartPage)
+{
+    start();
+    app->ShowConfigPage(false);
+    ASSERT_NE(qobject_cast<CConfigFrame*>(app->ConfigFrame()), nullptr);
+    auto* view = qobject_cast<CConfig*>(app->ConfigFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsForConnectedUnit());
+    EXPECT_EQ(app->ConfigFrame()->windowTitle(), "Edit Parameters");
+    view->OnClose();
+    EXPECT_FALSE(app->ConfigFrame()->isVisible());
+    EXPECT_TRUE(app->StartFrame()->isVisible());
+    EXPECT_FALSE(app->IsConfigShown());
+    EXPECT_EQ(frame->GetCurrentPage(), 0);
+
+    const QList<QAction*> tops = frame->menuBar()->actions();
+    frame->EnableTopMenus(8, false);
+    for (int i = 0; i < tops.size(); ++i)
+        EXPECT_EQ(tops[i]->isEnabled(), i >= 8) << i;
+    frame->EnableTopMenus(8, true);
+    for (QAction* top : tops)
+        EXPECT_TRUE(top->isEnabled());
 }
 
 TEST_F(FrameTest, BackAndForwardStepPagesSkippingUnvisitedOnes)

@@ -1,0 +1,66 @@
+#include "app/AppConfigHost.h"
+
+#include "app/MainFrame.h"
+#include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
+#include "comms/serial/QuorelComms.h"
+#include "controls/SCDlg.h"
+
+bool AppConfigHost::IsTrayMode()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && std::as_const(*frame).IsTrayMode();
+}
+
+void AppConfigHost::HideMainWindow()
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->hide();
+}
+
+void AppConfigHost::OpenUserManual()
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->OpenUserManual();
+}
+
+void AppConfigHost::EnableNavigation(bool enable)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame()) {
+        frame->EnableTopMenus(8, enable);
+        frame->EnableNavigation(enable ? 1 : 0);
+        frame->update();
+    }
+    m_app.EnableNavigation(enable);
+}
+
+int AppConfigHost::SerialKindByte()
+{
+    auto* serial = dynamic_cast<CQuorelComms*>(Comms());
+    return serial ? serial->GetKindByte() : 0;
+}
+
+void AppConfigHost::CloseConfigPage()
+{
+    m_app.CloseConfigPage();
+}
+
+bool AppConfigHost::IsConfigPageShown()
+{
+    return m_app.IsConfigShown();
+}
+
+bool AppConfigHost::HasServiceFeature(int feature)
+{
+    return CTrelvixApp::HasServiceFeature(feature);
+}
+
+QString AppConfigHost::InstallFolder()
+{
+    return m_app.GetInstallFolder();
+}
+
+void AppConfigHost::ShowSelfClosingMessage(QWidget* parent, const QString& text)
+{
+    SCDlg box(text, QString(), 0, 368, parent); // shows itself and returns when it has closed
+}

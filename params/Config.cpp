@@ -1,0 +1,406 @@
+#include "params/Config.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <boost/make_shared.hpp>
+
+#include "comms/CommsBase.h"
+#include "comms/CommsMsgDlg.h"
+#include "controls/ControlId.h"
+#include "controls/ResourceIcon.h"
+#include "params/ConfigDoc.h"
+#include "params/ConfigHost.h"
+#include "params/ConfigRules.h"
+#include "params/sheet/ConfigSheet.h"
+#include "platform/Prompt.h"
+#include "tables/AppMessages.h"
+#include "tables/Translation.h"
+
+namespace {
+
+// The form's places in pixels: the sheet's frame, then the buttons under it.
+constexpr QRect kFrameRect(8, 8, 760, 520);
+constexpr int kButtonTop = 540;
+constexpr QSize kButtonSize(120, 30);
+
+QString T(const char* text)
+{
+    return TranslateText(QString::fromLatin1(text));
+}
+
+} // namespace
+
+CConfig::CConfig(CConfigDoc* document, ConfigHost* host, QWidget* parent)
+    : QWidget(parent), m_document(document), m_host(host)
+{
+    static ConfigHost silentHost;
+    if (!m_host)
+        m_host = &silentHost;
+    setObjectName(QStringLiteral("CConfig"));
+    m_frame = new QFrame(this);
+    m_frame->setGeometry(kFrameRect);
+    SetControlId(m_frame, IDC_SHEET_FRAME);
+    m_group = new QGroupBox(T("Editor <-> Quorel"), this);
+    m_group->setGeometry(kFrameRect.left(), kButtonTop - 6, kFrameRect.width(), kButtonSize.height() + 12);
+    m_group->hide();
+    SetControlId(m_group, IDC_GROUP);
+    const int middle = kFrameRect.center().x();
+    m_write = new QPushButton(T("Write"), this);
+    m_write->setGeometry(QRect(QPoint(middle - kButtonSize.width() - 20, kButtonTop), kButtonSize));
+    SetControlId(m_write, IDC_WRITE);
+    m_retrieve = new QPushButton(T("Retrieve (Download)"), this);
+    m_retrieve->setGeometry(QRect(QPoint(middle - kButtonSize.width() / 2, kButtonTop), kButtonSize));
+    m_retrieve->hide();
+    SetControlId(m_retrieve, IDC_RETRIEVE);
+    m_close = new QPushButton(T("Close"), this);
+    m_close->setGeometry(QRect(QPoint(middle + 20, kButtonTop), kButtonSize));
+    SetControlId(m_close, IDC_CLOSE);
+
+    connect(m_write, &QPushButton::clicked, this, [this] { OnWriteToInstrument(); });
+    connect(m_retrieve, &QPushButton::clicked, this, [this] { OnRetrieve(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { OnClose(); });
+
+    m_bufferA = boost::make_shared<QByteArray>();
+    m_bufferB = boost::make_shared<QByteArray>();
+}
+
+CConfig::~CConfig() = default;
+
+CCommsBase* CConfig::comms() const
+{
+    return m_host->Comms();
+}
+
+void CConfig::OnInitialUpdate()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_wait = new CCommsMsgDlg(this, QString(), QString(), false);
+    m_wait->setModal(false);
+    m_wait->ShowIcon(QIcon(LoadIconResource(344)));
+    m_host->ApplyLanguageFont(this);
+
+    m_sheet = new CConfigSheet(T("Quorel Configuration"), m_frame, m_host, this);
+    m_sheet->SetDeviceType(m_deviceType);
+    m_sheet->setGeometry(0, 0, m_frame->width(), m_frame->height());
+    m_sheet->show();
+
+    m_centre.SetParent(this);
+    for (int id : {IDC_SHEET_FRAME, IDC_GROUP, IDC_WRITE, IDC_RETRIEVE, IDC_CLOSE})
+        m_centre.AddControl(id);
+    m_extent = m_centre.GetExtent();
+    setMinimumSize(m_extent.size() + QSize(8, 8));
+}
+
+void CConfig::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_initialised)
+        return;
+    m_centre.CentreControls();
+    if (m_sheet)
+        m_sheet->setGeometry(0, 0, m_frame->width(), m_frame->height());
+}
+
+bool CConfig::event(QEvent* event)
+{
+    // F1 opens the user manual before the key's normal handling.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
+            m_host->OpenUserManual();
+    }
+    return QWidget::event(event);
+}
+
+void CConfig::customEvent(QEvent* event)
+{
+    dispatchRegistered(event);
+}
+
+void CConfig::OnActivateView(bool)
+{
+    m_host->LoadMainToolBar(128);
+    m_rawFileOpened = false;
+}
+
+bool CConfig::OnCommand(int id)
+{
+    switch (id) {
+    case IDC_WRITE:
+        OnWriteToInstrument();
+        return true;
+    case IDC_RETRIEVE:
+        OnRetrieve();
+        return true;
+    case ID_OPEN_CONFIG:
+    case cmd::ID_FILE_OPEN:
+        OnOpenConfigFile();
+        return true;
+    case ID_SAVE_CONFIG:
+    case cmd::ID_FILE_SAVE:
+        OnSaveConfigFile();
+        return true;
+    case IDC_CLOSE:
+        OnClose();
+        return true;
+    case cmd::ID_FILE_NEW:
+    case IDC_GROUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CConfig::OnUpdateCommand(int, bool&, bool&, QString&)
+{
+    return false;
+}
+
+void CConfig::setDeviceType(int type)
+{
+    if (type < 1 || type > 7)
+        return;
+    m_deviceType = type;
+    if (m_sheet)
+        m_sheet->SetDeviceType(type);
+    if (m_document)
+        m_document->SetInstrumentType(type);
+}
+
+void CConfig::enableEditorControls(bool enable)
+{
+    m_close->setEnabled(enable);
+    m_write->setEnabled(enable);
+    m_host->EnableNavigation(enable);
+    update();
+}
+
+void CConfig::showWaitBox(const QString& caption)
+{
+    if (!m_wait)
+        return;
+    m_wait->SetTexts(T("Writing to Instrument - Please Wait..."), caption);
+    m_wait->show();
+}
+
+void CConfig::hideWaitBox()
+{
+    if (m_wait)
+        m_wait->hide();
+}
+
+void CConfig::sendTrayOption(int option)
+{
+    if (QObject* frame = m_host->MainFrameWindow())
+        SendRegisteredMessage(frame, msg::TrayMenuOption, WPARAM_T(option));
+}
+
+// ---- Reading.
+
+void CConfig::StartRetrieve()
+{
+    if (m_sheet && !m_sheet->IsLoadingShown())
+        m_sheet->ShowLoadingPage();
+    CCommsBase* unit = comms();
+    if (unit)
+        setDeviceType(unit->GetDeviceType());
+    if (const int topic = ConfigRules::HelpTopic(m_deviceType); topic >= 0 && unit)
+        m_host->SetHelpTopic(topic);
+    m_state = StateReading;
+    enableEditorControls(false);
+    m_bufferB = boost::make_shared<QByteArray>();
+    if (!unit || !unit->ReadParameters(this, m_bufferB, 0))
+        OnCommsFailed(0);
+}
+
+// ---- Writing.
+
+bool CConfig::unitMatches(CCommsBase* unit) const
+{
+    const int documentType = m_document ? m_document->GetInstrumentType() : m_deviceType;
+    return ConfigRules::UnitMatchesDocument(unit->GetDeviceType(), unit->GetModelCode(), documentType);
+}
+
+void CConfig::reportMismatch()
+{
+    Prompt::current().warning(
+        T("The current configuration of the Quorel does not match the configuration to be uploaded"));
+}
+
+void CConfig::afterRequestStarted(int deviceType)
+{
+    if (m_host->IsTrayMode()) {
+        m_host->HideMainWindow();
+        sendTrayOption(7);
+    } else {
+        showWaitBox(deviceType == 6 ? QStringLiteral("Trelvix") : QStringLiteral("Trelvix-G"));
+    }
+}
+
+void CConfig::uploadRefused()
+{
+    hideWaitBox();
+    Prompt::current().stop(T("Configuration Upload Failed due to a communications error"));
+    enableEditorControls(true);
+    m_state = StateIdle;
+}
+
+void CConfig::OnWriteToInstrument()
+{
+    CCommsBase* unit = comms();
+    if (!unit || !unit->IsUnitConnected()) {
+        Prompt::current().stop(T("Communications Error"));
+        return;
+    }
+    if (m_sheet && !m_sheet->ReactivateCurrentPage())
+        return;
+    if (!m_document || !unitMatches(unit)) {
+        reportMismatch();
+        return;
+    }
+    if (m_deviceType == 1 && (m_typeALogClear || !m_forUnit)) {
+        if (Prompt::current().okCancel(T("The Instrument Log will be cleared, Do you want to continue?"),
+                                       T("Some options require units log to be cleared")) !=
+            Prompt::Answer::Ok)
+            return;
+        m_state = StateClearingLog;
+        enableEditorControls(false);
+        showWaitBox(QStringLiteral("Trelvix-G"));
+        if (!unit->ClearLog(this))
+            uploadRefused();
+        return;
+    }
+    bool accepted = false;
+    if (m_deviceType == 6 || m_deviceType == 7) {
+        m_state = StateWriting;
+        enableEditorControls(false);
+        m_bufferA = boost::make_shared<QByteArray>();
+        if (m_deviceType == 6)
+            m_document->BuildQR5400Container(*m_bufferA);
+        else
+            m_document->BuildCorvelleContainer(*m_bufferA, CorvelleTarget::Unit);
+        accepted = unit->WriteParameters(this, m_bufferA, 2);
+    } else {
+        m_state = StatePreWriteRead;
+        enableEditorControls(false);
+        m_bufferA = boost::make_shared<QByteArray>();
+        accepted = unit->ReadParameters(this, m_bufferA, 2);
+    }
+    if (!accepted) {
+        uploadRefused();
+        return;
+    }
+    afterRequestStarted(m_deviceType);
+}
+
+// ---- Answers.
+
+void CConfig::OnCommsFinished()
+{
+    CCommsBase* unit = comms();
+    switch (m_state) {
+    case StateReading: {
+        const bool loaded =
+            m_bufferB && m_document && m_document->LoadImage(*m_bufferB, false) == ImageLoad::Loaded;
+        if (!loaded) {
+            OnCommsFailed(0);
+            return;
+        }
+        enableEditorControls(true);
+        if (m_sheet)
+            m_sheet->BuildPages(m_document);
+        m_loaded = true;
+        m_state = StateIdle;
+        if (m_host->IsTrayMode())
+            sendTrayOption(6);
+        return;
+    }
+    case StateClearingLog:
+        m_state = StatePreWriteRead;
+        m_bufferA = boost::make_shared<QByteArray>();
+        if (!unit || !unit->ReadParameters(this, m_bufferA, 2))
+            uploadRefused();
+        return;
+    case StatePreWriteRead:
+        m_state = StateWriting;
+        m_host->Pause(50);
+        m_bufferB = boost::make_shared<QByteArray>();
+        if (m_document)
+            m_document->GetWritableImage(*m_bufferB);
+        if (!unit || !unit->WriteParameters(this, m_bufferB, m_forUnit ? 1 : 3))
+            uploadRefused();
+        return;
+    case StateWriting:
+        hideWaitBox();
+        enableEditorControls(true);
+        if (!m_host->IsTrayMode())
+            m_host->ShowSelfClosingMessage(this, T("Configuration Uploaded OK"));
+        m_state = StateIdle;
+        if (m_forUnit) {
+            if (m_host->IsTrayMode())
+                sendTrayOption(6);
+            OnClose();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CConfig::OnCommsFailed(int code)
+{
+    hideWaitBox();
+    if (code == 8) {
+        Prompt::current().stop(T("Serial Number mismatch!"));
+        if (CCommsBase* unit = comms()) {
+            if (unit->IsCommsEnabled())
+                unit->BackToListening();
+            else
+                unit->NoComms(false);
+        }
+    } else if (code == 0) {
+        if (m_state == StateReading)
+            Prompt::current().stop(T("Configuration Download Failed due to a communications error"));
+        else if (m_state != StateIdle)
+            Prompt::current().stop(T("Configuration Upload Failed due to a communications error"));
+    }
+    enableEditorControls(true);
+    m_state = StateIdle;
+    OnClose();
+}
+
+void CConfig::OnClose()
+{
+    hideWaitBox();
+    m_loaded = false;
+    m_host->CloseConfigPage();
+}
+
+LPARAM_T CConfig::onRegisteredMessage(const RegisteredMessage& message)
+{
+    const std::uint32_t id = message.id;
+    if (id == msg::CommsFinished) {
+        OnCommsFinished();
+    } else if (id == msg::CommsFailed) {
+        OnCommsFailed(int(message.wParam));
+    } else if (id == msg::DoPatch) {
+        OnDoPatch();
+    } else if (id == msg::CommsBusy) {
+        m_write->setEnabled(false);
+    } else if (id == msg::CommsIdle || id == msg::QuorelConnected) {
+        m_write->setEnabled(true);
+    } else if (id == msg::QuorelInRange) {
+        m_write->setEnabled(false);
+        m_close->setEnabled(true);
+    } else if (id == msg::QuorelListening || id == msg::QuorelNoComms) {
+        m_write->setEnabled(false);
+        m_close->setEnabled(true);
+        if (m_forUnit && m_host->IsConfigPageShown())
+            OnClose();
+    }
+    return 0;
+}

@@ -1,0 +1,272 @@
+// The parameter editor's file commands: open a parameter file, save one, and load a patch file to the
+// connected unit.
+#include <sstream>
+
+#include <QFileInfo>
+#include <boost/make_shared.hpp>
+
+#include "comms/CommsBase.h"
+#include "data/core/FileMan.h"
+#include "data/params/QR5400ChCfgBlock.h"
+#include "params/Config.h"
+#include "params/ConfigDoc.h"
+#include "params/ConfigHost.h"
+#include "params/ConfigRules.h"
+#include "params/core/PatchVM.h"
+#include "params/core/UserParamFile.h"
+#include "params/sheet/ConfigPage.h"
+#include "params/sheet/ConfigSheet.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
+
+namespace {
+
+QString T(const char* text)
+{
+    return TranslateText(QString::fromLatin1(text));
+}
+
+QString ConfigFilter()
+{
+    return T("User or FTP Config Files (*.cfg *.fcf)");
+}
+
+// The channel text and enabled flag of CH_CONFIG `slot` of a container; false when the slot is
+// missing or does not read.
+bool ChannelConfigOf(const FileMan& container, int slot, QString& text, bool& enabled)
+{
+    const QByteArray* bytes = container.FindBlockData(QStringLiteral("CH_CONFIG"), slot);
+    if (!bytes)
+        return false;
+    QR5400ChCfgBlock block;
+    if (!block.FromBytes(*bytes))
+        return false;
+    text = block.channelText.left(4);
+    enabled = block.sensorFlags[QR5400ChCfgBlock::kChannelPresent];
+    return true;
+}
+
+} // namespace
+
+QString CConfig::configFolder() const
+{
+    return ConfigRules::ConfigFolder(m_host->InstallFolder());
+}
+
+bool CConfig::channelConfigsDiffer(const QString& path)
+{
+    QByteArray current;
+    m_document->BuildQR5400Container(current);
+    FileMan ours;
+    FileMan theirs;
+    if (!ours.Parse(current) || !theirs.LoadFile(path))
+        return true;
+    for (int slot = 0; slot < 6; ++slot) {
+        QString ourText, theirText;
+        bool ourEnabled = false, theirEnabled = false;
+        const bool ourSlot = ChannelConfigOf(ours, slot, ourText, ourEnabled);
+        const bool theirSlot = ChannelConfigOf(theirs, slot, theirText, theirEnabled);
+        if (ourSlot != theirSlot)
+            return true;
+        if (ourSlot && (ourText != theirText || ourEnabled != theirEnabled))
+            return true;
+    }
+    return false;
+}
+
+void CConfig::OnOpenConfigFile()
+{
+    if (!m_document)
+        return;
+    if (m_sheet) {
+        const bool front =
+            m_sheet->GetActiveIndex() == 0 ? m_sheet->ReactivateCurrentPage() : m_sheet->SetActivePage(0);
+        if (!front)
+            return;
+    }
+    Prompt::FileQuestion question;
+    question.title = T("Open configuration file");
+    question.folder = configFolder();
+    question.filter = ConfigFilter();
+    QString path;
+    if (!Prompt::current().openFile(question, path)) {
+        if (!m_loaded)
+            OnClose();
+        return;
+    }
+
+    CCommsBase* unit = comms();
+    const int modelCode = unit ? unit->GetModelCode() : 0;
+    if ((modelCode == 136 || modelCode == 139) && channelConfigsDiffer(path)) {
+        reportMismatch();
+        return;
+    }
+    QByteArray file;
+    UserParamFile::LoadFile(path, file);
+    if (m_forUnit) {
+        const bool compatible =
+            ConfigRules::FilePassesUnitTest(file, modelCode, m_deviceType, [this](const QByteArray& image) {
+                return m_document->IsImageCompatible(image);
+            });
+        if (!compatible) {
+            Prompt::current().warning(
+                T("The sensor configuration of the Quorel does not match the configuration to be uploaded"));
+            return;
+        }
+    }
+
+    FileMan container;
+    if (container.LoadFile(path)) {
+        const int previousType = m_document->GetInstrumentType();
+        const int type = m_forUnit ? previousType : (container.GetVersion() == 140 ? 7 : 6);
+        m_document->SetInstrumentType(type);
+        if (m_document->LoadImage(file, true) != ImageLoad::Loaded) {
+            m_document->SetInstrumentType(previousType);
+            Prompt::current().stop(T("User Configuration open failed"));
+            if (!m_loaded)
+                OnClose();
+            return;
+        }
+        if (!m_forUnit) {
+            setDeviceType(type);
+            if (m_sheet)
+                m_sheet->BuildPages(m_document);
+        } else if (m_sheet && m_sheet->GetActivePage()) {
+            m_sheet->GetActivePage()->OnSetActive();
+        }
+        m_loaded = true;
+        return;
+    }
+
+    // A raw user parameter file.
+    m_rawFileOpened = true;
+    const bool typeA = m_deviceType == 1;
+    const std::uint8_t old9 = m_document->GetImageByte(9);
+    const std::uint8_t old10 = m_document->GetImageByte(10);
+    const bool opened = m_document->OnOpenDocument(path);
+    if (!opened) {
+        Prompt::current().stop(T("User Configuration open failed"));
+    } else {
+        m_lastFileName = QFileInfo(path).fileName();
+        if (m_document->WasLastFileRecognised()) {
+            setDeviceType(m_document->GetInstrumentType());
+            if (m_sheet) {
+                if (m_forUnit)
+                    m_sheet->BuildPagesKeepManufacture(m_document);
+                else
+                    m_sheet->BuildPages(m_document);
+            }
+            if (typeA && m_deviceType == 1)
+                m_typeALogClear = ConfigRules::TypeALogClearNeeded(old9, old10, m_document->GetImageByte(9),
+                                                                   m_document->GetImageByte(10));
+            m_loaded = true;
+            return;
+        }
+    }
+    if (!m_loaded)
+        OnClose();
+}
+
+void CConfig::OnSaveConfigFile()
+{
+    if (!m_document)
+        return;
+    if (m_sheet && !m_sheet->ReactivateCurrentPage())
+        return;
+    Prompt::FileQuestion question;
+    question.title = QStringLiteral("Save configuration to local folder");
+    question.folder = configFolder();
+    question.filter = ConfigFilter();
+    question.defaultSuffix = T(".cfg").mid(1);
+    question.defaultName = ConfigRules::DefaultFileName(
+        m_deviceType, [this](int channel) { return m_document->GetChannelGasName(channel); }, T("???"));
+    QString path;
+    if (!Prompt::current().saveFile(question, path))
+        return;
+    m_document->OnSaveDocument(path);
+}
+
+void CConfig::OnDoPatch()
+{
+    if (!m_document)
+        return;
+    Prompt& prompt = Prompt::current();
+    Prompt::FileQuestion question;
+    question.title = QStringLiteral("Load Patch to Instrument");
+    question.folder = configFolder();
+    question.filter = QStringLiteral("Patch Files (*)");
+    QString path;
+    if (!prompt.openFile(question, path)) {
+        if (!m_loaded)
+            OnClose();
+        return;
+    }
+    FileMan container;
+    if (!container.LoadFile(path))
+        return;
+    const int programs = container.CountBlocks(QStringLiteral("PATCH"));
+    if (programs == 0) {
+        prompt.stop(QStringLiteral("File contains no patching blocks!"));
+        return;
+    }
+    const int type = m_document->GetInstrumentType();
+    const int wantedVersion = type == 6 ? 139 : type == 7 ? 140 : -1;
+    CCommsBase* unit = comms();
+    if (!unit || !unit->IsUnitConnected() || container.GetVersion() != wantedVersion || !unitMatches(unit)) {
+        reportMismatch();
+        return;
+    }
+
+    QByteArray current;
+    if (container.GetVersion() == 140)
+        m_document->BuildCorvelleContainer(current, CorvelleTarget::Unit);
+    else
+        m_document->BuildQR5400Container(current);
+    FileMan parameters;
+    if (!parameters.Parse(current)) {
+        prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
+        return;
+    }
+    for (int i = 0; i < parameters.GetBlockCount(); ++i) {
+        const Block* block = parameters.GetBlockAt(i);
+        container.AddBlock(block->GetName(), block->GetData());
+    }
+
+    QStringList summary;
+    std::ostringstream trace;
+    for (int i = 0; i < programs; ++i) {
+        std::unique_ptr<PatchVM> machine = CreatePatchVM(container, QStringLiteral("PATCH"), i, trace);
+        if (!machine) {
+            prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
+            prompt.stop(QStringLiteral("Service Error: Program is from wrong version of VM"));
+            return;
+        }
+        if (!machine->Run()) {
+            if (machine->EndedWithUserMessage()) {
+                prompt.stop(machine->GetMessage());
+            } else {
+                prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
+                prompt.stop(QStringLiteral("Service Error: ") + machine->GetMessage());
+            }
+            return;
+        }
+        summary << machine->GetDescription() + QStringLiteral(": ") + machine->GetMessage();
+    }
+    if (prompt.yesNo(summary.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                         T("Write the patched configuration to the instrument?"),
+                     QStringLiteral("Load Patch to Instrument")) != Prompt::Answer::Yes)
+        return;
+
+    m_bufferB = boost::make_shared<QByteArray>();
+    if (!container.Serialize(*m_bufferB)) {
+        prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
+        return;
+    }
+    m_state = StateWriting;
+    enableEditorControls(false);
+    if (!unit->WriteParameters(this, m_bufferB, 0)) {
+        uploadRefused();
+        return;
+    }
+    afterRequestStarted(type);
+}

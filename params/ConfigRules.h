@@ -1,0 +1,44 @@
+#pragma once
+// The parameter editor's rules as pure functions: the help topic of a device type, the proposed name of
+// a saved parameter file, the parameter-file folder, whether a unit may take the document's parameters,
+// the file test of a file opened for the connected unit, and the Type A log-clear test.
+
+#include <cstdint>
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace ConfigRules {
+
+// The help topic for a device type: 1 gives 16, 2 gives 17, 3 gives 18, 4 gives 19, 7 gives 23; other
+// types -1 (the topic is left as it is).
+int HelpTopic(int deviceType);
+
+// The proposed file name of a save: 1 "QuorelA_" + channel 0's gas name; 2 "QuorelD" and 3 "QuorelC",
+// each followed by "_" and the gas name of every channel 1..11 whose name is not `unknownName`;
+// 4 and 7 "Quorel_CFG"; 6 "QR5400CFG"; other types empty.
+QString DefaultFileName(int deviceType, const std::function<QString(int channel)>& gasName,
+                        const QString& unknownName);
+
+// The folder the file questions start in: "<install folder>/cfgFiles/" unless the profile's
+// "File"/".cfg Default Directory chosen" (default 0) names a ".cfg Default Directory %d" string.
+QString DefaultConfigFolder(const QString& installFolder);
+QString ConfigFolder(const QString& installFolder);
+
+// A write or patch goes only to a matching unit: its device type is the document's, and for a
+// container document (6, 7) its model code is the container's version byte (139, 140).
+bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType);
+
+// The file test of a file opened while the editor serves the connected unit. A container (first byte
+// 0xFF) passes when its version byte is the unit's model code. Otherwise the file's tag gives the image
+// that follows: 5990 84 bytes, 5991 and 5992 4096, 5300 4096 only when the view's device type is 4;
+// `imageCompatible` judges that image. Any other tag, or a file too short, fails.
+bool FilePassesUnitTest(const QByteArray& file, int unitModelCode, int viewDeviceType,
+                        const std::function<bool(const QByteArray& image)>& imageCompatible);
+
+// Type A: a file opened over the unit's parameters changes whether bytes 9 or 10 are zero.
+bool TypeALogClearNeeded(std::uint8_t oldByte9, std::uint8_t oldByte10, std::uint8_t newByte9,
+                         std::uint8_t newByte10);
+
+} // namespace ConfigRules

@@ -1,0 +1,102 @@
+#include "params/sheet/ConfigPageFactory.h"
+
+#include <map>
+#include <utility>
+
+#include "params/pages/ConfigManufactureTypeA.h"
+#include "tables/Translation.h"
+
+namespace ConfigPageFactory {
+
+namespace {
+
+std::map<std::pair<int, ConfigPageRole>, Maker>& Makers()
+{
+    static std::map<std::pair<int, ConfigPageRole>, Maker> makers;
+    return makers;
+}
+
+// The family pages built so far.
+CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
+{
+    if (deviceType == 1 && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureTypeA(host);
+    return nullptr;
+}
+
+} // namespace
+
+void Register(int deviceType, ConfigPageRole role, Maker maker)
+{
+    if (maker)
+        Makers()[{deviceType, role}] = std::move(maker);
+    else
+        Makers().erase({deviceType, role});
+}
+
+int BaseTemplateId(int deviceType, ConfigPageRole role)
+{
+    switch (role) {
+    case ConfigPageRole::Manufacture:
+        return 153;
+    case ConfigPageRole::Main:
+        switch (deviceType) {
+        case 1:
+            return 159;
+        case 2:
+        case 3:
+            return 235;
+        case 4:
+            return 233;
+        case 6:
+            return 414;
+        case 7:
+            return 476;
+        default:
+            return 0;
+        }
+    case ConfigPageRole::Gas:
+        switch (deviceType) {
+        case 2:
+        case 3:
+            return 236;
+        case 4:
+            return 232;
+        case 6:
+            return 417;
+        default:
+            return 0;
+        }
+    case ConfigPageRole::CalValues:
+        return deviceType == 4 ? 286 : 0;
+    case ConfigPageRole::Lel:
+        return deviceType == 6 ? 420 : 0;
+    }
+    return 0;
+}
+
+CConfigPage* Make(int deviceType, ConfigPageRole role, ConfigHost* host)
+{
+    if (const auto it = Makers().find({deviceType, role}); it != Makers().end()) {
+        if (CConfigPage* page = it->second(host))
+            return page;
+    }
+    if (CConfigPage* page = MakeBuiltIn(deviceType, role, host))
+        return page;
+    const int templateId = BaseTemplateId(deviceType, role);
+    switch (role) {
+    case ConfigPageRole::Manufacture:
+        return new CConfigManufacture(templateId, TranslateText(QStringLiteral("Manufacturing")));
+    case ConfigPageRole::Main:
+        return new CConfigMain(templateId, TranslateText(QStringLiteral("Main")));
+    case ConfigPageRole::Gas:
+        return new CConfigGas(templateId, QString());
+    case ConfigPageRole::CalValues:
+        return new CConfigPage(templateId, TranslateText(QStringLiteral("Cal Values")));
+    case ConfigPageRole::Lel:
+        return new CConfigPage(templateId, TranslateText(QStringLiteral("LEL Gas Selection")));
+    }
+    return nullptr;
+}
+
+} // namespace ConfigPageFactory

@@ -1,0 +1,504 @@
+// The parameter editor's view against a recording comms object: reading, every write path (Type A with
+// the log clear, the other serial families, containers, patches), the failure codes, refused
+// requests, units that do not match, Write while listening, tray mode, and the file commands.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "comms/CommsMsgDlg.h"
+#include "params/Config.h"
+#include "params/ConfigDoc.h"
+#include "params/sheet/ConfigPageFactory.h"
+#include "params/sheet/ConfigSheet.h"
+#include "platform/ScriptedPrompt.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
+#include "tests/params/editor/EditorKit.h"
+#include "tests/params/support/ParamFileBuilder.h"
+#include "tests/params/support/PatchAssembler.h"
+
+using namespace ParamFixtures;
+using Answer = Prompt::Answer;
+
+namespace {
+
+const QString kUploadFailed = QStringLiteral("Configuration Upload Failed due to a communications error");
+const QString kMismatch =
+    QStringLiteral("The current configuration of the Quorel does not match the configuration to be uploaded");
+
+RawImage TypeAImage()
+{
+    RawImage raw(1);
+    raw.typeASensor(3, 1).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
+    return raw;
+}
+
+class ConfigViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
+
+    void SetUp() override
+    {
+        host.comms = &comms;
+        host.mainFrame = &tray;
+        host.installFolder = dir.path();
+        view = std::make_unique<CConfig>(&doc, &host);
+        view->OnInitialUpdate();
+    }
+
+    // The editor shown for the connected unit and the parameters read from it.
+    void ReadFromUnit(int type, const QByteArray& image, int model = 0)
+    {
+        comms.Connect(type, model);
+        view->SetReadFromUnit(true);
+        view->StartRetrieve();
+        ASSERT_EQ(view->GetCommsState(), CConfig::StateReading);
+        comms.Finish(image);
+        ASSERT_TRUE(view->AreParametersLoaded());
+        comms.requests.clear();
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QStringList Texts() const
+    {
+        QStringList out;
+        for (const auto& c : prompt.calls())
+            if (c.kind != "openFile" && c.kind != "saveFile")
+                out << c.text;
+        return out;
+    }
+    bool ControlsEnabled() const
+    {
+        return view->WriteButton()->isEnabled() && view->CloseButton()->isEnabled();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    RecordingComms comms;
+    RecordingConfigHost host;
+    TrayRecorder tray;
+    CConfigDoc doc;
+    std::unique_ptr<CConfig> view;
+};
+
+} // namespace
+
+TEST_F(ConfigViewTest, ReadingFromTheUnitLoadsTheDocumentAndBuildsThePages)
+{
+    comms.Connect(1);
+    view->SetReadFromUnit(true);
+    view->StartRetrieve();
+    EXPECT_EQ(comms.Kinds(), QStringList{"Read0"});
+    EXPECT_FALSE(ControlsEnabled());
+    EXPECT_EQ(host.navigation, std::vector<bool>{false});
+    EXPECT_EQ(host.helpTopic, 16);
+    EXPECT_TRUE(view->Sheet()->IsLoadingShown());
+    comms.Finish(TypeAImage().image());
+    EXPECT_EQ(doc.GetImage(), TypeAImage().image());
+    EXPECT_TRUE(doc.IsFromInstrument());
+    EXPECT_EQ(view->Sheet()->TabTitles(), (QStringList{"Manufacturing", "Main", "File Operations"}));
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(ConfigViewTest, ReadFailuresAndRefusalsCloseTheEditorWithTheDownloadMessage)
+{
+    struct Case
+    {
+        const char* name;
+        bool refuse;
+        int failCode; // -1: answered "Finished" with a short image
+        bool expectMessage;
+    };
+    for (const Case c : {Case{"refused", true, 0, true}, Case{"code 0", false, 0, true},
+                         Case{"cancelled", false, 4, false}, Case{"short image", false, -1, true}}) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        host.closed = 0;
+        comms.Connect(1);
+        if (c.refuse)
+            comms.accepts.push_back(false);
+        view->SetReadFromUnit(true);
+        view->StartRetrieve();
+        if (!c.refuse) {
+            if (c.failCode >= 0)
+                comms.Fail(c.failCode);
+            else
+                comms.Finish(QByteArray(10, '\1'));
+        }
+        EXPECT_EQ(host.closed, 1);
+        EXPECT_TRUE(ControlsEnabled());
+        EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+        EXPECT_EQ(Texts().contains("Configuration Download Failed due to a communications error"),
+                  c.expectMessage);
+    }
+}
+
+TEST_F(ConfigViewTest, WritePathsRunTheirStatesInOrder)
+{
+    // Type A read from the unit, bytes 9 and 10 untouched: no log clear, pre-write read, then the write
+    // of the 79 writable bytes with option 1; success closes the editor.
+    ReadFromUnit(1, TypeAImage().image());
+    view->OnWriteToInstrument();
+    EXPECT_EQ(view->GetCommsState(), CConfig::StatePreWriteRead);
+    EXPECT_TRUE(view->WaitBox()->isVisible());
+    EXPECT_EQ(view->WaitBox()->Caption(), "Trelvix-G");
+    comms.Finish(QByteArray(1, '\0'));
+    EXPECT_EQ(view->GetCommsState(), CConfig::StateWriting);
+    comms.Finish();
+    EXPECT_EQ(comms.Kinds(), (QStringList{"Read2", "Write1"}));
+    EXPECT_EQ(comms.requests[1].data, TypeAImage().image().mid(5));
+    EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_FALSE(view->WaitBox()->isVisible());
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(ConfigViewTest, TypeAFileWriteAsksAndClearsTheLogFirst)
+{
+    const QString path = WriteFile("a.cfg", TypeAImage().file());
+    comms.Connect(1);
+    view->SetReadFromUnit(false);
+    prompt.queueFile(path);
+    view->OnOpenConfigFile();
+    ASSERT_EQ(view->Sheet()->TabTitles().size(), 3);
+    EXPECT_EQ(view->LastFileName(), "a.cfg");
+
+    prompt.queueAnswer(Answer::Cancel);
+    view->OnWriteToInstrument();
+    EXPECT_TRUE(comms.requests.empty()); // Cancel: nothing sent
+
+    prompt.queueAnswer(Answer::Ok);
+    view->OnWriteToInstrument();
+    EXPECT_EQ(view->GetCommsState(), CConfig::StateClearingLog);
+    comms.Finish();
+    EXPECT_EQ(view->GetCommsState(), CConfig::StatePreWriteRead);
+    comms.Finish(QByteArray(1, '\0'));
+    comms.Finish();
+    EXPECT_EQ(comms.Kinds(), (QStringList{"ClearLog-1", "Read2", "Write3"}));
+    EXPECT_EQ(host.closed, 0); // a file's editor stays open
+    EXPECT_TRUE(ControlsEnabled());
+    ASSERT_EQ(prompt.calls()[1].kind, "okCancel");
+    EXPECT_EQ(prompt.calls()[1].text, "The Instrument Log will be cleared, Do you want to continue?");
+    EXPECT_EQ(prompt.calls()[1].caption, "Some options require units log to be cleared");
+}
+
+TEST_F(ConfigViewTest, TypeAFileOverTheUnitAsksOnlyWhenTheLogFormatBytesChange)
+{
+    ReadFromUnit(1, TypeAImage().image());
+    struct Case
+    {
+        std::uint8_t byte9, byte10;
+        bool asks;
+    };
+    for (const Case c : {Case{0, 7, false}, Case{0, 0, true}, Case{5, 1, true}}) {
+        SCOPED_TRACE(int(c.byte9) * 256 + c.byte10);
+        ReadFromUnit(1, TypeAImage().image());
+        prompt.clear();
+        RawImage file = TypeAImage();
+        file.u8(9, c.byte9).u8(10, c.byte10);
+        prompt.queueFile(WriteFile("t.cfg", file.file()));
+        view->OnOpenConfigFile();
+        EXPECT_EQ(view->IsTypeALogClearSet(), c.asks);
+        EXPECT_EQ(doc.GetImageByte(10), c.byte10);
+        prompt.queueAnswer(Answer::Cancel);
+        view->OnWriteToInstrument();
+        EXPECT_EQ(Texts().contains("The Instrument Log will be cleared, Do you want to continue?"), c.asks);
+        if (!c.asks) {
+            comms.Fail(4); // end the write started
+        }
+    }
+}
+
+TEST_F(ConfigViewTest, FailureCodesAndRefusalsDuringAWrite)
+{
+    // code 8 closes with the serial message and sends the comms back to listening; code 0 closes
+    // with the upload message; a refused request keeps the editor and its edits.
+    ReadFromUnit(2, RawImage(2).u8(0, 136).image());
+    view->OnWriteToInstrument();
+    comms.Fail(8);
+    EXPECT_EQ(Texts(), QStringList{"Serial Number mismatch!"});
+    EXPECT_EQ(host.closed, 1);
+
+    ReadFromUnit(2, RawImage(2).u8(0, 136).image());
+    prompt.clear();
+    view->OnWriteToInstrument();
+    comms.Finish(QByteArray(1, '\0'));
+    comms.Fail(0);
+    EXPECT_EQ(Texts(), QStringList{kUploadFailed});
+    EXPECT_EQ(host.closed, 2);
+
+    for (int refusedAt = 0; refusedAt < 2; ++refusedAt) {
+        SCOPED_TRACE(refusedAt);
+        ReadFromUnit(2, RawImage(2).u8(0, 136).image());
+        doc.SetImageByte(42, 'Z'); // an edit
+        prompt.clear();
+        if (refusedAt == 1)
+            comms.accepts.push_back(true);
+        comms.accepts.push_back(false);
+        view->OnWriteToInstrument();
+        if (refusedAt == 1)
+            comms.Finish(QByteArray(1, '\0'));
+        EXPECT_EQ(Texts(), QStringList{kUploadFailed});
+        EXPECT_EQ(host.closed, 2);
+        EXPECT_TRUE(ControlsEnabled());
+        EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+        EXPECT_EQ(doc.GetImageByte(42), 'Z');
+        EXPECT_TRUE(view->AreParametersLoaded());
+        EXPECT_FALSE(view->WaitBox()->isVisible());
+    }
+}
+
+TEST_F(ConfigViewTest, WriteGoesOnlyToAConnectedMatchingUnit)
+{
+    ReadFromUnit(2, RawImage(2).u8(0, 136).image());
+    comms.Listen();
+    view->OnWriteToInstrument();
+    EXPECT_EQ(Texts(), QStringList{"Communications Error"});
+
+    prompt.clear();
+    comms.Connect(1); // a Type A unit now
+    view->OnWriteToInstrument();
+    EXPECT_EQ(Texts(), QStringList{kMismatch});
+    EXPECT_TRUE(comms.requests.empty());
+
+    // A 5400 file: no comms object reports a 5400, so it is never written.
+    prompt.clear();
+    view->SetReadFromUnit(false);
+    prompt.queueFile(WriteFile("q.cfg", Q5400Container(2)));
+    view->OnOpenConfigFile();
+    ASSERT_EQ(view->GetDeviceType(), 6);
+    comms.Connect(7, 140);
+    view->OnWriteToInstrument();
+    EXPECT_EQ(Texts().back(), kMismatch);
+    EXPECT_TRUE(comms.requests.empty());
+}
+
+TEST_F(ConfigViewTest, ContainerWriteGoesStraightToTheWrite)
+{
+    comms.Connect(7, 140);
+    view->SetReadFromUnit(true);
+    view->StartRetrieve();
+    EXPECT_EQ(host.helpTopic, 23);
+    comms.Finish(CorvelleContainer(false));
+    ASSERT_EQ(view->Sheet()->TabTitles().size(), 3);
+    comms.requests.clear();
+    view->OnWriteToInstrument();
+    EXPECT_EQ(view->GetCommsState(), CConfig::StateWriting);
+    ASSERT_EQ(comms.Kinds(), QStringList{"Write2"});
+    QByteArray expected;
+    doc.BuildCorvelleContainer(expected, CorvelleTarget::Unit);
+    EXPECT_EQ(comms.requests[0].data, expected);
+    comms.Finish();
+    EXPECT_EQ(host.closed, 1);
+}
+
+TEST_F(ConfigViewTest, TrayModeHidesTheWindowAndTellsTheTrayMenu)
+{
+    host.trayMode = true;
+    ReadFromUnit(1, TypeAImage().image());
+    EXPECT_EQ(tray.options, std::vector<int>{6});
+    view->OnWriteToInstrument();
+    EXPECT_EQ(host.hidden, 1);
+    EXPECT_FALSE(view->WaitBox()->isVisible());
+    comms.Finish(QByteArray(1, '\0'));
+    comms.Finish();
+    EXPECT_EQ(tray.options, (std::vector<int>{6, 7, 6}));
+    EXPECT_TRUE(host.selfClosing.isEmpty());
+    EXPECT_EQ(host.closed, 1);
+}
+
+TEST_F(ConfigViewTest, ConnectionMessagesSetTheButtonsAndCloseTheUnitsEditor)
+{
+    ReadFromUnit(1, TypeAImage().image());
+    const auto send = [&](std::uint32_t m) {
+        PostRegisteredMessage(view.get(), m);
+        QCoreApplication::sendPostedEvents();
+    };
+    send(msg::CommsBusy);
+    EXPECT_FALSE(view->WriteButton()->isEnabled());
+    send(msg::CommsIdle);
+    EXPECT_TRUE(view->WriteButton()->isEnabled());
+    send(msg::QuorelInRange);
+    EXPECT_FALSE(view->WriteButton()->isEnabled());
+    EXPECT_EQ(host.closed, 0);
+    send(msg::QuorelListening);
+    EXPECT_EQ(host.closed, 1);
+    view->SetReadFromUnit(false);
+    send(msg::QuorelNoComms);
+    EXPECT_EQ(host.closed, 1); // a file's editor stays
+}
+
+TEST_F(ConfigViewTest, SaveProposesTheFamilyNameAndWritesTheFileByteForByte)
+{
+    const RawImage typeB = RawImage(2).u8(0, 136).typeBChannel(1, 2, 7, 2).typeBChannel(2, 0, 4, 1);
+    ReadFromUnit(2, typeB.image());
+    QString expected = QStringLiteral("QuorelD");
+    for (int ch = 1; ch <= 11; ++ch)
+        if (doc.GetChannelGasName(ch) != TranslateText("???"))
+            expected += "_" + doc.GetChannelGasName(ch);
+    const QString path = QDir(dir.path()).filePath("saved.cfg");
+    prompt.queueFile(path);
+    view->OnSaveConfigFile();
+    EXPECT_EQ(prompt.lastFileQuestion.defaultName, expected);
+    EXPECT_EQ(prompt.lastFileQuestion.folder, QDir(dir.path()).filePath("cfgFiles") + "/");
+    EXPECT_EQ(prompt.lastFileQuestion.defaultSuffix, "cfg");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), typeB.file());
+}
+
+TEST_F(ConfigViewTest, SaveAndWriteStopWhenThePageInFrontRefuses)
+{
+    auto* page = new RefusingPage;
+    ConfigPageFactory::Register(1, ConfigPageRole::Main, [page](ConfigHost*) { return page; });
+    ReadFromUnit(1, TypeAImage().image());
+    ConfigPageFactory::Register(1, ConfigPageRole::Main, {});
+    ASSERT_TRUE(view->Sheet()->SetActivePage(1));
+    page->refuse = true;
+    prompt.queueFile(QDir(dir.path()).filePath("x.cfg"));
+    view->OnSaveConfigFile();
+    view->OnWriteToInstrument();
+    EXPECT_TRUE(Texts().isEmpty());
+    EXPECT_TRUE(comms.requests.empty());
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("x.cfg")));
+}
+
+TEST_F(ConfigViewTest, OpeningFiles)
+{
+    // Cancel with nothing loaded closes the editor; a file of another unit's sensor is refused; a
+    // Corvelle container over the connected Corvelle unit reloads without rebuilding; with no unit it
+    // switches the type and builds.
+    view->SetReadFromUnit(false);
+    view->OnOpenConfigFile();
+    EXPECT_EQ(host.closed, 1);
+
+    ReadFromUnit(1, TypeAImage().image());
+    prompt.clear();
+    prompt.queueFile(WriteFile("other.cfg", RawImage(1).typeASensor(9, 1).file()));
+    view->OnOpenConfigFile();
+    EXPECT_EQ(Texts(),
+              QStringList{"The sensor configuration of the Quorel does not match the configuration to be "
+                          "uploaded"});
+    EXPECT_EQ(doc.GetImage(), TypeAImage().image());
+
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    CConfigPage* main = view->Sheet()->MainPage();
+    prompt.queueFile(WriteFile("k7.cfg", CorvelleContainer(false, 9)));
+    view->OnOpenConfigFile();
+    EXPECT_EQ(view->Sheet()->MainPage(), main);
+    EXPECT_EQ(doc.GetImage(), CorvelleContainer(false, 9));
+
+    view->SetReadFromUnit(false);
+    prompt.queueFile(WriteFile("q.cfg", Q5400Container(2)));
+    view->OnOpenConfigFile();
+    EXPECT_EQ(view->GetDeviceType(), 6);
+    EXPECT_EQ(doc.GetInstrumentType(), 6);
+    EXPECT_EQ(view->Sheet()->GetDeviceType(), 6);
+    EXPECT_EQ(view->Sheet()->TabTitles().front(), "Manufacturing");
+}
+
+TEST_F(ConfigViewTest, A5400UnitComparesTheChannelConfigurations)
+{
+    // A connected unit with model code 139 (as a test double: no comms object reports one) compares
+    // CH_CONFIG slots; one slot missing on one side is a difference.
+    view->SetReadFromUnit(false);
+    prompt.queueFile(WriteFile("q2.cfg", Q5400Container(2)));
+    view->OnOpenConfigFile();
+    ASSERT_EQ(view->GetDeviceType(), 6);
+    comms.Connect(6, 139);
+    prompt.clear();
+    prompt.queueFile(WriteFile("q3.cfg", Q5400Container(3)));
+    view->OnOpenConfigFile();
+    EXPECT_EQ(Texts(), QStringList{kMismatch});
+    prompt.clear();
+    prompt.queueFile(WriteFile("q2b.cfg", Q5400Container(2)));
+    view->OnOpenConfigFile();
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
+{
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    const auto patchFile = [&](const QStringList& programs, std::uint8_t version) {
+        ContainerBuilder b(version);
+        for (const QString& p : programs)
+            b.add("PATCH", PatchAsm::Assemble(3, p, "Program " + QString::number(b.bytes().size())));
+        return WriteFile("p.pat", b.bytes());
+    };
+    struct Case
+    {
+        const char* name;
+        QStringList programs;
+        std::uint8_t version;
+        Answer answer;
+        QStringList writes;
+        QString firstMessage;
+    };
+    const std::vector<Case> cases = {
+        {"good, Yes", {"HALT", "HALT"}, 140, Answer::Yes, {"Write0"}, {}},
+        {"good, No", {"HALT"}, 140, Answer::No, {}, {}},
+        {"none", {}, 140, Answer::Yes, {}, "File contains no patching blocks!"},
+        {"wrong version", {"HALT"}, 139, Answer::Yes, {}, kMismatch},
+        {"second fails",
+         {"HALT", "FATAL", "HALT"},
+         140,
+         Answer::Yes,
+         {},
+         "Invalid Patching File.  Aborting..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        comms.requests.clear();
+        prompt.queueFile(patchFile(c.programs, c.version));
+        prompt.queueAnswer(c.answer);
+        view->OnDoPatch();
+        EXPECT_EQ(comms.Kinds(), c.writes);
+        if (!c.firstMessage.isEmpty()) {
+            ASSERT_FALSE(Texts().isEmpty());
+            EXPECT_EQ(Texts()[0], c.firstMessage);
+        }
+        if (!c.writes.isEmpty()) {
+            FileMan sent;
+            ASSERT_TRUE(sent.Parse(comms.requests[0].data));
+            EXPECT_EQ(sent.CountBlocks("PATCH"), 2);
+            EXPECT_EQ(sent.CountBlocks("HW_INFO"), 1);
+            EXPECT_EQ(prompt.calls().back().kind, "yesNo");
+            comms.Finish();
+        }
+    }
+    // A block that makes no machine fails as a bad run.
+    prompt.clear();
+    prompt.queueFile(
+        WriteFile("bad.pat", ContainerBuilder(140).add("PATCH", QByteArray("\x09\0\0\0", 4)).bytes()));
+    view->OnDoPatch();
+    EXPECT_EQ(Texts(), (QStringList{"Invalid Patching File.  Aborting...",
+                                    "Service Error: Program is from wrong version of VM"}));
+}
+
+TEST_F(ConfigViewTest, PictureOfTheEditorForReview)
+{
+    const RawImage typeB = RawImage(2).u8(0, 136).typeBChannel(1, 2, 7, 2).typeBChannel(2, 0, 4, 1);
+    view->resize(900, 640);
+    view->show();
+    ReadFromUnit(2, typeB.image());
+    view->Sheet()->SetActivePage(view->Sheet()->GetPageCount() - 1);
+    QCoreApplication::processEvents();
+    const QString path = QStringLiteral(TRELVIX_BUILD_DIR "/params_editor.png");
+    EXPECT_TRUE(view->grab().save(path));
+    view->Sheet()->ShowLoadingPage();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(QStringLiteral(TRELVIX_BUILD_DIR "/params_editor_loading.png")));
+}

@@ -1,0 +1,253 @@
+// The parameter editor end to end, as a user would meet it: the serial comms on a real pseudo-terminal
+// with a simulated logger on the other end. A Type A and a Type B unit are read into the editor and
+// show their tabs; Write changes the unit's registers; a ".cfg" file saves and opens byte for byte;
+// the set-time dialog reads and sets the unit's clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+
+#include "controls/ControlId.h"
+#include "params/Config.h"
+#include "params/ConfigDoc.h"
+#include "params/SetTime.h"
+#include "params/SetTimeHost.h"
+#include "params/sheet/ConfigSheet.h"
+#include "platform/ScriptedPrompt.h"
+#include "tables/NameTables.h"
+#include "tables/Translation.h"
+#include "tests/comms/serial/SerialTestKit.h"
+#include "tests/params/editor/EditorKit.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
+
+using Family = SimQuorelLogger::Family;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kCom = 3;
+
+class PtyMap final : public ComPortMap
+{
+public:
+    QString path;
+    QString DevicePath(int n) const override { return n == kCom ? path : QString(); }
+    bool IsPresent(int n) const override { return n == kCom; }
+};
+
+// The editor's shell over the real serial comms.
+class SerialConfigHost : public RecordingConfigHost
+{
+public:
+    CCommsBase* serial = nullptr;
+    CCommsBase* Comms() override { return serial; }
+};
+
+class ClockHost : public SetTimeHost
+{
+public:
+    CCommsBase* serial = nullptr;
+    QStringList messages;
+    CCommsBase* Comms() override { return serial; }
+    void SetHelpTopic(int) override {}
+    void SetCommsOperation(int) override {}
+    OleDateTime Now() override { return OleDateTime(2026, 12, 12, 20, 30, 0); }
+    void ShowSelfClosingMessage(QWidget*, const QString& text) override { messages << text; }
+};
+
+class EditorOverPty : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+        map.path = pty.slavePath();
+        host.installFolder = dir.path();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        comms.reset();
+        if (sim)
+            sim->Stop();
+        QCoreApplication::processEvents();
+    }
+
+    void Start(Family family)
+    {
+        unit = std::make_unique<SimQuorelLogger>(family);
+        if (family == Family::TypeA) {
+            unit->SetMemory(PatternMemory(9, 3));
+            for (int a = 0; a < 256; ++a)
+                unit->SetRegister(a, std::uint8_t(a + 1));
+            unit->SetRegister(0, '<');
+            unit->SetRegister(3, 5);
+            unit->SetRegister(4, 0);
+        } else {
+            QByteArray memory = PatternMemory(128, 3);
+            memory[22] = 0;
+            memory[23] = 0;
+            unit->SetMemory(memory);
+        }
+        sim = std::make_unique<SimInstrument>(pty.masterFd());
+        sim->SetResponder(unit->Responder());
+        sim->Start();
+
+        SerialTiming timing = SerialTiming::Real();
+        auto real = timing.sleep;
+        timing.sleep = [real](int ms) { real(ms / 10); };
+        comms = std::make_unique<CQuorelComms>();
+        comms->SetPortOpener(&opener);
+        comms->SetRawDownloadSink(&sink);
+        comms->SetLogStarter(&starter);
+        comms->SetTiming(timing);
+        comms->SetHost(&commsHost);
+        comms->SetAutoConnect(true);
+        comms->OpenPort(kCom);
+        ASSERT_TRUE(comms->IsPortOpen());
+        comms->EnableComms(true);
+        ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == comms::COMMSMODE_CONNECTED; }));
+        host.serial = comms.get();
+        view = std::make_unique<CConfig>(&doc, &host);
+        view->OnInitialUpdate();
+        comms->AddListener(view.get());
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int seconds = 30)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end) {
+            if (done())
+                return true;
+            comms->OnTick();
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    }
+    // What the user was told or asked, file questions left out.
+    QStringList Boxes() const
+    {
+        QStringList out;
+        for (const auto& c : prompt.calls())
+            if (c.kind != "openFile" && c.kind != "saveFile")
+                out << c.text;
+        return out;
+    }
+    bool Idle() { return view->GetCommsState() == CConfig::StateIdle && !comms->IsRequestRunning(); }
+
+    void ReadIntoEditor()
+    {
+        view->SetReadFromUnit(true);
+        view->StartRetrieve();
+        ASSERT_TRUE(RunUntil([&] { return view->AreParametersLoaded() && Idle(); }));
+    }
+
+    QTemporaryDir dir;
+    PtyPair pty;
+    PtyMap map;
+    QSerialPortOpener opener{map};
+    RecordingSink sink;
+    RecordingStarter starter;
+    FakeHost commsHost;
+    ScriptedPrompt prompt;
+    std::unique_ptr<SimQuorelLogger> unit;
+    std::unique_ptr<SimInstrument> sim;
+    std::unique_ptr<CQuorelComms> comms;
+    SerialConfigHost host;
+    CConfigDoc doc;
+    std::unique_ptr<CConfig> view;
+};
+
+} // namespace
+
+TEST_F(EditorOverPty, TypeAUnitIsReadEditedWrittenSavedAndReopened)
+{
+    Start(Family::TypeA);
+    ReadIntoEditor();
+    EXPECT_EQ(view->GetDeviceType(), 1);
+    EXPECT_EQ(view->Sheet()->TabTitles(), (QStringList{"Manufacturing", "Main", "File Operations"}));
+    ASSERT_EQ(doc.GetImage().size(), 84);
+    EXPECT_EQ(doc.GetImageByte(83), unit->Register(128));
+
+    // Save, then the file opens again byte for byte.
+    const QString path = QDir(dir.path()).filePath("unit.cfg");
+    prompt.queueFile(path);
+    view->OnSaveConfigFile();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray file = saved.readAll();
+    EXPECT_EQ(file.mid(2), doc.GetImage());
+    EXPECT_EQ(file.left(2), QByteArray("\x66\x17", 2)); // tag 5990
+
+    // An edit, then Write: the unit's register holds it and the editor closes.
+    doc.SetImageByte(83, 0x5A);
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }));
+    EXPECT_EQ(unit->Register(128), 0x5A);
+    EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+
+    // The saved file opened over the unit (bytes 9 and 10 as the unit has them): written back as saved.
+    ReadIntoEditor();
+    prompt.queueFile(path);
+    view->OnOpenConfigFile();
+    EXPECT_EQ(doc.GetImage(), file.mid(2));
+    EXPECT_FALSE(view->IsTypeALogClearSet());
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 2 && Idle(); }));
+    EXPECT_EQ(unit->Register(128), std::uint8_t(file.at(2 + 83)));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+}
+
+TEST_F(EditorOverPty, TypeBUnitShowsItsTabsAndTakesAWrite)
+{
+    Start(Family::TypeBCD);
+    ReadIntoEditor();
+    EXPECT_EQ(view->GetDeviceType(), 2);
+    const QStringList tabs = view->Sheet()->TabTitles();
+    ASSERT_GE(tabs.size(), 3);
+    EXPECT_EQ(tabs.mid(0, 2), (QStringList{"Manufacturing", "Main"}));
+    EXPECT_EQ(tabs.back(), "File Operations");
+    EXPECT_EQ(int(view->Sheet()->GasPages().size()), tabs.size() - 3);
+    EXPECT_EQ(doc.GetImage(), unit->Memory().left(4096));
+
+    doc.SetImageByte(318, 0xA5);
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
+    EXPECT_EQ(unit->Register(318), 0xA5);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+}
+
+TEST_F(EditorOverPty, SetTimeDialogReadsAndSetsTheUnitsClock)
+{
+    Start(Family::TypeA);
+    unit->SetClock(2025, 3, 4, 5, 6, 7);
+    ClockHost clockHost;
+    clockHost.serial = comms.get();
+    CSetTime dlg(clockHost);
+    auto* set = FindControlAs<QPushButton>(&dlg, CSetTime::IDC_SET);
+    EXPECT_FALSE(set->isEnabled()); // while the clock is read
+    ASSERT_TRUE(RunUntil([&] { return set->isEnabled(); }));
+    auto* date = FindControlAs<QDateEdit>(&dlg, CSetTime::IDC_DATE);
+    auto* time = FindControlAs<QTimeEdit>(&dlg, CSetTime::IDC_TIME);
+    EXPECT_EQ(date->date(), QDate(2025, 3, 4));
+    EXPECT_EQ(time->time(), QTime(5, 6, 7));
+
+    date->setDate(QDate(2026, 1, 2));
+    time->setTime(QTime(3, 4, 5));
+    set->click();
+    ASSERT_TRUE(RunUntil([&] { return !clockHost.messages.isEmpty() && !comms->IsRequestRunning(); }));
+    EXPECT_EQ(unit->Clock(), (std::array<int, 6>{2026, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(clockHost.messages, QStringList{"Time Set Successfully"});
+}
