@@ -1,6 +1,6 @@
 #pragma once
-// The one way the session selector asks the user for a file name to save under or for a folder:
-// beside Prompt (platform/Prompt.h), for the two questions a message box cannot ask. The application
+// The one way the session selector asks the user for a file name to save under, a folder, or files
+// to open: beside Prompt (platform/Prompt.h), for the questions a message box cannot ask. The application
 // uses the GUI form (GuiFileChooser); tests install a scripted one. With nothing installed both
 // questions are answered Cancel.
 //
@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class COpenSession;
 class QWidget;
 
 class FileChooser
@@ -28,6 +29,21 @@ public:
     // The folder picker (CDirDialog) opened at `initialFolder`. True with the chosen folder (ending
     // with "/") on OK.
     virtual bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) = 0;
+
+    // The classic open-file dialog (one existing file) with a Qt filter. True with the full path on OK.
+    virtual bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath)
+    {
+        (void)filter;
+        (void)parent;
+        (void)chosenPath;
+        return false;
+    }
+    // Runs the session browser modally. True on OK (its result list then holds the picked paths).
+    virtual bool RunBrowser(COpenSession& browser)
+    {
+        (void)browser;
+        return false;
+    }
 
     // The chooser in force; never null.
     static FileChooser& current();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "controls/DirDialog.h"
+#include "sessions/OpenSession.h"
 
 bool GuiFileChooser::SaveFileName(const SaveRequest& request, QString& chosenPath)
 {
@@ -26,4 +27,20 @@ bool GuiFileChooser::ChooseFolder(const QString& initialFolder, QWidget* parent,
         return false;
     chosenFolder = dialog.GetPath();
     return true;
+}
+
+bool GuiFileChooser::OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosenPath = dialog.selectedFiles().first();
+    return true;
+}
+
+bool GuiFileChooser::RunBrowser(COpenSession& browser)
+{
+    return browser.exec() == QDialog::Accepted;
 }

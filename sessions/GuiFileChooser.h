@@ -1,5 +1,6 @@
 #pragma once
-// FileChooser on the program's dialogs: Qt's save-file dialog (asks before replacing) and CDirDialog.
+// FileChooser on the program's dialogs: Qt's save-file dialog (asks before replacing), CDirDialog,
+// Qt's open-file dialog and the session browser.
 
 #include "sessions/FileChooser.h"
 
@@ -8,4 +9,6 @@ class GuiFileChooser final : public FileChooser
 public:
     bool SaveFileName(const SaveRequest& request, QString& chosenPath) override;
     bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) override;
+    bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath) override;
+    bool RunBrowser(COpenSession& browser) override;
 };

@@ -176,6 +176,8 @@ COpenSession::COpenSession(SelectorHost* host, QWidget* parent, std::function<QD
     connect(m_list, &CSessionList::expandRow, this, &COpenSession::OnExpandRow);
     connect(m_list, &CSessionList::collapseRow, this, [this](int row, int) { CollapseRow(row); });
     connect(m_list, &CSessionList::mouseMovedRight, this, &COpenSession::OnMouseMovedAway);
+    connect(m_list, &CSessionList::rightPressed, this,
+            [this](int row, int x, int y) { OnContextMenu(row, QPoint(x, y)); });
 }
 
 COpenSession::~COpenSession() = default;
@@ -442,19 +444,26 @@ void COpenSession::OnTreeSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
 
 void COpenSession::RefillForFolder()
 {
+    RefillKinds(m_host && m_host->HasServiceFeature(1));
+}
+
+void COpenSession::RefillKinds(bool csv)
+{
     bool cleared = false;
-    auto fill = [&](QCheckBox* box, const char* ext, bool raw) {
-        if (box && !box->isChecked())
-            return;
+    auto fill = [&](const char* ext, bool raw) {
         FillFileList(QStringLiteral("*") + T(ext), !cleared, raw);
         cleared = true;
     };
-    fill(m_mlgBox, ".mlg", false);
-    fill(m_qelBox, ".qel", true);
-    fill(m_qrgBox, ".qrg", false);
-    fill(m_logBox, ".log", false);
-    if (m_host && m_host->HasServiceFeature(1))
-        fill(nullptr, ".csv", false);
+    if (m_mlgBox->isChecked())
+        fill(".mlg", false);
+    if (m_qelBox->isChecked())
+        fill(".qel", true);
+    if (m_qrgBox->isChecked())
+        fill(".qrg", false);
+    if (m_logBox->isChecked())
+        fill(".log", false);
+    if (csv)
+        fill(".csv", false);
     if (!cleared) {
         m_list->DeleteAllItems();
         m_rows.clear();

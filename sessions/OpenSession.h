@@ -118,6 +118,22 @@ public:
     void PopulateFolderNode(QTreeWidgetItem* node);
     static bool HasSubfolders(const QString& path);
 
+    // ---- File commands (BrowserFileCommands.cpp).
+    // The context menu of a right press at `pos` (list viewport) over `row` (-1 for none).
+    void OnContextMenu(int row, const QPoint& pos);
+    // Runs a context-menu command as if chosen over `row`.
+    void RunCommand(int id, int row);
+    // The full paths of the selected rows with a name, in list order.
+    QStringList SelectedPaths();
+    void CopyToClipboard(bool cut);
+    void Paste();
+    void DeleteSelected();
+    void ShowProperties(int row);
+    void QelInfo();
+    // The refill from the checked kinds (".mlg" first, clearing), then ".csv" when `csv`; the list is
+    // emptied when no kind is checked. Paste and Delete refill without ".csv".
+    void RefillKinds(bool csv = false);
+
     CSessionList* List() const { return m_list; }
     QTreeWidget* Tree() const { return m_tree; }
     const std::vector<RowRef>& Rows() const { return m_rows; }
@@ -179,6 +195,7 @@ private:
     int m_keepTreeOpen = 0;
     int m_sessionInfo = 1;
     int m_listTop = 0;
+    QStringList m_cutPaths; // the browser's own Cut: pasting these moves them
     bool m_initialised = false;
     bool m_closing = false;
 };

@@ -52,4 +52,11 @@ public:
         (void)feature;
         return false;
     }
+    // The test report in its file mode (`mode` 0) on a unit's parameter image (QEL INFO). Unset, it
+    // does nothing.
+    virtual void ShowTestReport(const QByteArray& image, int mode)
+    {
+        (void)image;
+        (void)mode;
+    }
 };

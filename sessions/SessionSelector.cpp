@@ -79,6 +79,7 @@ CSessionSelector::CSessionSelector(CSessionSelectorDoc* doc, SelectorHost* host,
     connect(m_join, &QPushButton::clicked, this, &CSessionSelector::OnJoinSessions);
     connect(m_clear, &QPushButton::clicked, this, &CSessionSelector::OnClearSessionList);
     connect(m_open, &QPushButton::clicked, this, &CSessionSelector::OnOpenButton);
+    connect(this, &CSessionSelector::fileOpenRequested, this, &CSessionSelector::OnFileOpen);
     connect(m_list, &CSessionList::expandRow, this, &CSessionSelector::OnExpandRow);
     connect(m_list, &CSessionList::collapseRow, this, [this](int row, int) { OnCollapseRow(row); });
     connect(m_list, &CSessionList::markChanged, this, &CSessionSelector::OnMarkChanged);

@@ -68,6 +68,11 @@ public:
     void OnJoinSessions();
     void OnClearSessionList();
     void OnOpenButton();
+    // File Open (57601, and the Open.... button): the browser or the classic dialog, then each picked
+    // file by its ending (SelectorFileOpen.cpp).
+    void OnFileOpen();
+    // The classic dialog's filter, in Qt's form (untranslated).
+    static QString ClassicOpenFilter();
     void OnMarkChanged(int row, int value);
     void OnExpandRow(int row, int bits);
     void OnCollapseRow(int row);

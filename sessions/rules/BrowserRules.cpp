@@ -7,6 +7,7 @@
 
 #include "data/core/ContainerView.h"
 #include "data/core/FileMan.h"
+#include "data/logs/RawDownloadFile.h"
 #include "data/model/SSNQuickInfoBlock.h"
 #include "data/model/Session.h"
 #include "tables/NameTables.h"
@@ -429,6 +430,28 @@ QString QuickInfoSessionName(const QByteArray& block)
         return {};
     return ToWideText(reinterpret_cast<const char*>(record.sessionName.data()),
                       int(record.sessionName.size()));
+}
+
+// ---- File commands
+
+std::vector<int> ContextMenuIds(bool rowMenu, int language, bool serviceFeature3)
+{
+    if (!rowMenu)
+        return {kSelectAll, kDeselectAll, 4, kPaste, 7, kProperties};
+    std::vector<int> ids{kCut, kCopy, kPaste, 4, kSelectAll, kDeselectAll, 7, kDelete, 9, kProperties};
+    if (!(language == 1 || language == 4 || language == 5))
+        ids.push_back(kExportQr3);
+    if (serviceFeature3)
+        ids.push_back(kQelInfo);
+    return ids;
+}
+
+QByteArray UnitImage(const QByteArray& file, qsizetype limit)
+{
+    FileMan container;
+    if (container.Parse(file))
+        return RawDownloadFile::JoinRawImage(container).left(limit);
+    return file.left(limit);
 }
 
 // ---- The dialog's arithmetic

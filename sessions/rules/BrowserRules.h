@@ -187,6 +187,33 @@ std::vector<GasRow> QuickInfoGasRows(const QByteArray& block, bool serviceFeatur
 // A quick-info block's session name.
 QString QuickInfoSessionName(const QByteArray& block);
 
+// ---- File commands
+
+// The context menu's command ids in order (separators as 4, 7 and 9): a row's menu (the row under the
+// pointer has a text) or the empty-space menu. 12 (the QR3 copy) not for languages 1, 4 and 5; 11
+// (QEL INFO) only with service feature 3.
+enum MenuCommand
+{
+    kCut = 1,
+    kCopy = 2,
+    kPaste = 3,
+    kSelectAll = 5,
+    kDeselectAll = 6,
+    kDelete = 8,
+    kProperties = 10,
+    kQelInfo = 11,
+    kExportQr3 = 12
+};
+std::vector<int> ContextMenuIds(bool rowMenu, int language, bool serviceFeature3);
+inline bool IsMenuSeparator(int id)
+{
+    return id == 4 || id == 7 || id == 9;
+}
+
+// At most the first `limit` bytes of a raw log's unit image: a container's joined raw image, else the
+// file's bytes. Empty when the bytes are a container without an image.
+QByteArray UnitImage(const QByteArray& file, qsizetype limit);
+
 // ---- The dialog's arithmetic
 
 // The "Change Directory" caption: the folder, or its first 20 characters and "..." when longer.

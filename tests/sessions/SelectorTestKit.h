@@ -11,6 +11,7 @@
 
 #include "platform/Profile.h"
 #include "sessions/FileChooser.h"
+#include "sessions/OpenSession.h"
 #include "sessions/SelectorHost.h"
 
 // Answers the save-file dialog and the folder picker from queues (Cancel when a queue is empty) and
@@ -23,10 +24,14 @@ public:
     ScriptedChooser(const ScriptedChooser&) = delete;
     ScriptedChooser& operator=(const ScriptedChooser&) = delete;
 
-    std::deque<std::optional<QString>> saveAnswers;   // nullopt: Cancel
-    std::deque<std::optional<QString>> folderAnswers; // nullopt: Cancel
+    std::deque<std::optional<QString>> saveAnswers;        // nullopt: Cancel
+    std::deque<std::optional<QString>> folderAnswers;      // nullopt: Cancel
+    std::deque<std::optional<QString>> openAnswers;        // nullopt: Cancel
+    std::deque<std::optional<QStringList>> browserAnswers; // the paths OK hands back; nullopt: Cancel
     std::vector<SaveRequest> saveQuestions;
     QStringList folderQuestions;
+    QStringList openFilters;
+    int browserRuns = 0;
 
     bool SaveFileName(const SaveRequest& request, QString& chosenPath) override
     {
@@ -37,6 +42,25 @@ public:
     {
         folderQuestions << initialFolder;
         return take(folderAnswers, chosenFolder);
+    }
+
+    bool OpenFileName(const QString& filter, QWidget*, QString& chosenPath) override
+    {
+        openFilters << filter;
+        return take(openAnswers, chosenPath);
+    }
+    bool RunBrowser(COpenSession& browser) override
+    {
+        ++browserRuns;
+        if (browserAnswers.empty() || !browserAnswers.front()) {
+            if (!browserAnswers.empty())
+                browserAnswers.pop_front();
+            return false;
+        }
+        for (const QString& path : *browserAnswers.front())
+            browser.AddResultPath(path);
+        browserAnswers.pop_front();
+        return true;
     }
 
 private:

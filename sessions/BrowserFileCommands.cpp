@@ -1,0 +1,222 @@
+// The session browser's file commands: the context menu, Cut and Copy (the clipboard's file list as
+// the file managers read it), the program's own Paste, Select All and De-select all, Delete (asked
+// once before anything is deleted when a raw log is among them), Properties (the program's own box),
+// and QEL INFO (the first 500 bytes of the unit image to the test report).
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include "platform/Prompt.h"
+#include "sessions/FilePropertiesDlg.h"
+#include "sessions/OpenSession.h"
+#include "sessions/SelectorHost.h"
+#include "sessions/SessionList.h"
+#include "tables/Translation.h"
+
+using namespace BrowserRules;
+
+namespace {
+
+constexpr qsizetype kQelInfoBytes = 500;
+constexpr qint64 kLargestQel = 64 * 1024 * 1024; // a raw download is far smaller
+
+QString T(const char* text)
+{
+    return TranslateText(QString::fromLatin1(text));
+}
+
+QString MenuText(int id)
+{
+    switch (id) {
+    case kCut:
+        return T("Cut");
+    case kCopy:
+        return T("Copy");
+    case kPaste:
+        return T("Paste");
+    case kSelectAll:
+        return T("Select All");
+    case kDeselectAll:
+        return T("De-select all");
+    case kDelete:
+        return T("Delete");
+    case kProperties:
+        return T("Properties");
+    case kQelInfo:
+        return T("QEL INFO");
+    case kExportQr3:
+        return T("Export QEL to QR3 Compatible");
+    default:
+        return {};
+    }
+}
+
+const QString kGnomeFiles = QStringLiteral("x-special/gnome-copied-files");
+
+} // namespace
+
+void COpenSession::OnContextMenu(int row, const QPoint& pos)
+{
+    const QString text = row >= 0 ? m_list->GetItemText(row, 0) : QString();
+    QMenu menu(this);
+    const bool feature3 = m_host && m_host->HasServiceFeature(3);
+    for (int id : ContextMenuIds(!text.isEmpty(), GetLanguageNumber(), feature3)) {
+        if (IsMenuSeparator(id))
+            menu.addSeparator();
+        else
+            menu.addAction(MenuText(id))->setData(id);
+    }
+    const QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos + QPoint(5, 5)));
+    if (chosen)
+        RunCommand(chosen->data().toInt(), row);
+}
+
+void COpenSession::RunCommand(int id, int row)
+{
+    switch (id) {
+    case kCut:
+    case kCopy:
+        CopyToClipboard(id == kCut);
+        break;
+    case kPaste:
+        Paste();
+        break;
+    case kSelectAll:
+    case kDeselectAll:
+        m_list->SetAllMarks(id == kDeselectAll);
+        break;
+    case kDelete:
+        DeleteSelected();
+        break;
+    case kProperties:
+        ShowProperties(row);
+        break;
+    case kQelInfo:
+        QelInfo();
+        break;
+    default:
+        break; // the QR3 copy needs the export dialog
+    }
+}
+
+QStringList COpenSession::SelectedPaths()
+{
+    QStringList paths;
+    for (int row : m_list->GetSelectedRows()) {
+        const QString name = m_list->GetHitRowText(row);
+        if (!name.isEmpty())
+            paths << m_currentFolder + name;
+    }
+    return paths;
+}
+
+void COpenSession::CopyToClipboard(bool cut)
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    QList<QUrl> urls;
+    QByteArray gnome = cut ? "cut" : "copy";
+    for (const QString& p : paths) {
+        urls << QUrl::fromLocalFile(p);
+        gnome += '\n' + QUrl::fromLocalFile(p).toEncoded();
+    }
+    auto* data = new QMimeData;
+    data->setUrls(urls); // text/uri-list
+    data->setData(kGnomeFiles, gnome);
+    data->setText(paths.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setMimeData(data);
+    m_cutPaths = cut ? paths : QStringList();
+}
+
+void COpenSession::Paste()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || m_currentFolder.isEmpty())
+        return;
+    QStringList sources;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            sources << url.toLocalFile();
+    }
+    // Moved only after the browser's own Cut of these very files.
+    const bool move =
+        !m_cutPaths.isEmpty() && data->data(kGnomeFiles).startsWith("cut") && sources == m_cutPaths;
+    for (const QString& source : sources) {
+        const QFileInfo from(source);
+        if (!from.isFile())
+            continue;
+        const QString target = m_currentFolder + from.fileName();
+        if (QFileInfo(target).absoluteFilePath() == from.absoluteFilePath())
+            continue; // pasted where it already is
+        if (QFileInfo::exists(target)) {
+            const QString question = T("A file of this name is already in the folder:") +
+                                     QStringLiteral("\r\n") + target + QStringLiteral("\r\n") +
+                                     T("Replace it?");
+            if (Prompt::current().yesNo(question, QStringLiteral("Trelvix")) != Prompt::Answer::Yes)
+                continue;
+            QFile::remove(target);
+        }
+        if (move) {
+            if (!QFile::rename(source, target) && QFile::copy(source, target))
+                QFile::remove(source);
+        } else {
+            QFile::copy(source, target);
+        }
+    }
+    if (move) {
+        m_cutPaths.clear();
+        QApplication::clipboard()->clear();
+    }
+    RefillKinds();
+}
+
+void COpenSession::DeleteSelected()
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    // Asked once, before anything is deleted, when a raw log is among the files.
+    const bool raw =
+        std::any_of(paths.begin(), paths.end(), [](const QString& p) { return p.endsWith(T(".qel")); });
+    if (raw && Prompt::current().yesNo(T("Warning! You are about to delete\r\nan Qel file are you sure?")) !=
+                   Prompt::Answer::Yes)
+        return;
+    for (const QString& p : paths)
+        QFile::remove(p);
+    RefillKinds();
+}
+
+void COpenSession::ShowProperties(int row)
+{
+    const QString name = row >= 0 ? m_list->GetItemText(row, 0) : QString();
+    CFilePropertiesDlg box(m_currentFolder + name, this);
+    box.exec();
+}
+
+void COpenSession::QelInfo()
+{
+    const QList<int> rows = m_list->GetSelectedRows();
+    const QString name = rows.isEmpty() ? QString() : m_list->GetHitRowText(rows.last());
+    if (!name.endsWith(T(".qel"))) {
+        Prompt::current().information(T("Not an Qel File"));
+        return;
+    }
+    const QString path = m_currentFolder + name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestQel) {
+        Prompt::current().information(T("Could not open file") + QStringLiteral("  ") + path);
+        return;
+    }
+    const QByteArray image = UnitImage(file.readAll(), kQelInfoBytes);
+    if (m_host)
+        m_host->ShowTestReport(image, 0);
+}

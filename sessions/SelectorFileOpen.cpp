@@ -1,0 +1,154 @@
+// CSessionSelector::OnFileOpen: the files picked in the session browser (or the classic open-file
+// dialog) brought in by their endings, compared exactly (case included) with the translated endings:
+//   .qel                raw download into the selector document
+//   .qrg .mlg .qrv      session file into a graph window and the selector list
+//   .log                raw memory dump of a Type A-D unit through the importer
+//   .csv                5300 CSV export through the importer (zero bytes dropped)
+// A file already listed as a log is not opened again (a .qrg one has its window shown). Then the page
+// that fits: the graph page when something opened, the start page for an empty list, the selector
+// when the last file was already listed.
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/model/SessionHost.h"
+#include "platform/Profile.h"
+#include "platform/Prompt.h"
+#include "sessions/FileChooser.h"
+#include "sessions/OpenSession.h"
+#include "sessions/SelectorHost.h"
+#include "sessions/SessionList.h"
+#include "sessions/SessionSelector.h"
+#include "sessions/SessionSelectorDoc.h"
+#include "tables/AppMessages.h"
+#include "tables/ProfileDefaults.h"
+#include "tables/Translation.h"
+
+namespace {
+
+QString CouldNotOpen(const QString& path)
+{
+    return TranslateText(QStringLiteral("Could not open file")) + QStringLiteral("  ") + path;
+}
+
+bool EndsWith(const QString& path, const char* ending)
+{
+    return path.endsWith(TranslateText(QString::fromLatin1(ending)), Qt::CaseSensitive);
+}
+
+} // namespace
+
+QString CSessionSelector::ClassicOpenFilter()
+{
+    return QStringLiteral(
+        "All Trelvix Files (*.qel *.mlg *.qrg *.log);;Raw Data Files (*.qel);;"
+        "Saved Session Files (*.qrg);;Modified Log Files (*.mlg);;Quorel3 Log Files(*.log)");
+}
+
+void CSessionSelector::OnFileOpen()
+{
+    COpenSession browser(m_host, nullptr);
+    if (m_classicOpen == 0) {
+        if (!FileChooser::current().RunBrowser(browser))
+            return;
+    } else {
+        QString path;
+        if (!FileChooser::current().OpenFileName(ClassicOpenFilter(), this, path))
+            return;
+        browser.AddResultPath(path);
+    }
+
+    SessionHost* windows = SessionHost::current();
+    bool opened = false;
+    bool lastFound = false;
+    for (int i = 0; i < browser.GetResultCount(); ++i) {
+        const QString path = browser.GetResultPath(i);
+        bool found = false;
+        for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l) {
+            if (m_doc->GetLog(l)->GetFilePath() != path)
+                continue;
+            found = true;
+            if (EndsWith(path, ".qrg") && windows) {
+                const SessionPtr session(new Session(0, QString(), 0));
+                windows->OpenSessionFile(session, path, true);
+            }
+        }
+        lastFound = found;
+        if (found)
+            continue;
+
+        const QFileInfo info(path);
+        if (EndsWith(path, ".qel")) {
+            if (!m_doc || !m_doc->OnOpenDocument(path))
+                Prompt::current().information(CouldNotOpen(path));
+        } else if (EndsWith(path, ".qrg") || EndsWith(path, ".mlg") || EndsWith(path, ".qrv")) {
+            const SessionPtr session(new Session(0, QString(), 0));
+            if (windows && windows->OpenSessionFile(session, path, true)) {
+                const LogPtr log(new Log(session->GetDisplayName(), session->GetFilePath(), 1));
+                log->AddSession(session);
+                session->SetOpenState(Session::ShownAndSaved);
+                session->SetDocumentOpen(true);
+                PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
+                opened = true;
+            }
+        } else if (EndsWith(path, ".log")) {
+            QFile file(path);
+            const SessionPtr session(new Session(1, QString(), 0));
+            if (file.open(QIODevice::ReadOnly) && session->ImportRawDumpFile(file)) {
+                if (windows)
+                    windows->OpenSessionWindow(session);
+                const LogPtr log(new Log(info.fileName(), path, 0));
+                log->AddSession(session);
+                session->SetOpenState(Session::ShownAndSaved);
+                session->SetDocumentOpen(true);
+                session->SetFilePath(info.fileName());
+                session->SetParentLog(info.fileName(), path);
+                PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
+                opened = true;
+            } else {
+                Prompt::current().information(CouldNotOpen(path));
+            }
+        } else if (EndsWith(path, ".csv")) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                Prompt::current().information(CouldNotOpen(path));
+                continue;
+            }
+            // Every byte that is not zero becomes one character (a UTF-16 file reads as plain text).
+            const QByteArray bytes = file.readAll();
+            QString text;
+            text.reserve(bytes.size());
+            for (char c : bytes) {
+                if (c != 0)
+                    text.append(QChar(std::uint8_t(c)));
+            }
+            const LogPtr log(new Log(QStringLiteral("5300CSV"), info.fileName(), 0));
+            const SessionPtr session(new Session(1, QString(), 0));
+            if (session->ImportCsv5300(text)) {
+                if (windows)
+                    windows->OpenSessionWindow(session);
+                log->AddSession(session);
+                session->SetOpenState(Session::ShownAndSaved);
+                session->SetDocumentOpen(true);
+                session->SetFilePath(info.fileName());
+                session->SetParentLog(info.fileName(), path);
+                PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
+                opened = true;
+            }
+        } else {
+            Prompt::current().information(
+                path + QStringLiteral("  ") +
+                TranslateText(QStringLiteral("is not an Trelvix supported file type")));
+        }
+    }
+
+    if (m_host) {
+        if (opened)
+            m_host->ShowGraphPage();
+        if (m_list->GetItemCount() == 0 && browser.GetResultCount() == 0)
+            m_host->ShowStartPage();
+        if (lastFound)
+            m_host->ShowSelectorPage();
+    }
+    Profile::WriteInt(QString::fromLatin1(ProfileDefaults::kFileSection),
+                      QStringLiteral("Open selection classic"), m_classicOpen);
+}
