@@ -3,7 +3,6 @@
 #include <QMdiSubWindow>
 
 #include "app/TrelvixApp.h"
-#include "graph/SessionFrame.h"
 
 namespace {
 
@@ -134,13 +133,12 @@ void AppSessionHost::OpenSessionWindow(const boost::shared_ptr<Session>& session
     m_app.OpenSessionWindow(session);
 }
 
-void AppSessionHost::CloseFrame(QObject* view)
+bool AppSessionHost::CloseFrame(QObject* view)
 {
+    // The session frame's close handling is its close event (the save question); QWidget::close
+    // answers whether the frame accepted it, which CSessionFrame::CloseFrame does not pass on.
     QMdiSubWindow* frame = FrameOf(view);
-    if (auto* session = qobject_cast<CSessionFrame*>(frame))
-        session->CloseFrame();
-    else if (frame)
-        frame->close();
+    return !frame || frame->close();
 }
 
 void AppSessionHost::RemoveFromWindowList(QObject* view)

@@ -44,7 +44,7 @@ public:
                          bool withWindow) override;
     void OpenSessionWindow(const boost::shared_ptr<Session>& session) override;
     // The normal close of the view's MDI child (its save question included).
-    void CloseFrame(QObject* view) override;
+    bool CloseFrame(QObject* view) override;
     void RemoveFromWindowList(QObject* view) override;
 
 private:

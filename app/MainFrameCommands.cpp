@@ -20,9 +20,16 @@
 #include "docview/DocTemplate.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "sessions/SessionSelectorFrame.h"
 #include "tables/Translation.h"
 
 namespace {
+
+// Cascade and Tile do nothing while a page that always fills the client area is active.
+bool pageIgnoresArrange(const QMdiSubWindow* active)
+{
+    return CStartFrame::IgnoresArrange(active) || CSessionSelectorFrame::IgnoresArrange(active);
+}
 
 // The command targets of the active MDI child: its view, its document, the child frame itself.
 QList<CommandTarget*> activeTargets(QMdiArea* area)
@@ -138,14 +145,14 @@ bool CMainFrame::OnCommand(int id)
         return true;
     case cmd::ID_WINDOW_CASCADE:
     case cmd::ID_CASCADE:
-        if (CStartFrame::IgnoresArrange(m_client->activeSubWindow()))
-            return true; // the start page always fills the client area
+        if (pageIgnoresArrange(m_client->activeSubWindow()))
+            return true; // the start page and the session selector always fill the client area
         m_client->cascadeSubWindows();
         m_windowList.BringAllToTop(&CMainFrame::bringToTop);
         return true;
     case cmd::ID_WINDOW_TILE_HORZ:
     case cmd::ID_TILE:
-        if (CStartFrame::IgnoresArrange(m_client->activeSubWindow()))
+        if (pageIgnoresArrange(m_client->activeSubWindow()))
             return true;
         m_client->tileSubWindows();
         m_windowList.BringAllToTop(&CMainFrame::bringToTop);

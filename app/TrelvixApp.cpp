@@ -35,6 +35,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "sessions/TelemetryFilesService.h"
@@ -203,6 +204,11 @@ bool CTrelvixApp::InitInstance()
     m_pSessionSelectorDoc = selectorDoc;
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
+    // The selector's Open.... button is the File Open command.
+    if (auto* selector = m_pSessionSelectorFrame
+                             ? qobject_cast<CSessionSelector*>(m_pSessionSelectorFrame->widget())
+                             : nullptr)
+        connect(selector, &CSessionSelector::fileOpenRequested, this, &CTrelvixApp::OnFileOpen);
 
     // The page views listen to every comms object the frame builds; then comms go on, with
     // auto-connect as set.

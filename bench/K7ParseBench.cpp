@@ -1,7 +1,7 @@
 // Parsing a full 16 MiB K7 log memory (65,536 pages) of realistic sessions: shifts of 2 to 12 hours at
 // a 10 s interval, one gas channel with temperature and battery volts (three words a row), a few alarm
-// and unit events per shift. Measured: the whole entry point (private copy, worker thread, cutting,
-// parsing, sessions) and the cutting of the log memory alone.
+// and unit events per shift. Measured: the whole entry point (worker thread, cutting, parsing,
+// sessions) and the cutting of the log memory into session containers alone, as the worker cuts it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -81,8 +81,8 @@ void BM_CutFullK7Memory(benchmark::State& state)
 {
     const Fixture& f = Image();
     for (auto _ : state) {
-        const FileMan outer = LogWorker5400CutSessions(f.download, f.flash, kK7ReadingsLimit, {});
-        benchmark::DoNotOptimize(outer.GetBlockCount());
+        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(f.flash, kK7ReadingsLimit, {});
+        benchmark::DoNotOptimize(cut.sessions.size());
     }
     state.SetBytesProcessed(state.iterations() * f.flash.size());
 }

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 
+#include "comms/serial/XmodemBlock.h"
 #include "data/logs/LogWorker5400SortRecord.h"
 #include "platform/ArchiveStream.h"
 #include "tests/data/core/ContainerImage.h"
+#include "tests/data/import/DumpBuilder.h"
+#include "tests/data/logs/Memory5300Builder.h"
+#include "tests/data/logs/TypeAImageBuilder.h"
+#include "tests/data/logs/TypeBCDImageBuilder.h"
 #include "tests/data/logs5400k7/DownloadFixture.h"
 #include "tests/data/model/SessionBuilder.h"
 
@@ -59,6 +64,80 @@ QByteArray FlashSessions(bool k7)
     return out;
 }
 
+// The serial loggers' images: a Type A and a Type B memory of two runs, and a 5300 memory of one run.
+QByteArray TypeAImage()
+{
+    TypeAImageBuilder b;
+    b.runs = {{{10, 11, 12, 0x3F01, 13}, {}}, {{20, 21}, {}}};
+    return b.Build();
+}
+
+QByteArray TypeBImage()
+{
+    TypeBCDImageBuilder b;
+    BcdRunSpec run;
+    run.data = {215, 10, 216, 11, 217, 12};
+    b.runs = {run, run};
+    return b.Build();
+}
+
+QByteArray Image5300()
+{
+    Memory5300Builder b;
+    Run5300Spec run;
+    run.data = {5, 6, 7};
+    run.sampleCount = 3;
+    run.channels = {Channel5300{}};
+    b.runs = {run};
+    return b.Build();
+}
+
+QByteArray RawDump()
+{
+    DumpBuilder b;
+    b.rows = {DumpRow{21.0f, 3.0f}, DumpRow{21.5f, 4.0f}};
+    b.events = {DumpEvent{60, 1, 2}};
+    return b.Build();
+}
+
+// The blocks of the fixture downloads, each under the first byte that chooses its kind in
+// fuzz_parameter_blocks.
+bool WriteParameterBlocks(const QString& folder)
+{
+    const struct
+    {
+        const char* name;
+        char k7Kind, kind5400;
+    } kinds[] = {{"CH_CAL", 0, 5},    {"CH_CONFIG", 1, 6}, {"HW_INFO", 2, 8}, {"OP_INFO", 3, 9},
+                 {"USER", 4, 13},     {"ERROR", -1, 7},    {"LINK", -1, 10},  {"INST_INFO", -1, 11},
+                 {"CH_USER", -1, 12}, {"COMMU", 14, -1}};
+    bool ok = true;
+    for (const bool k7 : {true, false}) {
+        FileMan download;
+        if (!download.Parse(k7 ? fixture::DownloadK7(QByteArray(256, char(0xFF)))
+                               : fixture::Download5400(QByteArray(256, char(0xFF)))))
+            return false;
+        for (int i = 0; i < download.GetBlockCount(); ++i) {
+            const Block* b = download.GetBlockAt(i);
+            for (const auto& k : kinds) {
+                const char kind = k7 ? k.k7Kind : k.kind5400;
+                if (kind >= 0 && b->GetName() == QLatin1String(k.name))
+                    ok &= Write(folder, "fuzz_parameter_blocks",
+                                QStringLiteral("%1-%2-%3").arg(k7 ? "k7" : "5400").arg(k.name).arg(i),
+                                With(kind, b->GetData()));
+            }
+        }
+    }
+    return ok;
+}
+
+// The start of the shipped tables (UTF-16 files), a few lines each.
+QByteArray TableStart(const char* name, int bytes)
+{
+    QFile file(QStringLiteral(TRELVIX_SOURCE_DIR "/res/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,5 +163,29 @@ int main(int argc, char** argv)
     ok &= Write(folder, "fuzz_session_archive", "version-16", archive.data());
     ok &= Write(folder, "fuzz_flash_session", "5400", With(0, FlashSessions(false)));
     ok &= Write(folder, "fuzz_flash_session", "k7", With(1, FlashSessions(true)));
+    ok &= Write(folder, "fuzz_serial_log", "type-a", With(0, TypeAImage()));
+    ok &= Write(folder, "fuzz_serial_log", "type-b", With(1, TypeBImage()));
+    ok &= Write(folder, "fuzz_serial_log", "5300", With(2, Image5300()));
+    ok &= Write(folder, "fuzz_log_file_import", "dump", With(0, RawDump()));
+    ok &= Write(folder, "fuzz_log_file_import", "csv", With(1, "CO,O2\n0,1\n1,1\n10,209\n12,208\n"));
+    ok &= WriteParameterBlocks(folder);
+    ok &= Write(folder, "fuzz_name_tables", "strings", With(0, TableStart("strings.txt", 4096)));
+    ok &= Write(folder, "fuzz_name_tables", "translation", With(1, TableStart("translation.txt", 4096)));
+    ArchiveWriter texts(CodePage::kAnsi);
+    texts.string(QStringLiteral("Gas tester"), false);
+    texts.string(QStringLiteral("Unicode \u00e9"), true);
+    texts.count(70000);
+    texts.zeroTerminatedText(QStringLiteral("note"));
+    texts.countedText(QStringLiteral("counted"));
+    texts.dateFields(OleDateTime(2024, 1, 2, 3, 4, 5));
+    texts.date(OleDateTime(2024, 1, 2, 3, 4, 5));
+    ok &= Write(folder, "fuzz_archive_stream", "texts",
+                QByteArray::fromHex("8a2c6a1a0c00000000") + texts.data());
+    ok &= Write(folder, "fuzz_code_page", "ansi", With(char(16 * 8 + 0), "Gas tester \xe9"));
+    ok &= Write(folder, "fuzz_code_page", "shift-jis", With(char(10 * 8 + 1), "\x83\x65\x83\x58\x83\x67"));
+    ok &= Write(folder, "fuzz_code_page", "utf-8", With(char(31 * 8 + 4), "caf\xc3\xa9 \xf0\x9f\x98\x80"));
+    ok &= Write(folder, "fuzz_xmodem", "block", With(7, quorel::MakeXmodemBlock(7, QByteArray(128, 'a'))));
+    ok &= Write(folder, "fuzz_xmodem", "eot-block",
+                With(8, QByteArray(1, char(0x04)) + quorel::MakeXmodemBlock(8, QByteArray(128, 'b'))));
     return ok ? 0 : 1;
 }

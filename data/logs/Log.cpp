@@ -190,8 +190,16 @@ bool Log::Refuse()
 void Log::TakeImage(QObject* notify, const ImagePtr& image)
 {
     m_notify = notify;
-    // A deep private copy: the caller's bytes (the raw download the selector keeps) stay as they are.
-    m_image.reset(image ? new QByteArray(image->constData(), image->size()) : new QByteArray);
+    // The worker's own byte array over the caller's bytes: implicitly shared, so the bytes are copied
+    // only when one side changes them (the Type A, B-D and 5300 entry points pad or cut the image) and
+    // the caller's bytes (the raw download the selector keeps) stay as they are. Bytes the caller
+    // only borrows (QByteArray::fromRawData: no shared block to hold them alive) are copied at once.
+    if (!image)
+        m_image.reset(new QByteArray);
+    else if (image->data_ptr().d_ptr() == nullptr && !image->isEmpty())
+        m_image.reset(new QByteArray(image->constData(), image->size()));
+    else
+        m_image.reset(new QByteArray(*image));
 }
 
 bool Log::TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
@@ -222,6 +230,15 @@ bool Log::Launch(WorkerProc proc, std::chrono::milliseconds wait)
         m_run = run;
     }
     m_unreadableRuns = 0;
+    if (m_synchronous) {
+        try {
+            proc(self);
+        } catch (...) {
+            PostFailed(WorkerError);
+        }
+        run->Finish();
+        return true;
+    }
     const bool started = LogWorkers::Start(run, [self, proc] {
         // Nothing escapes the worker: an unexpected error becomes "Log Process Failed".
         try {

@@ -114,10 +114,17 @@ public:
     bool ProcessImage5400(QObject* notify, const ImagePtr& image);
     bool ProcessImageK7(QObject* notify, const ImagePtr& image);
 
-    // Stores the receiver and a private copy of `image`, then starts `proc` as Launch does and waits
+    // Stores the receiver and the worker's own byte array of `image` (sharing its bytes until either
+    // side changes them), then starts `proc` as Launch does and waits
     // for it at most `wait` (the 5400 and K7 entry points are this call with their workers).
     bool StartWorker(QObject* notify, const ImagePtr& image, WorkerProc proc,
                      std::chrono::milliseconds wait = WorkerWait);
+
+    // Runs the workers of the entry points on the calling thread, to their end, instead of on a worker
+    // thread (the same checks, the same worker): for the fuzz targets and tools that parse without an
+    // event loop. Questions get the prompt's answer at once; messages are posted as from the
+    // user-interface thread.
+    void SetSynchronous(bool synchronous) { m_synchronous = synchronous; }
 
     // Rewrites the raw download file at the file path as a named-block container with one
     // "SessionQuickInfoBlock" per session; an older raw file keeps every byte (the block layout and
@@ -167,12 +174,13 @@ public:
 private:
     // The one way a log message reaches the receiver (PostMessage).
     void Deliver(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam, boost::shared_ptr<void> payload) const;
-    // Stores the receiver and a private copy of the caller's image.
+    // Stores the receiver and the worker's own byte array of the caller's image: implicitly shared
+    // (copied only when changed), or copied at once when the caller's array only borrows its bytes.
     void TakeImage(QObject* notify, const ImagePtr& image);
     bool Refuse();
     // The opening of the Type A, Type B-D and 5300 entry points: stores the session flag byte and the
     // receiver, then refuses (false, "Log Process Failed" posted) a missing image or one shorter than
-    // `minimumSize` bytes, and otherwise takes a private copy of it (true).
+    // `minimumSize` bytes, and otherwise takes it as TakeImage does (true).
     bool TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
                             qsizetype minimumSize);
     // Starts `proc` on a tracked thread (LogWorkers) with this log and waits for it at most `wait`
@@ -186,6 +194,7 @@ private:
     ImagePtr m_workBuffer;
     QPointer<QObject> m_notify;
     ImagePtr m_image;
+    bool m_synchronous = false;
     QString m_filePath;
     bool m_hasSourceName = false;
     int m_errorFlags = 0;

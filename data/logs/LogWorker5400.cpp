@@ -26,8 +26,8 @@ QString FaultySessionsText()
 int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
 {
     const ImagePtr image = log->GetImage();
-    // The download and the session containers are read in place (their blocks borrow the bytes held
-    // here by `image` and `outer`): the log memory is not copied again.
+    // The download is read in place (its blocks borrow the bytes held here by `image`): the log memory
+    // is not copied.
     FileMan download;
     const QByteArray* flash = nullptr;
     if (image && download.ParseBorrowing(*image))
@@ -50,24 +50,17 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
             onUserThread([] { Prompt::current().stop(FlashCrcErrorText(), QStringLiteral("Trelvix")); });
         }
     };
-    const FileMan outer = LogWorker5400CutSessions(*image, *flash, family.readingsLimit, onFault);
-
-    // The session containers, newest first as found; parsed oldest first.
-    std::vector<const QByteArray*> sessions;
-    for (int i = 0; i < outer.GetBlockCount(); ++i)
-        if (const Block* b = outer.GetBlockAt(i); b->GetName() == QLatin1String("SESSION"))
-            sessions.push_back(&b->GetData());
+    // The session containers, newest first as found; parsed oldest first. Their readings stay in the
+    // cut's buffer (no container is written out and read back).
+    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(*flash, family.readingsLimit, onFault);
 
     const QString source = log->GetSourceName();
     int number = 1; // a session that fails does not use up its number
     bool faulty = false;
-    for (auto it = sessions.rbegin(); it != sessions.rend() && !log->StopRequested(); ++it) {
-        FileMan container;
+    for (auto it = cut.sessions.rbegin(); it != cut.sessions.rend() && !log->StopRequested(); ++it) {
         SessionPtr session(new Session(number, source, 0));
         const int unreadable = log->GetUnreadableRunCount();
-        if (!log->ParseRun([&] {
-                return container.ParseBorrowing(**it) && family.parse(*session, download, container, onUserThread);
-            })) {
+        if (!log->ParseRun([&] { return family.parse(*session, download, *it, onUserThread); })) {
             // A session whose parse threw is told apart ("could not be read"); the others are faulty.
             faulty = faulty || log->GetUnreadableRunCount() == unreadable;
             continue;

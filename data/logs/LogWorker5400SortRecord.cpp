@@ -31,8 +31,23 @@ constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 
 } // namespace
 
-LogWorker5400Session::LogWorker5400Session(std::size_t readingsLimit)
-    : m_readings(new std::uint8_t[readingsLimit]), m_size(readingsLimit), m_front(readingsLimit)
+LogWorker5400Readings::LogWorker5400Readings(std::size_t capacity)
+    : m_bytes(new std::uint8_t[capacity]), m_capacity(capacity), m_front(capacity)
+{
+}
+
+bool LogWorker5400Readings::Prepend(FlashRecordReader::Record words)
+{
+    if (words.size() > m_front)
+        return false;
+    m_front -= words.size();
+    if (!words.empty())
+        std::memcpy(m_bytes.get() + m_front, words.data(), words.size());
+    return true;
+}
+
+LogWorker5400Session::LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit)
+    : m_readings(readings), m_limit(readingsLimit), m_end(readings.Front())
 {
 }
 
@@ -40,7 +55,7 @@ void LogWorker5400Session::Begin()
 {
     m_records.RemoveAllBlocks();
     m_events.RemoveAllBlocks();
-    m_front = m_size;
+    m_end = m_readings.Front();
     m_readingsCut = false;
 }
 
@@ -48,26 +63,25 @@ void LogWorker5400Session::PrependReadings(FlashRecordReader::Record words)
 {
     if (m_readingsCut)
         return; // an older record than one already dropped: dropped too, so rows stay whole
-    if (words.size() > m_front) {
+    if (words.size() > m_limit - ReadingBytes() || !m_readings.Prepend(words))
         m_readingsCut = true;
-        return;
-    }
-    m_front -= words.size();
-    if (!words.empty())
-        std::memcpy(m_readings.get() + m_front, words.data(), words.size());
 }
 
-QByteArray LogWorker5400Session::Finish()
+FileMan LogWorker5400Session::Finish()
 {
-    ContainerWriter container = m_records.Writer();
-    container.AddBlock(QStringLiteral("EVENTS"), m_events.Writer());
-    const std::uint8_t* readings = m_readings.get() + m_front;
-    const std::size_t size = m_size - m_front;
-    container.AddBlock(QStringLiteral("DATA"), size,
-                       [readings, size](ByteSink& sink) { return sink.Write(readings, size); });
-    QByteArray out;
-    container.Write(out);
-    return out;
+    FileMan container;
+    for (int i = 0; i < m_records.GetBlockCount(); ++i) {
+        const Block* b = m_records.GetBlockAt(i);
+        container.AddBlock(b->GetName(), b->GetData());
+    }
+    QByteArray events;
+    m_events.Serialize(events);
+    container.AddBlock(QStringLiteral("EVENTS"), events);
+    const std::size_t front = m_readings.Front();
+    container.AddBlock(QStringLiteral("DATA"),
+                       QByteArray::fromRawData(reinterpret_cast<const char*>(m_readings.At(front)),
+                                               qsizetype(m_end - front)));
+    return container;
 }
 
 void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& reader,
@@ -92,22 +106,35 @@ void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& r
         reader.SetChannelCount(record[kStampChannelCount]);
 }
 
-FileMan LogWorker5400CutSessions(const QByteArray& download, const QByteArray& flash,
-                                 std::size_t readingsLimit, const FlashRecordReader::FaultHandler& onFault)
+LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std::size_t readingsLimit,
+                                                   const FlashRecordReader::FaultHandler& onFault)
 {
-    FileMan outer;
-    outer.AddBlock(QStringLiteral("PARAMS"), download);
-
+    LogWorker5400Cut cut;
+    cut.readings = std::make_unique<LogWorker5400Readings>(std::size_t(flash.size()));
     FlashRecordReader reader;
     reader.SetFaultHandler(onFault);
     reader.Open(flash);
-    LogWorker5400Session session(readingsLimit);
+    LogWorker5400Session session(*cut.readings, readingsLimit);
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
         while (const auto record = reader.NextRecord())
             LogWorker5400SortRecord(session, reader, *record);
-        outer.AddBlock(QStringLiteral("SESSION"), session.Finish());
+        cut.sessions.push_back(session.Finish());
+    }
+    return cut;
+}
+
+FileMan LogWorker5400CutSessions(const QByteArray& download, const QByteArray& flash,
+                                 std::size_t readingsLimit, const FlashRecordReader::FaultHandler& onFault)
+{
+    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(flash, readingsLimit, onFault);
+    FileMan outer;
+    outer.AddBlock(QStringLiteral("PARAMS"), download);
+    for (const FileMan& session : cut.sessions) {
+        QByteArray bytes;
+        session.Serialize(bytes); // a copy of the readings: the outer form owns its bytes
+        outer.AddBlock(QStringLiteral("SESSION"), bytes);
     }
     return outer;
 }

@@ -10,7 +10,7 @@
 //              newest first; present even when empty), then "DATA" (the session's readings in their
 //              recorded order).
 //
-// Threads: one worker run owns the collector and the containers.
+// Threads: one worker run owns the collector, the readings buffer and the containers.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,34 +26,57 @@
 constexpr std::size_t k5400ReadingsLimit = 1048576; // 524,288 words over all traces
 constexpr std::size_t kK7ReadingsLimit = 16777216;  // 8,388,608 words over all traces
 
-// The records of the session being read. The readings buffer is filled from its end (records are read
-// newest first), so the readings come out in their recorded order; it is allocated once per worker run
-// (not filled: only the part the records have written is read) and reused for every session.
+// The readings of every session of one worker run, in one buffer of the log memory's size (a reading
+// byte is a log-memory byte, so the sessions' readings together never need more), allocated once and
+// not filled. It is filled from its end: the records are read newest first, so each session's
+// readings come out in their recorded order, the newest session's at the end, each older session's
+// just in front of the one read before it. The session containers' "DATA" blocks borrow their bytes.
+class LogWorker5400Readings
+{
+public:
+    explicit LogWorker5400Readings(std::size_t capacity);
+    LogWorker5400Readings(const LogWorker5400Readings&) = delete;
+    LogWorker5400Readings& operator=(const LogWorker5400Readings&) = delete;
+
+    std::size_t Front() const { return m_front; }
+    const std::uint8_t* At(std::size_t offset) const { return m_bytes.get() + offset; }
+    // Puts `words` in front of the readings held; false (nothing written) when they do not fit.
+    bool Prepend(FlashRecordReader::Record words);
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes; // m_front..m_capacity written
+    std::size_t m_capacity;
+    std::size_t m_front;
+};
+
+// The records of the session being read; its readings go in front of those of the sessions read
+// before it in the run's readings buffer.
 class LogWorker5400Session
 {
 public:
-    explicit LogWorker5400Session(std::size_t readingsLimit);
+    LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit);
 
-    // Empties the session's records, events and readings.
+    // Empties the session's records and events; its readings start at the buffer's front.
     void Begin();
-    // The session container ("SESSION" block) of the records filed since Begin, written in one pass
-    // (the readings are copied once, from the buffer into the container).
-    QByteArray Finish();
-    // True when a data record of this session did not fit the readings buffer: it and every older
+    // The session container ("SESSION" block) of the records filed since Begin: the records, "EVENTS"
+    // and "DATA", whose bytes are borrowed from the readings buffer (no copy of the readings; the
+    // buffer must outlive the container).
+    FileMan Finish();
+    // True when a data record of this session did not fit its readings limit: it and every older
     // data record of the session were dropped (the newest readings, which fix the times, are kept).
     bool ReadingsCut() const { return m_readingsCut; }
-    std::size_t ReadingBytes() const { return m_size - m_front; }
+    std::size_t ReadingBytes() const { return m_end - m_readings.Front(); }
 
     FileMan& Records() { return m_records; }
     FileMan& Events() { return m_events; }
     void PrependReadings(FlashRecordReader::Record words); // the record without its type byte
 
 private:
+    LogWorker5400Readings& m_readings;
     FileMan m_records;
     FileMan m_events;
-    std::unique_ptr<std::uint8_t[]> m_readings; // m_size bytes; the readings are m_front..m_size
-    std::size_t m_size;
-    std::size_t m_front;
+    std::size_t m_limit;
+    std::size_t m_end = 0; // the buffer offset where this session's readings end
     bool m_readingsCut = false;
 };
 
@@ -66,7 +89,20 @@ private:
 void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& reader,
                              FlashRecordReader::Record record);
 
-// Reads the whole log memory: the outer container with "PARAMS" = `download` (the download's bytes) and
-// one "SESSION" per session stamp found. Faults of the memory go to `onFault`.
+// The session containers of a whole log memory, newest first as found, and the readings buffer their
+// "DATA" blocks borrow from (kept alive with them).
+struct LogWorker5400Cut
+{
+    std::unique_ptr<LogWorker5400Readings> readings;
+    std::vector<FileMan> sessions;
+};
+
+// Reads the whole log memory: one session container per session stamp found. Faults of the memory go
+// to `onFault`.
+LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std::size_t readingsLimit,
+                                                   const FlashRecordReader::FaultHandler& onFault);
+
+// The same cut in byte form: the outer container with "PARAMS" = `download` (the download's bytes) and
+// one "SESSION" per session container (the form Session::ParseImage5400/ParseImageK7 read).
 FileMan LogWorker5400CutSessions(const QByteArray& download, const QByteArray& flash,
                                  std::size_t readingsLimit, const FlashRecordReader::FaultHandler& onFault);

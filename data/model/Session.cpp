@@ -220,10 +220,17 @@ void Session::AutoSave()
             else
                 host->OpenSessionWindow(copy);
         }
+        // The window shows the copy; it is this session's window too, the one that state 3 closes.
+        if (copy->GetView())
+            m_view = copy->GetView();
         m_openState = ShownAndSaved;
     } else if (m_openState == SavedAndClosed) {
-        if (host && !m_view.isNull())
-            host->CloseFrame(m_view.data());
+        if (host && !m_view.isNull() && !host->CloseFrame(m_view.data())) {
+            // The window refused to close (its save question was cancelled): the session stays open
+            // in it, and the window stays in the window list.
+            m_openState = ShownAndSaved;
+            return;
+        }
         CloseDocument();
     }
 }

@@ -24,8 +24,9 @@ public:
                                  bool withWindow) = 0;
     // Shows a session that is already in memory in a new graph window.
     virtual void OpenSessionWindow(const boost::shared_ptr<Session>& session) = 0;
-    // Runs the close handling of the frame that holds `view` (save prompt, window-list upkeep).
-    virtual void CloseFrame(QObject* view) = 0;
+    // Runs the close handling of the frame that holds `view` (save prompt, window-list upkeep); true
+    // when the frame closed (or there was none), false when it refused to close.
+    virtual bool CloseFrame(QObject* view) = 0;
     // Drops the window of `view` from the main window's window list.
     virtual void RemoveFromWindowList(QObject* view) = 0;
 

@@ -1,4 +1,6 @@
 // Log: sessions and copies, the entry points' checks and the launch of a worker.
+#include <vector>
+
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -121,7 +123,8 @@ TEST(Log, HeaderChecksOfTheSerialLoggers)
 
 TEST(Log, TheCallersImageIsNeverChanged)
 {
-    // Type A pads, Type B-D cuts, the 5300 removes its header and rolls its ring: all on a private copy.
+    // Type A pads, Type B-D cuts, the 5300 removes its header and rolls its ring: all on the log's own
+    // byte array, which copies the shared bytes before it changes them.
     ImagePtr typeA = Bytes(5000, char(0xFF));
     (*typeA)[0] = 5;
     (*typeA)[7] = 20;
@@ -137,6 +140,27 @@ TEST(Log, TheCallersImageIsNeverChanged)
     MakeLog()->ProcessImageTypeBCD(&rec, typeB, 0);
     EXPECT_EQ(*typeA, beforeA);
     EXPECT_EQ(*typeB, beforeB);
+}
+
+TEST(Log, TheLinkWorkersReadTheCallersBytesWithoutACopy)
+{
+    // The K7 and 5400 workers only read the image: the log shares the caller's bytes. Bytes the
+    // caller only borrows are copied, since nothing would keep them alive for the worker.
+    MessageRecorder rec;
+    const ImagePtr owned = Bytes(100);
+    const LogPtr shared = MakeLog();
+    shared->ProcessImageK7(&rec, owned);
+    EXPECT_EQ(shared->GetImage()->constData(), owned->constData());
+
+    std::vector<char> buffer(100, '\0');
+    const ImagePtr borrowed(new QByteArray(QByteArray::fromRawData(buffer.data(), qsizetype(buffer.size()))));
+    const LogPtr copied = MakeLog();
+    copied->ProcessImage5400(&rec, borrowed);
+    EXPECT_NE(copied->GetImage()->constData(), buffer.data());
+    EXPECT_EQ(*copied->GetImage(), *borrowed);
+    buffer.assign(buffer.size(), 'x'); // the caller's buffer changes (or goes): the log's bytes do not
+    EXPECT_EQ(*copied->GetImage(), QByteArray(100, '\0'));
+    EXPECT_EQ(rec.Drain(), (QStringList{"Failed 0", "Failed 0"}));
 }
 
 TEST(Log, TypeBCDImageIsSizedByItsDeviceCode)

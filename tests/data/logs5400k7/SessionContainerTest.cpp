@@ -61,6 +61,41 @@ TEST(SessionContainer, ReadingsBeyondTheLimitDropTheOldestRecords)
     EXPECT_EQ(*session.FindBlockData(QStringLiteral("DATA")), QByteArray::fromHex("67006800"));
 }
 
+TEST(SessionContainer, SessionsOfOneRunShareOneReadingsBuffer)
+{
+    // Two memories' worth of sessions, one of them past the limit: each session's "DATA" lies in the
+    // run's one buffer, the older session's just in front of the newer's, and the byte form holds the
+    // same containers.
+    FlashImageBuilder b;
+    for (std::uint16_t tag = 1; tag <= 3; ++tag) {
+        Stamp s;
+        s.rows = 2u + tag;
+        s.secondsToEnd = s.rows * s.interval;
+        b.BeginSession(tag).Stamp253(s);
+        for (std::uint32_t r = 0; r < s.rows; ++r)
+            b.Data({std::uint16_t(100 * tag + r)});
+        b.PeakLevels({{}}).Stamp254(s);
+    }
+    const QByteArray memory = b.Build();
+    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(memory, 8, {}); // four words a session
+    ASSERT_EQ(cut.sessions.size(), 3u);
+    const QByteArray* newest = cut.sessions[0].FindBlockData(QStringLiteral("DATA"));
+    const QByteArray* middle = cut.sessions[1].FindBlockData(QStringLiteral("DATA"));
+    const QByteArray* oldest = cut.sessions[2].FindBlockData(QStringLiteral("DATA"));
+    ASSERT_TRUE(newest && middle && oldest);
+    EXPECT_EQ(*newest, QByteArray::fromHex("2d012e012f013001")); // session 3's newest four of five
+    EXPECT_EQ(*middle, QByteArray::fromHex("c800c900ca00cb00"));
+    EXPECT_EQ(*oldest, QByteArray::fromHex("640065006600"));
+    EXPECT_EQ(oldest->constData() + oldest->size(), middle->constData());
+    EXPECT_EQ(middle->constData() + middle->size(), newest->constData());
+    const FileMan outer = LogWorker5400CutSessions(QByteArray("d"), memory, 8, {});
+    ASSERT_EQ(outer.CountBlocks(QStringLiteral("SESSION")), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(*outer.FindBlockData(QStringLiteral("SESSION"), i),
+                  Serialized(cut.sessions[std::size_t(i)]))
+            << i;
+}
+
 TEST(SessionContainer, ByteFormParsersFindTheirSession)
 {
     const QByteArray download = fixture::Download5400(OneSessionMemory(100, 3));

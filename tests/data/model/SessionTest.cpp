@@ -35,12 +35,20 @@ public:
     {
         calls << QStringLiteral("window");
         opened = session;
+        if (window)
+            session->SetView(window);
     }
-    void CloseFrame(QObject*) override { calls << QStringLiteral("close"); }
+    bool CloseFrame(QObject*) override
+    {
+        calls << QStringLiteral("close");
+        return !refuseClose;
+    }
     void RemoveFromWindowList(QObject*) override { calls << QStringLiteral("remove"); }
 
     QStringList calls;
     SessionPtr opened;
+    QObject* window = nullptr; // the window a new session window gets, when set
+    bool refuseClose = false;  // the window refuses to close (its save question cancelled)
 };
 
 struct HostGuard
@@ -284,6 +292,49 @@ TEST(Session, AutoSaveOfAClosedSavedSessionClosesItsWindow)
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_EQ(s.GetOpenState(), 0);
     EXPECT_EQ(s.GetView(), nullptr);
+}
+
+TEST(Session, AutoSaveClosesTheWindowOfTheCopyItOpened)
+{
+    FakeHost host;
+    HostGuard guard(&host);
+    QObject window;
+    host.window = &window;
+    Session s(1, QString(), 0);
+    s.SetOpenState(1);
+    s.AutoSave(); // shown as a copy in `window`
+    EXPECT_EQ(s.GetView(), &window);
+    s.SetDocumentOpen(false); // unticked: state 3
+    ASSERT_EQ(s.GetOpenState(), 3);
+    host.calls.clear();
+    s.AutoSave();
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("close"), QStringLiteral("remove")}));
+    EXPECT_EQ(s.GetOpenState(), 0);
+}
+
+TEST(Session, RefusedCloseKeepsTheSessionOpenInTheWindowList)
+{
+    FakeHost host;
+    HostGuard guard(&host);
+    host.refuseClose = true;
+    QObject view;
+    Session s(1, QString(), 0);
+    s.SetView(&view);
+    s.SetOpenState(3);
+    s.AutoSave();
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("close")}); // not dropped from the window list
+    EXPECT_EQ(s.GetOpenState(), 2);
+    EXPECT_TRUE(s.IsOpen());
+    EXPECT_EQ(s.GetView(), &view);
+    // Ticked again: nothing new opens (state 2 stays); unticked and closed this time: state 0.
+    s.SetDocumentOpen(true);
+    EXPECT_EQ(s.GetOpenState(), 2);
+    host.refuseClose = false;
+    host.calls.clear();
+    s.SetDocumentOpen(false);
+    s.AutoSave();
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("close"), QStringLiteral("remove")}));
+    EXPECT_EQ(s.GetOpenState(), 0);
 }
 
 TEST(Session, GasCodeFromName)

@@ -1,12 +1,17 @@
 // The session selector view offscreen with a fake shell and logs built in memory: the rows, the open
 // options, the log-row marks following the session rows, expanding and collapsing, Clear Session List
 // storing before it removes, the failure texts, and the link download's hand-over to the comms object.
+#include <memory>
+#include <vector>
+
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "comms/CommsBase.h"
+#include "comms/CommsHost.h"
 #include "controls/ControlId.h"
 #include "data/core/FileMan.h"
 #include "data/model/SessionHost.h"
@@ -15,6 +20,7 @@
 #include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "tables/AppMessages.h"
+#include "tests/data/logs5400k7/DownloadFixture.h"
 #include "tests/sessions/SelectorTestKit.h"
 
 namespace {
@@ -27,16 +33,24 @@ public:
     ~FakeSessionHost() override { SessionHost::install(m_previous); }
     QStringList opened; // session names
     int closed = 0;
+    bool refuseClose = false; // the windows refuse to close (a cancelled save question)
+    std::vector<std::unique_ptr<QObject>> windows;
     bool OpenSessionFile(const boost::shared_ptr<Session>& s, const QString&, bool) override
     {
-        opened << s->GetName().remove(QStringLiteral("Copy of "));
+        OpenSessionWindow(s);
         return true;
     }
     void OpenSessionWindow(const boost::shared_ptr<Session>& s) override
     {
         opened << s->GetName().remove(QStringLiteral("Copy of "));
+        windows.push_back(std::make_unique<QObject>());
+        s->SetView(windows.back().get());
     }
-    void CloseFrame(QObject*) override { ++closed; }
+    bool CloseFrame(QObject*) override
+    {
+        ++closed;
+        return !refuseClose;
+    }
     void RemoveFromWindowList(QObject*) override {}
 
 private:
@@ -188,6 +202,37 @@ TEST_F(SelectorView, LogMarkFollowsItsSessionRows)
     EXPECT_EQ(States(), (QStringList{"5", "2", "2"}));
 }
 
+TEST_F(SelectorView, RefusedCloseLeavesTheRowTicked)
+{
+    const LogPtr log = MakeLog(QStringLiteral("R"), 2);
+    view->OnLogProcessFinished(log);
+    List().SetItemState(1, 2);
+    view->OnMarkChanged(1, 2);
+    view->OnShowSession();
+    ASSERT_EQ(windows.opened, QStringList{QStringLiteral("Session 1")});
+    const SessionPtr s = log->GetSession(1);
+    ASSERT_EQ(s->GetOpenState(), 2);
+
+    // Unticked, but the window's save question is cancelled: the row stays ticked, the session open.
+    windows.refuseClose = true;
+    List().SetItemState(1, 1);
+    view->OnMarkChanged(1, 1);
+    EXPECT_EQ(windows.closed, 1);
+    EXPECT_EQ(List().GetItemState(1), 2);
+    EXPECT_EQ(s->GetOpenState(), 2);
+    // A new tick and Show Session open no second copy.
+    view->OnShowSession();
+    EXPECT_EQ(windows.opened.size(), 1);
+
+    // Unticked again and the window closes: the row is unticked and the session closed.
+    windows.refuseClose = false;
+    List().SetItemState(1, 1);
+    view->OnMarkChanged(1, 1);
+    EXPECT_EQ(windows.closed, 2);
+    EXPECT_EQ(List().GetItemState(1), 1);
+    EXPECT_EQ(s->GetOpenState(), 0);
+}
+
 TEST_F(SelectorView, CollapseRemovesExactlyTheChildRows)
 {
     view->OnLogProcessFinished(MakeLog(QStringLiteral("G"), 2, 2));
@@ -283,6 +328,63 @@ TEST_F(SelectorView, LinkDownloadIsSavedAndHandedToTheCommsObject)
     ASSERT_TRUE(comms.GetLog());
     EXPECT_EQ(comms.GetLog()->GetSourceName(), doc.GetLogName());
     EXPECT_EQ(comms.GetLog()->GetFilePath(), saved);
+}
+
+// The comms object's shell: its "Log Process Finished" goes on to the selector view, as the main
+// frame's does.
+class SelectorCommsHost final : public CommsHost
+{
+public:
+    QObject* view = nullptr;
+    QObject* SessionSelectorView() override { return view; }
+};
+
+TEST_F(SelectorView, LinkDownloadOfAK7LogListsItsSessions)
+{
+    // Two short K7 sessions of one channel with temperature, as the unit's log memory holds them.
+    FlashImageBuilder b;
+    for (std::uint16_t tag = 1; tag <= 2; ++tag) {
+        FlashImageBuilder::Stamp stamp;
+        stamp.rows = 3;
+        stamp.secondsToEnd = 30;
+        stamp.flags = 0x08;
+        stamp.day = std::uint8_t(10 + tag);
+        b.BeginSession(tag).Stamp253(stamp);
+        for (std::uint16_t r = 0; r < 3; ++r)
+            b.Data({std::uint16_t(10 * tag + r), std::uint16_t(220 + r)});
+        b.PeakLevels({{}}).Stamp254(stamp);
+    }
+    LinkComms comms(7);
+    SelectorCommsHost commsHost;
+    commsHost.view = view.get();
+    comms.SetHost(&commsHost);
+    host.comms = &comms;
+    host.buffer = boost::make_shared<QByteArray>(fixture::DownloadK7(b.Build()));
+    const QByteArray sent = *host.buffer;
+    Open(1); // every session of the log shown
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::CommsFinished));
+    for (int i = 0; i < 2000 && List().GetItemCount() == 0; ++i) {
+        Deliver();
+        QThread::msleep(5);
+    }
+    // The raw file holds the download as sent, the comms object was given the Log, the rows list it.
+    FileMan file;
+    ASSERT_TRUE(file.LoadFile(doc.GetLogPath()));
+    EXPECT_EQ(file.GetVersion(), 140);
+    EXPECT_EQ(*file.FindBlockData(QStringLiteral("RawDataDumpBlock")), sent);
+    EXPECT_EQ(*host.buffer, sent);
+    ASSERT_EQ(List().GetItemCount(), 3);
+    EXPECT_TRUE(List().GetItemText(0, 0).startsWith(doc.GetLogName()))
+        << List().GetItemText(0, 0).toStdString();
+    EXPECT_EQ(List().GetItemText(1, 0), QStringLiteral("Session 1"));
+    EXPECT_EQ(List().GetItemText(2, 0), QStringLiteral("Session 2"));
+    ASSERT_EQ(doc.GetLogCount(), 1);
+    const LogPtr log = doc.GetLog(0);
+    ASSERT_EQ(log->GetSessionCount(), 2);
+    EXPECT_EQ(log->GetSession(1)->GetGas(0)->GetReadings()->size(), 3u);
+    EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("Session 1"), QStringLiteral("Session 2")}));
+    EXPECT_EQ(States(), (QStringList{"5", "2", "2"}));
+    EXPECT_FALSE(comms.GetLog()); // handed on with the message
 }
 
 // Pictures of the selector with a few sessions and of the Store Session dialog, for a look by eye:

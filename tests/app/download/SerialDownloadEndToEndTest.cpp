@@ -1,0 +1,246 @@
+// Download Log end to end through the application: the serial comms on a pseudo-terminal (COM3 in the
+// profile's COM map) find a simulated Type B unit holding a log of several sessions; Download Log saves
+// the raw file, stores the session files and lists the rows in the session selector; with "Open QEL
+// Options" 1 every session opens in a graph window and the graph page shows; Clear Session List
+// closes them. The selector's Open.... button is the File Open command, and Cascade does nothing while
+// the selector is the active page.
+#include <chrono>
+#include <thread>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/AppComPortMap.h"
+#include "app/ComPortTable.h"
+#include "app/MainFrame.h"
+#include "app/TrelvixApp.h"
+#include "comms/serial/QuorelComms.h"
+#include "controls/ControlId.h"
+#include "data/core/FileMan.h"
+#include "docview/CommandIds.h"
+#include "graph/SessionDoc.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedPrompt.h"
+#include "sessions/SessionList.h"
+#include "sessions/SessionSelector.h"
+#include "tests/app/InstalledFiles.h"
+#include "tests/data/logs/TypeBCDImageBuilder.h"
+#include "tests/graph/GraphSessionBuilder.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimQuorelLogger.h"
+
+namespace {
+
+constexpr int kCom = 3;
+
+QString testRoot()
+{
+    return qEnvironmentVariable("TRELVIX_TEST_ROOT");
+}
+
+// A run of one gas channel logged every 60 s: `samples` samples, each the channel-0 word, then the gas.
+BcdRunSpec GasRun(std::uint16_t first, int samples, int day)
+{
+    BcdRunSpec r;
+    for (int i = 0; i < samples; ++i) {
+        r.data.push_back(std::uint16_t(215 + i % 3));    // channel 0 (temperature)
+        r.data.push_back(std::uint16_t(first + i % 40)); // the gas
+    }
+    r.end = BcdTime{2020, 6, day, 12, 30, 20};
+    r.lastSample = BcdTime{2020, 6, day, 12, 30, 0};
+    return r;
+}
+
+class SerialDownloadEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int run = 0;
+        const QString root = testRoot() + QStringLiteral("/download-%1").arg(++run);
+        QDir().mkpath(root);
+        Profile::UseFile(root + QStringLiteral("/profile.ini"));
+        InstallShippedFiles(testRoot() + QStringLiteral("/install"));
+        const QString comms = QStringLiteral("Communications"), file = QStringLiteral("File");
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
+        Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
+        Profile::WriteInt(comms, QStringLiteral("TypeA COM: Port"), kCom);
+        Profile::WriteInt(comms, QStringLiteral("Auto Connect"), 1);
+        Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom),
+                             pty.slavePath());
+        qelFolder = root + QStringLiteral("/qel");
+        qrgFolder = root + QStringLiteral("/qrg");
+        Profile::WriteInt(file, QStringLiteral(".qel Default Directory chosen"), 0);
+        Profile::WriteString(file, QStringLiteral(".qel Default Directory 0"), qelFolder);
+        Profile::WriteInt(file, QStringLiteral(".qrg Default Directory chosen"), 0);
+        Profile::WriteString(file, QStringLiteral(".qrg Default Directory 0"), qrgFolder);
+        Profile::WriteInt(file, QStringLiteral("Prompt User to Save .qel"), 0);
+        Profile::WriteInt(file, QStringLiteral("Prompt User to Save .qrg files"), 0);
+        Profile::WriteInt(file, QStringLiteral("Open QEL Options"), 1);
+
+        app = CTrelvixApp::theApp();
+        app->SetRestart(false);
+        const QString path = pty.slavePath();
+        app->SetPortEnumerator([path] {
+            return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}};
+        });
+        // The program's serial comms, with its pacing kept in order but a tenth as long.
+        app->SetCommsFactory([](int kind) {
+            if (kind != 1)
+                return CMainFrame::DefaultCommsFactory(kind);
+            auto* serial = new CQuorelComms;
+            serial->SetComPortMap(&AppComPortMap::Instance());
+            SerialTiming timing = SerialTiming::Real();
+            auto real = timing.sleep;
+            timing.sleep = [real](int ms) { real(ms / 10); };
+            serial->SetTiming(timing);
+            return boost::shared_ptr<CCommsBase>(serial);
+        });
+    }
+    void TearDown() override
+    {
+        if (running)
+            app->ExitInstance();
+        if (sim)
+            sim->Stop();
+    }
+
+    void StartUnit(const QByteArray& memory)
+    {
+        unit = std::make_unique<SimQuorelLogger>(SimQuorelLogger::Family::TypeBCD);
+        unit->SetMemory(memory);
+        sim = std::make_unique<SimInstrument>(pty.masterFd());
+        sim->SetResponder(unit->Responder());
+        sim->Start();
+    }
+    void StartApp()
+    {
+        running = app->InitInstance();
+        ASSERT_TRUE(running);
+    }
+    static bool RunUntil(const std::function<bool()>& done, int seconds = 60)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done())
+                return true;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    CSessionSelector* Selector() const
+    {
+        return qobject_cast<CSessionSelector*>(app->GetSessionSelectorView());
+    }
+
+    PtyPair pty;
+    std::unique_ptr<SimQuorelLogger> unit;
+    std::unique_ptr<SimInstrument> sim;
+    ScriptedPrompt prompt;
+    CTrelvixApp* app = nullptr;
+    bool running = false;
+    QString qelFolder, qrgFolder;
+};
+
+} // namespace
+
+TEST_F(SerialDownloadEndToEnd, TypeBLogIsSavedStoredListedShownAndCleared)
+{
+    ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+    TypeBCDImageBuilder image;
+    image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
+    StartUnit(image.Build());
+    StartApp();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
+    // Download Log, as the user presses it once the unit is idle (the start page's own requests
+    // after the connection go first).
+    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
+    CSessionSelector* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 3; }));
+    QCoreApplication::processEvents();
+
+    // The raw file: the unit's memory as downloaded.
+    const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    ASSERT_EQ(raw.size(), 1);
+    FileMan qel;
+    ASSERT_TRUE(qel.LoadFile(qelFolder + QLatin1Char('/') + raw.front()));
+    ASSERT_NE(qel.FindBlockData(QStringLiteral("RawDataDumpBlock")), nullptr);
+    EXPECT_EQ(*qel.FindBlockData(QStringLiteral("RawDataDumpBlock")), unit->Memory());
+    // A session file for each session.
+    EXPECT_EQ(QDir(qrgFolder).entryList({QStringLiteral("*.qrg")}, QDir::Files).size(), 3);
+    // The rows: the log, then its three sessions, all ticked and shown.
+    CSessionList* list = selector->List();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_TRUE(list->GetItemText(0, 0).startsWith(QFileInfo(raw.front()).completeBaseName()))
+        << list->GetItemText(0, 0).toStdString();
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(list->GetItemText(row, 0), QStringLiteral("Session %1").arg(row));
+        EXPECT_EQ(list->GetItemState(row), 2) << row;
+    }
+    // Every session in a graph window of its own, the graph page shown.
+    EXPECT_EQ(app->GraphViews().size(), 3);
+    EXPECT_TRUE(app->IsGraphPageShown());
+    for (CDocument* d : app->GraphDocuments()) {
+        auto* doc = qobject_cast<CSessionDoc*>(d);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetGasCount(), 1); // the gas channel's trace
+    }
+
+    // Clear Session List closes the windows and empties the list.
+    app->OnSessionSelector();
+    selector->OnClearSessionList();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 0; }, 10));
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(app->GraphViews().isEmpty());
+}
+
+TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
+{
+    ASSERT_TRUE(pty.IsOpen());
+    StartApp();
+    app->OnSessionSelector();
+    QCoreApplication::processEvents();
+    CMainFrame* frame = app->GetMainFrame();
+    QMdiSubWindow* page = app->GetSessionSelectorFrame();
+    ASSERT_NE(page, nullptr);
+    frame->MdiArea()->setActiveSubWindow(page);
+    const QRect before = page->geometry();
+    for (int id : {cmd::ID_WINDOW_CASCADE, cmd::ID_WINDOW_TILE_HORZ}) {
+        frame->OnCommand(id);
+        EXPECT_EQ(page->geometry(), before) << id;
+        EXPECT_TRUE(page->windowState() & Qt::WindowMaximized) << id;
+    }
+
+    // Open.... asks for a file as File Open does, and the chosen session file opens in a graph window.
+    CSessionDoc saved;
+    saved.SetSession(BuildGraphSession(std::vector<GasPlan>(2)));
+    const QString path = testRoot() + QStringLiteral("/opened-from-selector.qrg");
+    ASSERT_TRUE(saved.OnSaveDocument(path));
+    // The file dialog opens once the button's queued signal has run: answered when it shows.
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [path, &asked, &answer] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            answer.stop();
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    answer.start(10);
+    auto* open = qobject_cast<QPushButton*>(FindControl(Selector(), CSessionSelector::IDC_OPEN));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 10));
+    EXPECT_TRUE(asked);
+}
