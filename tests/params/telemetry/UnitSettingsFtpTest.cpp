@@ -114,6 +114,11 @@ TEST_F(UnitSettingsFtp, TheCurrentFileIsEditedAndSentBackAsTheUnitsFcf)
         // Locally the fetched ".cfg" became the ".fcf".
         EXPECT_FALSE(QFile::exists(Paths::TempFolder() + "/UNIT7.cfg"));
         EXPECT_TRUE(QFile::exists(Paths::TempFolder() + "/UNIT7.fcf"));
+        // Another entry selected: the upload message gives way.
+        select("[UNIT7]");
+        FindControlAs<QListWidget>(&dlg, CSelectFileDlg::kList)->setCurrentRow(-1);
+        select("[UNIT7]");
+        EXPECT_EQ(dlg.StatusText(), "Select Tlm folder");
     }
 }
 
