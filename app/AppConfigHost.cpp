@@ -1,5 +1,7 @@
 #include "app/AppConfigHost.h"
 
+#include <QMdiSubWindow>
+
 #include "app/MainFrame.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
@@ -47,7 +49,10 @@ void AppConfigHost::CloseConfigPage()
 
 bool AppConfigHost::IsConfigPageShown()
 {
-    return m_app.IsConfigShown();
+    // The shown flag stays set when another page comes forward; the frame's visibility says whether the
+    // editor is the page in front.
+    const QMdiSubWindow* frame = m_app.GetConfigFrame();
+    return m_app.IsConfigShown() && frame && frame->isVisible();
 }
 
 bool AppConfigHost::HasServiceFeature(int feature)
