@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QLocale>
+#include <QMouseEvent>
 
 #include <qcustomplot.h>
 
@@ -366,4 +367,41 @@ TEST(GraphViewData, RelativeLabelsBeforeTheEpochWarn)
     ASSERT_EQ(prompt.calls().size(), 2u);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("error1"));
     EXPECT_EQ(prompt.calls()[1].text, QStringLiteral("error2"));
+}
+
+TEST(GraphViewData, StepBoxHitsArePointsStrictlyInsideAndPointTimesAddTheOffset)
+{
+    GraphViewFixture f({Plan(200)});
+    CChart* chart = f.view->Chart(0);
+    const double start = f.doc->GetGasStartTime(0).value();
+    const double step = 30.0 / 86400.0;
+    CGraphView::StepBox box;
+    box.x1 = start + 20 * step;
+    box.x2 = start + 60 * step;
+    box.y1 = 80.0; // the top edge: the chart's rows grow downwards
+    box.y2 = 20.0;
+    f.view->StepBoxes() = {CGraphView::StepBox(), box};
+    double ax = 0, ay = 0, bx = 0, by = 0, x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
+    chart->ConvertCoords(0, ax, ay, x1, y1, 1);
+    chart->ConvertCoords(0, bx, by, x2, y2, 1);
+    const auto at = [&](double px, double py) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(px, py), chart->Plot()->mapToGlobal(QPointF(px, py)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart->Plot(), &move);
+        return f.view->HitTestRegion(chart);
+    };
+    EXPECT_TRUE(at(std::ceil((ax + bx) / 2), std::ceil((ay + by) / 2)));
+    EXPECT_EQ(f.view->HitStep(), 1);
+    EXPECT_FALSE(
+        at(std::ceil(ax) == ax ? ax : std::floor(ax), std::ceil((ay + by) / 2))); // on or left of the edge
+    EXPECT_FALSE(at(std::ceil((ax + bx) / 2), std::floor(ay) - 1));               // above the box
+    EXPECT_EQ(f.view->HitStep(), 1);                                              // unchanged by a miss
+
+    // The time of a point: its cell plus the trace's start offset (actual time) or time offset.
+    GraphTrace* t = f.view->DisplayedTraces()[0];
+    t->startOffset = 0.25;
+    t->timeOffset = 0.5;
+    EXPECT_DOUBLE_EQ(f.view->GetPointTime(0, 0, 7), chart->GetCellDouble(CellX, 0, 7) + 0.25);
+    f.view->State().options.timeAxisMode = 2;
+    EXPECT_DOUBLE_EQ(f.view->GetPointTime(0, 0, 7), chart->GetCellDouble(CellX, 0, 7) + 0.5);
 }
