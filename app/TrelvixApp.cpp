@@ -12,6 +12,7 @@
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
 #include "app/CommandLineExt.h"
+#include "app/ExportHosts.h"
 #include "app/GraphHosts.h"
 #include "app/GuiPrompt.h"
 #include "app/MainFrame.h"
@@ -110,6 +111,7 @@ void CTrelvixApp::removeHosts()
         GraphHost::install(nullptr);
     if (m_sessionHost && SessionHost::current() == m_sessionHost.get())
         SessionHost::install(nullptr);
+    m_exportHosts.reset();
 }
 
 CTrelvixApp* CTrelvixApp::theApp()
@@ -152,6 +154,7 @@ bool CTrelvixApp::InitInstance()
     m_sessionHost = std::make_unique<AppSessionHost>(*this);
     GraphHost::install(m_graphHost.get());
     SessionHost::install(m_sessionHost.get());
+    m_exportHosts = std::make_unique<AppExportHosts>(*this);
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);

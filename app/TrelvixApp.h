@@ -25,6 +25,7 @@
 
 class AppGraphHost;
 class AppSessionHost;
+class AppExportHosts;
 class PrefsHost;
 class Session;
 class SingleInstance;
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
     std::unique_ptr<AppGraphHost> m_graphHost;  // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
+    std::unique_ptr<AppExportHosts> m_exportHosts; // export host, graph export commands, file chooser
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 

@@ -110,6 +110,8 @@ public:
     void SetModified(bool on) { m_modified = on ? 1 : 0; }
     std::pair<double, double> ScrollLimits() const { return {m_scrollMin, m_scrollMax}; }
     QString Title() const { return m_title; }
+    // The units texts by units code (translated).
+    const std::array<QString, 20>& UnitsTexts() const { return m_units; }
 
     // Pure rules.
     static QRgb PaletteColour(int code);
@@ -144,7 +146,6 @@ private:
     GraphTrace* displayed(int position) const;
     void destroyControls(int chart);
     void onZoomButton(int action, int chart);
-    bool saveDocument(bool askPath);
 
     CSessionDoc* m_doc = nullptr;
     GraphState m_state;

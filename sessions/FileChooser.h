@@ -1,36 +1,4 @@
 #pragma once
-// The one way the session selector asks the user for a file name to save under or for a folder:
-// beside Prompt (platform/Prompt.h), for the two questions a message box cannot ask. The application
-// uses the GUI form (GuiFileChooser); tests install a scripted one. With nothing installed both
-// questions are answered Cancel.
-//
-// Thread rule: user-interface thread only.
-
-#include <QString>
-
-class QWidget;
-
-class FileChooser
-{
-public:
-    virtual ~FileChooser() = default;
-
-    struct SaveRequest
-    {
-        QString initialFolder;    // the folder the dialog opens in
-        QString fileName;         // the proposed file name (with extension)
-        QString filter;           // translated filter text, "Name (*.ext)"
-        QString defaultExtension; // without the dot
-        QWidget* parent = nullptr;
-    };
-    // A save-file dialog that asks before replacing a file. True with the chosen full path on OK.
-    virtual bool SaveFileName(const SaveRequest& request, QString& chosenPath) = 0;
-    // The folder picker (CDirDialog) opened at `initialFolder`. True with the chosen folder (ending
-    // with "/") on OK.
-    virtual bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) = 0;
-
-    // The chooser in force; never null.
-    static FileChooser& current();
-    // Installs `chooser` (not owned; null restores the default that cancels). Returns the previous one.
-    static FileChooser* install(FileChooser* chooser);
-};
+// The file and folder chooser moved to the platform layer, so the export and production code below
+// the session selector asks through the same interface.
+#include "platform/FileChooser.h"
