@@ -91,6 +91,7 @@ bool CMainFrame::OnCommand(int id)
     case cmd::ID_FORWARD:
         stepPage(true);
         return true;
+    case cmd::ID_FILE_NEW: // the graph window's "New Overlay..."
     case cmd::ID_NEW_OVERLAY:
     case cmd::ID_NEW_GRAPH:
         newGraph();

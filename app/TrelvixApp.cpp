@@ -13,6 +13,7 @@
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
 #include "app/CommandLineExt.h"
+#include "app/ExportHosts.h"
 #include "app/GraphHosts.h"
 #include "app/GuiPrompt.h"
 #include "app/MainFrame.h"
@@ -117,6 +118,7 @@ void CTrelvixApp::removeHosts()
         GraphHost::install(nullptr);
     if (m_sessionHost && SessionHost::current() == m_sessionHost.get())
         SessionHost::install(nullptr);
+    m_exportHosts.reset();
 }
 
 CTrelvixApp* CTrelvixApp::theApp()
@@ -165,6 +167,7 @@ bool CTrelvixApp::InitInstance()
     static ConfigBackupService configBackups;
     TelemetryFilesHost::Install(&telemetryFiles);
     ConfigBackupHost::Install(&configBackups);
+    m_exportHosts = std::make_unique<AppExportHosts>(*this);
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);

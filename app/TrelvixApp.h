@@ -25,6 +25,7 @@
 
 class AppGraphHost;
 class AppSessionHost;
+class AppExportHosts;
 class PrefsHost;
 class Session;
 class SingleInstance;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<ConfigHost> m_configHost;     // the parameter editor's host; outlives the editor
     std::unique_ptr<AppGraphHost> m_graphHost;    // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
+    std::unique_ptr<AppExportHosts> m_exportHosts; // export host, graph export commands, file chooser
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
 

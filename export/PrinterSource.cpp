@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "export/PrintInfo.h"
 
@@ -31,6 +32,14 @@ DialogPrinterSource g_dialog;
 PrinterSource* g_source = nullptr;
 
 } // namespace
+
+std::unique_ptr<QPrinter> PrinterSource::DefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
 
 PrinterSource& PrinterSource::current()
 {

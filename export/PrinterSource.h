@@ -17,6 +17,8 @@ public:
     // info.toPage to the pages asked for. Null when the user cancelled. A printer whose output file
     // name is set prints to that file (the dialog's own print-to-file choice).
     virtual std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, CPrintInfo& info) = 0;
+    // The default printer without a dialog; null when the system has none.
+    virtual std::unique_ptr<QPrinter> DefaultPrinter();
 
     // The source in force: the print dialog unless another is installed.
     static PrinterSource& current();

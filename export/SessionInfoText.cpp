@@ -11,6 +11,7 @@
 #include "export/ExportHost.h"
 #include "export/SessionDetails.h"
 #include "platform/Profile.h"
+#include "tables/LocaleText.h"
 #include "tables/Translation.h"
 
 namespace SessionInfo {
@@ -247,34 +248,22 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
 
 QString Number(double value, int places, int width)
 {
-    char buffer[512];
-    places = std::clamp(places, 0, 20);
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
-    QString text = QString::fromLatin1(buffer, r.ptr - buffer);
-    const QString point = QLocale().decimalPoint();
-    if (point != QStringLiteral("."))
-        text.replace(QLatin1Char('.'), point);
-    if (text.size() < width)
-        text = QString(width - text.size(), QLatin1Char(' ')) + text;
-    return text;
+    return LocaleText::Number(value, places, width);
 }
 
 QString DateText(const OleDateTime& t)
 {
-    return QLocale().toString(t.toQDateTime().date(), QLocale::ShortFormat);
+    return LocaleText::DateText(t);
 }
 
 QString TimeText(const OleDateTime& t)
 {
-    // The long time form without the time zone: the time with seconds.
-    QString pattern = QLocale().timeFormat(QLocale::LongFormat);
-    pattern.remove(QLatin1Char('t'));
-    return QLocale().toString(t.toQDateTime().time(), pattern.trimmed());
+    return LocaleText::TimeText(t);
 }
 
 QString DateTimeText(const OleDateTime& t)
 {
-    return DateText(t) + QStringLiteral(" ") + TimeText(t);
+    return LocaleText::DateTimeText(t);
 }
 
 QString DurationText(const OleDateTimeSpan& span)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFileDialog>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -15,6 +14,8 @@
 #include "controls/Scroll.h"
 #include "controls/SelectButton.h"
 #include "docview/CommandIds.h"
+#include "graph/GraphExportHost.h"
+#include "graph/GraphFileCommands.h"
 #include "graph/GraphHost.h"
 #include "graph/SessionDoc.h"
 #include "graph/ZoomButton.h"
@@ -23,7 +24,6 @@
 #include "graph/records/LegacyLabels.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
-#include "platform/Prompt.h"
 #include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
@@ -948,7 +948,19 @@ bool CGraphView::OnCommand(int id)
     case cmd::ID_UNDO_ZOOM_MENU:
         OnUndoZoom();
         return true;
+    case cmd::ID_FILE_SAVE:
+        GraphFileCommands(*this).OnFileSave();
+        return true;
+    case cmd::ID_FILE_SAVE_AS:
+        GraphFileCommands(*this).OnFileSaveAs();
+        return true;
+    case cmd::ID_FILE_CLOSE:
+        GraphFileCommands(*this).OnFileClose();
+        return true;
     default:
+        // Export, e-mail, print and the tabulated view belong to the export layer.
+        if (GraphExportHost* host = GraphExportHost::current())
+            return host->OnCommand(*this, id);
         return false;
     }
 }
@@ -987,7 +999,13 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
     case cmd::ID_UNDO_ZOOM_MENU:
         enabled = displayed(0) && displayed(0)->zoomLevel > 0;
         return true;
+    case cmd::ID_FILE_SAVE:
+    case cmd::ID_FILE_SAVE_AS:
+        enabled = true;
+        return true;
     default:
+        if (GraphExportHost* host = GraphExportHost::current())
+            return host->OnUpdateCommand(*this, id, enabled);
         return false;
     }
 }
@@ -1053,38 +1071,7 @@ void CGraphView::ImportLegacyLabels()
 
 // ---- Saving.
 
-bool CGraphView::saveDocument(bool askPath)
-{
-    QString path = m_doc->GetFilePath();
-    if (askPath || path.isEmpty()) {
-        const QString suggested =
-            path.isEmpty() ? m_doc->GetDisplayName().replace(QStringLiteral(": "), QStringLiteral("_"))
-                           : path;
-        path = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("Save As")), suggested,
-                                            QStringLiteral("*.mlg *.qrg"));
-        if (path.isEmpty())
-            return false;
-    }
-    SaveGraphData();
-    if (!m_doc->OnSaveDocument(path))
-        return false;
-    m_modified = 0;
-    return true;
-}
-
 bool CGraphView::SaveModified()
 {
-    if (!m_modified && !m_doc->IsModified())
-        return true;
-    const QString text = TranslateText(QStringLiteral("Would You Like To Save Changes To")) +
-                         QStringLiteral(" %1?").arg(m_doc->GetDisplayName());
-    switch (Prompt::current().yesNoCancel(text, TranslateText(QStringLiteral("Save Changes")))) {
-    case Prompt::Answer::Yes:
-        // A failed or abandoned save keeps the window open, so nothing is lost.
-        return saveDocument(m_doc->IsSessionModified());
-    case Prompt::Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return GraphFileCommands(*this).SaveModified();
 }

@@ -199,6 +199,8 @@ public:
     void SetModified(bool on) { m_modified = on ? 1 : 0; }
     std::pair<double, double> ScrollLimits() const { return {m_scrollMin, m_scrollMax}; }
     QString Title() const { return m_title; }
+    // The units texts by units code (translated).
+    const std::array<QString, 20>& UnitsTexts() const { return m_units; }
 
     // Pure rules.
     static QRgb PaletteColour(int code);
@@ -263,7 +265,6 @@ private:
     int chartOf(CScroll* bar) const;
     // The reading of displayed trace `position`'s gas at `t` (as Gas::GetValueAtTime reads it).
     float readingAt(int position, const OleDateTime& t) const;
-    bool saveDocument(bool askPath);
 
     CSessionDoc* m_doc = nullptr;
     GraphState m_state;

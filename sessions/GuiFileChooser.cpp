@@ -40,7 +40,7 @@ bool GuiFileChooser::OpenFileName(const QString& filter, QWidget* parent, QStrin
     return true;
 }
 
-bool GuiFileChooser::RunBrowser(COpenSession& browser)
+bool GuiFileChooser::RunBrowser(FileBrowserDialog& browser)
 {
-    return browser.exec() == QDialog::Accepted;
+    return browser.RunModal();
 }

@@ -10,5 +10,5 @@ public:
     bool SaveFileName(const SaveRequest& request, QString& chosenPath) override;
     bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) override;
     bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath) override;
-    bool RunBrowser(COpenSession& browser) override;
+    bool RunBrowser(FileBrowserDialog& browser) override;
 };

@@ -44,11 +44,26 @@ QString CSessionSelector::ClassicOpenFilter()
         "Saved Session Files (*.qrg);;Modified Log Files (*.mlg);;Quorel3 Log Files(*.log)");
 }
 
+namespace {
+// The session browser as the file chooser runs it.
+class SessionBrowserRun final : public FileBrowserDialog
+{
+public:
+    explicit SessionBrowserRun(COpenSession& browser) : m_browser(browser) {}
+    bool RunModal() override { return m_browser.exec() == QDialog::Accepted; }
+    void AddResultPath(const QString& path) override { m_browser.AddResultPath(path); }
+
+private:
+    COpenSession& m_browser;
+};
+} // namespace
+
 void CSessionSelector::OnFileOpen()
 {
     COpenSession browser(m_host, nullptr);
     if (m_classicOpen == 0) {
-        if (!FileChooser::current().RunBrowser(browser))
+        SessionBrowserRun run(browser);
+        if (!FileChooser::current().RunBrowser(run))
             return;
     } else {
         QString path;

@@ -1,5 +1,6 @@
 #include "app/prefs/PrefsRules.h"
 
+#include "tables/LocaleText.h"
 #include "tables/Translation.h"
 
 namespace prefs {
@@ -49,7 +50,7 @@ int SeparatorIndex(const QString& separator)
 
 QString ListSeparatorOf(const QLocale& locale)
 {
-    return locale.decimalPoint() == QStringLiteral(",") ? QStringLiteral(";") : QStringLiteral(",");
+    return LocaleText::ListSeparatorOf(locale);
 }
 
 QString DefaultSeparator(int index)

@@ -12,6 +12,8 @@
 std::unique_ptr<QPrinter> PdfPrinterSource::ChoosePrinter(QWidget*, CPrintInfo& info)
 {
     ++asked;
+    if (cancel)
+        return nullptr;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(m_path);
@@ -19,6 +21,16 @@ std::unique_ptr<QPrinter> PdfPrinterSource::ChoosePrinter(QWidget*, CPrintInfo& 
         info.fromPage = fromPage;
         info.toPage = toPage;
     }
+    return printer;
+}
+
+std::unique_ptr<QPrinter> PdfPrinterSource::DefaultPrinter()
+{
+    if (!hasDefault)
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(m_path);
     return printer;
 }
 

@@ -18,6 +18,11 @@ public:
     explicit PdfPrinterSource(QString path) : m_path(std::move(path)) { m_previous = install(this); }
     ~PdfPrinterSource() override { install(m_previous); }
     std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, CPrintInfo& info) override;
+    // The same PDF printer as the default one; null when `hasDefault` is false.
+    std::unique_ptr<QPrinter> DefaultPrinter() override;
+
+    bool hasDefault = true;
+    bool cancel = false; // the print dialog cancelled
 
     int asked = 0;
     int fromPage = 0; // 0: all pages

@@ -1,4 +1,4 @@
-#include "sessions/FileChooser.h"
+#include "platform/FileChooser.h"
 
 namespace {
 

@@ -1,0 +1,42 @@
+#pragma once
+// The shell's side of what the export layer asks of it (ExportHost: the language font, the help
+// topic, service features, the main window), the graph window's export commands
+// (GraphExportCommands) and the program's file and folder choosers (GuiFileChooser). One object
+// installs all three while it lives; the application makes it in InitInstance and drops it at exit.
+// Thread rule: user-interface thread only.
+
+#include <memory>
+
+#include "export/ExportHost.h"
+
+class CTrelvixApp;
+class GraphExportCommands;
+class GuiFileChooser;
+
+class AppExportHost final : public ExportHost
+{
+public:
+    explicit AppExportHost(CTrelvixApp& app) : m_app(app) {}
+
+    void ApplyLanguageFont(QWidget* window) override;
+    void SetHelpTopic(int topic) override;
+    bool HasServiceFeature(int feature) override;
+    QWidget* MainWindow() override;
+
+private:
+    CTrelvixApp& m_app;
+};
+
+class AppExportHosts
+{
+public:
+    explicit AppExportHosts(CTrelvixApp& app);
+    ~AppExportHosts();
+    AppExportHosts(const AppExportHosts&) = delete;
+    AppExportHosts& operator=(const AppExportHosts&) = delete;
+
+private:
+    AppExportHost m_exportHost;
+    std::unique_ptr<GraphExportCommands> m_graphExport;
+    std::unique_ptr<GuiFileChooser> m_chooser;
+};
