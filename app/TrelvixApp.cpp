@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
+#include "app/AppServiceHost.h"
 #include "app/CommandLineExt.h"
 #include "app/GraphHosts.h"
 #include "app/GuiPrompt.h"
@@ -30,6 +31,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "service/ServiceTemplate.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "tables/Translation.h"
@@ -265,8 +267,9 @@ void CTrelvixApp::createTemplates()
     if (!m_selectorHost)
         m_selectorHost = std::make_unique<AppSelectorHost>(*this);
     m_pSessionSelectorTemplate = MakeSessionSelectorTemplate(m_selectorHost.get());
-    m_pServiceTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
-                                                        plainView(QStringLiteral("ServicePage")));
+    if (!m_serviceHost)
+        m_serviceHost = std::make_unique<AppServiceHost>(*this);
+    m_pServiceTemplate = MakeServiceTemplate(m_serviceHost.get());
     m_pConfigTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
                                                        plainView(QStringLiteral("Config")));
 }

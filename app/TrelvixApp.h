@@ -30,6 +30,7 @@ class Session;
 class SingleInstance;
 class SelectorHost;
 class StartPageHost;
+class ServiceHost;
 
 class CTrelvixApp : public QApplication
 {
@@ -188,9 +189,10 @@ private:
     ProcessStarter m_processStarter;
     CMainFrame::CommsFactory m_commsFactory;
     CMainFrame::TrayCheck m_trayCheck;
-    std::unique_ptr<StartPageHost> m_startHost; // the start pages' host; outlives every page
+    std::unique_ptr<StartPageHost> m_startHost;   // the start pages' host; outlives every page
+    std::unique_ptr<ServiceHost> m_serviceHost;   // the service page's host; outlives the page
     std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
-    std::unique_ptr<AppGraphHost> m_graphHost;  // installed from InitInstance to exit
+    std::unique_ptr<AppGraphHost> m_graphHost;    // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;
