@@ -21,6 +21,7 @@
 #include "comms/CommsBase.h"
 #include "comms/link/CommsThread.h"
 #include "comms/link/CommsThreadBt.h"
+#include "comms/modbus/ModbusComms.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/ControlId.h"
 #include "data/logs/Log.h"
@@ -68,6 +69,8 @@ CMainFrame::~CMainFrame()
 
 boost::shared_ptr<CCommsBase> CMainFrame::DefaultCommsFactory(int kind)
 {
+    if (kind == 4)
+        return boost::shared_ptr<CCommsBase>(new CModbusComms);
     if (kind == 1) {
         auto* serial = new CQuorelComms;
         serial->SetComPortMap(&AppComPortMap::Instance());
@@ -102,6 +105,10 @@ void CMainFrame::OnCreate()
     const int type = Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 2);
     if (type == 2) {
         m_comms = m_factory(2);
+    } else if (type == 4) {
+        m_comms = m_factory(4);
+        if (m_comms)
+            m_comms->ReopenPort(comPort());
     } else if (type >= 3) {
         m_comms = m_factory(3);
         if (m_comms)
@@ -242,7 +249,8 @@ void CMainFrame::rebuildComms(int kind)
     detachCommsBar(old);
     old.reset();
 
-    const int built = kind == 0 ? 2 : kind >= 3 ? 3 : kind;
+    // Kind 4 is the 5300's Modbus TCP link; 3 and 5 upwards the Bluetooth link.
+    const int built = kind == 0 ? 2 : kind == 4 ? 4 : kind >= 3 ? 3 : kind;
     m_comms = m_factory(built);
     // The infrared link object that replaces the serial comms at close does not start its worker.
     if (auto* link = dynamic_cast<CCommsThread*>(m_comms.get()); link && kind == 0)

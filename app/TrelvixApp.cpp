@@ -12,6 +12,7 @@
 #include "app/AppConfigHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSelectorHost.h"
+#include "app/AppServiceHost.h"
 #include "app/CommandLineExt.h"
 #include "app/ExportHosts.h"
 #include "app/GraphHosts.h"
@@ -36,6 +37,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "service/ServiceTemplate.h"
 #include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
@@ -287,8 +289,9 @@ void CTrelvixApp::createTemplates()
     if (!m_selectorHost)
         m_selectorHost = std::make_unique<AppSelectorHost>(*this);
     m_pSessionSelectorTemplate = MakeSessionSelectorTemplate(m_selectorHost.get());
-    m_pServiceTemplate = std::make_unique<CDocTemplate>(kPageResource, QStringLiteral("Trelvix"), nullptr,
-                                                        plainView(QStringLiteral("ServicePage")));
+    if (!m_serviceHost)
+        m_serviceHost = std::make_unique<AppServiceHost>(*this);
+    m_pServiceTemplate = MakeServiceTemplate(m_serviceHost.get());
     if (!m_configHost)
         m_configHost = std::make_unique<AppConfigHost>(*this);
     m_pConfigTemplate = MakeConfigTemplate(m_configHost.get());

@@ -32,6 +32,7 @@ class SingleInstance;
 class ConfigHost;
 class SelectorHost;
 class StartPageHost;
+class ServiceHost;
 
 class CTrelvixApp : public QApplication
 {
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<StartPageHost> m_startHost;   // the start pages' host; outlives every page
     std::unique_ptr<SelectorHost> m_selectorHost; // the session selector's host; outlives the selector
     std::unique_ptr<ConfigHost> m_configHost;     // the parameter editor's host; outlives the editor
+    std::unique_ptr<ServiceHost> m_serviceHost;   // the service page's host; outlives the page
     std::unique_ptr<AppGraphHost> m_graphHost;    // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
     std::unique_ptr<AppExportHosts> m_exportHosts; // export host, graph export commands, file chooser

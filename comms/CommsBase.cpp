@@ -444,7 +444,7 @@ void CCommsBase::BackToListening()
     m_mode = COMMSMODE_LISTENING;
     m_receive.clear();
     m_listenTicks = 0;
-    SetStatusText(TranslateText(QStringLiteral("Listening for Quorel Type A - D")));
+    SetStatusText(ListeningStatusText(m_deviceType == DEVICE_LINK ? DEVICE_TYPE_A : m_deviceType));
     m_host->ShowStartPageLinkControl(false);
     PostToListeners(msg::QuorelListening);
     if (m_deviceType == DEVICE_LINK) {
@@ -528,13 +528,8 @@ void CCommsBase::EnableComms(bool enable)
     if (enable && m_mode == COMMSMODE_INACTIVE) {
         m_mode = COMMSMODE_LISTENING;
         PostToListeners(msg::QuorelListening);
-        if (m_deviceType == DEVICE_LINK) {
-            SetStatusText(TranslateText(QStringLiteral("Listening for K7/Tlm")));
-            m_host->ShowStartPageLinkControl(true);
-        } else {
-            SetStatusText(TranslateText(QStringLiteral("Listening for Quorel Type A - D")));
-            m_host->ShowStartPageLinkControl(false);
-        }
+        SetStatusText(ListeningStatusText(m_deviceType));
+        m_host->ShowStartPageLinkControl(m_deviceType == DEVICE_LINK);
         return;
     }
     if (!enable && m_mode == COMMSMODE_LISTENING) {

@@ -35,7 +35,7 @@ enum DeviceType : int
     DEVICE_TYPE_A = 1,
     DEVICE_TYPE_B = 2, // Type D when the model code is 133
     DEVICE_TYPE_C = 3,
-    DEVICE_5300 = 4, // no comms object sets this code
+    DEVICE_5300 = 4, // the 5300 over its Modbus TCP link (CModbusComms)
     DEVICE_LINK = 7, // the infrared or Bluetooth link
 };
 

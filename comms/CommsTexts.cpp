@@ -105,6 +105,8 @@ QString SessionStatusText(long long sessionNumber, bool processed)
 
 int LinkChoiceIndex(int deviceType, int linkOverIrDA)
 {
+    if (deviceType == DEVICE_5300)
+        return 3;
     if (deviceType != DEVICE_LINK)
         return 0;
     return linkOverIrDA == 1 ? 1 : 2;
@@ -119,9 +121,20 @@ QString LinkChoiceText(int index)
         return TranslateText(QStringLiteral("IR Comms - K7/Tlm"));
     case 2:
         return TranslateText(QStringLiteral("BT Comms - K7/Tlm"));
+    case 3:
+        return TranslateText(QStringLiteral("IR Comms - 5300"));
     default:
         return {};
     }
+}
+
+QString ListeningStatusText(int deviceType)
+{
+    if (deviceType == DEVICE_LINK)
+        return TranslateText(QStringLiteral("Listening for K7/Tlm"));
+    if (deviceType == DEVICE_5300)
+        return TranslateText(QStringLiteral("Listening for Quorel 5300"));
+    return TranslateText(QStringLiteral("Listening for Quorel Type A - D"));
 }
 
 } // namespace comms

@@ -41,11 +41,15 @@ QString ConnectCaption(bool autoConnect);
 QString SessionStatusText(long long sessionNumber, bool processed);
 
 // The link choice entry of the comms object in use: 0 serial comms, 1 the link over infrared,
-// 2 the link over Bluetooth.
+// 2 the link over Bluetooth, 3 the 5300's Modbus TCP link.
 int LinkChoiceIndex(int deviceType, int linkOverIrDA);
 
-// The three entries of the link choice, by index.
+// The entries of the link choice, by index; entry i builds comms kind i + 1.
 QString LinkChoiceText(int index);
-inline constexpr int kLinkChoiceCount = 3;
+inline constexpr int kLinkChoiceCount = 4;
+
+// The status text while listening: "Listening for K7/Tlm" for the link, "Listening for Quorel 5300"
+// for the 5300, else "Listening for Quorel Type A - D".
+QString ListeningStatusText(int deviceType);
 
 } // namespace comms

@@ -59,9 +59,17 @@ TEST_F(FrameTest, SerialLinkTypeOpensItsPortAndLogsTheSetUp)
 
 TEST_F(FrameTest, BluetoothLinkTypeOpensItsPort)
 {
-    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 4);
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 5); // 3 and 5 upwards: Bluetooth
     start();
     EXPECT_EQ(kinds.front(), 3);
+    EXPECT_EQ(comms()->reopened, std::vector<int>{1});
+}
+
+TEST_F(FrameTest, Type4BuildsThe5300Link)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 4);
+    start();
+    EXPECT_EQ(kinds.front(), 4);
     EXPECT_EQ(comms()->reopened, std::vector<int>{1});
 }
 
@@ -100,6 +108,11 @@ TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
     processEvents();
     EXPECT_EQ(comms()->kind, 3);
     EXPECT_EQ(frame->GetCommsKindInUse(), 7);
+
+    frame->CreateComms(4); // the 5300's Modbus TCP link
+    processEvents();
+    EXPECT_EQ(comms()->kind, 4);
+    EXPECT_EQ(frame->GetCommsKindInUse(), 4);
 }
 
 TEST_F(FrameTest, LinkPositionDocksTheBarInTheBottomRow)

@@ -58,10 +58,11 @@ TEST_F(CommsBar, ControlsCarryTheirIds)
 TEST_F(CommsBar, FirstInitialisationFillsTheBar)
 {
     EXPECT_TRUE(bar.InitControls());
-    ASSERT_EQ(bar.LinkChoice()->count(), 3);
+    ASSERT_EQ(bar.LinkChoice()->count(), 4);
     EXPECT_EQ(bar.LinkChoice()->itemText(0), "IR Comms - Type A - D");
     EXPECT_EQ(bar.LinkChoice()->itemText(1), "IR Comms - K7/Tlm");
     EXPECT_EQ(bar.LinkChoice()->itemText(2), "BT Comms - K7/Tlm");
+    EXPECT_EQ(bar.LinkChoice()->itemText(3), "IR Comms - 5300");
     EXPECT_EQ(bar.LinkChoice()->currentIndex(), 0);
     EXPECT_EQ(LinkNames::LinkOverIrDA(), 1);
     EXPECT_EQ(bar.CancelButton()->text(), "Cancel");

@@ -1,0 +1,23 @@
+#include "service/ServiceStatus.h"
+
+#include "tables/Translation.h"
+
+namespace service {
+
+QString PlainStatusText(const QString& barText, const QString& deviceTypeName)
+{
+    return barText + QLatin1Char(' ') + deviceTypeName;
+}
+
+QString ConnectedStatusText(const QString& plain, int deviceType, int firmwareVersion,
+                            const OleDateTime& buildDate, const QLocale& locale)
+{
+    if (deviceType != 4)
+        return plain;
+    return plain + TranslateText(QStringLiteral(" - Firmware Version:")) +
+           QString::asprintf("%2.2f ", firmwareVersion / 100.0) +
+           TranslateText(QStringLiteral("Build Date: ")) +
+           locale.toString(buildDate.toQDateTime(), QLocale::ShortFormat);
+}
+
+} // namespace service

@@ -1,0 +1,223 @@
+// The service page offscreen: connection messages give the buttons, the status text and its colour;
+// the mode follows the chosen file; the sensor dates follow the manufacturing date; the profile keeps
+// the page's settings; the Modbus dialog's columns and register transfers against the simulated 5300.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "controls/ColorStatic.h"
+#include "platform/Profile.h"
+#include "service/ModbusDlg.h"
+#include "service/production/SerialNumberSel.h"
+#include "tests/service/ServiceTestKit.h"
+
+namespace {
+
+const std::vector<int> kConnectedButtons{
+    CServicePage::IDC_INSTRUMENT_PARAMETERS, CServicePage::IDC_CLEAR_LOG,
+    CServicePage::IDC_SET_DATE_TIME,         CServicePage::IDC_MAIN,
+    CServicePage::IDC_GET_TOTAL_LOG,         CServicePage::IDC_GET_TOTAL_CONFIG};
+
+void Shot(QWidget* w, const char* name)
+{
+    const QByteArray folder = qgetenv("TRELVIX_SHOTS");
+    if (folder.isEmpty())
+        return;
+    w->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
+                   QStringLiteral(".png"));
+}
+
+} // namespace
+
+using ServicePage = ServicePageFixture;
+
+TEST_F(ServicePage, ConnectionMessagesSetButtonsStatusAndColour)
+{
+    // At creation only the unit's commands wait for a connection.
+    for (int id : {CServicePage::IDC_INSTRUMENT_PARAMETERS, CServicePage::IDC_CLEAR_LOG,
+                   CServicePage::IDC_SET_DATE_TIME, CServicePage::IDC_MAIN})
+        EXPECT_FALSE(page->Button(id)->isEnabled()) << id;
+    for (int id : {CServicePage::IDC_GET_TOTAL_LOG, CServicePage::IDC_GET_TOTAL_CONFIG, CServicePage::IDC_DO_MODBUS})
+        EXPECT_TRUE(page->Button(id)->isEnabled()) << id;
+    Connect();
+    const QString plain = comms->StatusText()->text() + QStringLiteral(" 5300");
+    EXPECT_TRUE(page->StatusLine()->text().startsWith(
+        plain + QStringLiteral(" - Firmware Version:2.74 Build Date: ")))
+        << page->StatusLine()->text().toStdString();
+    EXPECT_EQ(page->StatusLine()->TextColor(), QColor(0, 127, 0));
+    for (int id : kConnectedButtons)
+        EXPECT_TRUE(page->Button(id)->isEnabled()) << id;
+    EXPECT_TRUE(page->ModbusDialog()->ModbusButton()->isEnabled());
+    page->resize(1100, 760);
+    Shot(page.get(), "service_page_connected");
+
+    comms->Disconnect();
+    Deliver();
+    EXPECT_EQ(page->StatusLine()->text(), QStringLiteral("Listening for Quorel 5300 5300"));
+    EXPECT_EQ(page->StatusLine()->TextColor(), QColor(0, 0, 127));
+    for (int id : kConnectedButtons)
+        EXPECT_FALSE(page->Button(id)->isEnabled()) << id;
+    EXPECT_FALSE(page->ModbusDialog()->ModbusButton()->isEnabled());
+
+    comms->EnableComms(false);
+    Deliver();
+    EXPECT_EQ(page->StatusLine()->TextColor(), QColor(255, 0, 0));
+    EXPECT_EQ(page->StatusLine()->text(), QStringLiteral("Communications Inactive 5300"));
+}
+
+TEST_F(ServicePage, ModeFollowsTheStoredAndChosenPath)
+{
+    struct Case
+    {
+        const char* path;
+        bool patch;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"/share/fix.csv", true, "Do Patch"},
+        {"/share/fix.CSV", false, "Start Instrument Configuration"},
+        {"/share/new.bin", false, "Start Instrument Configuration"},
+        {"No File Currently Selected", false, "Start Instrument Configuration"},
+    };
+    for (const Case& c : cases) {
+        Profile::WriteString(QStringLiteral("Production"), QStringLiteral("Production Config File"),
+                             QString::fromLatin1(c.path));
+        CServicePage restored(&serviceHost);
+        restored.OnInitialUpdate();
+        EXPECT_EQ(restored.IsPatchMode(), c.patch) << c.path;
+        EXPECT_EQ(restored.Button(CServicePage::IDC_MAIN)->text(), QString::fromLatin1(c.button)) << c.path;
+        EXPECT_EQ(restored.ManufacturingDate()->isEnabled(), !c.patch) << c.path;
+        EXPECT_EQ(restored.InstrumentTime()->isEnabled(), !c.patch) << c.path;
+        if (c.patch) {
+            restored.resize(1100, 760);
+            Shot(&restored, "service_page_patch_mode");
+        }
+    }
+    // The chooser starts in the share's configuration folder; Cancel changes nothing.
+    page->SetConfigFilePath(QStringLiteral("/a/b.bin"));
+    page->OnSelectFile();
+    EXPECT_EQ(serviceHost.chooserStart, ConfigFolder());
+    EXPECT_EQ(page->ConfigFilePath(), QStringLiteral("/a/b.bin"));
+    serviceHost.chosenFile = QStringLiteral("/a/p.csv");
+    page->OnSelectFile();
+    EXPECT_TRUE(page->IsPatchMode());
+}
+
+TEST_F(ServicePage, SensorDatesFollowTheManufacturingDateWhenAsked)
+{
+    page->AutoSensorDatesBox()->setChecked(false);
+    const QDate before = page->SensorDate(0)->date();
+    page->ManufacturingDate()->setDate(QDate(2022, 5, 6));
+    EXPECT_EQ(page->SensorDate(0)->date(), before);
+    page->AutoSensorDatesBox()->click(); // ticking copies at once
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(page->SensorDate(k)->date(), QDate(2022, 5, 6)) << k;
+    page->ManufacturingDate()->setDate(QDate(2021, 1, 2));
+    EXPECT_EQ(page->SensorDate(5)->date(), QDate(2021, 1, 2));
+}
+
+TEST_F(ServicePage, SettingsAreStoredWhenThePageGoes)
+{
+    page->SetConfigFilePath(QStringLiteral("/x/last.bin"));
+    page->UpdatePcTimeBox()->setChecked(false);
+    page->AutoSensorDatesBox()->setChecked(true);
+    page.reset();
+    EXPECT_EQ(Profile::GetString(QStringLiteral("Production"), QStringLiteral("Production Config File")),
+              QStringLiteral("/x/last.bin"));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Production"), QStringLiteral("Update Current PC Time"), 1), 0);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Production"),
+                              QStringLiteral("Set Sensor Date to Manufacture Date"), 0),
+              1);
+}
+
+TEST_F(ServicePage, CommandButtonsReachTheShell)
+{
+    Connect();
+    page->Button(CServicePage::IDC_INSTRUMENT_PARAMETERS)->click();
+    page->Button(CServicePage::IDC_GET_TOTAL_LOG)->click();
+    page->Button(CServicePage::IDC_SET_DATE_TIME)->click();
+    EXPECT_EQ(serviceHost.configPageFlag, 1);
+    EXPECT_EQ(serviceHost.downloadFlag, 1);
+    EXPECT_EQ(serviceHost.setTimeRuns, 1);
+    // Clear Log asks first; the 5300 link cannot clear a log, and says so.
+    prompt.queueAnswer(Prompt::Answer::Cancel);
+    page->OnClearLog();
+    EXPECT_TRUE(serviceHost.operations.empty());
+    prompt.queueAnswer(Prompt::Answer::Ok);
+    page->OnClearLog();
+    EXPECT_EQ(serviceHost.operations, std::vector<int>{0});
+    EXPECT_EQ(PromptTexts().last(), QStringLiteral("The instrument's log could not be cleared."));
+    // File Open and the first recent file are swallowed while the page is active.
+    EXPECT_TRUE(page->OnCommand(57601));
+    EXPECT_TRUE(page->OnCommand(57616));
+    EXPECT_FALSE(page->OnCommand(32820));
+}
+
+TEST_F(ServicePage, ModbusDialogTransfersItsColumns)
+{
+    CModbusDlg* dlg = page->ModbusDialog();
+    // Not connected: the button is off; pressed anyway, it says why.
+    dlg->OnModbus();
+    EXPECT_EQ(PromptTexts(), QStringList{QStringLiteral("Quorel 5300 unit not connected")});
+    EXPECT_EQ(dlg->ColumnCheck(0)->text(), QStringLiteral("32"));
+    EXPECT_EQ(dlg->ColumnCheck(3)->text(), QStringLiteral("base +3"));
+
+    Connect();
+    prompt.clear();
+    dlg->BaseEdit()->setText(QStringLiteral("100"));
+    dlg->ColumnCheck(2)->click(); // switches on columns 1 and 2
+    EXPECT_EQ(dlg->ColumnCount(), 3);
+    EXPECT_EQ(dlg->ColumnCheck(1)->text(), QStringLiteral("101"));
+    EXPECT_FALSE(dlg->DataEdit(3)->isEnabled());
+    dlg->WriteRadio()->setChecked(true);
+    dlg->DataEdit(0)->setText(QStringLiteral("300"));
+    dlg->DataEdit(1)->setText(QStringLiteral("7"));
+    dlg->DataEdit(2)->setText(QStringLiteral("255"));
+    page->OnDoModbus();
+    dlg->ModbusButton()->click();
+    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_EQ(server.Register(100), 44); // 300's low byte
+    EXPECT_EQ(server.Register(101), 7);
+    EXPECT_EQ(server.Register(102), 255);
+    EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("44"));
+    EXPECT_EQ(dlg->ResultEdit(2)->text(), QStringLiteral("255"));
+    Shot(dlg, "modbus_dialog");
+
+    // A read that fails part-way says so and keeps what was read.
+    server.SetFaultRule([](const SimModbusServer::Request& r) {
+        return r.address == 101 ? SimModbusServer::Fault::Exception : SimModbusServer::Fault::None;
+    });
+    dlg->ReadRadio()->setChecked(true);
+    server.SetRegister(100, 5);
+    dlg->ModbusButton()->click();
+    EXPECT_EQ(PromptTexts(), QStringList{QStringLiteral("Modbus Unsuccessful!")});
+    EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("5"));
+
+    // A reply frame handed to the dialog is checked on "Comms Finished".
+    prompt.clear();
+    server.SetFaultRule({});
+    *dlg->ReplyFrame() = QByteArray(7, '\0');
+    SendRegisteredMessage(dlg, msg::CommsFinished, 0, 0);
+    *dlg->ReplyFrame() = QByteArray("\0\0\0\0\0\x05\0\x03\x02\0\x09", 11);
+    SendRegisteredMessage(dlg, msg::CommsFinished, 0, 0);
+    SendRegisteredMessage(dlg, msg::CommsFailed, 0, 0);
+    EXPECT_EQ(PromptTexts(), (QStringList{QStringLiteral("Modbus Error - result pakcet too small"),
+                                          QStringLiteral("MODBUS FAILED")}));
+    EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("9"));
+}
+
+TEST(SerialNumberSelDialog, TakesWholeNumbersOnly)
+{
+    SerialNumberSel dlg;
+    EXPECT_EQ(dlg.Number(), 5555);
+    dlg.Edit()->setText(QStringLiteral("8000"));
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    EXPECT_EQ(dlg.Number(), 8000);
+    dlg.Edit()->setText(QString());
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    dlg.Edit()->setText(QStringLiteral("5555"));
+    dlg.resize(dlg.sizeHint());
+    Shot(&dlg, "serial_number_dialog");
+}
