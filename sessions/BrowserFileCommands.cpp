@@ -69,6 +69,8 @@ void COpenSession::OnContextMenu(int row, const QPoint& pos)
     QMenu menu(this);
     const bool feature3 = m_host && m_host->HasServiceFeature(3);
     for (int id : ContextMenuIds(!text.isEmpty(), GetLanguageNumber(), feature3)) {
+        if (id == kExportQr3)
+            continue; // the QR3 copy comes with the export dialog
         if (IsMenuSeparator(id))
             menu.addSeparator();
         else

@@ -223,6 +223,7 @@ void COpenSession::OnInitDialog()
     m_changeDir->SetIcon(308, 16, 12);
     m_ok->setText(T("Display"));
     m_email->setText(T("Email Selected Files"));
+    m_email->setEnabled(false); // sending by e-mail comes with the mail layer
     m_cancel->setText(T("Cancel"));
     m_qrgBox->setText(T("Extracted Session Files (*.qrg)"));
     m_mlgBox->setText(T("Modified Session Files(*.mlg)"));
