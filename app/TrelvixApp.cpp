@@ -65,16 +65,6 @@ QFont makeFont(const QString& face, int pixelHeight)
     return f;
 }
 
-// A page whose own view comes with its subsystem: an empty widget named after the page.
-CDocTemplate::ViewFactory plainView(const QString& name)
-{
-    return [name](CDocument*) {
-        auto* w = new QWidget;
-        w->setObjectName(name);
-        return w;
-    };
-}
-
 // Every serial comms object the main frame builds (the first one too, made before the selector
 // exists) saves its downloads through the session selector document.
 CMainFrame::CommsFactory withRawDownloadSink(CMainFrame::CommsFactory factory)

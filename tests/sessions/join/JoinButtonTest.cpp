@@ -25,7 +25,7 @@ public:
     std::vector<SessionPtr> windows;
     bool OpenSessionFile(const boost::shared_ptr<Session>&, const QString&, bool) override { return false; }
     void OpenSessionWindow(const boost::shared_ptr<Session>& s) override { windows.push_back(s); }
-    void CloseFrame(QObject*) override {}
+    bool CloseFrame(QObject*) override { return true; }
     void RemoveFromWindowList(QObject*) override {}
 
 private:
