@@ -32,7 +32,7 @@ constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 } // namespace
 
 LogWorker5400Readings::LogWorker5400Readings(std::size_t capacity)
-    : m_bytes(new std::uint8_t[capacity]), m_capacity(capacity), m_front(capacity)
+    : m_bytes(new std::uint8_t[capacity]), m_front(capacity)
 {
 }
 

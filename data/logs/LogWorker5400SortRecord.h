@@ -44,8 +44,7 @@ public:
     bool Prepend(FlashRecordReader::Record words);
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_bytes; // m_front..m_capacity written
-    std::size_t m_capacity;
+    std::unique_ptr<std::uint8_t[]> m_bytes; // m_front to the capacity written
     std::size_t m_front;
 };
 
