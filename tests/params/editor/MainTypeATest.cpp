@@ -16,6 +16,7 @@
 #include "params/pages/NotSetDateEdit.h"
 #include "params/pages/TypeAMainRules.h"
 #include "params/sheet/ConfigSheet.h"
+#include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
 #include "tests/params/editor/EditorKit.h"
@@ -188,6 +189,8 @@ TEST(MainTypeAPage, RefusedValuesKeepThePage)
 
 TEST(MainTypeAPage, InvalidDueDateShowsNotSet)
 {
+    // Language 1 has no word before the number of months.
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 1);
     QByteArray image = UnitImage();
     image[17] = 0;
     image[18] = 2;
@@ -196,6 +199,8 @@ TEST(MainTypeAPage, InvalidDueDateShowsNotSet)
     ASSERT_NE(f.page, nullptr);
     EXPECT_TRUE(FindControl(f.page, Page::IDC_DUE_NOT_SET)->isVisibleTo(f.page));
     EXPECT_EQ(FindControlAs<CNotSetDateEdit>(f.page, Page::IDC_DUE_DATE)->date(), QDate(2007, 1, 1));
+    EXPECT_EQ(f.Text(Page::IDC_ADD_LABEL), " ");
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
     // 31 January + 1 month is no date: written as not valid.
     FindControlAs<CNotSetDateEdit>(f.page, Page::IDC_DUE_DATE)->setDate(QDate(2013, 1, 31));
     FindControlAs<QComboBox>(f.page, Page::IDC_ADD_MONTHS)->setCurrentIndex(0);
