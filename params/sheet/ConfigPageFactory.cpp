@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "params/pages/ConfigMainTypeA.h"
 #include "params/pages/ConfigManufactureTypeA.h"
 #include "tables/Translation.h"
 
@@ -21,6 +22,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
 {
     if (deviceType == 1 && role == ConfigPageRole::Manufacture)
         return new CConfigManufactureTypeA(host);
+    if (deviceType == 1 && role == ConfigPageRole::Main)
+        return new CConfigMainTypeA(host);
     return nullptr;
 }
 
