@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "params/pages/ConfigManufactureTypeA.h"
+#include "params/pages/ConfigMainTypeB.h"
+#include "params/pages/ConfigManufactureTypeB.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -21,6 +23,10 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
 {
     if (deviceType == 1 && role == ConfigPageRole::Manufacture)
         return new CConfigManufactureTypeA(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureTypeB(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
+        return new CConfigMainTypeB;
     return nullptr;
 }
 
