@@ -5,6 +5,8 @@
 
 #include "params/pages/ConfigMainTypeA.h"
 #include "params/pages/ConfigManufactureTypeA.h"
+#include "params/pages/ConfigMainTypeB.h"
+#include "params/pages/ConfigManufactureTypeB.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -24,6 +26,10 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigManufactureTypeA(host);
     if (deviceType == 1 && role == ConfigPageRole::Main)
         return new CConfigMainTypeA(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureTypeB(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
+        return new CConfigMainTypeB;
     return nullptr;
 }
 
