@@ -38,7 +38,6 @@
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "service/ServiceTemplate.h"
-#include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "sessions/TelemetryFilesService.h"
@@ -199,12 +198,6 @@ bool CTrelvixApp::InitInstance()
     m_pSessionSelectorDoc = selectorDoc;
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
-    // The selector's Open.... button is the File Open command.
-    if (auto* selector = m_pSessionSelectorFrame
-                             ? qobject_cast<CSessionSelector*>(m_pSessionSelectorFrame->widget())
-                             : nullptr)
-        connect(selector, &CSessionSelector::fileOpenRequested, this, &CTrelvixApp::OnFileOpen);
-
     // The page views listen to every comms object the frame builds; then comms go on, with
     // auto-connect as set.
     QList<QObject*> pageViews;

@@ -26,6 +26,7 @@
 #include "docview/CommandIds.h"
 #include "graph/SessionDoc.h"
 #include "platform/Profile.h"
+#include "tables/ProfileDefaults.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
@@ -207,6 +208,8 @@ TEST_F(SerialDownloadEndToEnd, TypeBLogIsSavedStoredListedShownAndCleared)
 TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
 {
     ASSERT_TRUE(pty.IsOpen());
+    Profile::WriteInt(QString::fromLatin1(ProfileDefaults::kFileSection), QStringLiteral("Open selection classic"),
+                      1);
     StartApp();
     app->OnSessionSelector();
     QCoreApplication::processEvents();
@@ -221,7 +224,8 @@ TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
         EXPECT_TRUE(page->windowState() & Qt::WindowMaximized) << id;
     }
 
-    // Open.... asks for a file as File Open does, and the chosen session file opens in a graph window.
+    // Open.... asks for a file as File Open does (the classic open-file dialog, chosen in the profile
+    // before the start), and the chosen session file opens in a graph window.
     CSessionDoc saved;
     saved.SetSession(BuildGraphSession(std::vector<GasPlan>(2)));
     const QString path = testRoot() + QStringLiteral("/opened-from-selector.qrg");
