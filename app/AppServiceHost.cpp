@@ -1,8 +1,9 @@
 #include "app/AppServiceHost.h"
 
-#include "platform/Profile.h"
+#include "tables/ProductionFolders.h"
 
+// The share as stored; the production sequence files locally while it is unset, without asking.
 QString AppServiceHost::ProductionShare()
 {
-    return Profile::GetString(QStringLiteral("Production"), QStringLiteral("Production Share")).trimmed();
+    return ProductionFolders::Stored(ProductionFolders::Kind::Share).trimmed();
 }
