@@ -229,10 +229,14 @@ TEST_F(SerialOverPty, SilenceTimesOutAndKeepsEveryBlockThatArrived)
     ASSERT_EQ(sink.saved.size(), 1u);
     EXPECT_EQ(sink.saved[0], unit->Memory().left(40 * 128));
     EXPECT_TRUE(starter.starts.empty());
-    // The block's request and its six resends.
-    const QByteArray sent = sim->Received();
-    const qsizetype lastAck = sent.lastIndexOf(char(0x06));
-    EXPECT_EQ(sent.mid(lastAck + 1).count(char(0x15)), 6);
+    // The block's request and its six resends. The simulator's thread may still be reading the last
+    // of them when the request has ended, so it is given time to take in what was written.
+    const auto naksAfterLastAck = [this] {
+        const QByteArray sent = sim->Received();
+        return sent.mid(sent.lastIndexOf(char(0x06)) + 1).count(char(0x15));
+    };
+    RunUntil([&] { return naksAfterLastAck() >= 6; }, 5);
+    EXPECT_EQ(naksAfterLastAck(), 6);
 }
 
 TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
