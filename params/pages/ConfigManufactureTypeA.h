@@ -23,21 +23,6 @@ class CConfigManufactureTypeA : public CConfigManufacture
 public:
     static constexpr int kTemplateId = 153;
     static constexpr int kLogCapacity = 32640; // data points
-    enum ControlId : int
-    {
-        IDC_UNIT_TYPE_LABEL = 1232,
-        IDC_UNIT_TYPE = 1083,
-        IDC_FIRMWARE_LABEL = 1347,
-        IDC_FIRMWARE = 1084,
-        IDC_FILE_LABEL = 1507,
-        IDC_FILE = 1508,
-        IDC_DATE_LABEL = 1348,
-        IDC_DATE = 1085,
-        IDC_SERIAL_LABEL = 1349,
-        IDC_SERIAL = 1086,
-        IDC_LOG_USED_LABEL = 1350,
-        IDC_LOG_USED = 1025,
-    };
 
     explicit CConfigManufactureTypeA(ConfigHost* host, QWidget* parent = nullptr);
 

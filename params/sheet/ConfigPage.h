@@ -46,11 +46,33 @@ public:
     using CConfigPage::CConfigPage;
 };
 
+// A manufacturing page: six read-only rows of a label and a value, the same control ids in every
+// family.
 class CConfigManufacture : public CConfigPage
 {
     Q_OBJECT
 public:
     using CConfigPage::CConfigPage;
+
+    enum ControlId : int
+    {
+        IDC_UNIT_TYPE_LABEL = 1232,
+        IDC_UNIT_TYPE = 1083,
+        IDC_FIRMWARE_LABEL = 1347,
+        IDC_FIRMWARE = 1084,
+        IDC_FILE_LABEL = 1507,
+        IDC_FILE = 1508,
+        IDC_DATE_LABEL = 1348,
+        IDC_DATE = 1085,
+        IDC_SERIAL_LABEL = 1349,
+        IDC_SERIAL = 1086,
+        IDC_LOG_USED_LABEL = 1350,
+        IDC_LOG_USED = 1025,
+    };
+
+protected:
+    // Lays out the six rows (translated labels, empty selectable values) in the order above.
+    void BuildRows();
 };
 
 class CConfigGas : public CConfigPage
