@@ -7,6 +7,7 @@
 #include "params/pages/ConfigManufactureTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
+#include "params/pages/ConfigGasTypeB.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -30,6 +31,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigManufactureTypeB(host);
     if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
         return new CConfigMainTypeB;
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Gas)
+        return new CConfigGasTypeB(host);
     return nullptr;
 }
 
