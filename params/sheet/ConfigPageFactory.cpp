@@ -8,6 +8,7 @@
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
 #include "params/pages/ConfigGasTypeB.h"
+#include "params/pages/ConfigManufacture5400.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -33,6 +34,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigMainTypeB;
     if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Gas)
         return new CConfigGasTypeB(host);
+    if (deviceType == 6 && role == ConfigPageRole::Manufacture)
+        return new CConfigManufacture5400(host);
     return nullptr;
 }
 
