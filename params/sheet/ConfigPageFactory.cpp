@@ -8,6 +8,7 @@
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
 #include "params/pages/ConfigGasTypeB.h"
+#include "params/pages/ConfigLELSel5400.h"
 #include "params/pages/ConfigManufacture5400.h"
 #include "tables/Translation.h"
 
@@ -36,6 +37,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigGasTypeB(host);
     if (deviceType == 6 && role == ConfigPageRole::Manufacture)
         return new CConfigManufacture5400(host);
+    if (deviceType == 6 && role == ConfigPageRole::Lel)
+        return new CConfigLELSel5400;
     return nullptr;
 }
 
