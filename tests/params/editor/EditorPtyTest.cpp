@@ -7,10 +7,14 @@
 #include <chrono>
 #include <thread>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
@@ -19,12 +23,15 @@
 #include "params/ConfigDoc.h"
 #include "params/SetTime.h"
 #include "params/SetTimeHost.h"
+#include "params/pages/ConfigGasTypeB.h"
+#include "params/pages/ConfigMainTypeB.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
 #include "tables/Translation.h"
 #include "tests/comms/serial/SerialTestKit.h"
 #include "tests/params/editor/EditorKit.h"
+#include "tests/params/support/ParamFileBuilder.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
 
@@ -83,7 +90,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void Start(Family family)
+    // `parameters`: the first bytes of a Type B unit's memory (its parameter image), or empty.
+    void Start(Family family, const QByteArray& parameters = {})
     {
         unit = std::make_unique<SimQuorelLogger>(family);
         if (family == Family::TypeA) {
@@ -97,6 +105,7 @@ protected:
             QByteArray memory = PatternMemory(128, 3);
             memory[22] = 0;
             memory[23] = 0;
+            memory.replace(0, parameters.size(), parameters);
             unit->SetMemory(memory);
         }
         sim = std::make_unique<SimInstrument>(pty.masterFd());
@@ -227,6 +236,73 @@ TEST_F(EditorOverPty, TypeBUnitShowsItsTabsAndTakesAWrite)
     ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
     EXPECT_EQ(unit->Register(318), 0xA5);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+}
+
+TEST_F(EditorOverPty, TypeBMainAndGasPagesEditedAndWritten)
+{
+    // A monitor (code 131) whose channel 1 is a carbon monoxide sensor read in tenths, overflow 100.0.
+    ParamFixtures::RawImage image(2);
+    image.u8(0, 131)
+        .u16(22, 0)
+        .u8(30, 0x09)
+        .u8(36, 30)
+        .u8(38, 20)
+        .u16(40, 30)
+        .u8(202, 0x81 | (6 << 2))
+        .u8(204, 0x80)
+        .typeBChannel(1, 1, 3, 1)
+        .u8(303, 0x02)
+        .u8(304, 0x80 | (1 << 5))
+        .u16(306, 1000)
+        .u16(308, 250)
+        .u16(310, 0)
+        .u16(312, 350)
+        .u8(314, 30)
+        .u16(315, 101);
+    Start(Family::TypeBCD, image.image());
+    ReadIntoEditor();
+    CConfigSheet* sheet = view->Sheet();
+    auto* main = qobject_cast<CConfigMainTypeB*>(sheet->MainPage());
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(sheet->GasPages().empty());
+    auto* gas = qobject_cast<CConfigGasTypeB*>(sheet->GasPages().front());
+    ASSERT_NE(gas, nullptr);
+    EXPECT_EQ(gas->Channel(), 1);
+    EXPECT_EQ(sheet->TabTitles().at(2), doc.GetChannelGasName(1));
+
+    // The main page: key lock on, "Stop" when full, 30 minutes.
+    ASSERT_TRUE(sheet->SetActivePage(main));
+    FindControlAs<QCheckBox>(main, CConfigMainTypeB::IDC_KEY_LOCK)->click();
+    FindControlAs<QRadioButton>(main, CConfigMainTypeB::IDC_STOP)->click();
+    FindControlAs<QComboBox>(main, CConfigMainTypeB::IDC_INTERVAL)->setCurrentIndex(8);
+    // Channel 1: high alarm 40.0, STEL 55.5 over 60 minutes, peak logging.
+    ASSERT_TRUE(sheet->SetActivePage(gas));
+    EXPECT_EQ(FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_HIGH)->text(), "25.0");
+    FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_HIGH)->setText("40");
+    FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_STEL)->setText("55.5");
+    FindControlAs<QComboBox>(gas, CConfigGasTypeB::IDC_PERIOD)->setCurrentIndex(2);
+    FindControlAs<QRadioButton>(gas, CConfigGasTypeB::IDC_PEAK_HIGH)->click();
+
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
+    EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+    EXPECT_EQ(unit->Register(30), 0x80 | 0x40 | 0x09);
+    EXPECT_EQ(unit->Register(40) | (unit->Register(41) << 8), 1800);
+    EXPECT_EQ(unit->Register(308) | (unit->Register(309) << 8), 400);
+    EXPECT_EQ(unit->Register(312) | (unit->Register(313) << 8), 555);
+    EXPECT_EQ(unit->Register(314), 60);
+    EXPECT_EQ(unit->Register(315) | (unit->Register(316) << 8), 101);
+    EXPECT_EQ(unit->Register(304), 0x80 | (2 << 5));
+    EXPECT_EQ(unit->Register(36), 30);
+    EXPECT_EQ(unit->Register(202), 0x81 | (6 << 2));
+
+    // Read again: the editor shows what the unit now holds.
+    ReadIntoEditor();
+    gas = qobject_cast<CConfigGasTypeB*>(view->Sheet()->GasPages().front());
+    ASSERT_TRUE(view->Sheet()->SetActivePage(gas));
+    EXPECT_EQ(FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_HIGH)->text(), "40.0");
+    EXPECT_TRUE(FindControlAs<QRadioButton>(gas, CConfigGasTypeB::IDC_PEAK_HIGH)->isChecked());
 }
 
 TEST_F(EditorOverPty, SetTimeDialogReadsAndSetsTheUnitsClock)
