@@ -7,6 +7,7 @@
 #include "params/pages/ConfigManufactureTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
+#include "params/pages/ConfigGas5400.h"
 #include "params/pages/ConfigGasTypeB.h"
 #include "params/pages/ConfigLELSel5400.h"
 #include "params/pages/ConfigManufacture5400.h"
@@ -37,6 +38,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigGasTypeB(host);
     if (deviceType == 6 && role == ConfigPageRole::Manufacture)
         return new CConfigManufacture5400(host);
+    if (deviceType == 6 && role == ConfigPageRole::Gas)
+        return new CConfigGas5400(host);
     if (deviceType == 6 && role == ConfigPageRole::Lel)
         return new CConfigLELSel5400;
     return nullptr;
