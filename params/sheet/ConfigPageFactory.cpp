@@ -10,6 +10,7 @@
 #include "params/pages/ConfigGas5400.h"
 #include "params/pages/ConfigGasTypeB.h"
 #include "params/pages/ConfigLELSel5400.h"
+#include "params/pages/ConfigMain5400.h"
 #include "params/pages/ConfigManufacture5400.h"
 #include "tables/Translation.h"
 
@@ -38,6 +39,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigGasTypeB(host);
     if (deviceType == 6 && role == ConfigPageRole::Manufacture)
         return new CConfigManufacture5400(host);
+    if (deviceType == 6 && role == ConfigPageRole::Main)
+        return new CConfigMain5400(host);
     if (deviceType == 6 && role == ConfigPageRole::Gas)
         return new CConfigGas5400(host);
     if (deviceType == 6 && role == ConfigPageRole::Lel)

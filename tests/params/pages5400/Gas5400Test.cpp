@@ -92,7 +92,7 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    bool Leave() { return sheet.SetActivePage(sheet.MainPage()); }
+    bool Leave() { return sheet.SetActivePage(sheet.ManufacturePage()); }
     QByteArray Container()
     {
         QByteArray out;

@@ -63,7 +63,7 @@ protected:
             sheet.SetActivePage(page);
         return page;
     }
-    bool Leave() { return sheet.SetActivePage(sheet.MainPage()); }
+    bool Leave() { return sheet.SetActivePage(sheet.ManufacturePage()); }
     QByteArray Container()
     {
         QByteArray out;
