@@ -27,14 +27,6 @@ std::map<std::pair<int, ConfigPageRole>, Maker>& Makers()
 // The family pages built so far.
 CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
 {
-    if (deviceType == 1 && role == ConfigPageRole::Manufacture)
-        return new CConfigManufactureTypeA(host);
-    if (deviceType == 1 && role == ConfigPageRole::Main)
-        return new CConfigMainTypeA(host);
-    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Manufacture)
-        return new CConfigManufactureTypeB(host);
-    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
-        return new CConfigMainTypeB;
     if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Gas)
         return new CConfigGasTypeB(host);
     if (deviceType == 6 && role == ConfigPageRole::Manufacture)
@@ -45,6 +37,14 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigGas5400(host);
     if (deviceType == 6 && role == ConfigPageRole::Lel)
         return new CConfigLELSel5400;
+    if (deviceType == 1 && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureTypeA(host);
+    if (deviceType == 1 && role == ConfigPageRole::Main)
+        return new CConfigMainTypeA(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureTypeB(host);
+    if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
+        return new CConfigMainTypeB;
     return nullptr;
 }
 
