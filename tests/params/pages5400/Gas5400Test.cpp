@@ -3,6 +3,8 @@
 // shown and their order, the logging options and the service-mode calibration levels.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,6 +279,50 @@ TEST_F(Gas5400Test, AlarmRulesMessagesAndFocus)
     EXPECT_EQ(doc.Q5400Blocks().chUser[0].twaLatchingAlarm, 100);
 }
 
+// A message box that, while it is open, lets the page's focus changes ask for the check again.
+class ReentrantPrompt final : public Prompt
+{
+public:
+    std::function<void()> whileOpen;
+    QStringList texts;
+    ReentrantPrompt() : m_previous(Prompt::install(this)) {}
+    ~ReentrantPrompt() override { Prompt::install(m_previous); }
+    void information(const QString& t, const QString&) override
+    {
+        texts << t;
+        if (whileOpen)
+            whileOpen();
+    }
+    void warning(const QString& t, const QString&) override { texts << t; }
+    void stop(const QString& t, const QString&) override { texts << t; }
+    Answer yesNo(const QString&, const QString&, Icon) override { return Answer::No; }
+    Answer yesNoCancel(const QString&, const QString&, Icon) override { return Answer::Cancel; }
+    Answer okCancel(const QString&, const QString&, Icon) override { return Answer::Cancel; }
+    bool textEntry(const QString&, QString&, const QString&, bool) override { return false; }
+
+private:
+    Prompt* m_previous;
+};
+
+TEST_F(Gas5400Test, OneAlarmCheckAtATime)
+{
+    // While the message of one check is open, a second check (of this page or another) answers false
+    // at once and shows nothing; once it is closed the next check runs again.
+    Channel c;
+    Load(c);
+    Page* page = Open();
+    ASSERT_NE(page, nullptr);
+    ReentrantPrompt boxes;
+    std::vector<bool> nested;
+    boxes.whileOpen = [&] { nested.push_back(page->ValidateAlarms()); };
+    Edit(page, 0)->setText("120");
+    EXPECT_FALSE(page->ValidateAlarms());
+    EXPECT_EQ(nested, std::vector<bool>{false});
+    EXPECT_EQ(boxes.texts.size(), 1);
+    Edit(page, 0)->setText("12");
+    EXPECT_TRUE(page->ValidateAlarms());
+}
+
 TEST_F(Gas5400Test, RowsShownAndTheirOrder)
 {
     struct Case
@@ -286,7 +332,7 @@ TEST_F(Gas5400Test, RowsShownAndTheirOrder)
     };
     std::map<int, int> rowTop; // row -> top with every row shown
     for (const Case& c : {Case{true, true, {0, 1, 2, 3, 4, 5}}, Case{false, false, {0, 1}},
-                         Case{true, false, {0, 1, 2, 3}}, Case{false, true, {0, 1, 4, 5}}}) {
+                          Case{true, false, {0, 1, 2, 3}}, Case{false, true, {0, 1, 4, 5}}}) {
         Channel channel;
         channel.low = c.low;
         channel.stel = c.stel;
