@@ -168,6 +168,8 @@ bool CConfigGasTypeB::IsControlShown(int controlId) const
 
 void CConfigGasTypeB::OnSetActive()
 {
+    if (m_host)
+        m_host->ApplyLanguageFont(this);
     if (!m_document || !ArePagesBuilt())
         return;
     const CConfigDoc& doc = *m_document;
