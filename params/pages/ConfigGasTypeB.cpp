@@ -76,6 +76,9 @@ CConfigGasTypeB::CConfigGasTypeB(ConfigHost* host, QWidget* parent)
         Make<QLabel>(this, IDC_SENSOR_TEXT, QStringLiteral("Temperature Sensor\nRange -20C to +50C"));
     auto* notWritten =
         Make<QLabel>(this, IDC_NOT_WRITTEN, T("These settings are not written to the instrument"));
+    QFont bold = notWritten->font();
+    bold.setBold(true);
+    notWritten->setFont(bold);
     notWritten->setVisible(false);
 
     auto* stel = Make<QGroupBox>(this, IDC_STEL_GROUP);

@@ -346,6 +346,10 @@ TEST_F(GasPageTest, ChannelTwoIsShownButNotWritten)
     EXPECT_TRUE(high->isReadOnly());
     EXPECT_FALSE(Control<QCheckBox>(page, Page::IDC_LATCHING)->isEnabled());
     EXPECT_FALSE(Control<QRadioButton>(page, Page::IDC_AVERAGE)->isEnabled());
+    view->resize(900, 640);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(QStringLiteral(TRELVIX_BUILD_DIR "/params_gas_typeb_channel2.png")));
     high->setText("1000");
     const QByteArray before = doc.GetImage();
     EXPECT_TRUE(Leave());
