@@ -1,7 +1,9 @@
 // The telemetry FTP folder listings: MLSD replies and both LIST forms (Unix and DOS), whole replies
-// and single lines. No entry is "." or ".." or has an empty name; a size is never below -1.
+// and single lines. No entry is "." or ".." or has an empty name; a size is never below -1; a name the
+// browser takes as a local file name as it stands names no other folder.
 #include "fuzz/FuzzSupport.h"
 #include "platform/ftp/FtpListParse.h"
+#include "sessions/TlmFtpRules.h"
 
 namespace {
 
@@ -11,6 +13,10 @@ void CheckEntries(const std::vector<FtpEntry>& entries)
         FUZZ_CHECK(!e.name.isEmpty());
         FUZZ_CHECK(e.name != QLatin1String(".") && e.name != QLatin1String(".."));
         FUZZ_CHECK(e.size >= -1);
+        if (TlmFtpRules::IsPlainPathPart(e.name)) {
+            FUZZ_CHECK(!e.name.contains(QLatin1Char('/')) && !e.name.contains(QLatin1Char('\\')));
+            FUZZ_CHECK(e.name != QLatin1String(".") && e.name != QLatin1String(".."));
+        }
     }
 }
 
