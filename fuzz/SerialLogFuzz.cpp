@@ -1,6 +1,8 @@
 // The log images of the serial loggers through their entry points (Log::ProcessImageTypeA,
 // ProcessImageTypeBCD, ProcessImage5300), each worker run to its end on this thread: the entry
 // points' checks, the ring cutting and every session parse. The caller's image is never changed.
+// The seeds leave out the erased memory the entry points pad back, so inputs stay at the sizes the
+// readers need (a few KB instead of 64 KB).
 #include "data/logs/Log.h"
 #include "fuzz/FuzzSupport.h"
 

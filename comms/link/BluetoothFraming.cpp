@@ -1,6 +1,7 @@
 #include "comms/link/BluetoothFraming.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace btframe {
@@ -131,7 +132,9 @@ int VersionTimes100(const QString& text)
     int fraction = 0;
     bool any = false;
     for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        whole = std::min<long long>(whole * 10 + (text.at(i).unicode() - '0'), 100000000LL);
+        // Held where whole x 100 + 99 still fits an int: a longer number reads as the largest version,
+        // never as a negative one.
+        whole = std::min<long long>(whole * 10 + (text.at(i).unicode() - '0'), (INT_MAX - 99) / 100);
         any = true;
     }
     if (i < text.size() && text.at(i) == QLatin1Char('.')) {

@@ -48,7 +48,7 @@ std::vector<QByteArray> CutRuns(const QByteArray& image, std::uint16_t endField,
         // b. Data words.
         QByteArray run;
         while (high(pos) < 0x80 && pos != end && budget > 0) {
-            run.append(image.mid(pos, 2));
+            run.append(image.constData() + pos, 2); // pos <= 0xFFFE inside the 64 KB memory
             budget -= 2;
             if (pos == 0xFFFE) {
                 pos = kRingStart;

@@ -45,7 +45,7 @@ std::vector<QByteArray> CutRuns(const QByteArray& unrolled)
     QByteArray run;
     int markers = 0;
     for (qsizetype at = 0; at + 1 < unrolled.size(); at += 2) {
-        run.append(unrolled.mid(at, 2));
+        run.append(unrolled.constData() + at, 2);
         const std::uint8_t high = std::uint8_t(unrolled.at(at + 1));
         if (high >= 0x80 && high <= 0x9F)
             ++markers;

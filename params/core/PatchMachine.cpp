@@ -102,10 +102,7 @@ PatchMachine::PatchMachine(int version, FileMan& container, const QString& progr
       m_descriptionName(programName), m_descriptionOccurrence(occurrence), m_programName(programName),
       m_programOccurrence(occurrence < 0 ? std::uint32_t(UINT32_MAX) : std::uint32_t(occurrence))
 {
-    if (m_version == 3) {
-        m_scratchB.reset(AllocateScratch());
-        m_scratchC.reset(AllocateScratch());
-    }
+    // The version-3 scratch areas are made at their first use (SpaceBytes).
 }
 
 QString PatchMachine::Text(const std::uint8_t* bytes, std::size_t count)
@@ -289,10 +286,16 @@ bool PatchMachine::SpaceBytes(Space space, bool forWriting, std::uint8_t*& base,
         size = AccumulatorSize();
         return true;
     case Space::B:
-    case Space::C:
-        base = (space == Space::B ? m_scratchB : m_scratchC).get();
+    case Space::C: {
+        // Version 3 only; made zero-filled at the first use, so a program that never touches an area
+        // costs no memory for it. An area that cannot be made has no room: every access fails.
+        auto& area = space == Space::B ? m_scratchB : m_scratchC;
+        if (m_version == 3 && !area)
+            area.reset(AllocateScratch());
+        base = area.get();
         size = base ? kScratchSize : 0;
         return true;
+    }
     case Space::Data:
         break;
     }
@@ -327,7 +330,8 @@ bool PatchMachine::Store(Space space, std::uint64_t offset, const std::vector<st
         return false;
     if (!Patch::SpaceAccessOk(size, offset, bytes.size(), m_version))
         return Fail(StoreMessage(space));
-    std::memcpy(base + offset, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(base + offset, bytes.data(), bytes.size());
     return true;
 }
 
@@ -343,7 +347,8 @@ bool PatchMachine::Push(std::uint64_t count)
         m_top += extra;
     }
     m_top -= std::size_t(count);
-    std::memset(m_acc.data() + m_top, 0, std::size_t(count));
+    if (count != 0) // an empty accumulator has no array to write to
+        std::memset(m_acc.data() + m_top, 0, std::size_t(count));
     return true;
 }
 

@@ -117,7 +117,7 @@ private:
     {
         void operator()(std::uint8_t* p) const { std::free(p); }
     };
-    std::unique_ptr<std::uint8_t, FreeDeleter> m_scratchB; // version 3, zero-filled
+    std::unique_ptr<std::uint8_t, FreeDeleter> m_scratchB; // version 3, zero-filled, made at first use
     std::unique_ptr<std::uint8_t, FreeDeleter> m_scratchC;
     std::uint64_t m_count = 0;
     QString m_message;

@@ -82,8 +82,20 @@ TEST(BluetoothFraming, VersionTextsReadAsExactDecimals)
     {
         const char* text;
         int v;
-    } cases[] = {{"1.05", 105}, {"2.3", 230}, {"1.10", 110}, {"0.29", 29}, {"1.999", 199},
-                 {"3", 300},    {"v1.05", 0}, {"", 0},       {"0", 0},     {"4.2beta", 420}};
+    } cases[] = {
+        {"1.05", 105},
+        {"2.3", 230},
+        {"1.10", 110},
+        {"0.29", 29},
+        {"1.999", 199},
+        {"3", 300},
+        {"v1.05", 0},
+        {"", 0},
+        {"0", 0},
+        {"4.2beta", 420},
+        // A unit name is outside input: an endless number is the largest version, not a negative one.
+        {"123456789012.5", 2147483550},
+        {"21474836.47", 2147483547}};
     for (const auto& c : cases)
         EXPECT_EQ(VersionTimes100(QString::fromLatin1(c.text)), c.v) << c.text;
 }

@@ -155,6 +155,8 @@ TEST(PatchVM, OpcodesAndFlags)
          false, false, false},
         {"zero-length move", 3, "PUSH =4; MOV a[0], a[0]:0; MOV d[0], #01; HALT", "00", "01", false, false,
          false},
+        // Nothing pushed onto an empty accumulator.
+        {"PUSH of nothing", 0, "PUSH =0; POP =0; HALT", "00", "00", false, false, false},
     };
     for (const OpCase& c : cases) {
         for (int version : {2, 3}) {
