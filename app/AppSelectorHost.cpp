@@ -1,6 +1,7 @@
 #include "app/AppSelectorHost.h"
 
 #include "app/MainFrame.h"
+#include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "docview/CommandIds.h"
@@ -74,4 +75,10 @@ int AppSelectorHost::ServiceLevel()
 bool AppSelectorHost::HasServiceFeature(int feature)
 {
     return CTrelvixApp::HasServiceFeature(feature);
+}
+
+void AppSelectorHost::ShowTestReport(const QByteArray& image, int mode)
+{
+    if (mode == 0)
+        TestReportRunner::RunStored(m_app, image);
 }

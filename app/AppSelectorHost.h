@@ -25,6 +25,8 @@ public:
     void ApplyLanguageFont(QWidget* window) override;
     int ServiceLevel() override;
     bool HasServiceFeature(int feature) override;
+    // QEL INFO: the test report on the unit image's first bytes.
+    void ShowTestReport(const QByteArray& image, int mode) override;
 
 private:
     CTrelvixApp& m_app;

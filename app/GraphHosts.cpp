@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 
+#include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
 
 namespace {
@@ -120,6 +121,12 @@ void AppGraphHost::SetGraphFrameState(int state)
 void AppGraphHost::ApplyLanguageFont(QWidget* window)
 {
     m_app.ApplyLanguageFont(window);
+}
+
+bool AppGraphHost::ShowTestReport(CGraphView& view)
+{
+    TestReportRunner::RunForGraph(m_app, view);
+    return true;
 }
 
 bool AppSessionHost::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,

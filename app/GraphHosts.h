@@ -30,6 +30,8 @@ public:
     // Into the main frame's copied-trace slot (CMainFrame::TransferComms).
     void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override;
     void ApplyLanguageFont(QWidget* window) override;
+    // The graph window's test report: the connected unit with the window's response-time results.
+    bool ShowTestReport(CGraphView& view) override;
 
 private:
     CTrelvixApp& m_app;

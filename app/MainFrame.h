@@ -57,7 +57,7 @@ public:
     struct Dialogs
     {
         std::function<void(QWidget* parent)> setTime;          // CSetTime, modal
-        std::function<void()> testReport;                      // CTestReportDlg, no parent, modal
+        std::function<void(bool autoCsv)> testReport;          // CTestReportDlg, no parent, modal
         std::function<int(const QString& titles)> graphSelect; // CGraphSelectDlg: index, -1 cancelled
     };
 

@@ -133,7 +133,7 @@ bool CMainFrame::OnCommand(int id)
         return true;
     case cmd::ID_TEST_REPORT:
         if (m_dialogs.testReport)
-            m_dialogs.testReport();
+            m_dialogs.testReport(false);
         return true;
     case cmd::ID_DISPATCH:
         dispatchQuery();

@@ -128,7 +128,7 @@ void CMainFrame::onCommsFinished()
     }
     case OP_DISPATCH_WRITE:
         if (m_dialogs.testReport)
-            m_dialogs.testReport();
+            m_dialogs.testReport(true); // CSV at once after the dispatch write's report
         break;
     default:
         break;

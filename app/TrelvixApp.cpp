@@ -24,6 +24,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartTemplate.h"
 #include "app/StartupSwitches.h"
+#include "app/TestReportRunner.h"
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/SCDlg.h"
@@ -169,6 +170,7 @@ bool CTrelvixApp::InitInstance()
             CSetTime dialog(*setTimeHost, parent);
             dialog.exec();
         };
+        dialogs.testReport = [this](bool autoCsv) { TestReportRunner::RunConnected(*this, autoCsv); };
         dialogs.graphSelect = [this](const QString& titles) { return RunGraphSelect(m_pMainFrame, titles); };
         m_pMainFrame->SetDialogs(std::move(dialogs));
     }

@@ -11,6 +11,7 @@
 
 class Gas;
 class CDocument;
+class CGraphView;
 class QMdiSubWindow;
 class QWidget;
 
@@ -45,6 +46,13 @@ public:
     virtual void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) { (void)gas; }
     // The language's dialog font on `window` and its children (the graph dialogs when they open).
     virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
+    // The graph window's test report command (the report with this window's response-time results).
+    // False when the shell has no test report: the command goes on to the main frame.
+    virtual bool ShowTestReport(CGraphView& view)
+    {
+        (void)view;
+        return false;
+    }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.

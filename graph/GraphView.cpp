@@ -853,6 +853,9 @@ void CGraphView::OnChartNotify(CChart* chart, int code)
     }
     if (code == chartnotify::ZoomBoxDone)
         OnZoomBoxDone();
+    // An armed response-time test takes the click, at the data point the cursor readout last named.
+    if (code == chartnotify::LeftDown && ResponseMode() != 0)
+        MeasureResponseTimes(m_hoveredSample);
     // The mouse and cursor handlers join with the interaction code.
 }
 
@@ -957,12 +960,26 @@ bool CGraphView::OnCommand(int id)
     case cmd::ID_FILE_CLOSE:
         GraphFileCommands(*this).OnFileClose();
         return true;
+    case cmd::ID_TEST_REPORT:
+        return OnTestReport();
+    case cmd::ID_RESPONSE_INCLINE:
+        OnResponseIncline();
+        return true;
+    case cmd::ID_RESPONSE_DECLINE:
+        OnResponseDecline();
+        return true;
     default:
         // Export, e-mail, print and the tabulated view belong to the export layer.
         if (GraphExportHost* host = GraphExportHost::current())
             return host->OnCommand(*this, id);
         return false;
     }
+}
+
+bool CGraphView::OnTestReport()
+{
+    GraphHost* host = GraphHost::current();
+    return host && host->ShowTestReport(*this);
 }
 
 bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text)
@@ -994,6 +1011,11 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
     case cmd::ID_REGION_SELECTOR:
         enabled = true;
         checked = m_regionSelect;
+        return true;
+    case cmd::ID_RESPONSE_INCLINE:
+    case cmd::ID_RESPONSE_DECLINE:
+        enabled = true;
+        checked = ResponseMode() == (id == cmd::ID_RESPONSE_INCLINE ? 1 : 2);
         return true;
     case cmd::ID_RESET_ZOOM_MENU:
     case cmd::ID_UNDO_ZOOM_MENU:

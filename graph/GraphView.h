@@ -168,6 +168,21 @@ public:
 
     // Commands.
     bool OnCommand(int id) override;
+    // Command 32972: the test report with this window's response-time results, through GraphHost.
+    bool OnTestReport();
+    // The response-time test (GraphViewResponse.cpp): commands 32964 and 32965 start the incline or
+    // decline test (or cancel the one running); the next chart click hands MeasureResponseTimes the
+    // data point under the cursor. The mode is m_state.t90.partA.direction (0 none).
+    void OnResponseIncline();
+    void OnResponseDecline();
+    bool AskResponseTestGas();
+    void MeasureResponseTimes(int clickedSample);
+    int ResponseMode() const { return m_state.t90.partA.direction; }
+    // Ctrl+F11 and Ctrl+F12 become the commands only while no test runs and service feature 0 is
+    // granted.
+    static bool ResponseKeysAllowed(int mode, bool serviceFeature0) { return mode == 0 && serviceFeature0; }
+    // The click prompt (empty: hidden).
+    void ShowResponseBanner(const QString& text);
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
     void SetViewMode(int mode);
     void SetLayout(bool separate);

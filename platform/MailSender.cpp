@@ -24,8 +24,16 @@ public:
             return Result::NoSender;
         if (!process.waitForFinished(kLaunchTimeoutMs))
             return Result::Sent; // still open: the mail program has the message
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? Result::Sent
-                                                                                       : Result::Failed;
+        if (process.exitStatus() != QProcess::NormalExit)
+            return Result::Failed;
+        switch (process.exitCode()) {
+        case 0:
+            return Result::Sent;
+        case 3:
+            return Result::NoTool;
+        default:
+            return Result::Failed;
+        }
     }
 };
 

@@ -18,6 +18,7 @@ public:
     {
         Sent,     // handed to the mail program
         NoSender, // no mail program support on this system
+        NoTool,   // xdg-email ran but a tool it needs is missing (its exit code 3)
         Failed    // the mail program was found but refused the message
     };
     struct Message

@@ -1,7 +1,8 @@
 // The session browser's file commands: the context menu, Cut and Copy (the clipboard's file list as
 // the file managers read it), the program's own Paste, Select All and De-select all, Delete (asked
 // once before anything is deleted when a raw log is among them), Properties (the program's own box),
-// and QEL INFO (the first 500 bytes of the unit image to the test report).
+// QEL INFO (the first 500 bytes of the unit image to the test report), the QR3-compatible copies and
+// the e-mail of files through MailSender.
 #include <algorithm>
 
 #include <QApplication>
@@ -12,8 +13,15 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QUrl>
 
+#include "controls/SCDlg.h"
+#include "export/EmailSession.h"
+#include "export/ExportQR3.h"
+#include "platform/MailSender.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "sessions/FilePropertiesDlg.h"
 #include "sessions/OpenSession.h"
@@ -61,6 +69,19 @@ QString MenuText(int id)
 
 const QString kGnomeFiles = QStringLiteral("x-special/gnome-copied-files");
 
+// Reads a raw log whole; a file that cannot be read is reported with its path and gives false.
+bool ReadRawLog(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestQel) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    Prompt::current().information(T("Could not open file") + QStringLiteral("  ") + path);
+    return false;
+}
+
 } // namespace
 
 void COpenSession::OnContextMenu(int row, const QPoint& pos)
@@ -69,8 +90,6 @@ void COpenSession::OnContextMenu(int row, const QPoint& pos)
     QMenu menu(this);
     const bool feature3 = m_host && m_host->HasServiceFeature(3);
     for (int id : ContextMenuIds(!text.isEmpty(), GetLanguageNumber(), feature3)) {
-        if (id == kExportQr3)
-            continue; // the QR3 copy comes with the export dialog
         if (IsMenuSeparator(id))
             menu.addSeparator();
         else
@@ -104,19 +123,30 @@ void COpenSession::RunCommand(int id, int row)
     case kQelInfo:
         QelInfo();
         break;
+    case kExportQr3:
+        OnExportQr3();
+        break;
     default:
-        break; // the QR3 copy needs the export dialog
+        break;
     }
+}
+
+QStringList COpenSession::SelectedNames()
+{
+    QStringList names;
+    for (int row : m_list->GetSelectedRows()) {
+        const QString name = m_list->GetHitRowText(row);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
 }
 
 QStringList COpenSession::SelectedPaths()
 {
     QStringList paths;
-    for (int row : m_list->GetSelectedRows()) {
-        const QString name = m_list->GetHitRowText(row);
-        if (!name.isEmpty())
-            paths << m_currentFolder + name;
-    }
+    for (const QString& name : SelectedNames())
+        paths << m_currentFolder + name;
     return paths;
 }
 
@@ -213,12 +243,114 @@ void COpenSession::QelInfo()
         return;
     }
     const QString path = m_currentFolder + name;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestQel) {
-        Prompt::current().information(T("Could not open file") + QStringLiteral("  ") + path);
+    QByteArray bytes;
+    if (!ReadRawLog(path, bytes))
         return;
-    }
-    const QByteArray image = UnitImage(file.readAll(), kQelInfoBytes);
+    const QByteArray image = UnitImage(bytes, kQelInfoBytes);
     if (m_host)
         m_host->ShowTestReport(image, 0);
+}
+
+void COpenSession::OnExportQr3()
+{
+    CExportQR3 dialog(this);
+    dialog.folder = m_currentFolder;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ExportQr3To(dialog.choice, dialog.folder);
+}
+
+QStringList COpenSession::ExportQr3To(int choice, const QString& folder)
+{
+    const bool email = choice == 1;
+    QString target = email ? Paths::TempFolder() + QStringLiteral("/TrelvixQR3_TMP") : folder;
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    if (email && !Paths::EnsurePrivateFolder(target)) {
+        Prompt::current().information(T("Could not write to file!") + QStringLiteral("  ") + target);
+        return {};
+    }
+    QStringList written;
+    for (const QString& name : SelectedNames()) {
+        if (!name.contains(QStringLiteral(".qel"))) {
+            Prompt::current().information(T("%s is not an qel file and therefore cannot be exported.")
+                                              .replace(QStringLiteral("%s"), name));
+            continue;
+        }
+        QByteArray bytes;
+        if (!ReadRawLog(m_currentFolder + name, bytes))
+            continue;
+        // A container's unit image, not its header, is what the older program reads.
+        const QByteArray image = UnitImage(bytes, kQr3Bytes);
+        if (image.isEmpty()) {
+            Prompt::current().information(T("Could not open file") + QStringLiteral("  ") + m_currentFolder +
+                                          name);
+            continue;
+        }
+        if (image.front() == k5300LogMark) {
+            Prompt::current().information(T("%s is an Quorel 5300 file and cannot be exported to Quorel 3.")
+                                              .replace(QStringLiteral("%s"), name));
+            continue;
+        }
+        const QString copy = target + Qr3Name(name);
+        QSaveFile out(copy); // written whole or not at all
+        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit()) {
+            Prompt::current().information(T("Could not write to file!") + QStringLiteral("  ") + copy);
+            continue;
+        }
+        written << copy;
+    }
+    if (written.isEmpty())
+        return written;
+    if (email) {
+        EmailFiles(written); // the copies stay for the mail program; the temp folder goes at exit
+    } else if (m_notice) {
+        m_notice(T("Export Complete"));
+    } else {
+        SCDlg(T("Export Complete"), QStringLiteral("Trelvix"), 0, 0, this);
+    }
+    return written;
+}
+
+void COpenSession::OnEmailSelectedFiles()
+{
+    QStringList paths;
+    QStringList names;
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        if (m_list->GetItemState(row) != 2 || m_rows[std::size_t(row)].type != RowType::File)
+            continue;
+        const QString name = m_list->GetItemText(row, 0).left(500);
+        paths << m_currentFolder + name;
+        names << name;
+    }
+    SendMail(paths, names);
+}
+
+void COpenSession::EmailFiles(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << AttachmentName(path);
+    SendMail(paths, names);
+}
+
+void COpenSession::SendMail(const QStringList& paths, const QStringList& names)
+{
+    MailSender::Message message;
+    message.subject = EmailSubject();
+    message.body = EmailNote(names);
+    message.attachments = paths;
+    message.flags = EmailSession::Flags(
+        Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("Show Email Program Selection"), 0));
+    switch (MailSender::current().Send(message)) {
+    case MailSender::Result::Sent:
+        break;
+    case MailSender::Result::NoSender:
+    case MailSender::Result::NoTool:
+        Prompt::current().information(T("Unable to load mail system support."));
+        break;
+    case MailSender::Result::Failed:
+        Prompt::current().information(T("Send Mail failed to send message."));
+        break;
+    }
 }

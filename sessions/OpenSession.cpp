@@ -166,7 +166,7 @@ COpenSession::COpenSession(SelectorHost* host, QWidget* parent, std::function<QD
     connect(m_keepOpen, &QPushButton::clicked, this, &COpenSession::OnKeepOpen);
     connect(m_ok, &QPushButton::clicked, this, &COpenSession::OnOK);
     connect(m_cancel, &QPushButton::clicked, this, &COpenSession::OnCancel);
-    connect(m_email, &QPushButton::clicked, this, &COpenSession::emailRequested);
+    connect(m_email, &QPushButton::clicked, this, &COpenSession::OnEmailSelectedFiles);
     for (QCheckBox* box : {m_qelBox, m_qrgBox, m_mlgBox, m_logBox})
         connect(box, &QCheckBox::clicked, this, [this, box] { OnKindBox(ControlId(box)); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, &COpenSession::PopulateFolderNode);
@@ -223,7 +223,6 @@ void COpenSession::OnInitDialog()
     m_changeDir->SetIcon(308, 16, 12);
     m_ok->setText(T("Display"));
     m_email->setText(T("Email Selected Files"));
-    m_email->setEnabled(false); // sending by e-mail comes with the mail layer
     m_cancel->setText(T("Cancel"));
     m_qrgBox->setText(T("Extracted Session Files (*.qrg)"));
     m_mlgBox->setText(T("Modified Session Files(*.mlg)"));

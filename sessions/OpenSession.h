@@ -130,6 +130,18 @@ public:
     void DeleteSelected();
     void ShowProperties(int row);
     void QelInfo();
+    // Export QEL to QR3 Compatible: CExportQR3 with the current folder, then ExportQr3To.
+    void OnExportQr3();
+    // The QR3 copies of the selected raw logs: `choice` 0 into `folder`, 1 into the private e-mail
+    // folder (TrelvixQR3_TMP in the program's temp folder, kept until the program ends because the mail
+    // program reads the copies after the launch) and then e-mailed. Returns the copies written.
+    QStringList ExportQr3To(int choice, const QString& folder);
+    // "Email Selected Files": the rows marked for opening (mark 2) as attachments.
+    void OnEmailSelectedFiles();
+    // Sends `paths` as the attachments of one message, each named after its last "/".
+    void EmailFiles(const QStringList& paths);
+    // Shows a self-closing notice ("Export Complete"); tests replace it.
+    void SetNoticeHook(std::function<void(const QString&)> hook) { m_notice = std::move(hook); }
     // The refill from the checked kinds (".mlg" first, clearing), then ".csv" when `csv`; the list is
     // emptied when no kind is checked. Paste and Delete refill without ".csv".
     void RefillKinds(bool csv = false);
@@ -140,10 +152,6 @@ public:
     bool IsTreeShown() const { return m_treeShown; }
     bool IsPinned() const { return m_keepTreeOpen != 0; }
 
-signals:
-    // The "Email Selected Files" button.
-    void emailRequested();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -152,6 +160,8 @@ protected:
 
 private:
     void DoLayout();
+    QStringList SelectedNames();
+    void SendMail(const QStringList& paths, const QStringList& names);
     void OnTreeSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void RefillForFolder();
     void AddRoot(const QString& text, const QString& path, int image);
@@ -195,6 +205,7 @@ private:
     int m_keepTreeOpen = 0;
     int m_sessionInfo = 1;
     int m_listTop = 0;
+    std::function<void(const QString&)> m_notice;
     QStringList m_cutPaths; // the browser's own Cut: pasting these moves them
     bool m_initialised = false;
     bool m_closing = false;

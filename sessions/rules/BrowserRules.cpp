@@ -454,6 +454,30 @@ QByteArray UnitImage(const QByteArray& file, qsizetype limit)
     return file.left(limit);
 }
 
+QString Qr3Name(const QString& name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("_QR3.qel");
+}
+
+QString EmailSubject()
+{
+    return QStringLiteral("Gas Detector Log Files");
+}
+
+QString EmailNote(const QStringList& names)
+{
+    QString note = QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\n");
+    for (const QString& name : names)
+        note += name + QStringLiteral("\n\n");
+    return note + QStringLiteral("\n\nFrom ....");
+}
+
+QString AttachmentName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // ---- The dialog's arithmetic
 
 QString FolderCaption(const QString& folder)

@@ -214,6 +214,20 @@ inline bool IsMenuSeparator(int id)
 // file's bytes. Empty when the bytes are a container without an image.
 QByteArray UnitImage(const QByteArray& file, qsizetype limit);
 
+// The QR3-compatible copy of a raw log: its unit image cut to the first 65536 bytes.
+constexpr qsizetype kQr3Bytes = 0x10000;
+// The first byte of a 5300 log, which has no QR3 form.
+constexpr char k5300LogMark = char(0x88);
+// The copy's name: the source name up to its first "." (the whole name without one), "_QR3.qel".
+// "Site 3.qel" -> "Site 3_QR3.qel", "log.b.qel" -> "log_QR3.qel".
+QString Qr3Name(const QString& name);
+
+// The e-mail of log files: its subject and its note listing `names` (LF line ends), untranslated.
+QString EmailSubject();
+QString EmailNote(const QStringList& names);
+// An attachment's name: the part of `path` after its last "/" (a backslash is a name character here).
+QString AttachmentName(const QString& path);
+
 // ---- The dialog's arithmetic
 
 // The "Change Directory" caption: the folder, or its first 20 characters and "..." when longer.

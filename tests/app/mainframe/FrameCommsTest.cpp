@@ -261,9 +261,16 @@ TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
     EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_WRITE);
 
     int reports = 0;
-    frame->SetDialogs({{}, [&] { ++reports; }, {}});
+    bool automaticCsv = false;
+    frame->SetDialogs({{},
+                       [&](bool autoCsv) {
+                           ++reports;
+                           automaticCsv = autoCsv;
+                       },
+                       {}});
     SendRegisteredMessage(frame, msg::CommsFinished);
     EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(automaticCsv); // the report after a dispatch write exports its CSV at once
 }
 
 TEST_F(FrameTest, DispatchWithAnEmptyReplyWritesNothing)

@@ -12,7 +12,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "controls/ControlId.h"
 #include "data/core/FileMan.h"
+#include "platform/MailSender.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/FilePropertiesDlg.h"
 #include "sessions/OpenSession.h"
@@ -29,6 +32,72 @@ class ReportHost final : public FakeSelectorHost
 public:
     std::vector<std::pair<QByteArray, int>> reports;
     void ShowTestReport(const QByteArray& image, int mode) override { reports.emplace_back(image, mode); }
+};
+
+// Records every message instead of starting a mail program; answers `result`.
+class RecordingSender final : public MailSender
+{
+public:
+    RecordingSender() : m_previous(MailSender::install(this)) {}
+    ~RecordingSender() override { MailSender::install(m_previous); }
+    Result Send(const Message& message) override
+    {
+        messages.push_back(message);
+        return result;
+    }
+    std::vector<Message> messages;
+    Result result = Result::Sent;
+
+private:
+    MailSender* m_previous;
+};
+
+// A fake xdg-email first on PATH (or none at all): it records its arguments, one per line ending in
+// "\n--\n", and for each attachment whether the file exists while it runs; then exits with `rc`.
+struct FakeXdgEmail
+{
+    FakeXdgEmail(bool present, int rc) : m_path(qgetenv("PATH"))
+    {
+        if (present) {
+            QFile f(bin.filePath(QStringLiteral("xdg-email")));
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral(
+                        "#!/bin/sh\n"
+                        "out='%1'\n"
+                        ": > \"$out/args\"; : > \"$out/seen\"\n"
+                        "prev=\n"
+                        "for a in \"$@\"; do\n"
+                        "  printf '%s\\n--\\n' \"$a\" >> \"$out/args\"\n"
+                        "  if [ \"$prev\" = --attach ] && [ -f \"$a\" ]; then echo yes >> \"$out/seen\"; fi\n"
+                        "  prev=\"$a\"\n"
+                        "done\n"
+                        "exit %2\n")
+                        .arg(record.path())
+                        .arg(rc)
+                        .toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", (bin.path() + QStringLiteral(":/nonexistent")).toLocal8Bit());
+    }
+    ~FakeXdgEmail() { qputenv("PATH", m_path); }
+    QStringList Args() const
+    {
+        QStringList args = QString::fromUtf8(ReadFileBytes(record.filePath(QStringLiteral("args"))))
+                               .split(QStringLiteral("\n--\n"));
+        if (!args.isEmpty() && args.last().isEmpty())
+            args.removeLast();
+        return args;
+    }
+    int SeenAttachments() const
+    {
+        return int(ReadFileBytes(record.filePath(QStringLiteral("seen"))).count('\n'));
+    }
+    QTemporaryDir bin;
+    QTemporaryDir record;
+
+private:
+    QByteArray m_path;
 };
 
 class FileCommands : public ::testing::Test
@@ -214,6 +283,135 @@ TEST_F(FileCommands, QelInfoHandsAtMost500BytesOfTheUnitImage)
     EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Not an Qel File"));
 }
 
+TEST(BrowserMail, Qr3NamesAndTheNote)
+{
+    const std::pair<const char*, const char*> names[] = {{"Site 3.qel", "Site 3_QR3.qel"},
+                                                         {"log.b.qel", "log_QR3.qel"},
+                                                         {"noext", "noext_QR3.qel"},
+                                                         {".qel", "_QR3.qel"}};
+    for (const auto& [in, out] : names)
+        EXPECT_EQ(Qr3Name(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    EXPECT_EQ(EmailNote({}),
+              QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\n\n\nFrom ...."));
+    EXPECT_EQ(EmailNote({QStringLiteral("a.qel"), QStringLiteral("b c.qrg")}),
+              QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\na.qel\n\nb c.qrg\n\n"
+                             "\n\nFrom ...."));
+    EXPECT_EQ(AttachmentName(QStringLiteral("/tmp/x/a\\b.qel")), QStringLiteral("a\\b.qel"));
+}
+
+// Folder mode: names, the 64 KiB cut, the 5300 and non-raw refusals, a container's unit image, an
+// unreadable file reported with the loop going on, and "Export Complete" once.
+TEST_F(FileCommands, Qr3CopiesIntoAFolder)
+{
+    FileMan container{std::uint8_t(140)};
+    QByteArray dump = RawImage(140, 70000);
+    dump[1] = char(0x42);
+    container.AddBlock(QStringLiteral("RawDataDumpBlock"), dump);
+    QByteArray containerBytes;
+    container.Serialize(containerBytes);
+    Write(QStringLiteral("a"), QStringLiteral("box.qel"), containerBytes);
+    Write(QStringLiteral("a"), QStringLiteral("Site 3.qel"), RawImage(140, 65537));
+    Write(QStringLiteral("a"), QStringLiteral("log.b.qel"), RawImage(140, 40000));
+    Write(QStringLiteral("a"), QStringLiteral("unit.qel"), RawImage(0x88, 3000));
+    Write(QStringLiteral("a"), QStringLiteral("gone.qel"), RawImage(140, 3000));
+    dlg->RefillKinds();
+    Select({QStringLiteral("one.qrg"), QStringLiteral("box.qel"), QStringLiteral("Site 3.qel"),
+            QStringLiteral("log.b.qel"), QStringLiteral("unit.qel"), QStringLiteral("gone.qel")});
+    QFile::remove(Folder(QStringLiteral("a")) + QStringLiteral("gone.qel"));
+    QStringList notices;
+    dlg->SetNoticeHook([&](const QString& text) { notices << text; });
+    QTemporaryDir out;
+    const QStringList written = dlg->ExportQr3To(0, out.path());
+    EXPECT_EQ(written.size(), 3);
+    const std::pair<const char*, QByteArray> copies[] = {{"box_QR3.qel", dump.left(0x10000)},
+                                                         {"Site 3_QR3.qel", RawImage(140, 0x10000)},
+                                                         {"log_QR3.qel", RawImage(140, 40000)}};
+    for (const auto& [name, bytes] : copies)
+        EXPECT_EQ(ReadFileBytes(out.filePath(QString::fromLatin1(name))), bytes) << name;
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("unit_QR3.qel"))));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    QStringList texts;
+    for (const auto& call : prompt.calls())
+        texts << call.text;
+    const QStringList expected{
+        QStringLiteral("one.qrg is not an qel file and therefore cannot be exported."),
+        QStringLiteral("Could not open file  ") + Folder(QStringLiteral("a")) + QStringLiteral("gone.qel"),
+        QStringLiteral("unit.qel is an Quorel 5300 file and cannot be exported to Quorel 3.")}; // list order
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Export Complete")});
+
+    // Every file refused: nothing written, no notice.
+    notices.clear();
+    Select({QStringLiteral("unit.qel")});
+    EXPECT_TRUE(dlg->ExportQr3To(0, out.path()).isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+// E-mail mode through a fake xdg-email: the subject, the note and the copies, each of which exists
+// while the program runs and after it returns; then the missing program and the exits 3 and 4.
+TEST_F(FileCommands, Qr3CopiesByEmail)
+{
+    Write(QStringLiteral("a"), QStringLiteral("Site 3.qel"), RawImage(140, 5000));
+    dlg->RefillKinds();
+    Select({QStringLiteral("Site 3.qel"), QStringLiteral("two.qel")});
+    const QString mailFolder = Paths::TempFolder() + QStringLiteral("/TrelvixQR3_TMP/");
+    {
+        FakeXdgEmail mail(true, 0);
+        const QStringList written = dlg->ExportQr3To(1, QString());
+        EXPECT_EQ(written, (QStringList{mailFolder + QStringLiteral("Site 3_QR3.qel"),
+                                        mailFolder + QStringLiteral("two_QR3.qel")}));
+        EXPECT_EQ(
+            mail.Args(),
+            (QStringList{QStringLiteral("--subject"), QStringLiteral("Gas Detector Log Files"),
+                         QStringLiteral("--body"),
+                         QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\n"
+                                        "Site 3_QR3.qel\n\ntwo_QR3.qel\n\n\n\nFrom ...."),
+                         QStringLiteral("--attach"), written[0], QStringLiteral("--attach"), written[1]}));
+        EXPECT_EQ(mail.SeenAttachments(), 2);
+        for (const QString& copy : written)
+            EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+        EXPECT_EQ(QFileInfo(mailFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+        EXPECT_TRUE(prompt.calls().empty()); // no "Export Complete" in e-mail mode
+    }
+    const std::tuple<bool, int, const char*> failures[] = {{false, 0, "Unable to load mail system support."},
+                                                           {true, 3, "Unable to load mail system support."},
+                                                           {true, 4, "Send Mail failed to send message."}};
+    for (const auto& [present, rc, text] : failures) {
+        FakeXdgEmail mail(present, rc);
+        const auto before = prompt.calls().size();
+        dlg->ExportQr3To(1, QString());
+        ASSERT_EQ(prompt.calls().size(), before + 1) << rc;
+        EXPECT_EQ(prompt.calls().back().text, QString::fromLatin1(text)) << rc;
+    }
+}
+
+// "Email Selected Files" sends the rows marked for opening, in list order; none marked sends a message
+// with no attachments and no names in its note.
+TEST_F(FileCommands, EmailSelectedFilesSendsTheMarkedRows)
+{
+    RecordingSender sender;
+    EXPECT_TRUE(FindControl(dlg.get(), COpenSession::IDC_EMAIL)->isEnabled());
+    List().SetItemState(RowOf(QStringLiteral("one.qrg")), 2);
+    List().SetItemState(RowOf(QStringLiteral("two.qel")), 2);
+    qobject_cast<QPushButton*>(FindControl(dlg.get(), COpenSession::IDC_EMAIL))->click();
+    ASSERT_EQ(sender.messages.size(), 1u);
+    const MailSender::Message& m = sender.messages[0];
+    EXPECT_EQ(m.subject, QStringLiteral("Gas Detector Log Files"));
+    EXPECT_EQ(m.attachments, (QStringList{Folder(QStringLiteral("a")) + QStringLiteral("one.qrg"),
+                                          Folder(QStringLiteral("a")) + QStringLiteral("two.qel")}));
+    EXPECT_EQ(m.body, EmailNote({QStringLiteral("one.qrg"), QStringLiteral("two.qel")}));
+    EXPECT_EQ(m.flags, 0x09);
+
+    for (int r = 0; r < List().GetItemCount(); ++r)
+        List().SetItemState(r, 1);
+    sender.result = MailSender::Result::Failed;
+    dlg->OnEmailSelectedFiles();
+    ASSERT_EQ(sender.messages.size(), 2u);
+    EXPECT_TRUE(sender.messages[1].attachments.isEmpty());
+    EXPECT_EQ(sender.messages[1].body, EmailNote({}));
+    EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Send Mail failed to send message."));
+}
+
 // A picture of the Properties box for a look by eye: written only when TRELVIX_SCREENSHOT_DIR is set.
 TEST_F(FileCommands, Screenshot)
 {
@@ -224,4 +422,7 @@ TEST_F(FileCommands, Screenshot)
     box.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(box.grab().save(folder + QStringLiteral("/properties.png")));
+    dlg->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->grab().save(folder + QStringLiteral("/browser.png")));
 }
