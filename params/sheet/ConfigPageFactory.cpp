@@ -7,6 +7,7 @@
 #include "params/pages/ConfigManufactureTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
+#include "params/pages/ConfigMain5300.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -17,6 +18,16 @@ std::map<std::pair<int, ConfigPageRole>, Maker>& Makers()
 {
     static std::map<std::pair<int, ConfigPageRole>, Maker> makers;
     return makers;
+}
+
+CConfigPage* Make5300(ConfigPageRole role, ConfigHost* host)
+{
+    switch (role) {
+    case ConfigPageRole::Main:
+        return new CConfigMain5300(host);
+    default:
+        return nullptr;
+    }
 }
 
 // The family pages built so far.
@@ -30,6 +41,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigManufactureTypeB(host);
     if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
         return new CConfigMainTypeB;
+    if (deviceType == 4)
+        return Make5300(role, host);
     return nullptr;
 }
 
