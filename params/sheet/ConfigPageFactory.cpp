@@ -7,6 +7,7 @@
 #include "params/pages/ConfigManufactureTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
+#include "params/pages/ConfCalValues.h"
 #include "params/pages/ConfigMain5300.h"
 #include "tables/Translation.h"
 
@@ -25,6 +26,8 @@ CConfigPage* Make5300(ConfigPageRole role, ConfigHost* host)
     switch (role) {
     case ConfigPageRole::Main:
         return new CConfigMain5300(host);
+    case ConfigPageRole::CalValues:
+        return new CConfCalValues;
     default:
         return nullptr;
     }
