@@ -8,6 +8,7 @@
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigManufactureTypeB.h"
 #include "params/pages/ConfCalValues.h"
+#include "params/pages/ConfigGas5300.h"
 #include "params/pages/ConfigMain5300.h"
 #include "tables/Translation.h"
 
@@ -26,6 +27,8 @@ CConfigPage* Make5300(ConfigPageRole role, ConfigHost* host)
     switch (role) {
     case ConfigPageRole::Main:
         return new CConfigMain5300(host);
+    case ConfigPageRole::Gas:
+        return new CConfigGas5300(host);
     case ConfigPageRole::CalValues:
         return new CConfCalValues;
     default:
