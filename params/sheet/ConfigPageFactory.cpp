@@ -10,6 +10,7 @@
 #include "params/pages/ConfCalValues.h"
 #include "params/pages/ConfigGas5300.h"
 #include "params/pages/ConfigMain5300.h"
+#include "params/pages/ConfigManufacture5300.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -25,6 +26,8 @@ std::map<std::pair<int, ConfigPageRole>, Maker>& Makers()
 CConfigPage* Make5300(ConfigPageRole role, ConfigHost* host)
 {
     switch (role) {
+    case ConfigPageRole::Manufacture:
+        return new CConfigManufacture5300(host);
     case ConfigPageRole::Main:
         return new CConfigMain5300(host);
     case ConfigPageRole::Gas:
