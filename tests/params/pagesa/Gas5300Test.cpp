@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include "params/pages/ConfigGas5300.h"
 #include "params/pages/Gas5300Rules.h"
@@ -339,4 +341,43 @@ TEST(Gas5300Page, StelPeriodFallbackEditedLevelsAndTheDiscardFlag)
     EXPECT_TRUE(f.prompt.calls().empty());
     EXPECT_EQ(f.U16(Block(2, 1)), 123);
     o2->SetDiscard(0);
+}
+
+TEST(Gas5300Page, SensorFlag0x0800LeavesOutTheHighAndLowZeroBoxes)
+{
+    // Name tables whose sensor 1 also has flag 0x0800.
+    QTemporaryDir dir;
+    QFile in(QStringLiteral(TRELVIX_SOURCE_DIR "/res/strings.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const qsizetype row = text.indexOf(QStringLiteral("\n0500^3^500^"));
+    ASSERT_GE(row, 0);
+    text.replace(row + 1, 4, QStringLiteral("0=00")); // the table's digits count from '0': '=' is 13
+    QFile out(dir.filePath(QStringLiteral("strings.txt")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\xff\xfe", 2);
+    out.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    out.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRELVIX_SOURCE_DIR "/res/translation.txt"),
+                            dir.filePath(QStringLiteral("translation.txt"))));
+    {
+        UnitFixture f(Pages5300::UnitImage().image(), 0, dir.path());
+        ASSERT_EQ(GetFamilySensorFlags(1, 4), 0x0D00);
+        Page* page = GasPage(f, 0);
+        ASSERT_NE(page, nullptr);
+        f.Type(page, Page::IDC_HIGH_NON_LATCHING, "0");
+        EXPECT_FALSE(page->OnKillActive());
+        ASSERT_EQ(f.prompt.calls().size(), 1u);
+        EXPECT_EQ(f.prompt.calls()[0].text, "Alarm Level is out of range");
+        // STEL and TWA keep their box.
+        f.prompt.clear();
+        f.Type(page, Page::IDC_HIGH_NON_LATCHING, "50");
+        f.Type(page, Page::IDC_STEL, "0");
+        EXPECT_FALSE(page->OnKillActive());
+        ASSERT_EQ(f.prompt.calls().size(), 2u);
+        EXPECT_EQ(f.prompt.calls()[0].text, "STEL and TWA Alarm Levels Must Be Higher Than 0");
+    }
+    LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
 }

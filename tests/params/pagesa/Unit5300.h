@@ -78,9 +78,11 @@ struct UnitFixture
     CConfigDoc doc;
     CConfig view{&doc, &host};
 
-    explicit UnitFixture(const QByteArray& image, int serviceFeatures = 0)
+    // `tables`: the folder of the name tables (strings.txt, translation.txt) the unit is read with.
+    explicit UnitFixture(const QByteArray& image, int serviceFeatures = 0,
+                         const QString& tables = QStringLiteral(TRELVIX_SOURCE_DIR "/res"))
     {
-        LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+        LoadNameTables(tables);
         host.comms = &comms;
         host.serviceFeatures = serviceFeatures;
         view.OnInitialUpdate();
