@@ -24,6 +24,7 @@
 #include "params/pages/LoggingEstimates.h"
 #include "params/pages/MinutesSeconds.h"
 #include "params/pages/NotSetDateEdit.h"
+#include "params/pages/PageControls.h"
 #include "params/pages/TypeAMainRules.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/OleDateTime.h"
@@ -32,43 +33,12 @@
 #include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
-namespace {
+using namespace PageControls;
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
+namespace {
 
 const QString kProduct = QStringLiteral("Trelvix");
 const char* const kCalLevelText = "Cal Level must be higher than 0 and less than the range of the sensor";
-
-QLabel* Label(QWidget* parent, int id, const char* text)
-{
-    auto* label = new QLabel(T(text), parent);
-    SetControlId(label, id);
-    return label;
-}
-
-template <typename W> W* Control(QWidget* parent, int id)
-{
-    W* w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
-
-template <typename W> W* Control(QWidget* parent, int id, const QString& text)
-{
-    W* w = new W(text, parent);
-    SetControlId(w, id);
-    return w;
-}
-
-QGroupBox* Group(QWidget* parent, int id, const char* title)
-{
-    auto* g = new QGroupBox(T(title), parent);
-    SetControlId(g, id);
-    return g;
-}
 
 std::uint16_t U16(const CConfigDoc& doc, int offset)
 {

@@ -12,6 +12,10 @@
 #include "params/pages/ConfigLELSel5400.h"
 #include "params/pages/ConfigMain5400.h"
 #include "params/pages/ConfigManufacture5400.h"
+#include "params/pages/ConfCalValues.h"
+#include "params/pages/ConfigGas5300.h"
+#include "params/pages/ConfigMain5300.h"
+#include "params/pages/ConfigManufacture5300.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -22,6 +26,22 @@ std::map<std::pair<int, ConfigPageRole>, Maker>& Makers()
 {
     static std::map<std::pair<int, ConfigPageRole>, Maker> makers;
     return makers;
+}
+
+CConfigPage* Make5300(ConfigPageRole role, ConfigHost* host)
+{
+    switch (role) {
+    case ConfigPageRole::Manufacture:
+        return new CConfigManufacture5300(host);
+    case ConfigPageRole::Main:
+        return new CConfigMain5300(host);
+    case ConfigPageRole::Gas:
+        return new CConfigGas5300(host);
+    case ConfigPageRole::CalValues:
+        return new CConfCalValues;
+    default:
+        return nullptr;
+    }
 }
 
 // The family pages built so far.
@@ -45,6 +65,8 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigManufactureTypeB(host);
     if ((deviceType == 2 || deviceType == 3) && role == ConfigPageRole::Main)
         return new CConfigMainTypeB;
+    if (deviceType == 4)
+        return Make5300(role, host);
     return nullptr;
 }
 

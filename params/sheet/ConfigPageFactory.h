@@ -1,7 +1,7 @@
 #pragma once
 // Which page classes the parameter sheet makes for each device type (1 Type A, 2 and 3 Type B/C/D,
 // 4 the 5300, 6 the 5400, 7 the Corvelle set): a maker registered here first, then the family pages
-// built so far (the Type A manufacturing and main pages), and for any other role a titled base page of its
+// built so far, and for any other role a titled base page of its
 // template, so the sheet's page sets and tab order hold before every family's pages exist.
 //
 // Templates and titles of the base pages: manufacturing 153 "Manufacturing"; main 159 (Type A),

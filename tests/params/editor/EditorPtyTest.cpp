@@ -1,7 +1,8 @@
 // The parameter editor end to end, as a user would meet it: the serial comms on a real pseudo-terminal
 // with a simulated logger on the other end. A Type A and a Type B unit are read into the editor and
 // show their tabs; Write changes the unit's registers; a ".cfg" file saves and opens byte for byte;
-// the set-time dialog reads and sets the unit's clock.
+// the set-time dialog reads and sets the unit's clock; an interval and a due date typed on the Type A
+// main page reach the unit's registers and read back through the start page's calibration-date read.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,8 @@
 #include "params/SetTimeHost.h"
 #include "params/pages/ConfigGasTypeB.h"
 #include "params/pages/ConfigMainTypeB.h"
+#include "params/pages/ConfigMainTypeA.h"
+#include "params/pages/NotSetDateEdit.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
@@ -326,4 +329,37 @@ TEST_F(EditorOverPty, SetTimeDialogReadsAndSetsTheUnitsClock)
     ASSERT_TRUE(RunUntil([&] { return !clockHost.messages.isEmpty() && !comms->IsRequestRunning(); }));
     EXPECT_EQ(unit->Clock(), (std::array<int, 6>{2026, 1, 2, 3, 4, 5}));
     EXPECT_EQ(clockHost.messages, QStringList{"Time Set Successfully"});
+}
+
+TEST_F(EditorOverPty, TypeAIntervalAndDueDateTypedOnTheMainPageReachTheUnit)
+{
+    Start(Family::TypeA);
+    ReadIntoEditor();
+    auto* page = qobject_cast<CConfigMainTypeA*>(view->Sheet()->MainPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(view->Sheet()->SetActivePage(page));
+    // 2 minutes 5 seconds, and a due date after 2015 (a year code above 8).
+    for (const auto& [id, text] : {std::pair{int(CConfigMainTypeA::IDC_MINUTES), "2"},
+                                   std::pair{int(CConfigMainTypeA::IDC_SECONDS), "5"}}) {
+        auto* edit = FindControlAs<QLineEdit>(page, id);
+        edit->selectAll();
+        edit->insert(QString::fromLatin1(text));
+    }
+    FindControlAs<CNotSetDateEdit>(page, CConfigMainTypeA::IDC_DUE_DATE)->setDate(QDate(2031, 4, 15));
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+    EXPECT_EQ(unit->Register(9), 125);
+    EXPECT_EQ(unit->Register(10), 0);
+    EXPECT_EQ(unit->Register(230), 2031 - 2007);
+    EXPECT_EQ(unit->Register(231), 4);
+    EXPECT_EQ(unit->Register(232), 15);
+
+    // The start page's calibration-date read gives the same date.
+    auto date = boost::make_shared<OleDateTime>();
+    QObject requester;
+    ASSERT_TRUE(comms->ReadUserCalDate(&requester, date));
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsRequestRunning(); }));
+    ASSERT_TRUE(date->isValid());
+    EXPECT_EQ(date->toQDateTime().date(), QDate(2031, 4, 15));
 }

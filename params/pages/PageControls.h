@@ -1,0 +1,55 @@
+#pragma once
+// Small makers for the controls of a parameter page: each control gets its control id at birth, and
+// every text goes through TranslateText.
+// Thread rule: user-interface thread only.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QString>
+
+#include "controls/ControlId.h"
+#include "tables/Translation.h"
+
+namespace PageControls {
+
+inline QString T(const char* text)
+{
+    return TranslateText(QString::fromLatin1(text));
+}
+
+inline QLabel* Label(QWidget* parent, int id, const char* text)
+{
+    auto* label = new QLabel(T(text), parent);
+    SetControlId(label, id);
+    return label;
+}
+
+template <typename W> W* Control(QWidget* parent, int id)
+{
+    W* w = new W(parent);
+    SetControlId(w, id);
+    return w;
+}
+
+template <typename W> W* Control(QWidget* parent, int id, const char* text)
+{
+    W* w = new W(T(text), parent);
+    SetControlId(w, id);
+    return w;
+}
+
+template <typename W> W* Control(QWidget* parent, int id, const QString& text)
+{
+    W* w = new W(text, parent);
+    SetControlId(w, id);
+    return w;
+}
+
+inline QGroupBox* Group(QWidget* parent, int id, const char* title)
+{
+    auto* g = new QGroupBox(T(title), parent);
+    SetControlId(g, id);
+    return g;
+}
+
+} // namespace PageControls
