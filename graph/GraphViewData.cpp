@@ -187,9 +187,10 @@ void CGraphView::FillChartData()
             key.actionOn = actionOn;
             key.actionLevel = actionOn ? action.gasActionLevel : 0.0;
             const std::size_t cells = std::size_t(std::max(total, 0)) + 1;
-            const auto kept = std::find_if(m_keptCells.begin(), m_keptCells.end(), [&](const KeptTraceCells& k) {
-                return k.fill.key == key && k.cells.x.size() == cells && k.cells.y.size() == cells;
-            });
+            const auto kept =
+                std::find_if(m_keptCells.begin(), m_keptCells.end(), [&](const KeptTraceCells& k) {
+                    return k.fill.key == key && k.cells.x.size() == cells && k.cells.y.size() == cells;
+                });
             if (kept != m_keptCells.end()) {
                 fills[std::size_t(y)] = kept->fill;
                 chart->SetSubsetCells(y, std::move(kept->cells));
