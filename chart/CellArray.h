@@ -13,13 +13,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
+
 namespace chart {
 
 namespace cellstore {
-// Blocks of at least this size get their own huge-page mapping.
-inline constexpr std::size_t kLargeBytes = std::size_t(2) << 20;
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* p, std::size_t bytes);
+// Blocks of at least this size get their own huge-page mapping (platform/LargeBlocks.h).
+inline constexpr std::size_t kLargeBytes = largeblocks::kLargeBytes;
+inline void* AllocateLarge(std::size_t bytes)
+{
+    return largeblocks::Allocate(bytes);
+}
+inline void FreeLarge(void* p, std::size_t bytes)
+{
+    largeblocks::Free(p, bytes);
+}
 } // namespace cellstore
 
 template <typename T> struct CellAllocator

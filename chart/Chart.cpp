@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -308,6 +309,42 @@ void CChart::SetSubsetCells(int subset, chart::CellArray x, chart::CellArray y)
     s.y = std::move(y);
     s.indexDirty = true;
     changed();
+}
+
+CChart::SubsetCells CChart::TakeSubsetCells(int subset)
+{
+    SubsetCells out;
+    if (subset < 0 || std::size_t(subset) >= m_subsets.size())
+        return out;
+    Subset& s = m_subsets[std::size_t(subset)];
+    out.x = std::move(s.x);
+    out.y = std::move(s.y);
+    out.indexed = !s.indexDirty;
+    if (out.indexed) {
+        out.index = std::move(s.index);
+        std::tie(out.null1, out.null2) = nullValues();
+    }
+    s = Subset();
+    changed();
+    return out;
+}
+
+void CChart::SetSubsetCells(int subset, SubsetCells cells)
+{
+    const auto [null1, null2] = nullValues();
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const bool keepIndex = cells.indexed && same(cells.null1, null1) && same(cells.null2, null2) &&
+                           cells.x.size() == cells.y.size();
+    SetSubsetCells(subset, std::move(cells.x), std::move(cells.y));
+    if (!keepIndex || subset < 0)
+        return;
+    Subset& s = m_subsets[std::size_t(subset)];
+    s.index = std::move(cells.index);
+    s.hasY = s.index.all.hasValue;
+    s.yMin = s.index.all.min;
+    s.yMax = s.index.all.max;
+    s.indexDirty = false;
+    s.summaryValid = false;
 }
 
 int CChart::axisInt(int property, int axis, int def) const

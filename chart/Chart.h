@@ -76,6 +76,21 @@ public:
     // std::vector is copied into one.
     void SetSubsetCells(int subset, chart::CellArray x, chart::CellArray y);
     void SetSubsetCells(int subset, const std::vector<double>& x, const std::vector<double>& y);
+    // A subset's cells with their index, handed from a chart about to go to the chart made next for
+    // the same series (a layout or view-mode switch, a resize), so that no cell is filled or indexed
+    // again. Gap cells may already read NaN; the index is taken over only when it was made with the
+    // same null values as the receiving chart has.
+    struct SubsetCells
+    {
+        chart::CellArray x;
+        chart::CellArray y;
+        minmax::Index index;
+        bool indexed = false; // index is that of y
+        double null1 = 0.0, null2 = 0.0;
+    };
+    // Leaves the subset without cells.
+    SubsetCells TakeSubsetCells(int subset);
+    void SetSubsetCells(int subset, SubsetCells cells);
     // Drops every subset's cells and summary (ChartDestroy: the storage is free before the widget
     // goes).
     void ReleaseCells();

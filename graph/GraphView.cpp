@@ -378,6 +378,7 @@ void CGraphView::RebuildGraphs()
             frame->setWindowTitle(m_title);
     }
     m_current = 0;
+    m_keptCells.clear(); // cells no new chart took
 }
 
 void CGraphView::RefreshTraceNames()
@@ -884,6 +885,7 @@ bool CGraphView::eventFilter(QObject* watched, QEvent* event)
 void CGraphView::SetViewMode(int mode)
 {
     m_state.viewMode.viewMode = std::uint8_t(mode);
+    KeepChartCells();
     DestroyCharts();
     RebuildGraphs();
 }
@@ -892,6 +894,7 @@ void CGraphView::SetLayout(bool separate)
 {
     if (m_separate == separate)
         return;
+    KeepChartCells();
     DestroyCharts();
     m_separate = separate;
     RebuildGraphs();
@@ -1059,6 +1062,7 @@ void CGraphView::resizeEvent(QResizeEvent* event)
     QScrollArea::resizeEvent(event);
     const QSize size = viewport()->size();
     if (m_initialised && !m_rebuilding && size.width() > 0 && size.height() > 0) {
+        KeepChartCells();
         DestroyCharts();
         RebuildGraphs();
     }

@@ -18,10 +18,12 @@
 #include <QString>
 
 #include "docview/DocumentHooks.h"
+#include "graph/TraceFill.h"
 #include "graph/records/GraphState.h"
 #include "platform/RegisteredMessage.h"
 
 class CChart;
+class Gas;
 class CScroll;
 class CSelectButton;
 class CSessionDoc;
@@ -69,6 +71,10 @@ public:
     void ApplyChartStyle();
     void SetupChartAxes();
     void FillChartData();
+    // Takes the cells of every chart for the charts the next RebuildGraphs makes (before a
+    // DestroyCharts that changes only the layout, the view mode or the size); that rebuild drops
+    // what it did not use.
+    void KeepChartCells();
     void RefreshTraceNames();
     void RefreshAnnotations();
 
@@ -272,6 +278,9 @@ private:
     GraphSessionInfo sessionInfo() const;
     GraphTrace* displayed(int position) const;
     void destroyControls(int chart);
+    // FillChartData's plain path: one trace's cells into the chart's subset (GraphViewData.cpp).
+    TraceFill fillTraceCells(CChart* chart, int subset, const TraceFillKey& key, const Gas& gas) const;
+    void applyFill(GraphTrace& t, const TraceFill& fill);
     void onZoomButton(int action, int chart);
     void roundZoomY(int trace, double& yMin, double& yMax) const;
     void clampToFirstGas(double& xMin, double& xMax, bool setLimits);
@@ -303,6 +312,8 @@ private:
     std::uint8_t m_modified = 0;
     int m_cursorMode = 5;
     std::vector<AXIS_INFO> m_axes;
+    std::array<std::vector<TraceFill>, kMaxCharts> m_fills; // per chart, per subset (FillChartData)
+    std::vector<KeptTraceCells> m_keptCells;
     QString m_title;
     bool m_initialised = false;
     std::array<int, kMaxCharts> m_markerCounts{};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
@@ -21,6 +23,26 @@ constexpr float kGap = float(CGraphView::kNullValue);
 } // namespace
 
 // ---- Pure rules.
+
+std::uint64_t ReadingsFingerprint(const std::uint16_t* words, std::size_t count)
+{
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {count, 1, 2, 3};
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        for (int l = 0; l < 4; ++l) {
+            std::uint64_t v;
+            std::memcpy(&v, words + k + 4 * l, sizeof v);
+            lane[l] = (lane[l] ^ v) * kMul;
+        }
+    }
+    for (; k < count; ++k)
+        lane[k % 4] = (lane[k % 4] ^ words[k]) * kMul;
+    std::uint64_t h = 0;
+    for (const std::uint64_t l : lane)
+        h = (h ^ (l >> 29) ^ l) * kMul;
+    return h;
+}
 
 double CGraphView::RoundPlaces(double value, int decimals)
 {
@@ -87,7 +109,7 @@ int CGraphView::GasActionPercentage(int count, int readings)
 void CGraphView::FillChartData()
 {
     CChart* chart = Chart(m_current);
-    if (!chart)
+    if (!chart || m_current < 0 || m_current >= kMaxCharts)
         return;
     const int c = m_current;
     const int total = m_doc->GetMaxReadingCount();
@@ -110,6 +132,8 @@ void CGraphView::FillChartData()
     const GraphTrace* firstTrace = displayed(0);
     const bool firstIsTypeA = firstTrace && m_doc->GetGasFamily(firstTrace->gasIndex) == 1;
     int part = 0;
+    std::vector<TraceFill>& fills = m_fills[std::size_t(c)];
+    fills.assign(std::size_t(std::max(0, m_subsetsPerChart)), TraceFill());
 
     for (int y = 0; y < m_subsetsPerChart; ++y) {
         GraphTrace* t = displayed(c + y);
@@ -139,7 +163,45 @@ void CGraphView::FillChartData()
             action.readingSum = 0.0;
             action.gasActionCount = 0;
         }
-        // Cell storage of the chart's own kind: handed over without a copy.
+        if (!joined) {
+            // Every cell of a trace depends only on these: a chart of the same trace made just before
+            // (kept by KeepChartCells) hands over its cells and their index.
+            TraceFillKey key;
+            key.gas = gas.get();
+            key.readings = words.get();
+            key.count = count;
+            key.content = words ? ReadingsFingerprint(words->data(), words->size()) : 0;
+            key.total = total;
+            key.modified = modified;
+            key.family = family;
+            key.gasFamily = gas->GetFamily();
+            key.divisor = gas->GetDivisor();
+            key.sensorCode = gas->GetSensorCode();
+            key.decay = decay;
+            key.decayStart = decay ? action.decayStartLevel : 0.0;
+            key.decayEnd = decay ? action.decayEndLevel : 0.0;
+            key.suppress = suppress;
+            key.start = time;
+            key.step = step;
+            key.counting = counting;
+            key.actionOn = actionOn;
+            key.actionLevel = actionOn ? action.gasActionLevel : 0.0;
+            const std::size_t cells = std::size_t(std::max(total, 0)) + 1;
+            const auto kept =
+                std::find_if(m_keptCells.begin(), m_keptCells.end(), [&](const KeptTraceCells& k) {
+                    return k.fill.key == key && k.cells.x.size() == cells && k.cells.y.size() == cells;
+                });
+            if (kept != m_keptCells.end()) {
+                fills[std::size_t(y)] = kept->fill;
+                chart->SetSubsetCells(y, std::move(kept->cells));
+                m_keptCells.erase(kept);
+            } else {
+                fills[std::size_t(y)] = fillTraceCells(chart, y, key, *gas);
+            }
+            applyFill(*t, fills[std::size_t(y)]);
+            continue;
+        }
+        // Joined sessions: the parts' own scales and the coded gap lengths.
         chart::CellArray xs, ys;
         xs.reserve(std::size_t(total) + 1);
         ys.reserve(std::size_t(total) + 1);
@@ -147,37 +209,19 @@ void CGraphView::FillChartData()
             xs.push_back(x);
             ys.push_back(double(v));
         };
-        const auto word = [&](int k) -> std::uint16_t {
-            return words && k >= 0 && std::size_t(k) < words->size() ? (*words)[std::size_t(k)] : 0;
-        };
         for (int k = 0; k < total; ++k) {
             float v = kGap;
             int mode = family;
-            if (joined && !modified) {
+            if (!modified) {
                 mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
                 if (std::size_t(part) < partCounts.size() && partCounts[std::size_t(part)] != 0 &&
                     partCounts[std::size_t(part)] == k + 1 && std::size_t(part) + 1 < partCounts.size())
                     ++part;
             }
             if (k < count)
-                v = (!modified || joined) ? gas->GetReadingAt(k, mode) : gas->GetScaledReadingAt(k);
-
-            if (v == kGap && k < count && !joined && word(k) == Gas::kMarkerWord) {
-                // A gap marker and its two jump words are gap points; the next reading follows after
-                // the coded jump of (hi x 65536 + lo) x 10 s, as the gas reads its times.
-                if (k + 3 < count) {
-                    const double jump =
-                        (double(word(k + 1)) * 65536.0 + double(word(k + 2))) * 10.0 / 86400.0;
-                    point(time, kGap);
-                    point(time, kGap);
-                    point(time, kGap);
-                    time += jump;
-                    k += 2;
-                    continue;
-                }
-            }
-            if (v == kGap && joined && k < count) {
-                // Joined: the next four readings hold the gap's length in points.
+                v = gas->GetReadingAt(k, mode);
+            if (v == kGap && k < count) {
+                // The next four readings hold the gap's length in points.
                 long long n = 0;
                 long long scale = 1;
                 for (int b = 1; b <= 4; ++b, scale *= 256)
@@ -223,6 +267,125 @@ void CGraphView::FillChartData()
     if (firstChart && displayed(c))
         action.gasActionPercentage =
             GasActionPercentage(action.gasActionCount, m_doc->GetGasReadingCount(displayed(c)->gasIndex));
+}
+
+TraceFill CGraphView::fillTraceCells(CChart* chart, int subset, const TraceFillKey& key, const Gas& gas) const
+{
+    // One cell per reading up to the longest gas's count (a gap past this gas's end) and a trailing
+    // gap: total + 1 cells, written in place (the cell storage is not zero-filled first).
+    TraceFill fill;
+    fill.key = key;
+    const int total = std::max(key.total, 0);
+    const int count = std::min(key.count, gas.GetReadingCount());
+    const std::uint16_t* words = count > 0 ? gas.GetReadings()->data() : nullptr;
+    chart::CellArray xs(std::size_t(total) + 1);
+    chart::CellArray ys(std::size_t(total) + 1);
+    double* xp = xs.data();
+    double* yp = ys.data();
+    std::size_t at = 0;
+    double time = key.start;
+    const double step = key.step;
+    const double gap = double(kGap);
+    float minimum = std::numeric_limits<float>::infinity();
+    float maximum = -std::numeric_limits<float>::infinity();
+    double minimumTime = 0.0, maximumTime = 0.0;
+    double sum = 0.0;
+    int actions = 0;
+    for (int k = 0; k < total; ++k) {
+        float v = kGap;
+        if (k < key.count) {
+            const std::uint16_t w = k < count ? words[k] : 0;
+            v = k >= count ? 0.0f : key.modified ? gas.ScaledWordValue(w) : gas.WordValue(w, key.family);
+            if (v == kGap && w == Gas::kMarkerWord && k + 3 < count) {
+                // A gap marker and its two jump words are gap points; the next reading follows after
+                // the coded jump of (hi x 65536 + lo) x 10 s, as the gas reads its times.
+                const double jump = (double(words[k + 1]) * 65536.0 + double(words[k + 2])) * 10.0 / 86400.0;
+                for (int p = 0; p < 3; ++p, ++at) {
+                    xp[at] = time;
+                    yp[at] = gap;
+                }
+                time += jump;
+                k += 2;
+                continue;
+            }
+        }
+        if (v != kGap) {
+            if (key.decay)
+                ApplySensorDecay(v, k + 1, key.count);
+            if (key.suppress && v < 0.0f)
+                v = 0.0f;
+            sum += v;
+            if (k == 0) {
+                fill.firstIsValue = true;
+                minimum = maximum = v;
+                minimumTime = maximumTime = time;
+            }
+            if (v < minimum) {
+                minimum = v;
+                minimumTime = time;
+            }
+            if (v > maximum) {
+                maximum = v;
+                maximumTime = time;
+            }
+            if (key.actionOn && double(v) > key.actionLevel)
+                ++actions;
+        }
+        xp[at] = time;
+        yp[at] = double(v);
+        ++at;
+        time += step;
+    }
+    // The trailing point closes every subset with a gap.
+    xp[at] = time;
+    yp[at] = gap;
+    fill.minimum = minimum;
+    fill.maximum = maximum;
+    fill.minimumTime = minimumTime;
+    fill.maximumTime = maximumTime;
+    fill.readingSum = key.counting ? sum : 0.0;
+    fill.gasActionCount = key.counting ? actions : 0;
+    chart->SetSubsetCells(subset, std::move(xs), std::move(ys));
+    return fill;
+}
+
+void CGraphView::applyFill(GraphTrace& t, const TraceFill& fill)
+{
+    // A trace whose first reading is a value starts its extremes afresh; otherwise its earlier
+    // extremes give way only to a lower or higher value (the first time it occurs).
+    if (fill.firstIsValue) {
+        t.minimum = fill.minimum;
+        t.maximum = fill.maximum;
+        t.minimumTime = OleDateTime(fill.minimumTime);
+        t.maximumTime = OleDateTime(fill.maximumTime);
+    } else {
+        if (fill.minimum < t.minimum) {
+            t.minimum = fill.minimum;
+            t.minimumTime = OleDateTime(fill.minimumTime);
+        }
+        if (fill.maximum > t.maximum) {
+            t.maximum = fill.maximum;
+            t.maximumTime = OleDateTime(fill.maximumTime);
+        }
+    }
+    if (fill.key.counting) {
+        m_state.gasAction.readingSum = fill.readingSum;
+        m_state.gasAction.gasActionCount = fill.gasActionCount;
+    }
+}
+
+void CGraphView::KeepChartCells()
+{
+    m_keptCells.clear();
+    for (int k = 0; k < kMaxCharts; ++k) {
+        std::vector<TraceFill>& fills = m_fills[std::size_t(k)];
+        if (CChart* chart = m_charts[std::size_t(k)].chart) {
+            for (std::size_t s = 0; s < fills.size(); ++s)
+                if (fills[s].key.gas)
+                    m_keptCells.push_back({fills[s], chart->TakeSubsetCells(int(s))});
+        }
+        fills.clear();
+    }
 }
 
 // ---- Axis ranges.

@@ -117,7 +117,7 @@ void FlashRecordReader::SkipRestOfPage(Fault fault)
     m_end = End::PageSkipped;
 }
 
-std::optional<FlashRecordReader::Record> FlashRecordReader::NextRecord()
+std::optional<FlashRecordReader::Record> FlashRecordReader::nextRecordChecked()
 {
     if (!m_loaded && !LoadPage())
         return std::nullopt;

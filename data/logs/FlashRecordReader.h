@@ -103,8 +103,24 @@ public:
     // erased page (skipped, see above) and, while the session check is on, for a page of another tag
     // (the position stays on it).
     bool LoadPage();
-    // The record before the position, or none (see LastEnd for why).
-    std::optional<Record> NextRecord();
+    // The record before the position, or none (see LastEnd for why). A data record whole within the
+    // loaded page (nearly every record of a log memory) is taken here; every other case goes the
+    // full way.
+    std::optional<Record> NextRecord()
+    {
+        if (m_loaded) {
+            const std::uint8_t type = m_memory[m_pos - 1];
+            const std::size_t length = std::size_t(type) * 2 + 1;
+            if (type <= LastDataType && length <= m_left) {
+                m_pos -= length;
+                m_left -= length;
+                m_loaded = m_left != 0;
+                m_end = End::None;
+                return m_memory.subspan(m_pos, length);
+            }
+        }
+        return nextRecordChecked();
+    }
     // Turns the session check off, passes over records until a session stamp (29 bytes ending in 254),
     // then takes its page's tag as the session's and turns the check on. None at the start of the memory.
     std::optional<Record> FirstSessionStamp();
@@ -116,6 +132,7 @@ public:
     End LastEnd() const { return m_end; }
 
 private:
+    std::optional<Record> nextRecordChecked();
     void Report(Fault fault, std::size_t pageOffset) const;
     void SkipRestOfPage(Fault fault);
 

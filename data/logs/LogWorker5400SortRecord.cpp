@@ -1,6 +1,9 @@
 #include "data/logs/LogWorker5400SortRecord.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -32,18 +35,19 @@ constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 } // namespace
 
 LogWorker5400Readings::LogWorker5400Readings(std::size_t capacity)
-    : m_bytes(new std::uint8_t[capacity]), m_front(capacity)
+    : m_bytes(static_cast<std::uint8_t*>(capacity >= largeblocks::kLargeBytes
+                                             ? largeblocks::Allocate(capacity)
+                                             : ::operator new(std::max<std::size_t>(capacity, 1)))),
+      m_capacity(capacity), m_front(capacity)
 {
 }
 
-bool LogWorker5400Readings::Prepend(FlashRecordReader::Record words)
+LogWorker5400Readings::~LogWorker5400Readings()
 {
-    if (words.size() > m_front)
-        return false;
-    m_front -= words.size();
-    if (!words.empty())
-        std::memcpy(m_bytes.get() + m_front, words.data(), words.size());
-    return true;
+    if (m_capacity >= largeblocks::kLargeBytes)
+        largeblocks::Free(m_bytes, m_capacity);
+    else
+        ::operator delete(m_bytes);
 }
 
 LogWorker5400Session::LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit)
@@ -57,14 +61,6 @@ void LogWorker5400Session::Begin()
     m_events.RemoveAllBlocks();
     m_end = m_readings.Front();
     m_readingsCut = false;
-}
-
-void LogWorker5400Session::PrependReadings(FlashRecordReader::Record words)
-{
-    if (m_readingsCut)
-        return; // an older record than one already dropped: dropped too, so rows stay whole
-    if (words.size() > m_limit - ReadingBytes() || !m_readings.Prepend(words))
-        m_readingsCut = true;
 }
 
 FileMan LogWorker5400Session::Finish()

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,16 +36,29 @@ class LogWorker5400Readings
 {
 public:
     explicit LogWorker5400Readings(std::size_t capacity);
+    ~LogWorker5400Readings();
     LogWorker5400Readings(const LogWorker5400Readings&) = delete;
     LogWorker5400Readings& operator=(const LogWorker5400Readings&) = delete;
 
     std::size_t Front() const { return m_front; }
-    const std::uint8_t* At(std::size_t offset) const { return m_bytes.get() + offset; }
+    const std::uint8_t* At(std::size_t offset) const { return m_bytes + offset; }
     // Puts `words` in front of the readings held; false (nothing written) when they do not fit.
-    bool Prepend(FlashRecordReader::Record words);
+    bool Prepend(FlashRecordReader::Record words)
+    {
+        if (words.size() > m_front)
+            return false;
+        m_front -= words.size();
+        if (!words.empty())
+            std::memcpy(m_bytes + m_front, words.data(), words.size());
+        return true;
+    }
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_bytes; // m_front to the capacity written
+    // m_front to the capacity written. A whole log memory's size takes a large block (huge pages,
+    // reused by the next parse soon after: platform/LargeBlocks.h) instead of thousands of page
+    // faults.
+    std::uint8_t* m_bytes;
+    std::size_t m_capacity;
     std::size_t m_front;
 };
 
@@ -68,7 +82,14 @@ public:
 
     FileMan& Records() { return m_records; }
     FileMan& Events() { return m_events; }
-    void PrependReadings(FlashRecordReader::Record words); // the record without its type byte
+    // The record without its type byte.
+    void PrependReadings(FlashRecordReader::Record words)
+    {
+        if (m_readingsCut)
+            return; // an older record than one already dropped: dropped too, so rows stay whole
+        if (words.size() > m_limit - ReadingBytes() || !m_readings.Prepend(words))
+            m_readingsCut = true;
+    }
 
 private:
     LogWorker5400Readings& m_readings;

@@ -71,14 +71,17 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     else
         out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
 
+    // One gas at a time: its words are appended (not zero-filled first), read from a session's rows
+    // that stay in the cache between the gases.
     out.perGas.reserve(std::size_t(gasCount));
-    for (int g = 0; g < gasCount; ++g)
-        out.perGas.emplace_back(new Readings(read));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-    for (std::size_t r = 0; r < read; ++r) {
-        const std::uint8_t* row = bytes + r * rowBytes;
-        for (int g = 0; g < gasCount; ++g)
-            (*out.perGas[std::size_t(g)])[r] = std::uint16_t(row[2 * g] | (row[2 * g + 1] << 8));
+    for (int g = 0; g < gasCount; ++g) {
+        ReadingsPtr words(new Readings);
+        words->reserve(read);
+        const std::uint8_t* at = bytes + 2 * std::size_t(g);
+        for (std::size_t r = 0; r < read; ++r, at += rowBytes)
+            words->push_back(std::uint16_t(at[0] | (at[1] << 8)));
+        out.perGas.push_back(std::move(words));
     }
     return out;
 }

@@ -144,30 +144,14 @@ float Gas::GetReadingAt(int index, int family) const
 {
     if (index < 0 || index >= GetReadingCount())
         return 0.0f;
-    const std::uint16_t w = (*m_readings)[std::size_t(index)];
-    if (w == kMarkerWord)
-        return kMarkerValue;
-    if (family == 1) {
-        if (w & 0x8000)
-            return float((int(w) - 65536) / 10.0);
-        return float(w / 10.0);
-    }
-    if (w & 0x8000)
-        return float(int(w) - 65536) / m_divisor;
-    if (m_sensorCode == kBatterySensor && w <= 100)
-        return float(w);
-    return float(w) / m_divisor;
+    return WordValue((*m_readings)[std::size_t(index)], family);
 }
 
 float Gas::GetScaledReadingAt(int index) const
 {
     if (index < 0 || index >= GetReadingCount())
         return 0.0f;
-    const std::uint16_t w = (*m_readings)[std::size_t(index)];
-    const int value = (w & 0x8000) ? int(w) - 65536 : int(w);
-    if (m_family == 1)
-        return float(value / 10); // integer division, truncated toward zero
-    return float(value) / m_divisor;
+    return ScaledWordValue((*m_readings)[std::size_t(index)]);
 }
 
 OleDateTime Gas::GetStartTime() const

@@ -85,6 +85,30 @@ public:
     int GetReadingCount() const { return m_readings ? int(m_readings->size()) : 0; }
     float GetReadingAt(int index, int family) const;
     float GetScaledReadingAt(int index) const;
+    // The value of one reading word as GetReadingAt and GetScaledReadingAt give it (for loops that
+    // walk the readings array themselves).
+    float WordValue(std::uint16_t w, int family) const
+    {
+        if (w == kMarkerWord)
+            return kMarkerValue;
+        if (family == 1) {
+            if (w & 0x8000)
+                return float((int(w) - 65536) / 10.0);
+            return float(w / 10.0);
+        }
+        if (w & 0x8000)
+            return float(int(w) - 65536) / m_divisor;
+        if (m_sensorCode == kBatterySensor && w <= 100)
+            return float(w);
+        return float(w) / m_divisor;
+    }
+    float ScaledWordValue(std::uint16_t w) const
+    {
+        const int value = (w & 0x8000) ? int(w) - 65536 : int(w);
+        if (m_family == 1)
+            return float(value / 10); // integer division, truncated toward zero
+        return float(value) / m_divisor;
+    }
     float GetValueAtTime(const OleDateTime& t) const;
 
     // Times (with the time offset while it is switched on).

@@ -1,15 +1,17 @@
-#include "chart/CellArray.h"
+#include "platform/LargeBlocks.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-namespace chart::cellstore {
+namespace largeblocks {
 
 namespace {
 
@@ -22,9 +24,9 @@ std::size_t Rounded(std::size_t bytes)
 
 #if defined(__linux__)
 
-// Freed blocks wait here a short while for a chart that is made at once (a layout switch, "Recreate
-// Graphs" and the next session opened destroy their charts and fill new ones of the same size), so
-// that the new cells do not page-fault and zero fresh memory again. The system may take the memory
+// Freed blocks wait here a short while for a block of the same size asked for soon after (charts
+// destroyed and made again at once, the next log parsed), so that it does not page-fault and zero
+// fresh memory again. The system may take the memory
 // of a waiting block back at any time (MADV_FREE); a block reused after that faults as a new one.
 // Bounded in bytes and in age: blocks older than kKeepSeconds are unmapped at the next allocation or
 // free.
@@ -90,7 +92,7 @@ void* MapAligned(std::size_t size)
 
 #if defined(__linux__)
 
-void* AllocateLarge(std::size_t bytes)
+void* Allocate(std::size_t bytes)
 {
     const std::size_t size = Rounded(bytes);
     Pool& pool = ThePool();
@@ -110,7 +112,7 @@ void* AllocateLarge(std::size_t bytes)
     return MapAligned(size);
 }
 
-void FreeLarge(void* p, std::size_t bytes)
+void Free(void* p, std::size_t bytes)
 {
     if (!p)
         return;
@@ -130,7 +132,7 @@ void FreeLarge(void* p, std::size_t bytes)
 
 #else
 
-void* AllocateLarge(std::size_t bytes)
+void* Allocate(std::size_t bytes)
 {
     void* p = std::aligned_alloc(kHugePage, Rounded(bytes));
     if (!p)
@@ -138,11 +140,11 @@ void* AllocateLarge(std::size_t bytes)
     return p;
 }
 
-void FreeLarge(void* p, std::size_t)
+void Free(void* p, std::size_t)
 {
     std::free(p);
 }
 
 #endif
 
-} // namespace chart::cellstore
+} // namespace largeblocks

@@ -1,0 +1,21 @@
+#pragma once
+// Large memory blocks (several MB: chart cells, a log parse's readings) mapped on their own and asked
+// to be backed by huge pages, so that filling one takes a few page faults instead of thousands. A
+// freed block is kept a few seconds (bounded in bytes) for the next block of the same size; the
+// system may take a kept block's memory back at any time, and its contents are not kept.
+//
+// Thread rule: any thread (the kept blocks are under a lock).
+
+#include <cstddef>
+
+namespace largeblocks {
+
+// Blocks of at least this size are worth a mapping of their own.
+inline constexpr std::size_t kLargeBytes = std::size_t(2) << 20;
+
+// Never null (throws std::bad_alloc); not zero-filled.
+void* Allocate(std::size_t bytes);
+// `bytes` as given to Allocate.
+void Free(void* p, std::size_t bytes);
+
+} // namespace largeblocks
