@@ -132,12 +132,23 @@ void CChart::log(int property, int index, const QVariant& value)
 void CChart::changed()
 {
     m_dirty = true;
+    queueApply();
+}
+
+void CChart::annotationChanged()
+{
+    // Lines and annotations change nothing of the layout or the axes: only they are made again.
+    m_annotationsDirty = true;
+    queueApply();
+}
+
+void CChart::queueApply()
+{
     if (!m_applyQueued) {
         m_applyQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_applyQueued = false;
-            if (m_dirty)
-                apply();
+            ensureApplied();
             m_plot->replot(QCustomPlot::rpQueuedRefresh);
         });
     }
@@ -151,6 +162,12 @@ int CChart::workingAxis() const
 
 void CChart::SetInt(int property, int value)
 {
+    if (IsAnnotationProperty(property)) {
+        log(property, -1, value);
+        m_ints[property] = value;
+        annotationChanged();
+        return;
+    }
     if (IsTableProperty(property)) {
         const int table = m_ints.count(2977) ? m_ints[2977] : 0;
         log(property, table, value);
@@ -250,7 +267,10 @@ void CChart::SetIndexed(int property, int index, const QVariant& value)
 {
     log(property, index, value);
     m_indexed[{property, index}] = value;
-    changed();
+    if (IsAnnotationProperty(property))
+        annotationChanged();
+    else
+        changed();
 }
 
 QVariant CChart::GetIndexed(int property, int index) const
@@ -348,15 +368,18 @@ void CChart::Reinitialize()
 
 void CChart::ResetImage()
 {
-    if (m_dirty)
-        apply();
+    ensureApplied();
     m_plot->replot();
 }
 
 void CChart::ensureApplied()
 {
-    if (m_dirty)
+    if (m_dirty) {
         apply();
+    } else if (m_annotationsDirty) {
+        m_annotationsDirty = false;
+        applyAnnotations();
+    }
 }
 
 void CChart::prepareSubsets()
@@ -387,6 +410,8 @@ void CChart::apply()
     applyColours();
     applyMarkers();
     applyTables();
+    m_annotationsDirty = false;
+    applyAnnotations();
     refreshSummaries();
 }
 
@@ -704,7 +729,7 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     HotSpot hot;
-    if (hitTable(pixel, hot))
+    if (hitAnnotation(pixel, hot) || hitTable(pixel, hot))
         return hot;
     if (m_plot->legend->visible()) {
         for (int i = 0; i < m_plot->legend->itemCount(); ++i) {
@@ -784,6 +809,8 @@ void CChart::Render(QPainter& painter, const QRect& target)
 void CChart::onPress(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::RightButton)
         emit notify(chartnotify::RightButton);
     else if (event->button() == Qt::LeftButton)
@@ -793,12 +820,17 @@ void CChart::onPress(QMouseEvent* event)
 void CChart::onMove(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
+    moveCursorLine();
     emit notify(chartnotify::MouseMove);
 }
 
 void CChart::onRelease(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::LeftButton)
         emit notify(chartnotify::LeftUp);
 }
@@ -808,6 +840,9 @@ void CChart::onBox(const QRect& rect, QMouseEvent* event)
     if (event)
         m_lastMouse = event->pos();
     const QRect box = rect.normalized();
+    // A click (no drag) is no zoom box: the press and release handlers have it.
+    if (box.width() < 3 && box.height() < 3)
+        return;
     const double x0 = FromPlotX(m_plot->xAxis->pixelToCoord(box.left()));
     const double x1 = FromPlotX(m_plot->xAxis->pixelToCoord(box.right()));
     QCPAxis* yAxis = SubsetAxis(0);
