@@ -113,6 +113,8 @@ void CGraphView::ApplyZoom(bool redraw)
     else if (CScroll* bar = ScrollBarOf(c))
         bar->setEnabled(false);
     SetTimeAxisLabels();
+    ShowGasStatistics();
+    ShowPeriodDisplayed();
     RepaintChart(chart);
     if (redraw)
         chart->repaint();
