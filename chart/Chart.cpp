@@ -217,7 +217,7 @@ double CChart::GetDouble(int property)
     switch (property) {
     case YMin:
     case YMax: {
-        ensureApplied();
+        ensureAxes();
         const int a = workingAxis();
         if (a < int(m_axes.size()) && m_axes[std::size_t(a)])
             return property == YMin ? m_axes[std::size_t(a)]->range().lower
@@ -225,10 +225,10 @@ double CChart::GetDouble(int property)
         return 0.0;
     }
     case XMin:
-        ensureApplied();
+        ensureAxes();
         return FromPlotX(m_plot->xAxis->range().lower);
     case XMax:
-        ensureApplied();
+        ensureAxes();
         return FromPlotX(m_plot->xAxis->range().upper);
     default:
         break;
@@ -372,6 +372,17 @@ void CChart::ResetImage()
     m_plot->replot();
 }
 
+void CChart::ensureAxes()
+{
+    // Axes, ranges and layout only: the lines and annotations drawn do not move them.
+    if (m_dirty)
+        apply();
+    if (m_layoutStale) {
+        m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+        m_layoutStale = false;
+    }
+}
+
 void CChart::ensureApplied()
 {
     if (m_dirty) {
@@ -410,6 +421,7 @@ void CChart::apply()
     applyColours();
     applyMarkers();
     applyTables();
+    m_layoutStale = true;
     m_annotationsDirty = false;
     applyAnnotations();
     refreshSummaries();
@@ -673,6 +685,7 @@ void CChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_plot->setGeometry(rect());
+    m_layoutStale = true;
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     refreshSummaries();
@@ -705,15 +718,13 @@ std::pair<double, double> CChart::DataXRange() const
 
 QRect CChart::PlotRect()
 {
-    ensureApplied();
-    m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+    ensureAxes();
     return m_plot->axisRect()->rect();
 }
 
 void CChart::ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction)
 {
-    ensureApplied();
-    m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+    ensureAxes();
     QCPAxis* yAxis = SubsetAxis(subset);
     if (direction == 1) {
         px = m_plot->xAxis->coordToPixel(ToPlotX(vx));

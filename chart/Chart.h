@@ -178,6 +178,7 @@ private:
     void log(int property, int index, const QVariant& value);
     void changed();
     void ensureApplied();
+    void ensureAxes();
     void apply();
     void applyTitles();
     void applyColours();
@@ -210,6 +211,7 @@ private:
     bool m_dirty = true;
     bool m_applyQueued = false;
     bool m_annotationsDirty = false;
+    bool m_layoutStale = true; // the plot layout wants an update before pixels are converted
     bool m_logging = true;
     std::vector<Write> m_log;
     QPoint m_lastMouse;
