@@ -115,10 +115,9 @@ void CGraphView::ApplyZoom(bool redraw)
     SetTimeAxisLabels();
     ShowGasStatistics();
     ShowPeriodDisplayed();
-    RepaintChart(chart);
+    RefreshAnnotations(); // redraws the annotations and repaints the chart
     if (redraw)
         chart->repaint();
-    RefreshAnnotations();
 }
 
 void CGraphView::FitZoomWindow(double& xMin, double& xMax)
