@@ -142,6 +142,13 @@ void CChart::annotationChanged()
     queueApply();
 }
 
+void CChart::tablesChanged()
+{
+    // Tables move the plot's edges but not its axes or graphs.
+    m_tablesDirty = true;
+    queueApply();
+}
+
 void CChart::queueApply()
 {
     if (!m_applyQueued) {
@@ -172,6 +179,8 @@ void CChart::SetInt(int property, int value)
         const int table = m_ints.count(2977) ? m_ints[2977] : 0;
         log(property, table, value);
         m_tableInts[{table, property}] = value;
+        tablesChanged();
+        return;
     } else if (IsAxisProperty(property)) {
         log(property, workingAxis(), value);
         m_indexed[{property, workingAxis()}] = value;
@@ -361,7 +370,9 @@ std::pair<double, double> CChart::nullValues() const
 
 void CChart::Reinitialize()
 {
-    apply();
+    // The properties are applied when any changed since they last were (each change marks what it
+    // touches: everything, the tables or the annotations).
+    ensureApplied();
     // The plot's image is drawn now; the window shows it at its next paint.
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
 }
@@ -375,8 +386,13 @@ void CChart::ResetImage()
 void CChart::ensureAxes()
 {
     // Axes, ranges and layout only: the lines and annotations drawn do not move them.
-    if (m_dirty)
+    if (m_dirty) {
         apply();
+    } else if (m_tablesDirty) {
+        m_tablesDirty = false;
+        applyTables();
+        m_layoutStale = true;
+    }
     if (m_layoutStale) {
         m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
         m_layoutStale = false;
@@ -385,9 +401,8 @@ void CChart::ensureAxes()
 
 void CChart::ensureApplied()
 {
-    if (m_dirty) {
-        apply();
-    } else if (m_annotationsDirty) {
+    ensureAxes();
+    if (m_annotationsDirty) {
         m_annotationsDirty = false;
         applyAnnotations();
     }
@@ -420,6 +435,7 @@ void CChart::apply()
     applyTitles();
     applyColours();
     applyMarkers();
+    m_tablesDirty = false;
     applyTables();
     m_layoutStale = true;
     m_annotationsDirty = false;

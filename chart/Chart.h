@@ -168,6 +168,7 @@ private:
     static bool IsTableProperty(int property);
     static bool IsAnnotationProperty(int property);
     void annotationChanged();
+    void tablesChanged();
     void queueApply();
     void applyMarkers();
     void applyTables();
@@ -211,6 +212,7 @@ private:
     bool m_dirty = true;
     bool m_applyQueued = false;
     bool m_annotationsDirty = false;
+    bool m_tablesDirty = false;
     bool m_layoutStale = true; // the plot layout wants an update before pixels are converted
     bool m_logging = true;
     std::vector<Write> m_log;

@@ -39,7 +39,7 @@ void CChart::SetTableCell(int property, int row, int column, const QVariant& val
     const int table = GetInt(chartprop::WorkingTable);
     log(property, table, value);
     m_tableCells[{table, property, row, column}] = value;
-    changed();
+    tablesChanged();
 }
 
 QVariant CChart::GetTableCell(int table, int property, int row, int column) const
