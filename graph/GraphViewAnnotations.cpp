@@ -55,6 +55,20 @@ void SetSlot(CChart* chart, int slot, int axis, double x, double y, int type, in
     chart->SetIndexed(kAnnColour, slot, colour);
 }
 
+// The sample at `t` as Gas::TimeToIndex finds it (nearest sample, clamped to the readings), computed
+// rather than walked: a window of a long log is found at once.
+int SampleIndex(const Gas& gas, double t)
+{
+    const int count = gas.GetReadingCount();
+    const double start = gas.GetStartTime().value();
+    const double step = gas.GetLogInterval() / 86400.0;
+    if (count < 1 || step <= 0.0 || t < start)
+        return 0;
+    if (t >= start + (count - 1) * step - step / 2.0)
+        return count - 1;
+    return int(std::clamp(std::floor((t - start) / step + 0.5), 0.0, double(count - 1)));
+}
+
 int LanguageNumber()
 {
     return Profile::GetInt(QString::fromLatin1(graphkeys::kMisc),
@@ -333,9 +347,8 @@ void CGraphView::ShowGasStatistics()
         const GraphTrace::ZoomEntry z = f->GetCurrentZoom();
         const GasPtr gas = m_doc->GetGas(g);
         const ReadingsPtr words = gas ? gas->GetReadings() : ReadingsPtr();
-        OleDateTime a(z.xMin), b(z.xMax);
-        const int i0 = gas ? gas->TimeToIndex(a) : 0;
-        const int i1 = gas ? gas->TimeToIndex(b) : 0;
+        const int i0 = gas ? SampleIndex(*gas, z.xMin) : 0;
+        const int i1 = gas ? SampleIndex(*gas, z.xMax) : 0;
         const ScreenFigures s =
             words ? ScreenStatistics(*words, i0, i1, unsigned(m_doc->GetGasDisplayDivisor(g)),
                                      ga.gasActionLevel)
