@@ -133,12 +133,30 @@ void CChart::log(int property, int index, const QVariant& value)
 void CChart::changed()
 {
     m_dirty = true;
+    queueApply();
+}
+
+void CChart::annotationChanged()
+{
+    // Lines and annotations change nothing of the layout or the axes: only they are made again.
+    m_annotationsDirty = true;
+    queueApply();
+}
+
+void CChart::tablesChanged()
+{
+    // Tables move the plot's edges but not its axes or graphs.
+    m_tablesDirty = true;
+    queueApply();
+}
+
+void CChart::queueApply()
+{
     if (!m_applyQueued) {
         m_applyQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_applyQueued = false;
-            if (m_dirty)
-                apply();
+            ensureApplied();
             m_plot->replot(QCustomPlot::rpQueuedRefresh);
         });
     }
@@ -152,10 +170,18 @@ int CChart::workingAxis() const
 
 void CChart::SetInt(int property, int value)
 {
+    if (IsAnnotationProperty(property)) {
+        log(property, -1, value);
+        m_ints[property] = value;
+        annotationChanged();
+        return;
+    }
     if (IsTableProperty(property)) {
         const int table = m_ints.count(2977) ? m_ints[2977] : 0;
         log(property, table, value);
         m_tableInts[{table, property}] = value;
+        tablesChanged();
+        return;
     } else if (IsAxisProperty(property)) {
         log(property, workingAxis(), value);
         m_indexed[{property, workingAxis()}] = value;
@@ -201,7 +227,7 @@ double CChart::GetDouble(int property)
     switch (property) {
     case YMin:
     case YMax: {
-        ensureApplied();
+        ensureAxes();
         const int a = workingAxis();
         if (a < int(m_axes.size()) && m_axes[std::size_t(a)])
             return property == YMin ? m_axes[std::size_t(a)]->range().lower
@@ -209,10 +235,10 @@ double CChart::GetDouble(int property)
         return 0.0;
     }
     case XMin:
-        ensureApplied();
+        ensureAxes();
         return FromPlotX(m_plot->xAxis->range().lower);
     case XMax:
-        ensureApplied();
+        ensureAxes();
         return FromPlotX(m_plot->xAxis->range().upper);
     default:
         break;
@@ -251,7 +277,10 @@ void CChart::SetIndexed(int property, int index, const QVariant& value)
 {
     log(property, index, value);
     m_indexed[{property, index}] = value;
-    changed();
+    if (IsAnnotationProperty(property))
+        annotationChanged();
+    else
+        changed();
 }
 
 QVariant CChart::GetIndexed(int property, int index) const
@@ -378,22 +407,42 @@ std::pair<double, double> CChart::nullValues() const
 
 void CChart::Reinitialize()
 {
-    apply();
+    // The properties are applied when any changed since they last were (each change marks what it
+    // touches: everything, the tables or the annotations).
+    ensureApplied();
     // The plot's image is drawn now; the window shows it at its next paint.
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
 }
 
 void CChart::ResetImage()
 {
-    if (m_dirty)
-        apply();
+    ensureApplied();
     m_plot->replot();
+}
+
+void CChart::ensureAxes()
+{
+    // Axes, ranges and layout only: the lines and annotations drawn do not move them.
+    if (m_dirty) {
+        apply();
+    } else if (m_tablesDirty) {
+        m_tablesDirty = false;
+        applyTables();
+        m_layoutStale = true;
+    }
+    if (m_layoutStale) {
+        m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+        m_layoutStale = false;
+    }
 }
 
 void CChart::ensureApplied()
 {
-    if (m_dirty)
-        apply();
+    ensureAxes();
+    if (m_annotationsDirty) {
+        m_annotationsDirty = false;
+        applyAnnotations();
+    }
 }
 
 void CChart::prepareSubsets()
@@ -423,7 +472,11 @@ void CChart::apply()
     applyTitles();
     applyColours();
     applyMarkers();
+    m_tablesDirty = false;
     applyTables();
+    m_layoutStale = true;
+    m_annotationsDirty = false;
+    applyAnnotations();
     refreshSummaries();
 }
 
@@ -685,6 +738,7 @@ void CChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_plot->setGeometry(rect());
+    m_layoutStale = true;
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     refreshSummaries();
@@ -717,15 +771,13 @@ std::pair<double, double> CChart::DataXRange() const
 
 QRect CChart::PlotRect()
 {
-    ensureApplied();
-    m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+    ensureAxes();
     return m_plot->axisRect()->rect();
 }
 
 void CChart::ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction)
 {
-    ensureApplied();
-    m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
+    ensureAxes();
     QCPAxis* yAxis = SubsetAxis(subset);
     if (direction == 1) {
         px = m_plot->xAxis->coordToPixel(ToPlotX(vx));
@@ -741,7 +793,7 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     HotSpot hot;
-    if (hitTable(pixel, hot))
+    if (hitAnnotation(pixel, hot) || hitTable(pixel, hot))
         return hot;
     if (m_plot->legend->visible()) {
         for (int i = 0; i < m_plot->legend->itemCount(); ++i) {
@@ -821,6 +873,8 @@ void CChart::Render(QPainter& painter, const QRect& target)
 void CChart::onPress(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::RightButton)
         emit notify(chartnotify::RightButton);
     else if (event->button() == Qt::LeftButton)
@@ -830,12 +884,17 @@ void CChart::onPress(QMouseEvent* event)
 void CChart::onMove(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
+    moveCursorLine();
     emit notify(chartnotify::MouseMove);
 }
 
 void CChart::onRelease(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_hot = HitTest(m_lastMouse);
+    m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::LeftButton)
         emit notify(chartnotify::LeftUp);
 }
@@ -845,6 +904,9 @@ void CChart::onBox(const QRect& rect, QMouseEvent* event)
     if (event)
         m_lastMouse = event->pos();
     const QRect box = rect.normalized();
+    // A click (no drag) is no zoom box: the press and release handlers have it.
+    if (box.width() < 3 && box.height() < 3)
+        return;
     const double x0 = FromPlotX(m_plot->xAxis->pixelToCoord(box.left()));
     const double x1 = FromPlotX(m_plot->xAxis->pixelToCoord(box.right()));
     QCPAxis* yAxis = SubsetAxis(0);

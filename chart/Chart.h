@@ -37,6 +37,8 @@ class QCPItemText;
 class QCPTextElement;
 class QCPAbstractItem;
 class QMouseEvent;
+class QCPLayoutGrid;
+class ChartTableElement;
 class QPainter;
 
 class CChart : public QWidget
@@ -112,7 +114,7 @@ public:
     void Render(QPainter& painter, const QRect& target);
 
     // Vertical markers and table annotations (ChartMarkers.cpp, ChartTables.cpp).
-    // Subsets drawn (3080): the listed subset numbers; an empty list draws every subset.
+    // Subsets drawn (3080): the listed subset numbers; every subset until a list is first set.
     void SetVisibleSubsets(const std::vector<int>& subsets);
     const std::vector<int>& VisibleSubsets() const { return m_visibleSubsets; }
     // Cell (row, column) of the working table (2977): text 2954, hot-spot id 2956, others stored.
@@ -124,6 +126,25 @@ public:
     QRect TableCellRect(int table, int row, int column);
     // The marker texts and positions as drawn (prefix removed), in slot order.
     std::vector<std::pair<double, QString>> DrawnMarkers();
+
+    // Horizontal lines and graph annotations (ChartAnnotations.cpp).
+    struct DrawnAnnotation
+    {
+        int slot = 0; // the graph-annotation index, or the horizontal-line index
+        int type = 0; // graph annotation type (3246) or line style (3216)
+        double x = 0.0, y = 0.0;
+        QString text;
+        int colour = 0;
+        int axis = 0;
+    };
+    // What the last apply drew: horizontal lines and graph annotations, in index order.
+    std::vector<DrawnAnnotation> DrawnLines();
+    std::vector<DrawnAnnotation> DrawnAnnotations();
+    // The hot-spot record (2610) of the last mouse event: the element under the pointer.
+    HotSpot LastHotSpot() const { return m_hot; }
+    void ClearHotSpot();
+    // The cursor line (2617 not 0) as drawn: its pixel x, or -1 when not shown.
+    int CursorLineX() const { return m_cursorX; }
 
     QCustomPlot* Plot() const { return m_plot; }
     QCPGraph* SubsetGraph(int subset) const;
@@ -160,12 +181,20 @@ private:
 
     static bool IsAxisProperty(int property);
     static bool IsTableProperty(int property);
+    static bool IsAnnotationProperty(int property);
+    void annotationChanged();
+    void tablesChanged();
+    void queueApply();
     void applyMarkers();
     void applyTables();
+    void applyAnnotations();
+    void moveCursorLine();
+    bool hitAnnotation(const QPoint& pixel, HotSpot& hot);
     bool hitTable(const QPoint& pixel, HotSpot& hot);
     void log(int property, int index, const QVariant& value);
     void changed();
     void ensureApplied();
+    void ensureAxes();
     void apply();
     void applyTitles();
     void applyColours();
@@ -197,22 +226,29 @@ private:
     std::uint64_t m_graphGeneration = 0; // counts the times the graphs were made afresh
     bool m_dirty = true;
     bool m_applyQueued = false;
+    bool m_annotationsDirty = false;
+    bool m_tablesDirty = false;
+    bool m_layoutStale = true; // the plot layout wants an update before pixels are converted
     bool m_logging = true;
     std::vector<Write> m_log;
     QPoint m_lastMouse;
     QSize m_exportSize{640, 480};
     double m_autoXMin = 0.0, m_autoXMax = 1.0;
     std::vector<int> m_visibleSubsets;
+    bool m_visibleSet = false;
     std::vector<QCPAbstractItem*> m_markerItems;
     std::vector<std::pair<double, QString>> m_drawnMarkers;
     std::map<std::pair<int, int>, int> m_tableInts;                  // (table, property)
     std::map<std::tuple<int, int, int, int>, QVariant> m_tableCells; // (table, property, row, column)
-    struct TableCellItem
-    {
-        int table = 0, row = 0, column = 0;
-        QCPItemText* item = nullptr;
-    };
-    std::vector<TableCellItem> m_tableItems;
+    std::vector<ChartTableElement*> m_tableElements; // owned by the plot's layouts
+    std::map<int, QCPLayoutGrid*> m_tableStacks;     // inset stacks by alignment
+    std::vector<QCPAbstractItem*> m_annotationItems;
+    std::vector<DrawnAnnotation> m_drawnLines;
+    std::vector<DrawnAnnotation> m_drawnAnnotations;
+    std::vector<std::pair<QCPAbstractItem*, int>> m_hotAnnotations; // hot-spot marker, slot
+    HotSpot m_hot;
+    QCPAbstractItem* m_cursorLine = nullptr;
+    int m_cursorX = -1;
 };
 
 // The operations as the graph code names them.

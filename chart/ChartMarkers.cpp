@@ -28,6 +28,7 @@ void CChart::SetVisibleSubsets(const std::vector<int>& subsets)
 {
     log(chartprop::VisibleSubsets, -1, int(subsets.size()));
     m_visibleSubsets = subsets;
+    m_visibleSet = true;
     changed();
 }
 
@@ -45,10 +46,11 @@ void CChart::applyMarkers()
     m_markerItems.clear();
     m_drawnMarkers.clear();
 
-    // Subsets drawn: all, or those listed.
+    // Subsets drawn: all until a list is set, then those listed (an empty list draws none: the one
+    // trace of a chart can be hidden).
     for (std::size_t s = 0; s < m_graphs.size(); ++s) {
         const bool shown =
-            m_visibleSubsets.empty() ||
+            !m_visibleSet ||
             std::find(m_visibleSubsets.begin(), m_visibleSubsets.end(), int(s)) != m_visibleSubsets.end();
         m_graphs[s]->setVisible(shown);
         if (!shown)

@@ -87,6 +87,9 @@ inline constexpr int MarkerStyle = 3029;     // only stored
 inline constexpr int XAxisTitle = 3056;      // text under the x axis
 inline constexpr int XAxisTitleStyle = 3244; // only stored
 
+// Horizontal lines (3003, 3216, 3213, 3217, 3214), graph annotations (3002, 3291, 3292, 3246, 3236,
+// 3293, 3089) and the cursor line (2617): see ChartAnnotations.cpp.
+
 // Table annotations: 2977 selects the working table (its number); the table properties below belong
 // to the working table; cells by CChart::SetTableCell (row, column).
 inline constexpr int WorkingTable = 2977;

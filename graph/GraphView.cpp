@@ -389,12 +389,6 @@ void CGraphView::RefreshTraceNames()
     MakeTraceNamesUnique();
 }
 
-void CGraphView::RefreshAnnotations()
-{
-    // The annotations of each kind are drawn by their own routines; a refresh starts them afresh.
-    m_annotationCount = 0;
-}
-
 void CGraphView::CreateChart(const QRect& rect)
 {
     const int c = m_current;
@@ -505,8 +499,12 @@ void CGraphView::CreateChart(const QRect& rect)
     }
     if (m_doc->HasMixedGases() && m_state.options.timeAxisMode != 0)
         ApplyZoom(false);
+    RemoveEventLabels();
+    AddEventLabels();
     SetGridLines();
     SetTimeAxisLabels();
+    ShowPeriodDisplayed();
+    ShowGasStatistics();
     ShowHiddenTraces();
     chart->lower();
 }
@@ -852,12 +850,32 @@ void CGraphView::OnChartNotify(CChart* chart, int code)
     } else {
         m_current = 0;
     }
-    if (code == chartnotify::ZoomBoxDone)
+    switch (code) {
+    case chartnotify::ZoomBoxDone:
         OnZoomBoxDone();
-    // An armed response-time test takes the click, at the data point the cursor readout last named.
-    if (code == chartnotify::LeftDown && ResponseMode() != 0)
-        MeasureResponseTimes(m_hoveredSample);
-    // The mouse and cursor handlers join with the interaction code.
+        break;
+    case chartnotify::MouseMove:
+        OnChartMouseMove(chart);
+        if (!m_rebuilding && m_separate)
+            HandOverCursor(chart);
+        break;
+    case chartnotify::LeftDown:
+        // An armed response-time test takes the click, at the data point the cursor readout last named.
+        if (ResponseMode() != 0) {
+            MeasureResponseTimes(m_hoveredSample);
+            break;
+        }
+        OnChartButtonDown(chart);
+        break;
+    case chartnotify::LeftUp:
+        OnChartButtonUp(chart);
+        break;
+    case chartnotify::StepDragEnded:
+        m_stepDrag = 0;
+        break;
+    default:
+        break;
+    }
 }
 
 void CGraphView::onZoomButton(int action, int chart)
@@ -1047,7 +1065,11 @@ LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
         DestroyCharts();
         m_regions.clear();
         m_regionSelect = false;
+        m_legendExpanded = 0;
+        m_movingLabel = m_stepDrag = 0;
         RebuildGraphs();
+    } else if (message.id == msg::DisplayEvents) {
+        return OnDisplayEvents(message.wParam, message.lParam);
     } else if (message.id == msg::MouseWheelMove) {
         const int chart = int(message.lParam);
         if (chart >= 0 && chart < m_chartCount && Chart(chart))

@@ -145,6 +145,52 @@ public:
     };
     static constexpr int kScrollRange = 1000000000;
 
+    // Annotations (GraphViewAnnotations.cpp): alarm lines and legend, period and statistics tables,
+    // day transitions, regions, step boxes, measurement marker and banners.
+    void DrawAlarmLines();
+    void ShowPeriodDisplayed();
+    void DrawDayTransitions();
+    void ShowGasStatistics();
+    void DrawRegion(const QString& text, double start, double finish, double yMin, double yMax);
+    void DrawRegions();
+    void DrawStepBoxes();
+    void AddLineAnnotation(double x1, double y1, double x2, double y2, std::uint8_t failed);
+    void DrawMeasurementMarker();
+    void ShowMessageBanner(const QString& text, int table, int location, bool show);
+    void SetMeasurement(int trace, double y1, double y2, double x);
+    int AnnotationCount() const { return m_annotationCount; }
+    int HorizontalLineCount() const { return m_lineCount; }
+    bool LegendExpanded() const { return m_legendExpanded != 0; }
+    std::pair<double, double> VisibleWindow() const { return {m_visibleStart, m_visibleEnd}; }
+    // The period text of the window [a, b] (one date when both fall on the same calendar date).
+    static QString PeriodText(const OleDateTime& a, const OleDateTime& b);
+    // Screen-data figures of raw reading words [i0, i1) (gap marker and its jump words skipped).
+    struct ScreenFigures
+    {
+        int used = 0;
+        double sum = 0.0, minimum = 0.0, maximum = 0.0;
+        int above = 0;
+    };
+    static ScreenFigures ScreenStatistics(const std::vector<std::uint16_t>& words, int i0, int i1,
+                                          unsigned divisor, double level);
+
+    // Event labels, label layout and callouts (GraphViewEvents.cpp).
+    void RemoveEventLabels();
+    void AddEventLabels();
+    bool ShowEventDetails(CChart* chart, bool clear, bool all);
+    LPARAM_T OnDisplayEvents(WPARAM_T wParam, LPARAM_T lParam);
+    void LayOutLabels();
+    void DrawLabelCallout(int axis, const QString& text, double x1, double y1, double x2, double y2);
+
+    // Chart mouse interaction (GraphViewMouse.cpp).
+    void OnChartButtonDown(CChart* chart);
+    void OnChartButtonUp(CChart* chart);
+    void OnChartMouseMove(CChart* chart);
+    void HandOverCursor(CChart* chart);
+    // The process-wide hand-over counter and cursor-shown flag.
+    static int& HandOverCounter();
+    static std::uint8_t& CursorShown();
+
     // Regions of interest and step boxes.
     struct REGION_DETAILS
     {
@@ -325,4 +371,14 @@ private:
     int m_hitLabelSubset = -1;
     int m_hitLabelIndex = -1;
     int m_hoveredSample = -1;
+    // Annotations and interaction (GraphViewAnnotations.cpp, GraphViewEvents.cpp, GraphViewMouse.cpp).
+    int m_annotationHigh = 0; // slots written above the count (the measurement marker)
+    int m_lineCount = 0;      // horizontal lines set; 0 is the average line
+    int m_legendExpanded = 0; // the alarm legend shows its body (pointer on its hot spots)
+    double m_visibleStart = 0.0, m_visibleEnd = 0.0;
+    int m_measureTrace = 0;
+    double m_measureY1 = 0.0, m_measureY2 = 0.0, m_measureX = 0.0;
+    int m_movingLabel = 0;
+    int m_stepDrag = 0;
+    int m_moveAllSteps = 0;
 };

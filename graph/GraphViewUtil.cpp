@@ -10,33 +10,14 @@
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
 #include "graph/GraphHost.h"
+#include "graph/GraphText.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
-namespace {
-
-// "%<width>.*f" in the C locale (numbers written and read back never take the user's separator).
-QString Fixed(double value, int decimals, int width = 0)
-{
-    char buffer[400];
-    if (decimals < 0)
-        decimals = 6; // a negative precision reads as none given
-    decimals = std::min(decimals, 60);
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    QString text = r.ec == std::errc() ? QString::fromLatin1(buffer, r.ptr - buffer) : QStringLiteral("0");
-    if (text.size() < width)
-        text.prepend(QString(width - text.size(), QLatin1Char(' ')));
-    return text;
-}
-
-QString DateTimeText(const OleDateTime& t)
-{
-    return QLocale().toString(t.toQDateTime(), QLocale::ShortFormat);
-}
-
-} // namespace
+using graphtext::DateTimeText;
+using graphtext::Fixed;
 
 QString CGraphView::FormatReading(float reading, int decimals, QChar from, QChar to, bool replace)
 {

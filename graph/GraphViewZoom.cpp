@@ -113,10 +113,11 @@ void CGraphView::ApplyZoom(bool redraw)
     else if (CScroll* bar = ScrollBarOf(c))
         bar->setEnabled(false);
     SetTimeAxisLabels();
-    RepaintChart(chart);
+    ShowGasStatistics();
+    ShowPeriodDisplayed();
+    RefreshAnnotations(); // redraws the annotations and repaints the chart
     if (redraw)
         chart->repaint();
-    RefreshAnnotations();
 }
 
 void CGraphView::FitZoomWindow(double& xMin, double& xMax)

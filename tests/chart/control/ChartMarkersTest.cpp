@@ -91,7 +91,10 @@ TEST(ChartMarkers, TablesAndVisibleSubsets)
     chart->Reinitialize();
     EXPECT_FALSE(chart->SubsetGraph(0)->visible());
     EXPECT_TRUE(chart->SubsetGraph(1)->visible());
+    // An empty list draws no subset (the one trace of a chart hidden); before any list, all are drawn.
     chart->SetVisibleSubsets({});
     chart->Reinitialize();
-    EXPECT_TRUE(chart->SubsetGraph(0)->visible());
+    EXPECT_FALSE(chart->SubsetGraph(0)->visible());
+    EXPECT_FALSE(chart->SubsetGraph(1)->visible());
+    EXPECT_TRUE(TwoSubsetChart()->SubsetGraph(0)->visible());
 }

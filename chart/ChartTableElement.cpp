@@ -1,0 +1,132 @@
+#include "chart/ChartTableElement.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+
+ChartTableElement::ChartTableElement(QCustomPlot* plot, int table, std::vector<Cell> cells, const QFont& font,
+                                     const QColor& fore, const QBrush& back, bool border)
+    : QCPLayoutElement(plot), m_table(table), m_cells(std::move(cells)), m_font(font), m_fore(fore),
+      m_back(back), m_border(border)
+{
+    setMargins(QMargins(2, 2, 2, 2));
+    setLayer(QStringLiteral("legend"));
+}
+
+Qt::PenStyle ChartTableElement::LineStyle(int style)
+{
+    switch (style) {
+    case 1:
+        return Qt::DotLine;
+    case 2:
+        return Qt::DashDotLine;
+    case 3:
+        return Qt::DashLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+int ChartTableElement::cellWidth(const Cell& cell) const
+{
+    const QFontMetrics fm(m_font);
+    return (cell.symbol ? kSymbolWidth : 0) + (cell.text.isEmpty() ? 0 : fm.horizontalAdvance(cell.text)) +
+           2 * kPad;
+}
+
+void ChartTableElement::layOut(std::vector<int>& columnX, std::vector<int>& rowY, int& width,
+                               int& height) const
+{
+    int rows = 0, columns = 0;
+    for (const Cell& c : m_cells) {
+        rows = std::max(rows, c.row + 1);
+        columns = std::max(columns, c.column + 1);
+    }
+    std::vector<int> widths(std::size_t(columns), 0);
+    for (const Cell& c : m_cells)
+        widths[std::size_t(c.column)] = std::max(widths[std::size_t(c.column)], cellWidth(c));
+    const int lineHeight = QFontMetrics(m_font).height() + 2;
+    columnX.assign(std::size_t(columns) + 1, 0);
+    for (int k = 0; k < columns; ++k)
+        columnX[std::size_t(k) + 1] = columnX[std::size_t(k)] + widths[std::size_t(k)];
+    rowY.assign(std::size_t(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r)
+        rowY[std::size_t(r) + 1] = rowY[std::size_t(r)] + lineHeight;
+    width = columnX.back();
+    height = rowY.back();
+}
+
+QSize ChartTableElement::minimumOuterSizeHint() const
+{
+    std::vector<int> cx, ry;
+    int w = 0, h = 0;
+    layOut(cx, ry, w, h);
+    return QSize(w + 2, h + 2).grownBy(mMargins);
+}
+
+QSize ChartTableElement::maximumOuterSizeHint() const
+{
+    // Above the plot the row takes the plot's width; its height is its own.
+    return QSize(QWIDGETSIZE_MAX, minimumOuterSizeHint().height());
+}
+
+QRect ChartTableElement::CellRect(int row, int column) const
+{
+    std::vector<int> cx, ry;
+    int w = 0, h = 0;
+    layOut(cx, ry, w, h);
+    for (const Cell& c : m_cells) {
+        if (c.row != row || c.column != column)
+            continue;
+        const QPoint origin = mRect.topLeft() + QPoint(std::max(0, (mRect.width() - w) / 2), 1);
+        return QRect(origin.x() + cx[std::size_t(c.column)], origin.y() + ry[std::size_t(c.row)],
+                     cx[std::size_t(c.column) + 1] - cx[std::size_t(c.column)],
+                     ry[std::size_t(c.row) + 1] - ry[std::size_t(c.row)]);
+    }
+    return {};
+}
+
+void ChartTableElement::draw(QCPPainter* painter)
+{
+    std::vector<int> cx, ry;
+    int w = 0, h = 0;
+    layOut(cx, ry, w, h);
+    const QRect box(mRect.topLeft() + QPoint(std::max(0, (mRect.width() - w) / 2), 1), QSize(w, h));
+    painter->setFont(m_font);
+    painter->setBrush(m_back);
+    painter->setPen(m_border ? QPen(m_fore) : QPen(Qt::NoPen));
+    painter->drawRect(box.adjusted(-1, -1, 0, 0));
+    for (const Cell& c : m_cells) {
+        const QRect r = CellRect(c.row, c.column);
+        int x = r.left() + kPad;
+        const int midY = r.center().y();
+        if (c.symbol) {
+            QPen pen(c.symbolColour.isValid() ? c.symbolColour : m_fore);
+            pen.setWidth(2);
+            if (c.symbol >= 39 && c.symbol <= 42) {
+                pen.setStyle(LineStyle(c.symbol - 38));
+                painter->setPen(pen);
+                painter->drawLine(QLineF(x, midY, x + kSymbolWidth - 4, midY));
+            } else if (c.symbol == 10) {
+                pen.setStyle(Qt::DashLine);
+                painter->setPen(pen);
+                painter->drawLine(
+                    QLineF(x + kSymbolWidth / 2, r.top() + 2, x + kSymbolWidth / 2, r.bottom() - 2));
+            } else {
+                // 12 and others: an expand mark (a small triangle).
+                painter->setPen(pen);
+                painter->setBrush(pen.color());
+                const QPolygon tri(
+                    {QPoint(x + 6, midY - 4), QPoint(x + 16, midY - 4), QPoint(x + 11, midY + 3)});
+                painter->drawPolygon(tri);
+                painter->setBrush(m_back);
+            }
+            x += kSymbolWidth;
+        }
+        if (!c.text.isEmpty()) {
+            painter->setPen(QPen(m_fore));
+            painter->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                              c.text);
+        }
+    }
+}

@@ -1,0 +1,175 @@
+// The chart control's horizontal lines, graph annotations, table placements and cursor line, read back
+// through the control and through real mouse events.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <qcustomplot.h>
+
+#include "chart/Chart.h"
+#include "chart/ChartProps.h"
+
+using namespace chartprop;
+
+namespace {
+
+constexpr double kStart = 45363.25; // 12 March 2024 06:00 as an OLE date
+constexpr double kHour = 1.0 / 24.0;
+
+std::unique_ptr<CChart> OneSubsetChart()
+{
+    std::unique_ptr<CChart> chart(ChartCreate(kGraphType, true, QRect(0, 0, 800, 600), nullptr, 1001));
+    chart->SetInt(Subsets, 1);
+    std::vector<double> x, y;
+    for (int k = 0; k <= 60; ++k) {
+        x.push_back(kStart + k * kHour / 10);
+        y.push_back(10.0 + k % 7);
+    }
+    chart->SetSubsetCells(0, std::move(x), std::move(y));
+    chart->Reinitialize();
+    QCoreApplication::processEvents();
+    return chart;
+}
+
+void Slot(CChart& c, int slot, double x, double y, int type, int colour, const QString& text = {})
+{
+    c.SetIndexed(3002, slot, 0);
+    c.SetIndexed(3291, slot, x);
+    c.SetIndexed(3292, slot, y);
+    c.SetIndexed(3246, slot, type);
+    c.SetIndexed(3236, slot, colour);
+    c.SetIndexed(3293, slot, text);
+}
+
+} // namespace
+
+TEST(ChartAnnotations, HorizontalLinesOfStylesOneToFourAreDrawnOthersNot)
+{
+    auto chart = OneSubsetChart();
+    for (int i = 0; i < 6; ++i) {
+        chart->SetIndexed(3003, i, 0);
+        chart->SetIndexed(3216, i, i); // 0 and 5 draw nothing
+        chart->SetIndexed(3213, i, 10.0 + i);
+        chart->SetIndexed(3217, i, 0x112233);
+        chart->SetIndexed(3214, i, i == 1 ? QStringLiteral("Average") : QString());
+    }
+    const auto lines = chart->DrawnLines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(lines[std::size_t(k)].slot, k + 1);
+        EXPECT_EQ(lines[std::size_t(k)].type, k + 1);
+        EXPECT_DOUBLE_EQ(lines[std::size_t(k)].y, 11.0 + k);
+    }
+    EXPECT_EQ(lines[0].text, QStringLiteral("Average"));
+}
+
+TEST(ChartAnnotations, EmptyTextSlotsAndClearedSlotsDrawNothing)
+{
+    auto chart = OneSubsetChart();
+    Slot(*chart, 0, kStart + kHour, 12.0, 0, 0);                          // type 0, empty: nothing
+    Slot(*chart, 1, kStart + kHour, 12.0, 0, 0, QStringLiteral("|l Hi")); // a text
+    Slot(*chart, 2, kStart + kHour, 12.0, 10, 0);                         // a transition line
+    const auto drawn = chart->DrawnAnnotations();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].slot, 1);
+    EXPECT_EQ(drawn[1].type, 10);
+    // Clearing a slot (type 0, empty text) removes it at the next apply.
+    chart->SetIndexed(3246, 2, 0);
+    chart->SetIndexed(3293, 1, QString());
+    EXPECT_TRUE(chart->DrawnAnnotations().empty());
+}
+
+TEST(ChartAnnotations, ACalloutHotSpotAnswersKindSixWithItsSlotUnderTheMouse)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const double x = kStart + 3 * kHour, y = 13.0;
+    Slot(*chart, 4, x, y - 2, 38, 0);
+    Slot(*chart, 5, x, y, 45, 0);
+    Slot(*chart, 6, x, y, 18, 255);
+    chart->SetIndexed(3089, 6, 1);
+    double px = 0, py = 0, vx = x, vy = y;
+    chart->ConvertCoords(0, px, py, vx, vy, 1);
+    const QPoint at{int(px), int(py)};
+    CChart::HotSpot hot = chart->HitTest(at);
+    EXPECT_EQ(hot.kind, charthot::GraphAnnotation);
+    EXPECT_EQ(hot.data0, 6);
+    // A real mouse move records it as the chart's hot-spot record and hot annotation (2610).
+    QTest::mouseMove(chart->Plot(), at);
+    EXPECT_EQ(chart->LastHotSpot().kind, charthot::GraphAnnotation);
+    EXPECT_EQ(chart->GetInt(HotAnnotation), 6);
+    QTest::mouseMove(chart->Plot(), at + QPoint(60, 60));
+    EXPECT_EQ(chart->GetInt(HotAnnotation), -1);
+    // Without its hot-spot flag the marker is drawn but not hot.
+    chart->SetIndexed(3089, 6, 0);
+    EXPECT_NE(chart->HitTest(at).kind, charthot::GraphAnnotation);
+}
+
+TEST(ChartAnnotations, TablesAboveThePlotTakeRowsAndOverlaysStackInTheirCorner)
+{
+    auto chart = OneSubsetChart();
+    const QRect before = chart->PlotRect();
+    // Table 3 (statistics, placement 4) and table 4 (period, placement 3) stand above the plot.
+    for (int table : {3, 4}) {
+        chart->SetInt(WorkingTable, table);
+        chart->SetInt(TableRows, 1);
+        chart->SetInt(TableColumns, table == 3 ? 9 : 1);
+        chart->SetInt(TablePlacement, table == 3 ? 4 : 3);
+        chart->SetTableCell(TableCellText, 0, table == 3 ? 1 : 0, QStringLiteral("Table %1").arg(table));
+        chart->SetInt(TableShown, 1);
+    }
+    // A symbol-only cell is drawn; a cell with neither symbol nor text is not.
+    chart->SetInt(WorkingTable, 3);
+    chart->SetTableCell(TableCellSymbol, 0, 0, 39);
+    const QRect plot = chart->PlotRect();
+    EXPECT_GT(plot.top(), before.top());
+    const QRect stats = chart->TableCellRect(3, 0, 1), period = chart->TableCellRect(4, 0, 0);
+    ASSERT_FALSE(stats.isEmpty());
+    ASSERT_FALSE(period.isEmpty());
+    EXPECT_LE(stats.bottom(), period.top()); // statistics first, then the period
+    EXPECT_LE(period.bottom(), plot.top());  // both above the plot
+    EXPECT_FALSE(chart->TableCellRect(3, 0, 0).isEmpty());
+    EXPECT_TRUE(chart->TableCellRect(3, 0, 2).isEmpty());
+
+    // The legend header (row 1) and body (row 101) of placement 100 stack at the bottom right.
+    chart->SetInt(WorkingTable, 9);
+    chart->SetInt(TableRows, 4);
+    chart->SetInt(TableColumns, 2);
+    chart->SetInt(TablePlacement, 100);
+    chart->SetInt(TableRow, 101);
+    for (int r = 0; r < 4; ++r) {
+        chart->SetTableCell(TableCellSymbol, r, 0, 42 - r);
+        chart->SetTableCell(TableCellText, r, 1, QStringLiteral(" level %1").arg(r));
+    }
+    chart->SetInt(TableShown, 1);
+    chart->SetInt(WorkingTable, 8);
+    chart->SetInt(TableRows, 1);
+    chart->SetInt(TableColumns, 2);
+    chart->SetInt(TablePlacement, 100);
+    chart->SetInt(TableRow, 1);
+    chart->SetTableCell(TableCellText, 0, 0, QStringLiteral(" Alarm Indicator Legend"));
+    chart->SetTableCell(TableCellHotSpot, 0, 0, 1);
+    chart->SetInt(TableShown, 1);
+    const QRect header = chart->TableCellRect(8, 0, 0), body = chart->TableCellRect(9, 3, 1);
+    ASSERT_FALSE(header.isEmpty());
+    ASSERT_FALSE(body.isEmpty());
+    EXPECT_LT(header.top(), body.top());
+    EXPECT_TRUE(chart->PlotRect().contains(body));
+    EXPECT_GT(body.left(), chart->PlotRect().center().x());
+    EXPECT_EQ(chart->HitTest(header.center()).kind, charthot::TableCellBase + 8);
+}
+
+TEST(ChartAnnotations, TheCursorLineFollowsThePointerWhileTheCursorIsOn)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QPoint inside = chart->PlotRect().center();
+    QTest::mouseMove(chart->Plot(), inside);
+    EXPECT_EQ(chart->CursorLineX(), -1);
+    chart->SetInt(CursorMode, 5);
+    QTest::mouseMove(chart->Plot(), inside + QPoint(10, 0));
+    EXPECT_EQ(chart->CursorLineX(), inside.x() + 10);
+    QTest::mouseMove(chart->Plot(), QPoint(2, 2)); // outside the plot
+    EXPECT_EQ(chart->CursorLineX(), -1);
+}
