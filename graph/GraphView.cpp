@@ -989,6 +989,12 @@ bool CGraphView::OnCommand(int id)
     case cmd::ID_RESPONSE_DECLINE:
         OnResponseDecline();
         return true;
+    case cmd::ID_GRAPH_PREFERENCES:
+        OnGraphPreferences();
+        return true;
+    case cmd::ID_GRAPH_STYLE:
+        OnGraphStyle();
+        return true;
     default:
         // Export, e-mail, print and the tabulated view belong to the export layer.
         if (GraphExportHost* host = GraphExportHost::current())
@@ -1044,6 +1050,8 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
         return true;
     case cmd::ID_FILE_SAVE:
     case cmd::ID_FILE_SAVE_AS:
+    case cmd::ID_GRAPH_PREFERENCES:
+    case cmd::ID_GRAPH_STYLE:
         enabled = true;
         return true;
     default:

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QPointer>
@@ -213,6 +214,14 @@ public:
         m_scrollMax = upper;
     }
 
+    // Graph options and styles: the dialogs work on copies and clones, taken back only after "Use"
+    // (GraphViewSettings.cpp). `onRange` opens the options on the range of displayed trace `trace`.
+    void OnGraphPreferences();
+    void ShowGraphOptions(bool onRange, int trace);
+    void OnGraphStyle();
+    // Moves every time of the session so that it starts at `newStart` (nothing when it does not move).
+    void ShiftSessionOrigin(const OleDateTime& newStart);
+
     // Graph state <-> the document's graph data.
     void SaveGraphData();
     void LoadGraphData();
@@ -321,6 +330,9 @@ private:
     };
 
     void fillDisplayedTraces();
+    // Clones of the displayed traces, in display order; and putting returned clones in their places.
+    std::vector<std::unique_ptr<GraphTrace>> cloneDisplayed() const;
+    void takeClonesBack(std::vector<std::unique_ptr<GraphTrace>>& clones);
     GraphSessionInfo sessionInfo() const;
     GraphTrace* displayed(int position) const;
     void destroyControls(int chart);

@@ -140,4 +140,21 @@ bool CloneGoesBack(int gasIndex, int traceCount)
     return gasIndex >= 0 && gasIndex < traceCount;
 }
 
+bool RowsStandForAxes(bool mixed, int traceCount)
+{
+    return mixed || traceCount > 6;
+}
+
+int ColourRowTrace(int row, bool rowsAreAxes, const std::vector<int>& traceAxes)
+{
+    if (row < 0)
+        return -1;
+    if (!rowsAreAxes)
+        return row < int(traceAxes.size()) ? row : -1;
+    for (std::size_t i = 0; i < traceAxes.size(); ++i)
+        if (traceAxes[i] == row)
+            return int(i);
+    return -1;
+}
+
 } // namespace graphdialogs

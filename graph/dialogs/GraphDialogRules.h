@@ -56,4 +56,11 @@ void RestoreRangeDefaults(int deviceCode, const std::vector<GraphTrace*>& traces
 // view's `traceCount` traces; any other clone is dropped.
 bool CloneGoesBack(int gasIndex, int traceCount);
 
+// The lists of the range and colour pages: one row per axis when the session has mixed origins or
+// more than six traces, else one row per trace.
+bool RowsStandForAxes(bool mixed, int traceCount);
+// The trace a colour-page row recolours: with rows per axis, the first trace drawn on that axis
+// (`traceAxes`: each trace's axis index, in trace order); else trace `row`. -1 when there is none.
+int ColourRowTrace(int row, bool rowsAreAxes, const std::vector<int>& traceAxes);
+
 } // namespace graphdialogs
