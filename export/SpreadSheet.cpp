@@ -256,8 +256,9 @@ void CSpreadSheet::FillRows()
     // Every stored gas column gets a title, even one the caller left without.
     while (titles.size() < int(m_data.columns.size()) + 2)
         titles << QString();
-    m_model->Reset(titles, &m_data, TabulatedTable::FillRows(m_data));
-    m_list->SetFlagTable(0, m_model->TakeFlags());
+    TabulatedRows rows = TabulatedTable::FillRows(m_data);
+    m_list->SetFlagTable(0, rows.overRange);
+    m_model->Reset(titles, &m_data, std::move(rows));
     for (int c = 0; c < titles.size(); ++c)
         m_list->horizontalHeader()->resizeSection(c, kColumnWidth);
 

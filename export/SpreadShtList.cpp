@@ -43,13 +43,13 @@ void CSpreadShtList::SetFlag(int table, int row, int column, bool on)
     viewport()->update();
 }
 
-void CSpreadShtList::SetFlagTable(int table, CellFlagTable flags)
+void CSpreadShtList::SetFlagTable(int table, const CellFlagTable& flags)
 {
     if (table < 0 || table >= kFlagTables)
         return;
     CellFlagTable& t = m_flags[std::size_t(table)];
-    t.resize(boost::extents[flags.shape()[0]][flags.shape()[1]]);
-    t = std::move(flags);
+    t.resize(boost::extents[flags.shape()[0]][flags.shape()[1]]); // assigns only at its own shape
+    t = flags;
     viewport()->update();
 }
 

@@ -24,8 +24,8 @@ public:
     void SizeFlagTable(int table, int rows, int columns);
     // Sets or clears one flag; a cell outside the table is ignored.
     void SetFlag(int table, int row, int column, bool on);
-    // Takes `flags` as table `table` whole.
-    void SetFlagTable(int table, CellFlagTable flags);
+    // Copies `flags` as table `table` whole.
+    void SetFlagTable(int table, const CellFlagTable& flags);
     const CellFlagTable& FlagTable(int table) const { return m_flags[std::size_t(table)]; }
     // Whether cell (row, column) is drawn flagged.
     bool IsFlagged(int row, int column) const;

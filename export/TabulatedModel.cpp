@@ -11,11 +11,9 @@ void TabulatedModel::Reset(const QStringList& titles, const TabulatedData* data,
     beginResetModel();
     m_titles = titles;
     m_data = data;
-    m_rows.times = std::move(rows.times);
-    m_rows.index = std::move(rows.index);
-    // A multi_array assigns only into one of its own shape.
-    m_rows.overRange.resize(boost::extents[rows.overRange.shape()[0]][rows.overRange.shape()[1]]);
-    m_rows.overRange = rows.overRange;
+    // The flags go to the list; the model keeps the times and indexes.
+    m_times = std::move(rows.times);
+    m_index = std::move(rows.index);
     const QString point = QLocale().decimalPoint();
     m_point = point.isEmpty() ? QLatin1Char('.') : point.front();
     endResetModel();
@@ -23,7 +21,7 @@ void TabulatedModel::Reset(const QStringList& titles, const TabulatedData* data,
 
 int TabulatedModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : int(m_index.size());
 }
 
 int TabulatedModel::columnCount(const QModelIndex& parent) const
@@ -33,17 +31,17 @@ int TabulatedModel::columnCount(const QModelIndex& parent) const
 
 QString TabulatedModel::CellText(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0)
+    if (row < 0 || std::size_t(row) >= m_index.size() || column < 0)
         return QString();
     if (column < 2) {
-        const OleDateTime t(m_rows.times[std::size_t(row)]);
+        const OleDateTime t(m_times[std::size_t(row)]);
         return column == 0 ? LocaleText::DateText(t) : LocaleText::TimeText(t);
     }
     const std::size_t c = std::size_t(column - 2);
     if (!m_data || c >= m_data->columns.size())
         return QString();
     const TabulatedColumn& col = m_data->columns[c];
-    const std::size_t d = std::size_t(m_rows.index[std::size_t(row)]);
+    const std::size_t d = std::size_t(m_index[std::size_t(row)]);
     if (d >= col.values.size())
         return QString();
     return TabulatedTable::CellText(col.values[d], col.decimals, m_point);
@@ -69,12 +67,4 @@ QVariant TabulatedModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::TextAlignmentRole)
         return int((section < 2 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     return QVariant();
-}
-
-CellFlagTable TabulatedModel::TakeFlags()
-{
-    CellFlagTable flags(boost::extents[m_rows.overRange.shape()[0]][m_rows.overRange.shape()[1]]);
-    flags = m_rows.overRange;
-    m_rows.overRange.resize(boost::extents[0][0]);
-    return flags;
 }

@@ -16,7 +16,8 @@ class TabulatedModel : public QAbstractTableModel
 public:
     explicit TabulatedModel(QObject* parent = nullptr);
 
-    // Takes the table's numbers and rows; `titles` are every column title, Date and Time first.
+    // Takes the table's numbers and the rows' times and indexes (not their flags); `titles` are every
+    // column title, Date and Time first.
     void Reset(const QStringList& titles, const TabulatedData* data, TabulatedRows rows);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -26,13 +27,13 @@ public:
 
     // The text of a cell, as shown.
     QString CellText(int row, int column) const;
-    const TabulatedRows& Rows() const { return m_rows; }
-    // Takes the over-range flags out (for the list's first flag table).
-    CellFlagTable TakeFlags();
+    // The time of each row (OLE dates).
+    const std::vector<double>& Times() const { return m_times; }
 
 private:
     QStringList m_titles;
     const TabulatedData* m_data = nullptr;
-    TabulatedRows m_rows;
+    std::vector<double> m_times;
+    std::vector<std::int32_t> m_index; // data index of each row
     QChar m_point = QLatin1Char('.');
 };

@@ -82,12 +82,15 @@ void Collect(CGraphView& view, CSpreadSheet& sheet)
     const std::vector<std::uint16_t>& partCounts = doc.GetJoinedPartSampleCounts();
     const QStringList& partCodes = doc.GetJoinedPartDeviceCodes();
     const int count0 = doc.GetGasReadingCount(0);
+    const bool scaledForm = modified && !joined;
     for (std::size_t c = 0; c < gases.size(); ++c) {
         const int gas = gases[c];
         const int decimals = doc.GetGasDecimalPlaces(gas);
         const int family = int(doc.GetGasFamily(gas));
         const bool decay = in.sensorDecay && !doc.IsGasNoSensor(gas);
-        const ReadingsPtr words = doc.GetGas(gas)->GetReadings();
+        const GasPtr held = doc.GetGas(gas);
+        const Gas& g = *held;
+        const ReadingsPtr words = g.GetReadings();
         const int stored = words ? int(words->size()) : 0;
         for (int k = from; k <= to; ++k) {
             // A gap marker is the stored word itself; its two jump words pass on unprocessed.
@@ -104,7 +107,8 @@ void Collect(CGraphView& view, CSpreadSheet& sheet)
                 const int part = CsvExport::JoinedPartOfRow(partCounts, k);
                 mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
             }
-            float value = doc.GetReading(gas, k, mode);
+            // As CSessionDoc::GetReading reads it, without its per-reading look-ups.
+            float value = scaledForm ? g.GetScaledReadingAt(k) : g.GetReadingAt(k, mode);
             if (decay)
                 value =
                     CsvExport::ApplySensorDecay(value, k + 1, count0, in.decayStartLevel, in.decayEndLevel);

@@ -38,7 +38,7 @@ std::vector<GasPlan> ThreeGases(int gapAt = -1)
 
 long SecondsOfRow(const CSpreadSheet& sheet, int row)
 {
-    return std::lround((sheet.Model()->Rows().times[std::size_t(row)] - kStart.value()) * 86400.0);
+    return std::lround((sheet.Model()->Times()[std::size_t(row)] - kStart.value()) * 86400.0);
 }
 
 // Acts on each modal dialog as it comes up, in order; a dialog is new once the one acted on before
@@ -334,4 +334,22 @@ TEST_F(TabulatedTest, ExportLoopAndMixedGases)
     EXPECT_EQ(none.Done(), 0);
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Data from different Quorels")));
+}
+
+// The over-range legend is hidden for language numbers 1, 4 and 5.
+TEST_F(TabulatedTest, LegendByLanguage)
+{
+    GraphViewFixture f(ThreeGases());
+    for (const auto& [language, shown] :
+         {std::pair{0, true}, {1, false}, {2, true}, {4, false}, {5, false}}) {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), language);
+        CSpreadSheet sheet;
+        TabulatedView::Collect(*f.view, sheet);
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FindControl(&sheet, CSpreadSheet::IDC_LEGEND)->isVisible(), shown) << language;
+        EXPECT_EQ(FindControl(&sheet, CSpreadSheet::IDC_LEGEND_TEXT)->isVisible(), shown) << language;
+        sheet.reject();
+    }
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
 }
