@@ -82,6 +82,9 @@ inline constexpr int ID_HORZ_GRID = 32864;
 inline constexpr int ID_SELECT_GRAPH = 32865;
 inline constexpr int ID_REDOCK = 32866;
 inline constexpr int ID_CONNECT = 32867; // the graph toolbars' print button shares it
+// "Print Graph": the active graph view takes the id first, as its print button on the graph
+// toolbars; with any other window active it reaches the main frame as Connect.
+inline constexpr int ID_PRINT_GRAPH = ID_CONNECT;
 inline constexpr int ID_DISCONNECT = 32869;
 inline constexpr int ID_VIEW_TABULATED = 32875;
 inline constexpr int ID_TILE = 32914;

@@ -220,6 +220,47 @@ std::vector<GraphLabel> EventLabels(const std::vector<GraphLabel>& labels)
     return out;
 }
 
+OleDateTimeSpan RowStep(const CSessionDoc& doc)
+{
+    const int interval = doc.IsJoined() && !doc.GetJoinedPartIntervals().empty()
+                             ? doc.GetJoinedPartIntervals().front()
+                             : doc.GetGasLogInterval(0);
+    return OleDateTimeSpan(CGraphView::StepDays(interval));
+}
+
+ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result)
+{
+    const CSessionDoc& doc = *in.doc;
+    ExportRows rows;
+    rows.time = doc.GetStartTime();
+    if (in.traces.empty())
+        return rows;
+    const int gas0 = in.traces.front().gasIndex;
+    if (in.wholeSession) {
+        rows.last = doc.GetGasReadingCount(gas0) - 1;
+    } else if (doc.GetGasReadingCount(gas0) > 0) {
+        OleDateTime start(in.zoomXMin);
+        OleDateTime end(in.zoomXMax);
+        const OleDateTime gasStart = doc.GetGasStartTime(gas0);
+        const OleDateTime gasEnd = doc.GetGasEndTime(gas0);
+        if (gasStart > start) {
+            start = gasStart;
+            result.visibleStartSet = true;
+            result.visibleStart = start;
+        }
+        if (end > gasEnd) {
+            end = gasEnd;
+            result.visibleEndSet = true;
+            result.visibleEnd = end;
+        }
+        const GasPtr gas = doc.GetGas(gas0);
+        rows.first = gas->TimeToIndex(start);
+        rows.last = gas->TimeToIndex(end);
+        rows.time = start; // snapped to its reading
+    }
+    return rows;
+}
+
 CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportInput& in)
 {
     CsvExportResult result;
@@ -242,10 +283,7 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
 
     const bool joined = doc.IsJoined();
     const bool modified = doc.IsSessionModified();
-    const int interval = joined && !doc.GetJoinedPartIntervals().empty()
-                             ? doc.GetJoinedPartIntervals().front()
-                             : doc.GetGasLogInterval(0);
-    const OleDateTimeSpan step(CGraphView::StepDays(interval));
+    const OleDateTimeSpan step = RowStep(doc);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -285,34 +323,10 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
     }
 
     // Row range.
-    int first = 0;
-    int last = -1;
-    OleDateTime time = doc.GetStartTime();
-    if (!in.traces.empty()) {
-        const int gas0 = in.traces.front().gasIndex;
-        if (in.wholeSession) {
-            last = doc.GetGasReadingCount(gas0) - 1;
-        } else if (doc.GetGasReadingCount(gas0) > 0) {
-            OleDateTime start(in.zoomXMin);
-            OleDateTime end(in.zoomXMax);
-            const OleDateTime gasStart = doc.GetGasStartTime(gas0);
-            const OleDateTime gasEnd = doc.GetGasEndTime(gas0);
-            if (gasStart > start) {
-                start = gasStart;
-                result.visibleStartSet = true;
-                result.visibleStart = start;
-            }
-            if (end > gasEnd) {
-                end = gasEnd;
-                result.visibleEndSet = true;
-                result.visibleEnd = end;
-            }
-            const GasPtr gas = doc.GetGas(gas0);
-            first = gas->TimeToIndex(start);
-            last = gas->TimeToIndex(end);
-            time = start;
-        }
-    }
+    const ExportRows range = RowsOf(in, result);
+    const int first = range.first;
+    const int last = range.last;
+    OleDateTime time = range.time;
 
     // Title row.
     if (s.split) {

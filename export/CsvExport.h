@@ -68,6 +68,14 @@ struct CsvExportResult
     int rows = 0;
 };
 
+// The readings an export covers, by index into the first trace's gas, both ends included.
+struct ExportRows
+{
+    int first = 0;
+    int last = -1;
+    OleDateTime time; // of the first row
+};
+
 namespace CsvExport {
 
 // The fixed mining columns and the short names they match (leading spaces included).
@@ -77,6 +85,13 @@ inline constexpr int kNoTrace = 255;
 // Writes the file at `path` (created, or replaced whole on success). A failure is shown to the user
 // and answered with written = false.
 CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportInput& input);
+
+// The step between rows: gas 0's logging interval, or a joined session's first part's.
+OleDateTimeSpan RowStep(const CSessionDoc& doc);
+// The rows of the whole session (every reading of the first trace's gas, from the session start),
+// or of the first trace's zoom window clamped to its gas (a clamp is reported in `result`), from
+// the window start snapped to its reading.
+ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result);
 
 // Pure rules.
 // The mining column order: entries 0..4 the first displayed trace whose short name is "CH4", " CO",

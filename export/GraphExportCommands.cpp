@@ -14,7 +14,10 @@
 #include "export/EmailSession.h"
 #include "export/ExportGraphDlg.h"
 #include "export/GraphCsvInput.h"
+#include "export/GraphInfoSource.h"
 #include "export/GraphPrint.h"
+#include "export/SessionInfoText.h"
+#include "export/TabulatedView.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "platform/FileChooser.h"
@@ -81,6 +84,17 @@ bool GraphExportCommands::OnCommand(CGraphView& view, int id)
     case cmd::ID_FILE_PRINT:
         GraphPrint::PrintGraphs(view, true);
         return true;
+    case cmd::ID_PRINT_GRAPH:
+        GraphPrint::PrintGraphs(view, false);
+        return true;
+    case cmd::ID_VIEW_TABULATED:
+        TabulatedView::OnTabulatedView(view);
+        return true;
+    case cmd::ID_SESSION_INFO: {
+        GraphInfoSource source(view);
+        SessionInfo::OnSessionInfo(source, &view);
+        return true;
+    }
     default:
         return false;
     }
@@ -88,10 +102,18 @@ bool GraphExportCommands::OnCommand(CGraphView& view, int id)
 
 bool GraphExportCommands::OnUpdateCommand(CGraphView&, int id, bool& enabled)
 {
-    if (id != cmd::ID_EXPORT && id != cmd::ID_EMAIL_SESSION && id != cmd::ID_FILE_PRINT)
+    switch (id) {
+    case cmd::ID_EXPORT:
+    case cmd::ID_EMAIL_SESSION:
+    case cmd::ID_FILE_PRINT:
+    case cmd::ID_PRINT_GRAPH: // the graph toolbar's print button, whatever the unit's state
+    case cmd::ID_VIEW_TABULATED:
+    case cmd::ID_SESSION_INFO:
+        enabled = true;
+        return true;
+    default:
         return false;
-    enabled = true;
-    return true;
+    }
 }
 
 void GraphExportCommands::OnExport(CGraphView& view)
@@ -168,5 +190,11 @@ bool GraphExportCommands::RunExport(CGraphView& view, const Choice& choice)
     QString path;
     if (!AskPath(view, request, path))
         return false;
-    return CsvExport::WriteCsvFile(path, choice.kind == Kind::MiningCsv, CsvInputFromView(view)).written;
+    const CsvExportResult result =
+        CsvExport::WriteCsvFile(path, choice.kind == Kind::MiningCsv, CsvInputFromView(view));
+    if (result.visibleStartSet)
+        view.Ranges().visibleStart = result.visibleStart;
+    if (result.visibleEndSet)
+        view.Ranges().visibleEnd = result.visibleEnd;
+    return result.written;
 }

@@ -2,7 +2,9 @@
 // The graph window's Export command ("Export.....", 32855): CExportGraphDlg, then a JPEG picture of
 // the first chart (a file, or the clipboard) or a plain or mining-layout CSV file (CsvExport).
 // Installed by the application as the graph window's export host; it also takes the window's
-// e-mail (EmailSession) and Print (GraphPrint) commands. Save dialogs go through
+// e-mail (EmailSession), Print and "Print Graph" (GraphPrint; 32867, shared with the main frame's
+// Connect, is the graph view's print button while a graph window is active), Tabulated
+// (TabulatedView) and Info (SessionInfo over GraphInfoSource) commands. Save dialogs go through
 // FileChooser, messages through Prompt::current().
 //
 // Pictures: the first chart drawn by the chart control's one renderer at the window's client size

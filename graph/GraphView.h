@@ -277,6 +277,14 @@ public:
     QString Title() const { return m_title; }
     // The units texts by units code (translated).
     const std::array<QString, 20>& UnitsTexts() const { return m_units; }
+    // What the export layer writes back: the statistics window of a zoomed session information
+    // text, and the visible range a CSV export or tabulated view set when it clamped the first
+    // trace's zoom window to its gas.
+    struct ExportRanges
+    {
+        OleDateTime statisticsStart, statisticsEnd, visibleStart, visibleEnd;
+    };
+    ExportRanges& Ranges() { return m_exportRanges; }
 
     // Pure rules.
     static QRgb PaletteColour(int code);
@@ -378,6 +386,7 @@ private:
     OleDateTime m_lastClockLabel = OleDateTime::invalid();
     std::vector<REGION_DETAILS> m_regions;
     std::vector<StepBox> m_stepBoxes;
+    ExportRanges m_exportRanges;
     bool m_regionSelect = false;
     int m_hitStep = -1;
     int m_hitLabelSubset = -1;

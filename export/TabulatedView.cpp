@@ -1,0 +1,154 @@
+#include "export/TabulatedView.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include "comms/CommsMsgDlg.h"
+#include "data/model/Gas.h"
+#include "export/CsvExport.h"
+#include "export/GraphCsvInput.h"
+#include "export/GraphExportCommands.h"
+#include "export/SpreadSheet.h"
+#include "graph/GraphView.h"
+#include "graph/SessionDoc.h"
+#include "platform/Prompt.h"
+#include "tables/Translation.h"
+
+namespace TabulatedView {
+
+namespace {
+
+const char* const kMixedGases =
+    "Data from different Quorels cannot be exported from overlay graphs. The Join Sessions function in the "
+    "Session Selector dialog box can be used as an alternative.";
+
+QString T(const char* text)
+{
+    return TranslateText(QString::fromLatin1(text));
+}
+
+} // namespace
+
+void Collect(CGraphView& view, CSpreadSheet& sheet)
+{
+    const CSessionDoc& doc = *view.GetDocument();
+    const CsvExportInput in = CsvInputFromView(view);
+
+    const bool joined = doc.IsJoined();
+    const bool modified = doc.IsSessionModified();
+
+    sheet.m_instrumentName = doc.GetInstrumentName();
+    sheet.m_serialText = doc.GetInstrumentDescription();
+    sheet.m_sessionName = doc.GetDisplayName();
+    sheet.m_sessionNumber = doc.GetSessionName();
+    sheet.m_instrumentRange = doc.GetGasRangeMax(0);
+    sheet.AddColumn(T("Date"));
+    sheet.AddColumn(T("Time"));
+
+    // The taken traces: all with the whole-session setting, else the shown ones.
+    std::vector<int> gases;
+    for (const CsvTrace& t : in.traces) {
+        if (!in.wholeSession && t.hidden)
+            continue;
+        const int units = doc.GetGasUnitsCode(t.gasIndex);
+        const QString unitsText =
+            units >= 0 && units < in.unitsTexts.size() ? in.unitsTexts[units] : QString();
+        sheet.AddColumn(t.name + QStringLiteral("-") + unitsText);
+        const int column = int(gases.size());
+        sheet.SetColumnDecimals(column, doc.GetGasDecimalPlaces(t.gasIndex));
+        sheet.SetColumnRange(doc.GetGasRangeMax(t.gasIndex), column);
+        gases.push_back(t.gasIndex);
+    }
+
+    // The row range, both ends included; the whole session counts gas 0's readings.
+    CsvExportResult clamped;
+    ExportRows range = CsvExport::RowsOf(in, clamped);
+    if (in.wholeSession) {
+        range.first = 0;
+        range.last = doc.GetGasReadingCount(0) - 1;
+        range.time = doc.GetStartTime();
+    }
+    if (clamped.visibleStartSet)
+        view.Ranges().visibleStart = clamped.visibleStart;
+    if (clamped.visibleEndSet)
+        view.Ranges().visibleEnd = clamped.visibleEnd;
+    const int from = range.first;
+    const int to = range.last;
+    const int rows = std::max(0, to - from + 1);
+    sheet.Reserve(rows);
+
+    const bool suppress = in.negativeSuppress && (doc.IsAveragedData() || doc.GetGasFamily(0) == 1);
+    const bool partScaling = joined && !modified;
+    const std::vector<std::uint16_t>& partCounts = doc.GetJoinedPartSampleCounts();
+    const QStringList& partCodes = doc.GetJoinedPartDeviceCodes();
+    const int count0 = doc.GetGasReadingCount(0);
+    const bool scaledForm = modified && !joined;
+    for (std::size_t c = 0; c < gases.size(); ++c) {
+        const int gas = gases[c];
+        const int decimals = doc.GetGasDecimalPlaces(gas);
+        const int family = int(doc.GetGasFamily(gas));
+        const bool decay = in.sensorDecay && !doc.IsGasNoSensor(gas);
+        const GasPtr held = doc.GetGas(gas);
+        const Gas& g = *held;
+        const ReadingsPtr words = g.GetReadings();
+        const int stored = words ? int(words->size()) : 0;
+        for (int k = from; k <= to; ++k) {
+            // A gap marker is the stored word itself; its two jump words pass on unprocessed.
+            // (A joined session codes its gaps in four words of its own; they stay readings.)
+            if (!joined && k < stored && (*words)[std::size_t(k)] == Gas::kMarkerWord) {
+                sheet.AddValue(int(c), k, TabulatedData::kMarker);
+                for (int j = 1; j <= 2 && k + j <= to && k + j < stored; ++j)
+                    sheet.AddValue(int(c), k + j, (*words)[std::size_t(k + j)]);
+                k += 2;
+                continue;
+            }
+            int mode = family;
+            if (partScaling) {
+                const int part = CsvExport::JoinedPartOfRow(partCounts, k);
+                mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
+            }
+            // As CSessionDoc::GetReading reads it, without its per-reading look-ups.
+            float value = scaledForm ? g.GetScaledReadingAt(k) : g.GetReadingAt(k, mode);
+            if (decay)
+                value =
+                    CsvExport::ApplySensorDecay(value, k + 1, count0, in.decayStartLevel, in.decayEndLevel);
+            if (suppress && value < 0.0f)
+                value = 0.0f;
+            sheet.AddValue(int(c), k, TabulatedTable::Scale(value, decimals));
+        }
+    }
+    sheet.SetTableSize(int(gases.size()), rows);
+    sheet.SetStartAndStep(range.time, CsvExport::RowStep(doc));
+
+    const std::vector<GraphLabel> events = CsvExport::EventLabels(in.chartLabels);
+    int index = 0;
+    for (const GraphLabel& label : events)
+        sheet.AddEvent(index++, label.eventDetailFlag != 0 ? 1 : 0, OleDateTime(label.xValue), label.text);
+    sheet.SetEventCount(index);
+}
+
+void OnTabulatedView(CGraphView& view)
+{
+    for (;;) {
+        if (view.GetDocument()->HasMixedGases()) {
+            Prompt::current().information(QString::fromLatin1(kMixedGases), QStringLiteral("Trelvix"));
+            return;
+        }
+        CSpreadSheet sheet(&view);
+        {
+            CCommsMsgDlg wait(&view, T("Loading - Please Wait") + QStringLiteral("..."),
+                              QStringLiteral("Trelvix"), false);
+            wait.ShowIcon(wait.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+            wait.show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            Collect(view, sheet);
+            wait.accept();
+        }
+        sheet.exec();
+        if (!sheet.m_exportRequested)
+            return;
+        GraphExportCommands::OnExport(view);
+    }
+}
+
+} // namespace TabulatedView
