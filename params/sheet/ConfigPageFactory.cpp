@@ -16,6 +16,8 @@
 #include "params/pages/ConfigGas5300.h"
 #include "params/pages/ConfigMain5300.h"
 #include "params/pages/ConfigManufacture5300.h"
+#include "params/pages/ConfigMainCorvelle.h"
+#include "params/pages/ConfigManufactureCorvelle.h"
 #include "tables/Translation.h"
 
 namespace ConfigPageFactory {
@@ -57,6 +59,10 @@ CConfigPage* MakeBuiltIn(int deviceType, ConfigPageRole role, ConfigHost* host)
         return new CConfigGas5400(host);
     if (deviceType == 6 && role == ConfigPageRole::Lel)
         return new CConfigLELSel5400;
+    if (deviceType == 7 && role == ConfigPageRole::Manufacture)
+        return new CConfigManufactureCorvelle;
+    if (deviceType == 7 && role == ConfigPageRole::Main)
+        return new CConfigMainCorvelle(host);
     if (deviceType == 1 && role == ConfigPageRole::Manufacture)
         return new CConfigManufactureTypeA(host);
     if (deviceType == 1 && role == ConfigPageRole::Main)
