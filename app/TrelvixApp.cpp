@@ -39,6 +39,7 @@
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "service/ServiceTemplate.h"
+#include "service/report/K7TestReportService.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "sessions/TelemetryFilesService.h"
@@ -159,6 +160,8 @@ bool CTrelvixApp::InitInstance()
     static ConfigBackupService configBackups;
     TelemetryFilesHost::Install(&telemetryFiles);
     ConfigBackupHost::Install(&configBackups);
+    static K7TestReportService k7TestReports; // the Corvelle manufacturing page's test report
+    K7TestReportHost::Install(&k7TestReports);
     m_exportHosts = std::make_unique<AppExportHosts>(*this);
     createTemplates();
 

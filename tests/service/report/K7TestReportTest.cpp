@@ -12,6 +12,10 @@
 #include "controls/ControlId.h"
 #include "platform/ScriptedPrompt.h"
 #include "service/report/K7TestReportDlg.h"
+#include "service/report/K7TestReportService.h"
+#include "comms/LinkNames.h"
+
+#include <QTimer>
 
 using namespace k7report;
 
@@ -121,6 +125,52 @@ TEST(K7Report, DialogListCopyAndCsv)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nCFG File Name:,\"site,b\"\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Memory Status:,12%\r\n,\r\nInspected by:\tJ. Doe")));
     EXPECT_FALSE(bytes.startsWith("\xFF\xFE")); // no byte-order mark
+}
+
+// The manufacturing page's summary reaches the report through the installed service: every line in
+// its place, the kind name and discovery from the link names (a Tlm found over infrared), and the SIM
+// fields checked.
+TEST(K7Report, ServiceOpensTheReportFromThePageSummary)
+{
+    ScriptedPrompt prompt;
+    LinkNames::Reset();
+    LinkNames::SetLinkOverIrDA(1);
+    LinkNames::SetLinkModelName(QStringLiteral("Tlm"));
+    K7TestSummary summary;
+    summary.cfgFileName = QStringLiteral("CFG File Name:\t\t\tsite");
+    summary.calibrationDate = QStringLiteral("Calibration Date:\t\t\t01/02/2024");
+    summary.serialDigits = QStringLiteral("31012345");
+    summary.serialNumber = QStringLiteral("Serial Number:\t\t\t31012345");
+    summary.sensorType = QStringLiteral("Sensor Type: 28-1\t\t\t4");
+    summary.firmwareVersion = QStringLiteral("Firmware Version:\t\t\t2.10");
+    summary.memoryStatus = QStringLiteral("Memory Status:\t\t\t7%");
+    summary.calibrationLevel = QStringLiteral("Calibration Level:\t\t\t25");
+    summary.apn = QStringLiteral("internet");
+
+    const Fields fields = K7TestReportService::FieldsOf(summary);
+    EXPECT_EQ(fields.serialNumberLine, summary.serialNumber);
+    EXPECT_EQ(fields.memoryLine, summary.memoryStatus);
+    EXPECT_EQ(fields.accessPointName, QStringLiteral("internet"));
+    EXPECT_EQ(fields.fileName, QStringLiteral("31012345"));
+
+    QString seenText;
+    QString seenModel;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CK7TestReportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seenText = dlg->ReportText();
+        for (int r = 0; r < dlg->List()->rowCount(); ++r)
+            if (dlg->List()->item(r, 0) && dlg->List()->item(r, 0)->text() == QStringLiteral("Model:"))
+                seenModel = dlg->List()->item(r, 1)->text();
+        dlg->reject();
+    });
+    K7TestReportService service;
+    service.ShowK7TestReport(nullptr, summary);
+    EXPECT_TRUE(seenText.contains(QStringLiteral("31012345")));
+    EXPECT_EQ(seenModel, QStringLiteral("Quorel Type Tlm Logger"));
+    ASSERT_EQ(prompt.calls().size(), 1u); // the access point name was not cleared
+    EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("cleared")));
+    LinkNames::Reset();
 }
 
 // A picture of the dialog for a look by eye: written only when TRELVIX_SCREENSHOT_DIR is set.
