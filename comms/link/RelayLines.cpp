@@ -30,7 +30,9 @@ LineStep TakeLineByte(QByteArray& line, char byte)
 int ReplyCode(const QByteArray& line)
 {
     qsizetype i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+    // Leading white space as "%d" skips it (space, tab, line feed, vertical tab, form feed, carriage
+    // return): the same set the value and address readers skip, so a line's code and its value agree.
+    while (i < line.size() && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r')))
         ++i;
     bool negative = false;
     if (i < line.size() && (line[i] == '-' || line[i] == '+'))

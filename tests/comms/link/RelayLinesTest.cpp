@@ -46,6 +46,16 @@ TEST(RelayLines, CodesAndValues)
     EXPECT_EQ(StringValueOf("230 Value: K7-000123"), QStringLiteral("K7-000123"));
     EXPECT_EQ(IntValueOf("220 Value: -3"), -3);
     EXPECT_FALSE(IntValueOf("220 Value: x").has_value());
+    // Leading white space of any kind is skipped alike by the code and the value readers: a value or
+    // an address is never read from a line whose code reads as something else.
+    for (const char* lead : {" ", "\t", "\v", "\f", "\r"}) {
+        const QByteArray value = QByteArray(lead) + "220 Value:4";
+        EXPECT_EQ(ReplyCode(value), 220) << int(lead[0]);
+        EXPECT_EQ(IntValueOf(value), 4) << int(lead[0]);
+        const QByteArray address = QByteArray(lead) + "211 Address: 1.2.3.4";
+        EXPECT_EQ(ReplyCode(address), 211) << int(lead[0]);
+        EXPECT_TRUE(DeviceIdOf(address).has_value()) << int(lead[0]);
+    }
     EXPECT_EQ(CommandLine(QStringLiteral("querystr")), QByteArray("querystr\r\n"));
     EXPECT_EQ(CommandLine(QStringLiteral("Caf\u00e9")), QByteArray("Caf\xe9\r\n"));
 }
