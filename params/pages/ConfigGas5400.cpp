@@ -18,27 +18,15 @@
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
+#include "params/pages/PageControls.h"
 #include "platform/Prompt.h"
 #include "tables/NameTables.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
-
-template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
-{
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = new W(text, parent);
-    else
-        w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
+using PageControls::Make;
+using PageControls::T;
 
 // One check for all pages of the class.
 bool g_validating = false;

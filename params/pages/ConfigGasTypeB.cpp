@@ -18,27 +18,15 @@
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
+#include "params/pages/PageControls.h"
 #include "params/pages/TypeBGasRules.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
-
-template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
-{
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = new W(text, parent);
-    else
-        w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
+using PageControls::Make;
+using PageControls::T;
 
 constexpr int kRecord = 200;
 constexpr int kRecordSize = 100;

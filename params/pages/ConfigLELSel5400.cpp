@@ -8,15 +8,13 @@
 #include "controls/ControlId.h"
 #include "params/ConfigDoc.h"
 #include "params/pages/LELSelectionCombo.h"
+#include "params/pages/PageControls.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
+using PageControls::T;
 
 QLabel* Label(QWidget* parent, int id, bool bold)
 {

@@ -17,25 +17,13 @@
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
+#include "params/pages/PageControls.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
-
-template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
-{
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = new W(text, parent);
-    else
-        w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
+using PageControls::Make;
+using PageControls::T;
 
 constexpr ValueRow kIntervalRows[] = {{0, "30 seconds", 30},   {1, "1  minute", 60},   {2, "2  minutes", 120},
                                       {3, "5  minutes", 300},  {4, "10 minutes", 600}, {5, "15 minutes", 900},

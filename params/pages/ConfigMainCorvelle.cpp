@@ -21,6 +21,7 @@
 #include "params/pages/BitBinding.h"
 #include "params/pages/CorvelleMainRules.h"
 #include "params/pages/MinutesSeconds.h"
+#include "params/pages/PageControls.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -28,21 +29,8 @@
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
-
-template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
-{
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = new W(text, parent);
-    else
-        w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
+using PageControls::Make;
+using PageControls::T;
 
 const char kUnsupported[] = "The Instrument Type is not supported by Trelvix-G";
 constexpr int kMaxRaw16 = 65535;
@@ -242,8 +230,9 @@ void CConfigMainCorvelle::Build()
         ++row;
     }
 
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(m_logTemperature), static_cast<QAbstractButton*>(m_logBattery),
-                               static_cast<QAbstractButton*>(m_logSignal)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(m_logTemperature), static_cast<QAbstractButton*>(m_logBattery),
+          static_cast<QAbstractButton*>(m_logSignal)})
         connect(b, &QAbstractButton::clicked, this, [this] { UpdateLoggingTimeText(); });
     connect(m_memory, &QButtonGroup::idClicked, this, [this] { UpdateLoggingTimeText(); });
     connect(m_logMinutes, &QLineEdit::textEdited, this, &CConfigMainCorvelle::OnLogIntervalEdited);
@@ -389,8 +378,9 @@ void CConfigMainCorvelle::OnRegionMode()
     m_bandMode->setChecked(false);
     m_regionMode->setChecked(true);
     m_bandChosen = false;
-    FillList(true, m_document ? CorvelleMainRules::RegionIndexOfByte(m_document->CorvelleBlocks().commu.bandByte)
-                              : -1);
+    FillList(true, m_document
+                       ? CorvelleMainRules::RegionIndexOfByte(m_document->CorvelleBlocks().commu.bandByte)
+                       : -1);
 }
 
 void CConfigMainCorvelle::OnBandMode()
@@ -410,7 +400,8 @@ void CConfigMainCorvelle::OnDefaultIpAddress()
 
 void CConfigMainCorvelle::OnDueStep(int step)
 {
-    m_dueSlider->setValue(qBound(m_dueSlider->minimum(), m_dueSlider->value() + step, m_dueSlider->maximum()));
+    m_dueSlider->setValue(
+        qBound(m_dueSlider->minimum(), m_dueSlider->value() + step, m_dueSlider->maximum()));
 }
 
 void CConfigMainCorvelle::UpdateDueDays()
@@ -441,8 +432,9 @@ LoggingEstimates::Span CConfigMainCorvelle::UpdateLoggingTimeText()
     LoggingEstimates::Span span;
     if (m_document) {
         const ConfigDocCore::CorvelleSet& b = m_document->CorvelleBlocks();
-        const int extras = CorvelleMainRules::ExtraValues(m_logTemperature->isChecked(), m_logBattery->isChecked(),
-                                                          m_logSignal->isChecked(), b.hwConfig.hardwareFlagsB);
+        const int extras =
+            CorvelleMainRules::ExtraValues(m_logTemperature->isChecked(), m_logBattery->isChecked(),
+                                           m_logSignal->isChecked(), b.hwConfig.hardwareFlagsB);
         const double days = LoggingEstimates::CorvelleDays(
             std::uint32_t(b.hwConfig.hardwareValue1), std::uint32_t(b.hwConfig.hardwareValue2),
             BitBinding::CheckedRadio(m_memory) == 0, std::uint32_t(b.opInfo.operatingCounter[1]), extras,
@@ -477,7 +469,8 @@ bool CConfigMainCorvelle::OnKillActive()
         return false;
     const std::int64_t logInterval = MinutesSeconds::Join(MinutesSeconds::Read(m_logMinutes, m_logSeconds));
     if (logInterval > kMaxRaw16) {
-        Prompt::current().stop(T("Logging interval must not be more than 65535 seconds"), QStringLiteral("Trelvix"));
+        Prompt::current().stop(T("Logging interval must not be more than 65535 seconds"),
+                               QStringLiteral("Trelvix"));
         return false;
     }
     const std::int64_t transmission = NumberOf(m_txHours) * 3600 + NumberOf(m_txMinutes) * 60;
@@ -490,7 +483,8 @@ bool CConfigMainCorvelle::OnKillActive()
     for (int i = 0; i < 4; ++i) {
         const LevelText::Result r = bindings[i]->Read();
         if (r.status != LevelText::Parse::Ok) {
-            Prompt::current().stop(T("Please enter a value between 0.0 and 6553.5"), QStringLiteral("Trelvix"));
+            Prompt::current().stop(T("Please enter a value between 0.0 and 6553.5"),
+                                   QStringLiteral("Trelvix"));
             bindings[i]->Edit()->setFocus();
             return false;
         }
@@ -530,8 +524,9 @@ bool CConfigMainCorvelle::OnKillActive()
     if (IsTelemetryGroup(m_group)) {
         b.commu.ftpServer = m_ftpServer;
         const std::optional<int> code =
-            m_bandChosen ? CorvelleMainRules::ChosenBandCode(m_regionMode->isChecked(), m_bandList->currentIndex())
-                         : std::nullopt;
+            m_bandChosen
+                ? CorvelleMainRules::ChosenBandCode(m_regionMode->isChecked(), m_bandList->currentIndex())
+                : std::nullopt;
         // No choice made: the band text stays empty and the block keeps byte 483 as read.
         b.commu.bandText = code ? QString::number(*code) : QString();
         b.commu.alarmNumber1 = m_alarmNumber1;

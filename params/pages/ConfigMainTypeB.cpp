@@ -19,27 +19,15 @@
 #include "params/pages/CtrlDropCombo.h"
 #include "params/pages/LoggingEstimates.h"
 #include "params/pages/MinutesSeconds.h"
+#include "params/pages/PageControls.h"
 #include "params/pages/TypeBMainRules.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
-
-template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
-{
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = new W(text, parent);
-    else
-        w = new W(parent);
-    SetControlId(w, id);
-    return w;
-}
+using PageControls::Make;
+using PageControls::T;
 
 // The controls the device-code and battery-volts rules may hide; shown again on every activation.
 constexpr int kArrangedControls[] = {1040, 1041, 1036, 1044, 1123, 1037, 1038, 1302, 1244, 1245,

@@ -6,15 +6,13 @@
 #include "controls/ControlId.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
+#include "params/pages/PageControls.h"
 #include "platform/OleDateTime.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
+using PageControls::T;
 
 } // namespace
 

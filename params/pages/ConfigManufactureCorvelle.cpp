@@ -10,23 +10,21 @@
 #include "controls/ControlId.h"
 #include "params/ConfigDoc.h"
 #include "params/pages/ConfigManufacture5400.h"
+#include "params/pages/PageControls.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
 namespace {
 
-QString T(const char* text)
-{
-    return TranslateText(QString::fromLatin1(text));
-}
+using PageControls::T;
 
 const char kUnsupported[] = "The Instrument Type is not supported by Trelvix-G";
 
 QString FirmwareInUse(const ConfigDocCore& doc)
 {
-    const QString link = LinkNames::LinkOverIrDA() ? LinkNames::LinkIrFirmwareText()
-                                                    : LinkNames::LinkBtFirmwareText();
+    const QString link =
+        LinkNames::LinkOverIrDA() ? LinkNames::LinkIrFirmwareText() : LinkNames::LinkBtFirmwareText();
     return link.isEmpty() ? doc.CorvelleBlocks().hwConfig.firmwareVersion : link;
 }
 
@@ -98,7 +96,8 @@ K7TestSummary CConfigManufactureCorvelle::MakeSummary(const ConfigDocCore& doc, 
     s.sensorType = QStringLiteral("Sensor Type: 28-1") + tabs + QString::number(b.chConfig.sensorCode);
     s.firmwareVersion = QStringLiteral("Firmware Version:") + tabs + firmware;
     s.memoryStatus = QStringLiteral("Memory Status:") + tabs + QStringLiteral("%1%").arg(LogUsedOf(b));
-    s.calibrationLevel = QStringLiteral("Calibration Level:") + tabs + QString::number(b.user.calibrationLevel);
+    s.calibrationLevel =
+        QStringLiteral("Calibration Level:") + tabs + QString::number(b.user.calibrationLevel);
     if (IsTelemetryGroup(group)) {
         s.apn = b.commu.apn;
         s.simUser = b.commu.simUser;
@@ -122,8 +121,8 @@ bool CConfigManufactureCorvelle::IsControlShown(int controlId) const
 
 void CConfigManufactureCorvelle::OnSetActive()
 {
-    m_testReport->setVisible(Profile::GetInt(QStringLiteral("Service Mode"),
-                                             QStringLiteral("Service Mode Enabled"), 0) == 1);
+    m_testReport->setVisible(
+        Profile::GetInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 0) == 1);
     if (!m_document)
         return;
     const ConfigDocCore::CorvelleSet& b = m_document->CorvelleBlocks();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <type_traits>
+
 #include "controls/ControlId.h"
 #include "tables/Translation.h"
 
@@ -50,6 +52,18 @@ inline QGroupBox* Group(QWidget* parent, int id, const char* title)
     auto* g = new QGroupBox(T(title), parent);
     SetControlId(g, id);
     return g;
+}
+
+// A control of type W with its id; a control built from a text (a button, a check box) gets `text`.
+template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
+{
+    W* w = nullptr;
+    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
+        w = new W(text, parent);
+    else
+        w = new W(parent);
+    SetControlId(w, id);
+    return w;
 }
 
 } // namespace PageControls
