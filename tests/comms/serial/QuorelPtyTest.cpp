@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/comms/serial/SerialCommsFixture.h"
+#include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 constexpr int kCom = 3;
 
-class PtyMap final : public ComPortMap
-{
-public:
-    QString path;
-    QString DevicePath(int n) const override { return n == kCom ? path : QString(); }
-    bool IsPresent(int n) const override { return n == kCom; }
-};
+using PtyMap = PtyComPortMap; // COM kCom is the pseudo-terminal
 
 class SerialOverPty : public SerialCommsFixture
 {
@@ -166,7 +161,7 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     ASSERT_EQ(sink.saved.size(), 1u);
     EXPECT_EQ(sink.saved[0], want);
     EXPECT_FALSE(starter.starts[0].typeA);
-    EXPECT_EQ(*image, want); // the requester's buffer is the raw download, as saved
+    EXPECT_EQ(*image, want);                          // the requester's buffer is the raw download, as saved
     EXPECT_EQ(starter.starts[0].image.size(), 65536); // the parser's copy has the memory's size
 
     host.trayMode = false; // the plain flow: the whole memory

@@ -25,8 +25,8 @@
 #include "params/SetTime.h"
 #include "params/SetTimeHost.h"
 #include "params/pages/ConfigGasTypeB.h"
-#include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/ConfigMainTypeA.h"
+#include "params/pages/ConfigMainTypeB.h"
 #include "params/pages/NotSetDateEdit.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/ScriptedPrompt.h"
@@ -35,6 +35,7 @@
 #include "tests/comms/serial/SerialTestKit.h"
 #include "tests/params/editor/EditorKit.h"
 #include "tests/params/support/ParamFileBuilder.h"
+#include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
 
@@ -45,13 +46,7 @@ namespace {
 
 constexpr int kCom = 3;
 
-class PtyMap final : public ComPortMap
-{
-public:
-    QString path;
-    QString DevicePath(int n) const override { return n == kCom ? path : QString(); }
-    bool IsPresent(int n) const override { return n == kCom; }
-};
+using PtyMap = PtyComPortMap; // COM kCom is the pseudo-terminal
 
 // The editor's shell over the real serial comms.
 class SerialConfigHost : public RecordingConfigHost

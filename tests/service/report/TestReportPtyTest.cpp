@@ -9,6 +9,7 @@
 
 #include "service/report/TestReportDlg.h"
 #include "tests/comms/serial/SerialCommsFixture.h"
+#include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 constexpr int kCom = 3;
 
-class PtyMap final : public ComPortMap
-{
-public:
-    QString path;
-    QString DevicePath(int n) const override { return n == kCom ? path : QString(); }
-    bool IsPresent(int n) const override { return n == kCom; }
-};
+using PtyMap = PtyComPortMap; // COM kCom is the pseudo-terminal
 
 class ReportOverPty : public SerialCommsFixture
 {
