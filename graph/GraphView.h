@@ -187,6 +187,8 @@ public:
     void OnChartButtonDown(CChart* chart);
     void OnChartButtonUp(CChart* chart);
     void OnChartMouseMove(CChart* chart);
+    // The graph popup menu over a legend entry (onTrace, its subset) or elsewhere.
+    void ShowContextMenu(bool onTrace, int trace);
     void HandOverCursor(CChart* chart);
     // The process-wide hand-over counter and cursor-shown flag.
     static int& HandOverCounter();
