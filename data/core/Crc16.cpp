@@ -1,6 +1,7 @@
 #include "data/core/Crc16.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -31,22 +32,45 @@ constexpr SliceTables MakeTables()
 
 constexpr SliceTables kTables = MakeTables();
 
-// The direct (non-augmented) register over `length` bytes, a step of kSlice bytes at a time, then
-// byte by byte. With a register of 0 it equals the augmented form followed by Crc16Finish.
+// The lookups of bytes 2..K-1 of a step of K bytes: byte i uses table K - 1 - i. (Each byte is a load
+// of its own: taking the bytes out of 64-bit words measured slower.)
+template <std::size_t K, std::size_t... I>
+inline unsigned Lookups(const std::uint8_t* p, std::index_sequence<I...>)
+{
+    return (0u ^ ... ^ unsigned(kTables[K - 3 - I][p[I + 2]]));
+}
+
+// One step over K bytes (2 <= K <= kSlice; K is 2, 4, 8 or 16): the register is XORed into the first
+// two bytes, whose lookups come last so that the others need not wait for it.
+template <std::size_t K> inline std::uint16_t Step(std::uint16_t crc, const std::uint8_t* p)
+{
+    static_assert(K == 2 || K == 4 || K == 8 || K == kSlice);
+    unsigned x = Lookups<K>(p, std::make_index_sequence<K - 2>());
+    x ^= kTables[K - 1][unsigned(p[0]) ^ unsigned(crc >> 8)];
+    x ^= kTables[K - 2][unsigned(p[1]) ^ unsigned(crc & 0xFFu)];
+    return std::uint16_t(x);
+}
+
+// The direct (non-augmented) register over `length` bytes: steps of kSlice bytes, then one step each
+// of 8, 4 and 2 bytes as the rest needs (a log page's 254 bytes take 15 + 3 steps), then a last byte.
+// With a register of 0 it equals the augmented form followed by Crc16Finish.
 std::uint16_t DirectUpdate(std::uint16_t crc, const std::uint8_t* p, std::size_t length)
 {
-    while (length >= kSlice) {
-        // The register is XORed into the first two bytes of the step.
-        const unsigned b0 = unsigned(p[0]) ^ unsigned(crc >> 8);
-        const unsigned b1 = unsigned(p[1]) ^ unsigned(crc & 0xFFu);
-        crc = std::uint16_t(kTables[15][b0] ^ kTables[14][b1] ^ kTables[13][p[2]] ^ kTables[12][p[3]] ^
-                            kTables[11][p[4]] ^ kTables[10][p[5]] ^ kTables[9][p[6]] ^ kTables[8][p[7]] ^
-                            kTables[7][p[8]] ^ kTables[6][p[9]] ^ kTables[5][p[10]] ^ kTables[4][p[11]] ^
-                            kTables[3][p[12]] ^ kTables[2][p[13]] ^ kTables[1][p[14]] ^ kTables[0][p[15]]);
-        p += kSlice;
-        length -= kSlice;
+    for (; length >= kSlice; p += kSlice, length -= kSlice)
+        crc = Step<kSlice>(crc, p);
+    if (length & 8) {
+        crc = Step<8>(crc, p);
+        p += 8;
     }
-    for (; length > 0; --length, ++p)
+    if (length & 4) {
+        crc = Step<4>(crc, p);
+        p += 4;
+    }
+    if (length & 2) {
+        crc = Step<2>(crc, p);
+        p += 2;
+    }
+    if (length & 1)
         crc = std::uint16_t((crc << 8) ^ kTables[0][((crc >> 8) ^ *p) & 0xFFu]);
     return crc;
 }
