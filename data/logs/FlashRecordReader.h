@@ -121,6 +121,39 @@ public:
         }
         return nextRecordChecked();
     }
+    // Data records of one type that lie wholly within the loaded page, read in one step: every record of
+    // that type directly before the position, the nearest first, as NextRecord would give them one by
+    // one. `bytes` holds them in memory order (the oldest first), `length` bytes each, type byte
+    // included. None (nothing read) when no page is loaded or the record before the position is no data
+    // record wholly within the page: NextRecord takes that one the full way.
+    struct DataRun
+    {
+        Record bytes;
+        std::size_t length = 0;
+        std::size_t Count() const { return bytes.size() / length; }
+    };
+    std::optional<DataRun> NextDataRun()
+    {
+        if (!m_loaded)
+            return std::nullopt;
+        const std::uint8_t type = m_memory[m_pos - 1];
+        const std::size_t length = std::size_t(type) * 2 + 1;
+        if (type > LastDataType || length > m_left)
+            return std::nullopt;
+        const std::size_t end = m_pos;
+        std::size_t pos = m_pos - length;
+        std::size_t left = m_left - length;
+        // The type bytes lie `length` apart while the run lasts: loads that do not wait on each other.
+        while (left >= length && m_memory[pos - 1] == type) {
+            pos -= length;
+            left -= length;
+        }
+        m_pos = pos;
+        m_left = left;
+        m_loaded = left != 0;
+        m_end = End::None;
+        return DataRun{m_memory.subspan(pos, end - pos), length};
+    }
     // Turns the session check off, passes over records until a session stamp (29 bytes ending in 254),
     // then takes its page's tag as the session's and turns the check on. None at the start of the memory.
     std::optional<Record> FirstSessionStamp();

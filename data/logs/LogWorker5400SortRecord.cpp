@@ -1,7 +1,9 @@
 #include "data/logs/LogWorker5400SortRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/LargeBlocks.h"
 
@@ -32,6 +34,25 @@ const char* RecordName(std::uint8_t type)
 
 constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 
+// Copies `count` records of Words + 1 bytes (words, then the type byte) to `to` without their type bytes.
+// A size known when compiled makes each copy a few moves instead of a call.
+template <std::size_t Words>
+void CopyRecordWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, to += Words, from += Words + 1)
+        std::memcpy(to, from, Words);
+}
+
+using CopyRecords = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t);
+
+// By data record type (0-31): the copy of records of type x 2 word bytes.
+template <std::size_t... Types>
+constexpr std::array<CopyRecords, sizeof...(Types)> MakeCopies(std::index_sequence<Types...>)
+{
+    return {&CopyRecordWords<Types * 2>...};
+}
+constexpr auto kCopyByType = MakeCopies(std::make_index_sequence<FlashRecordReader::LastDataType + 1>());
+
 } // namespace
 
 LogWorker5400Readings::LogWorker5400Readings(std::size_t capacity)
@@ -48,6 +69,14 @@ LogWorker5400Readings::~LogWorker5400Readings()
         largeblocks::Free(m_bytes, m_capacity);
     else
         ::operator delete(m_bytes);
+}
+
+void LogWorker5400Readings::PrependRun(FlashRecordReader::DataRun run)
+{
+    const std::size_t count = run.Count();
+    const std::size_t words = run.length - 1;
+    m_front -= count * words;
+    kCopyByType[words / 2](m_bytes + m_front, run.bytes.data(), count);
 }
 
 LogWorker5400Session::LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit)
@@ -114,8 +143,18 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
-        while (const auto record = reader.NextRecord())
+        for (;;) {
+            // Nearly every record is a data record of the same type as the one before it: the rest of
+            // a page's run of them goes in one step.
+            if (const auto run = reader.NextDataRun()) {
+                session.PrependReadings(*run);
+                continue;
+            }
+            const auto record = reader.NextRecord();
+            if (!record)
+                break;
             LogWorker5400SortRecord(session, reader, *record);
+        }
         cut.sessions.push_back(session.Finish());
     }
     return cut;

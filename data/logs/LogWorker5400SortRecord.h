@@ -12,6 +12,7 @@
 //
 // Threads: one worker run owns the collector, the readings buffer and the containers.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,6 +54,10 @@ public:
         return true;
     }
 
+    // Puts the readings of a run of data records (their type bytes dropped) in front of those held, in
+    // memory order; the caller has checked that they fit.
+    void PrependRun(FlashRecordReader::DataRun run);
+
 private:
     // m_front to the capacity written. A whole log memory's size takes a large block (huge pages,
     // reused by the next parse soon after: platform/LargeBlocks.h) instead of thousands of page
@@ -88,6 +93,22 @@ public:
         if (m_readingsCut)
             return; // an older record than one already dropped: dropped too, so rows stay whole
         if (words.size() > m_limit - ReadingBytes() || !m_readings.Prepend(words))
+            m_readingsCut = true;
+    }
+
+    // The records of a run, newest first: those that fit, then the rest dropped as above.
+    void PrependReadings(FlashRecordReader::DataRun run)
+    {
+        if (m_readingsCut)
+            return;
+        const std::size_t words = run.length - 1;
+        const std::size_t count = run.Count();
+        std::size_t fit = count;
+        if (words != 0)
+            fit = std::min(count, std::min(m_limit - ReadingBytes(), m_readings.Front()) / words);
+        if (fit != 0)
+            m_readings.PrependRun({run.bytes.last(fit * run.length), run.length});
+        if (fit != count)
             m_readingsCut = true;
     }
 

@@ -241,3 +241,99 @@ TEST(FlashRecordReader, PageCrcIsTheAugmentedFormsCrc)
     EXPECT_EQ(std::uint8_t(page[254]), augmented & 0xFF);
     EXPECT_EQ(std::uint8_t(page[255]), augmented >> 8);
 }
+
+namespace {
+
+// What one read gives: the record's bytes (empty for none), the position after it and why none came.
+struct Step
+{
+    QByteArray record;
+    std::size_t position = 0;
+    FlashRecordReader::End end = FlashRecordReader::End::None;
+    bool operator==(const Step&) const = default;
+};
+
+// Every session read record by record, or with the data records taken in runs (each run given back as
+// the records NextRecord would have given, newest first); the faults go to `log`.
+std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log)
+{
+    FlashRecordReader reader;
+    reader.SetFaultHandler(log.Handler());
+    reader.Open(memory);
+    std::vector<Step> steps;
+    for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
+        reader.SetChannelCount((*stamp)[26]);
+        steps.push_back({Bytes(*stamp), reader.GetPosition(), reader.LastEnd()});
+        for (;;) {
+            if (runs) {
+                if (const auto run = reader.NextDataRun()) {
+                    const std::size_t count = run->Count();
+                    EXPECT_EQ(count * run->length, run->bytes.size());
+                    for (std::size_t i = count; i-- > 0;)
+                        steps.push_back({Bytes(run->bytes.subspan(i * run->length, run->length)),
+                                         reader.GetPosition() + i * run->length, reader.LastEnd()});
+                    continue;
+                }
+            }
+            const auto record = reader.NextRecord();
+            steps.push_back({record ? Bytes(*record) : QByteArray(), reader.GetPosition(), reader.LastEnd()});
+            if (!record)
+                break;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
+{
+    const auto uniform = [](FlashImageBuilder& b) {
+        b.BeginSession(1).Stamp253({});
+        for (int i = 0; i < 120; ++i) // 36 rows a page
+            b.Data({std::uint16_t(i), 2, 3});
+        b.Stamp254({});
+    };
+    const auto mixed = [](FlashImageBuilder& b) {
+        OneSession(b, 4);
+        b.BeginSession(5).Stamp253({}).ChannelSetup({{1, 2, 3, 4, 5, 6, 7}});
+        for (int i = 0; i < 90; ++i) {
+            if (i % 17 == 3)
+                b.Event(std::uint32_t(i), 1, 0);
+            if (i % 23 == 5)
+                b.Data(std::vector<std::uint16_t>(31, std::uint16_t(i))); // the longest data record
+            else if (i % 11 == 0)
+                b.Data(std::vector<std::uint16_t>{}); // a data record without words
+            else
+                b.Data({std::uint16_t(i), std::uint16_t(i % 3 ? 7 : 8)});
+        }
+        b.PeakLevels({{}}).Stamp254({});
+    };
+    const struct
+    {
+        const char* name;
+        void (*build)(FlashImageBuilder&);
+        void (*damage)(QByteArray&);
+    } cases[] = {
+        {"one kind of record over pages", uniform, [](QByteArray&) {}},
+        {"mixed records, events and sessions", mixed, [](QByteArray&) {}},
+        {"a page with a bad CRC", uniform, [](QByteArray& m) { FlashImageBuilder::BreakCrc(m, 1); }},
+        {"a data record longer than what is left of its page", uniform,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 1, 13, QByteArray(1, '\x1F')); }},
+        {"an unknown type inside a run", uniform,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 6 + 7 * 20, QByteArray(1, '\x28')); }},
+        {"another data type inside a run", mixed,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 4 + 5 * 10, QByteArray(1, '\x01')); }},
+    };
+    for (const auto& c : cases) {
+        FlashImageBuilder b;
+        c.build(b);
+        QByteArray memory = b.Build();
+        c.damage(memory);
+        FaultLog oneByOne, inRuns;
+        const std::vector<Step> expected = ReadSteps(memory, false, oneByOne);
+        EXPECT_EQ(ReadSteps(memory, true, inRuns), expected) << c.name;
+        EXPECT_EQ(inRuns.faults, oneByOne.faults) << c.name;
+        EXPECT_GT(expected.size(), 20u) << c.name;
+    }
+}

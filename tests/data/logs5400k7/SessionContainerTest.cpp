@@ -121,3 +121,34 @@ TEST(SessionContainer, ByteFormParsersFindTheirSession)
         sessionK7.ParseImageK7(boost::shared_ptr<QByteArray>(new QByteArray(Serialized(outerK7))), 0));
     EXPECT_EQ(*sessionK7.GetGas(0)->GetReadings(), (Readings{7, 8, 9}));
 }
+
+TEST(SessionContainer, ReadingsLimitEndsARunOfRecordsAtTheLastOneThatFits)
+{
+    // Oldest first: two one-word rows, then twenty three-word rows on the same page. Newest first, the
+    // limit takes whole three-word rows while they fit; the rest of the run and the older one-word rows
+    // (which would fit) are dropped, so the rows kept stay whole.
+    Stamp s;
+    FlashImageBuilder b;
+    b.BeginSession(1).Stamp253(s).Data({1}).Data({2});
+    for (std::uint16_t r = 0; r < 20; ++r)
+        b.Data({r, 0x100, 0x200});
+    b.Stamp254(s);
+    const QByteArray memory = b.Build();
+    const struct
+    {
+        std::size_t limit;
+        int rowsKept;
+    } cases[] = {{0, 0}, {5, 0}, {6, 1}, {47, 7}, {48, 8}, {120, 20}, {121, 20}};
+    for (const auto& c : cases) {
+        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(memory, c.limit, {});
+        ASSERT_EQ(cut.sessions.size(), 1u);
+        QByteArray expected;
+        for (int r = 20 - c.rowsKept; r < 20; ++r)
+            expected += QByteArray::fromHex(QByteArray::number(r, 16).rightJustified(2, '0') + "0000010002");
+        EXPECT_EQ(*cut.sessions[0].FindBlockData(QStringLiteral("DATA")), expected) << c.limit;
+    }
+    // With room for all: the one-word rows come first.
+    const LogWorker5400Cut all = LogWorker5400CutSessionContainers(memory, 124, {});
+    EXPECT_EQ(all.sessions[0].FindBlockData(QStringLiteral("DATA"))->left(4),
+              QByteArray::fromHex("01000200"));
+}
