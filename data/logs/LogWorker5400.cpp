@@ -57,10 +57,12 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     const QString source = log->GetSourceName();
     int number = 1; // a session that fails does not use up its number
     bool faulty = false;
+    FlashUnitCache units; // the download's parameter blocks, decoded at the first session
+
     for (auto it = cut.sessions.rbegin(); it != cut.sessions.rend() && !log->StopRequested(); ++it) {
         SessionPtr session(new Session(number, source, 0));
         const int unreadable = log->GetUnreadableRunCount();
-        if (!log->ParseRun([&] { return family.parse(*session, download, *it, onUserThread); })) {
+        if (!log->ParseRun([&] { return family.parse(*session, download, *it, units, onUserThread); })) {
             // A session whose parse threw is told apart ("could not be read"); the others are faulty.
             faulty = faulty || log->GetUnreadableRunCount() == unreadable;
             continue;

@@ -19,13 +19,13 @@
 
 #include "data/core/FileMan.h"
 #include "data/logs/Log.h"
+#include "data/logs/ParseImage5400Rules.h"
 #include "data/model/Session.h"
 
 struct FlashLogFamily
 {
     std::size_t readingsLimit; // bytes of readings one session may hold
-    bool (*parse)(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                  const Session::UserThreadRunner& runOnUserThread);
+    FlashSessionParser parse;
 };
 
 // The texts of the worker's boxes.

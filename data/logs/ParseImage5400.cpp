@@ -4,8 +4,6 @@
 
 #include "data/logs/ParseImage5400Rules.h"
 #include "data/params/QR5400ChCfgBlock.h"
-#include "data/params/QR5400HWCfgBlock.h"
-#include "data/params/QR5400OpInfoBlock.h"
 #include "data/params/QR5400UnitIDBlock.h"
 #include "data/params/QR5400UserSettingsBlock.h"
 
@@ -17,23 +15,49 @@ constexpr int kTypeByte = 139;
 constexpr std::uint16_t kOptionsLogged = 0x8000; // channel set-up options word
 constexpr std::uint16_t kOptionsDataType = 0x0003;
 
+// What the sessions of a download take from its parameter blocks, decoded once (FlashUnitCache.h).
+struct Unit5400
+{
+    QR5400UnitIDBlock instInfo;
+    QR5400UserSettingsBlock user;
+    std::array<QR5400ChCfgBlock, kFlashMaxChannels> channelConfig;
+    std::array<bool, kFlashMaxChannels> haveChannelConfig{}; // false: missing or of the wrong size
+};
+
+const Unit5400& DecodedUnit(const FileMan& params, FlashUnitCache& units)
+{
+    const QString config = QStringLiteral("CH_CONFIG");
+    const FlashUnitCache::Key key = FlashUnitCache::BlockBytes(params, {{QStringLiteral("INST_INFO"), 0},
+                                                                        {QStringLiteral("USER"), 0},
+                                                                        {config, 0},
+                                                                        {config, 1},
+                                                                        {config, 2},
+                                                                        {config, 3},
+                                                                        {config, 4},
+                                                                        {config, 5}});
+    static_assert(kFlashMaxChannels == 6);
+    return units.Get<Unit5400>(key, [](const FlashUnitCache::Key& blocks) {
+        // The blocks as ReadParameterBlock fills them: a missing block or one of the wrong size stays
+        // as constructed. (The hardware and operating blocks give a session nothing.)
+        Unit5400 unit;
+        unit.instInfo.FromBytes(blocks[0]);
+        unit.user.FromBytes(blocks[1]);
+        for (std::size_t c = 0; c < kFlashMaxChannels; ++c)
+            unit.haveChannelConfig[c] = unit.channelConfig[c].FromBytes(blocks[2 + c]);
+        return unit;
+    });
+}
+
 } // namespace
 
 bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                    const Session::UserThreadRunner& runOnUserThread)
+                    FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread)
 {
-    QR5400UnitIDBlock instInfo;
-    QR5400HWCfgBlock hwInfo;
-    QR5400OpInfoBlock opInfo;
-    QR5400UserSettingsBlock user;
-    std::array<QR5400ChCfgBlock, kFlashMaxChannels> channelConfig;
-    std::array<bool, kFlashMaxChannels> haveChannelConfig{};
-    ReadParameterBlock(params, QStringLiteral("INST_INFO"), 0, instInfo);
-    ReadParameterBlock(params, QStringLiteral("HW_INFO"), 0, hwInfo);
-    ReadParameterBlock(params, QStringLiteral("OP_INFO"), 0, opInfo);
-    ReadParameterBlock(params, QStringLiteral("USER"), 0, user);
-    for (int c = 0; c < kFlashMaxChannels; ++c)
-        haveChannelConfig[c] = ReadParameterBlock(params, QStringLiteral("CH_CONFIG"), c, channelConfig[c]);
+    const Unit5400& unit = DecodedUnit(params, units);
+    const QR5400UnitIDBlock& instInfo = unit.instInfo;
+    const QR5400UserSettingsBlock& user = unit.user;
+    const auto& channelConfig = unit.channelConfig;
+    const auto& haveChannelConfig = unit.haveChannelConfig;
 
     // Records: the stamp and the channel set-up must be there, so must the user information; a record of
     // the wrong length is not read and its fields stay 0.

@@ -237,7 +237,8 @@ bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>
     FileMan sessionContainer;
     if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
         return false;
-    return parse(session, params, sessionContainer, runOnUserThread);
+    FlashUnitCache units;
+    return parse(session, params, sessionContainer, units, runOnUserThread);
 }
 
 void ResetParsedSession(Session& session)

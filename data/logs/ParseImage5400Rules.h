@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashUnitCache.h"
 #include "data/logs/QR5400SystemEntries.h"
 #include "data/model/Gas.h"
 #include "data/model/Session.h"
@@ -86,9 +87,10 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
 // false when any of them is missing or does not parse.
 bool OpenSessionContainer(const QByteArray& container, int index, FileMan& params, FileMan& session);
 
-// A family's session parser: fills `session` from the "PARAMS" and one "SESSION" container.
+// A family's session parser: fills `session` from the "PARAMS" and one "SESSION" container; the parameter
+// blocks it decodes are kept in `units` for the next session of the same run.
 using FlashSessionParser = bool (*)(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                                    const Session::UserThreadRunner& runOnUserThread);
+                                    FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread);
 // Opens the index-th session of a session container's byte form (OpenSessionContainer) and runs `parse`
 // on it; false when the container is missing or does not open, else what `parse` returns.
 bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>& container, int index,

@@ -1,5 +1,7 @@
 #include "data/logs/ParseImageK7.h"
 
+#include <optional>
+
 #include "data/logs/CorvelleSystemEntries.h"
 #include "data/logs/ParseImage5400Rules.h"
 #include "data/model/GasCodeMap.h"
@@ -31,6 +33,36 @@ std::uint16_t ChannelRange(const CorvelleChConfigBlock& config)
     return std::uint16_t(config.upperRange / divisor);
 }
 
+// What the sessions of a download take from its parameter blocks, decoded once (FlashUnitCache.h).
+struct K7Unit
+{
+    CorvelleHWConfigBlock hwInfo;
+    CorvelleUserBlock user;
+    CorvelleChCalBlock calibration;
+    CorvelleChConfigBlock channelConfig;
+    // The gas code of the CH_CONFIG gas name, looked up when the first session that gets that far needs
+    // it (the look-up files an unknown name).
+    mutable std::optional<int> sensorCode;
+};
+
+const K7Unit& DecodedUnit(const FileMan& params, FlashUnitCache& units)
+{
+    const FlashUnitCache::Key key = FlashUnitCache::BlockBytes(params, {{QStringLiteral("HW_INFO"), 0},
+                                                                        {QStringLiteral("USER"), 0},
+                                                                        {QStringLiteral("CH_CAL"), 0},
+                                                                        {QStringLiteral("CH_CONFIG"), 0}});
+    return units.Get<K7Unit>(key, [](const FlashUnitCache::Key& blocks) {
+        // The blocks as ReadParameterBlock fills them: a missing block or one of the wrong size stays
+        // as constructed.
+        K7Unit unit;
+        unit.hwInfo.FromBytes(blocks[0]);
+        unit.user.FromBytes(blocks[1]);
+        unit.calibration.FromBytes(blocks[2]);
+        unit.channelConfig.FromBytes(blocks[3]);
+        return unit;
+    });
+}
+
 } // namespace
 
 std::uint64_t K7SerialNumber(const OleDateTime& hwInfoDate, std::int32_t serialNumber)
@@ -42,16 +74,13 @@ std::uint64_t K7SerialNumber(const OleDateTime& hwInfoDate, std::int32_t serialN
 }
 
 bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                  const Session::UserThreadRunner& runOnUserThread)
+                  FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread)
 {
-    CorvelleHWConfigBlock hwInfo;
-    CorvelleUserBlock user;
-    CorvelleChCalBlock calibration;
-    CorvelleChConfigBlock channelConfig;
-    ReadParameterBlock(params, QStringLiteral("HW_INFO"), 0, hwInfo);
-    ReadParameterBlock(params, QStringLiteral("USER"), 0, user);
-    ReadParameterBlock(params, QStringLiteral("CH_CAL"), 0, calibration);
-    ReadParameterBlock(params, QStringLiteral("CH_CONFIG"), 0, channelConfig);
+    const K7Unit& unit = DecodedUnit(params, units);
+    const CorvelleHWConfigBlock& hwInfo = unit.hwInfo;
+    const CorvelleUserBlock& user = unit.user;
+    const CorvelleChCalBlock& calibration = unit.calibration;
+    const CorvelleChConfigBlock& channelConfig = unit.channelConfig;
 
     // Calibration date: the date of CH_CAL calibration date 2, at 00:00:00.
     OleDateTime calibrationDate = OleDateTime::invalid();
@@ -89,7 +118,9 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     std::vector<ChannelTraces> channels(static_cast<std::size_t>(channelCount));
     std::vector<int> places;
     const int userDataType = user.optionsAFlags[CorvelleUserBlock::kALogAverage] ? 3 : 0;
-    const int sensorCode = GasCodeFromName(channelConfig.gasName);
+    if (!unit.sensorCode)
+        unit.sensorCode = GasCodeFromName(channelConfig.gasName);
+    const int sensorCode = *unit.sensorCode;
     for (int c = 0; c < channelCount; ++c) {
         const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
         GasPtr gas(new Gas(sensorCode, dataType, interval, ChannelRange(channelConfig),

@@ -2,7 +2,8 @@
 // The parser of one session of a K7, Tlm or NX log image (device code 140, family 7).
 //
 // Reads from `params` (the download container) "HW_INFO", "USER", "CH_CAL" and "CH_CONFIG"
-// occurrence 0 (a missing block, or one of the wrong size, stays empty), and from `session` (one
+// occurrence 0 (a missing block, or one of the wrong size, stays empty; decoded once for the sessions
+// of a run, through `units`), and from `session` (one
 // "SESSION" container, LogWorker5400SortRecord.h) its records, "EVENTS" and "DATA". Gases, in list
 // order: one trace per channel (every channel described by CH_CONFIG occurrence 0), then "Temp" (stamp
 // flags bit 3), "Volts" (battery, bit 4), "Volts" (HW_INFO hardware flags B bit 5), "Tlm Signal
@@ -20,11 +21,12 @@
 #include <cstdint>
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashUnitCache.h"
 #include "data/model/Session.h"
 #include "platform/OleDateTime.h"
 
 bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                  const Session::UserThreadRunner& runOnUserThread);
+                  FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread);
 
 // The session's serial number: month x 1,000,000 + (year modulo 10) x 100,000 + the HW_INFO serial
 // number, with the month and year of the HW_INFO date (-1 each when it is invalid), kept as an
