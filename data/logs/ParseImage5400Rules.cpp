@@ -1,6 +1,9 @@
 #include "data/logs/ParseImage5400Rules.h"
 
 #include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <iterator>
 
 #include "data/core/QR5400EventEntry.h"
 #include "data/logs/CorvelleEventEntry.h"
@@ -26,6 +29,73 @@ std::uint16_t Clamp16(std::uint64_t v)
 {
     return std::uint16_t(std::min<std::uint64_t>(v, 0xFFFF));
 }
+
+// The words of one gas in a session's rows: the 16-bit little-endian word `index` rows (of `stride`
+// bytes) after `first`. A random-access iterator, so that a container made from a range of them knows
+// its size at once; the end of a range is an index, never a pointer past the data.
+class GasWords
+{
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::uint16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::uint16_t*;
+    using reference = std::uint16_t;
+
+    GasWords(const std::uint8_t* first, std::size_t stride, difference_type index)
+        : m_first(first), m_stride(stride), m_index(index)
+    {
+    }
+
+    std::uint16_t operator*() const { return (*this)[0]; }
+    std::uint16_t operator[](difference_type n) const
+    {
+        const std::uint8_t* at = m_first + std::size_t(m_index + n) * m_stride;
+        return std::uint16_t(at[0] | (at[1] << 8));
+    }
+    GasWords& operator++()
+    {
+        ++m_index;
+        return *this;
+    }
+    GasWords operator++(int)
+    {
+        GasWords before = *this;
+        ++m_index;
+        return before;
+    }
+    GasWords& operator--()
+    {
+        --m_index;
+        return *this;
+    }
+    GasWords operator--(int)
+    {
+        GasWords before = *this;
+        --m_index;
+        return before;
+    }
+    GasWords& operator+=(difference_type n)
+    {
+        m_index += n;
+        return *this;
+    }
+    GasWords& operator-=(difference_type n)
+    {
+        m_index -= n;
+        return *this;
+    }
+    GasWords operator+(difference_type n) const { return GasWords(m_first, m_stride, m_index + n); }
+    GasWords operator-(difference_type n) const { return GasWords(m_first, m_stride, m_index - n); }
+    difference_type operator-(const GasWords& other) const { return m_index - other.m_index; }
+    bool operator==(const GasWords& other) const { return m_index == other.m_index; }
+    auto operator<=>(const GasWords& other) const { return m_index <=> other.m_index; }
+
+private:
+    const std::uint8_t* m_first;
+    std::size_t m_stride;
+    difference_type m_index;
+};
 
 } // namespace
 
@@ -71,17 +141,15 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     else
         out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
 
-    // One gas at a time: its words are appended (not zero-filled first), read from a session's rows
-    // that stay in the cache between the gases.
+    // One gas at a time, read from a session's rows that stay in the cache between the gases: its
+    // words are made from the range in one allocation and one pass (not zero-filled first, no
+    // capacity check per word).
     out.perGas.reserve(std::size_t(gasCount));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     for (int g = 0; g < gasCount; ++g) {
-        ReadingsPtr words(new Readings);
-        words->reserve(read);
-        const std::uint8_t* at = bytes + 2 * std::size_t(g);
-        for (std::size_t r = 0; r < read; ++r, at += rowBytes)
-            words->push_back(std::uint16_t(at[0] | (at[1] << 8)));
-        out.perGas.push_back(std::move(words));
+        const std::uint8_t* first = bytes + 2 * std::size_t(g);
+        out.perGas.push_back(ReadingsPtr(
+            new Readings(GasWords(first, rowBytes, 0), GasWords(first, rowBytes, std::ptrdiff_t(read)))));
     }
     return out;
 }
