@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "data/core/ContainerView.h"
 #include "data/core/QR5400EventEntry.h"
 #include "data/logs/CorvelleEventEntry.h"
 #include "platform/ByteReader.h"
@@ -257,16 +258,17 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
                     const Session::UserThreadRunner& runOnUserThread)
 {
     const QByteArray* block = sessionContainer.FindBlockData(QStringLiteral("EVENTS"));
-    FileMan events;
+    // Read in place: the same checks and refusals as a FileMan parse, without a copy and a code-page
+    // conversion of the name per event (the names are compared as the ASCII bytes they are).
+    ContainerView events;
     if (!block || !events.Parse(*block))
         return true;
     const OleDateTime start = session.GetStoredStartTime();
     const int gasCount = session.GetGasCount();
-    const QString eventName = QStringLiteral("EVENT");
-    for (int i = 0; i < events.GetBlockCount(); ++i) {
-        const Block* b = events.GetBlockAt(i);
+    const QByteArrayView eventName("EVENT");
+    for (const ContainerView::Entry& entry : events.Entries()) {
         FlashEvent e;
-        if (b->GetName() != eventName || !DecodeEvent(b->GetData(), family, e))
+        if (entry.name != eventName || !DecodeEvent(ContainerView::Borrow(entry.data), family, e))
             continue;
         const bool channelEvent = e.kind < 6;
         if (channelEvent && ChannelEventAsks(channels, gasCount, e.kind, family)) {
