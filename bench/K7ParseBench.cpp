@@ -75,7 +75,8 @@ void BM_ParseFullK7Image(benchmark::State& state)
 }
 BENCHMARK(BM_ParseFullK7Image)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime(); // the parse runs on its own thread
+    ->MeasureProcessCPUTime() // processor time of every thread, the parse's own included
+    ->UseRealTime();          // the parse runs on its own thread
 
 void BM_CutFullK7Memory(benchmark::State& state)
 {
