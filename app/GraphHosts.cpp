@@ -1,9 +1,12 @@
 #include "app/GraphHosts.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
 
+#include "app/MainFrameRules.h"
 #include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
 
 namespace {
 
@@ -16,6 +19,25 @@ QMdiSubWindow* FrameOf(QObject* object)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(o))
             return frame;
     return nullptr;
+}
+
+// A separator of `menu` shows only between two shown items (the frame's rule for removed items,
+// applied to hidden ones).
+void ShowSeparatorsBetweenItems(QMenu* menu)
+{
+    std::vector<QAction*> kept;
+    std::vector<bool> separators;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->isVisible()) {
+            kept.push_back(a);
+            separators.push_back(a->isSeparator());
+        }
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (separators[k])
+            kept[k]->setVisible(true);
+    for (int pos : frame::SeparatorsToRemove(separators))
+        kept[std::size_t(pos)]->setVisible(false);
 }
 
 } // namespace
@@ -153,4 +175,60 @@ void AppSessionHost::RemoveFromWindowList(QObject* view)
     if (QMdiSubWindow* frame = FrameOf(view))
         if (CMainFrame* main = m_app.GetMainFrame())
             main->RemoveFromWindowList(frame);
+}
+
+boost::shared_ptr<Gas> AppGraphHost::CopiedTrace()
+{
+    CMainFrame* main = m_app.GetMainFrame();
+    return main ? main->GetComms() : boost::shared_ptr<Gas>();
+}
+
+CCommsBase* AppGraphHost::Comms()
+{
+    CMainFrame* main = m_app.GetMainFrame();
+    return main ? main->m_comms.get() : nullptr;
+}
+
+void AppGraphHost::ShowToolBarButton(int id, bool shown)
+{
+    if (CMainFrame* main = m_app.GetMainFrame()) {
+        if (shown)
+            main->ShowToolBarButton(id);
+        else
+            main->HideToolBarButton(id);
+    }
+}
+
+void AppGraphHost::ShowMenuItem(int id, bool shown)
+{
+    // The item is hidden rather than removed: the session windows share one menu, and the next
+    // window may need it back.
+    CMainFrame* main = m_app.GetMainFrame();
+    if (!main)
+        return;
+    QAction* item = main->Action(id);
+    if (item->isVisible() == shown)
+        return;
+    item->setVisible(shown);
+    for (QObject* owner : item->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            ShowSeparatorsBetweenItems(menu);
+}
+
+void AppGraphHost::RunFrameCommand(int id)
+{
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->OnCommand(id);
+}
+
+void AppGraphHost::SetGraphArrange(int arrange)
+{
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->SetGraphArrange(arrange);
+}
+
+void AppGraphHost::LoadMainToolBar(int id)
+{
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->LoadMainToolBar(id);
 }

@@ -32,6 +32,15 @@ public:
     void ApplyLanguageFont(QWidget* window) override;
     // The graph window's test report: the connected unit with the window's response-time results.
     bool ShowTestReport(CGraphView& view) override;
+    // The main frame's copied-trace slot, comms object, toolbar buttons, menu items, commands,
+    // graph arrangement and toolbar.
+    boost::shared_ptr<Gas> CopiedTrace() override;
+    CCommsBase* Comms() override;
+    void ShowToolBarButton(int id, bool shown) override;
+    void ShowMenuItem(int id, bool shown) override;
+    void RunFrameCommand(int id) override;
+    void SetGraphArrange(int arrange) override;
+    void LoadMainToolBar(int id) override;
 
 private:
     CTrelvixApp& m_app;

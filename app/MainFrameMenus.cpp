@@ -474,6 +474,8 @@ void CMainFrame::UpdateCommandUI()
         QString text;
         if (view && view->OnUpdateCommand(id, enabled, checked, text)) {
             a->setEnabled(enabled);
+            if (checked)
+                a->setCheckable(true); // a view's check or radio mark
             if (a->isCheckable())
                 a->setChecked(checked);
             if (!text.isEmpty())

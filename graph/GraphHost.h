@@ -10,6 +10,7 @@
 #include <QString>
 
 class Gas;
+class CCommsBase;
 class CDocument;
 class CGraphView;
 class QMdiSubWindow;
@@ -53,6 +54,31 @@ public:
         (void)view;
         return false;
     }
+
+    // The gas in the main frame's copied-trace slot; null until the first copy of the run.
+    virtual boost::shared_ptr<Gas> CopiedTrace() { return {}; }
+    // The main frame's comms object; null without one.
+    virtual CCommsBase* Comms() { return nullptr; }
+    // Shows or hides the main toolbar's button of command `id`; the menu item stays.
+    virtual void ShowToolBarButton(int id, bool shown)
+    {
+        (void)id;
+        (void)shown;
+    }
+    // Takes the item of command `id` out of the session window's menu (false) or puts it back (true).
+    // The menu is shared by every session window, so an item one window takes out comes back for the
+    // next window whose rule shows it.
+    virtual void ShowMenuItem(int id, bool shown)
+    {
+        (void)id;
+        (void)shown;
+    }
+    // The main frame runs its own command `id` (the window arrangement commands).
+    virtual void RunFrameCommand(int id) { (void)id; }
+    // The arrangement the graph page restores: 0 tiled, 1 cascaded, 2 maximised.
+    virtual void SetGraphArrange(int arrange) { (void)arrange; }
+    // The main frame loads toolbar `id` (215 becomes 281 where service feature 7 is granted).
+    virtual void LoadMainToolBar(int id) { (void)id; }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.

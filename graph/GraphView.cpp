@@ -920,6 +920,8 @@ void CGraphView::SetLayout(bool separate)
 
 bool CGraphView::OnCommand(int id)
 {
+    if (RunWindowCommand(id))
+        return true;
     switch (id) {
     case cmd::ID_VIEW_INSTANTANEOUS:
         SetViewMode(0);
@@ -983,12 +985,6 @@ bool CGraphView::OnCommand(int id)
         return true;
     case cmd::ID_TEST_REPORT:
         return OnTestReport();
-    case cmd::ID_RESPONSE_INCLINE:
-        OnResponseIncline();
-        return true;
-    case cmd::ID_RESPONSE_DECLINE:
-        OnResponseDecline();
-        return true;
     case cmd::ID_GRAPH_PREFERENCES:
         OnGraphPreferences();
         return true;
@@ -1007,58 +1003,6 @@ bool CGraphView::OnTestReport()
 {
     GraphHost* host = GraphHost::current();
     return host && host->ShowTestReport(*this);
-}
-
-bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text)
-{
-    Q_UNUSED(text);
-    switch (id) {
-    case cmd::ID_VIEW_OVERLAY:
-    case cmd::ID_VIEW_SEPARATE:
-        enabled = m_displayed.size() > 1;
-        checked = (id == cmd::ID_VIEW_SEPARATE) == m_separate;
-        return true;
-    case cmd::ID_VIEW_INSTANTANEOUS:
-    case cmd::ID_VIEW_STELTWA:
-    case cmd::ID_VIEW_ALL_STEL:
-    case cmd::ID_VIEW_ALL_TWA: {
-        enabled = m_state.viewMode.stelTwaFlag != 0;
-        const int mode = id == cmd::ID_VIEW_INSTANTANEOUS ? 0
-                         : id == cmd::ID_VIEW_STELTWA     ? 4
-                         : id == cmd::ID_VIEW_ALL_STEL    ? 2
-                                                          : 3;
-        checked = m_state.viewMode.viewMode == mode;
-        return true;
-    }
-    case cmd::ID_ZOOM_H:
-    case cmd::ID_ZOOM_HV:
-        enabled = true;
-        checked = !m_regionSelect && (m_state.options.zoomType == 1) == (id == cmd::ID_ZOOM_H);
-        return true;
-    case cmd::ID_REGION_SELECTOR:
-        enabled = true;
-        checked = m_regionSelect;
-        return true;
-    case cmd::ID_RESPONSE_INCLINE:
-    case cmd::ID_RESPONSE_DECLINE:
-        enabled = true;
-        checked = ResponseMode() == (id == cmd::ID_RESPONSE_INCLINE ? 1 : 2);
-        return true;
-    case cmd::ID_RESET_ZOOM_MENU:
-    case cmd::ID_UNDO_ZOOM_MENU:
-        enabled = displayed(0) && displayed(0)->zoomLevel > 0;
-        return true;
-    case cmd::ID_FILE_SAVE:
-    case cmd::ID_FILE_SAVE_AS:
-    case cmd::ID_GRAPH_PREFERENCES:
-    case cmd::ID_GRAPH_STYLE:
-        enabled = true;
-        return true;
-    default:
-        if (GraphExportHost* host = GraphExportHost::current())
-            return host->OnUpdateCommand(*this, id, enabled);
-        return false;
-    }
 }
 
 void CGraphView::customEvent(QEvent* event)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
@@ -28,6 +29,7 @@ class Gas;
 class CScroll;
 class CSelectButton;
 class CSessionDoc;
+class QMenu;
 class ZoomButton;
 
 class CGraphView : public QScrollArea,
@@ -187,8 +189,51 @@ public:
     void OnChartButtonDown(CChart* chart);
     void OnChartButtonUp(CChart* chart);
     void OnChartMouseMove(CChart* chart);
-    // The graph popup menu over a legend entry (onTrace, its subset) or elsewhere.
+    // The graph popup menu over a legend entry (onTrace, its subset) or elsewhere: built as data
+    // (ContextMenuModel), shown at the cursor, and the chosen command run (RunContextCommand).
     void ShowContextMenu(bool onTrace, int trace);
+    // One item of the popup menu (GraphViewMenu.cpp). Ids: 1 to 19 copy displayed trace id - 1,
+    // 20 "Paste", 21 to 23 the time-axis modes, 24 "Delete Trace", 25 "Options", 26 "Styles",
+    // 27 "Change Range", 28 "Export...", 29 "Reset Range", 30 "Advanced Range Options...",
+    // kMenuSeparator a separator.
+    struct MenuItem
+    {
+        int id = 0;
+        QString text;
+        bool enabled = true;
+        bool checked = false;
+        int bitmap = 0;  // 0 none, kCopyMark (recoloured to `colour`) or kPasteMark
+        QRgb colour = 0; // the copy mark's colour
+    };
+    static constexpr int kMenuSeparator = 99;
+    static constexpr int kCopyMark = 408;
+    static constexpr int kPasteMark = 409;
+    // What the popup menu depends on.
+    struct MenuFacts
+    {
+        bool onTrace = false;
+        int trace = 0;                // the legend entry's subset
+        bool modifiedSession = false; // changed since it was extracted
+        bool mixedGases = false;
+        int timeAxisMode = 0;
+        bool separate = false;
+        std::vector<QString> names;  // the displayed traces, in order
+        std::vector<QRgb> colours;   // their palette colours
+        bool pasteAvailable = false; // the copied-trace slot holds a gas and the session has room
+    };
+    static std::vector<MenuItem> ContextMenuItems(const MenuFacts& facts);
+    std::vector<MenuItem> ContextMenuModel(bool onTrace, int trace) const;
+    // The menu of `items` (each action's data is its id); owned by `parent`.
+    static QMenu* BuildContextMenu(const std::vector<MenuItem>& items, QWidget* parent);
+    // Bitmap kCopyMark with its black turned into `colour`, or kPasteMark; 16 x 16.
+    static QPixmap MenuBitmap(int bitmap, QRgb colour);
+    // Runs popup command `id` of the menu over legend entry `trace` (onTrace) or elsewhere; `trace` is
+    // the entry's subset of the current chart. Ids of a trace no longer displayed, and 0 (the menu
+    // dismissed), do nothing.
+    void RunContextCommand(int id, bool onTrace, int trace);
+    // "Change Range" armed for displayed trace `position`: the next drag on the chart gives its range.
+    void ArmRangeChange(int position);
+    int RangeChangeState() const { return m_rangeChange; }
     void HandOverCursor(CChart* chart);
     // The process-wide hand-over counter and cursor-shown flag.
     static int& HandOverCounter();
@@ -247,6 +292,19 @@ public:
     // The click prompt (empty: hidden).
     void ShowResponseBanner(const QString& text);
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
+    // The commands of the session window's menu and toolbars that the view runs before the main
+    // frame's routing (GraphViewCommands.cpp): labels, events, tile, cascade, the response-time test
+    // re-checked. False: not one of them.
+    bool RunWindowCommand(int id);
+    // The keyboard filter: Ctrl+F11 and Ctrl+F12 start the incline or decline response-time test while
+    // none runs and service feature 0 is granted. True when the key was consumed.
+    bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
+    void OnShowLabels();
+    void OnShowEvents();
+    // "Label Graph": label-insert mode on or off.
+    void OnLabelGraph();
+    bool IsLabelInsertMode() const { return m_labelInsert != 0; }
+    int NoSensorChannels() const { return m_noSensorChannels; }
     void SetViewMode(int mode);
     void SetLayout(bool separate);
 
@@ -327,6 +385,8 @@ protected:
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
 
 private:
@@ -340,6 +400,7 @@ private:
     };
 
     void fillDisplayedTraces();
+    void refreshEveryChart();
     // Clones of the displayed traces, in display order; and putting returned clones in their places.
     std::vector<std::unique_ptr<GraphTrace>> cloneDisplayed() const;
     void takeClonesBack(std::vector<std::unique_ptr<GraphTrace>>& clones);
@@ -404,4 +465,6 @@ private:
     int m_movingLabel = 0;
     int m_stepDrag = 0;
     int m_moveAllSteps = 0;
+    int m_rangeChange = 0; // 0 off, 1 armed by "Change Range", 2 dragging
+    std::uint8_t m_labelInsert = 0;
 };

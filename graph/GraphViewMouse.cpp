@@ -150,10 +150,3 @@ void CGraphView::HandOverCursor(CChart* chart)
         m_chartSwitch = 0;
     }
 }
-
-void CGraphView::ShowContextMenu(bool onTrace, int trace)
-{
-    // The menu itself is built with the graph commands.
-    (void)onTrace;
-    (void)trace;
-}

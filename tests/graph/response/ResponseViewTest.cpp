@@ -42,6 +42,7 @@ QLabel* Banner(CGraphView& view)
 TEST(ResponseView, CommandsStartCancelAndCheck)
 {
     GraphViewFixture f(Gases({0, 0}));
+    f.host.serviceLevel = 1; // the commands need service feature 0
     CGraphView& view = *f.view;
     AnswerT100(-1);
     view.OnCommand(cmd::ID_RESPONSE_INCLINE);
@@ -74,6 +75,7 @@ TEST(ResponseView, ClickMeasuresStoresAndLabels)
 {
     ScriptedPrompt prompt;
     GraphViewFixture f(Gases({0}));
+    f.host.serviceLevel = 1;
     CGraphView& view = *f.view;
     GraphTrace& trace = *view.State().traces[0];
     const unsigned level = unsigned(trace.maximum);
