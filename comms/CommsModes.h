@@ -1,8 +1,9 @@
 #pragma once
 // The comms modes of the comms bar and the device type codes it reports.
 //
-// The numbers are the ones the connection log and the request checks use; modes 2, 7, 8, 12 and
-// 16..19 are never entered (the tick still names spare steps for 7, 8, 12, 18 and 19).
+// The numbers are the ones the connection log and the request checks use; modes 2, 7, 8, 12, 16, 17
+// and 19 are never entered (the tick still names spare steps for 7, 8, 12 and 19). Mode 18 runs the
+// serial comms' text commands (its tick step is StepWriteA).
 
 namespace comms {
 
@@ -24,6 +25,7 @@ enum CommsMode : int
     COMMSMODE_READ_USER_CAL = 14,
     COMMSMODE_READ_FACTORY_CAL = 15,
     COMMSMODE_WRITE_A = 18,
+    COMMSMODE_TEXT_COMMANDS = COMMSMODE_WRITE_A,
     COMMSMODE_WRITE_B = 19,
     COMMSMODE_PORT_ERROR = 100,
 };

@@ -18,10 +18,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 
 #include "comms/CommsBase.h"
+#include "comms/serial/QuorelRules.h"
 #include "comms/serial/SerialTiming.h"
 
 class ByteStream;
@@ -62,6 +64,14 @@ public:
     bool ReadFactoryCalDate(QObject* requester, const boost::shared_ptr<OleDateTime>& dateOut) override;
     bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option) override;
     bool ClearLog(QObject* requester) override;
+    // Text commands (QuorelRules' SplitCommandText grammar), one protocol command each with the
+    // family's pacing, resends and time-out. A query's reply value modulo 256 is appended to `reply`
+    // (emptied when the request is accepted), one byte per query in order; a write waits for its
+    // answer. False, and nothing sent or posted, when not connected and idle, `reply` is null or the
+    // text is outside the grammar.
+    bool QueryCommand(QObject* requester, const QByteArray& command,
+                      const boost::shared_ptr<QByteArray>& reply) override;
+    bool WriteCommand(QObject* requester, const QByteArray& commandText) override;
     bool CancelOperation() override;
     int SearchPort() override;
     bool Connect() override;
@@ -85,6 +95,7 @@ public:
     void StepSetClock() override;
     void StepReadUserCalDate() override;
     void StepReadFactoryCalDate() override;
+    void StepWriteA() override; // the text commands
     void CheckReplyEnd() override;
     void SendKeepAlive() override;
     void CheckKeepAlive() override;
@@ -194,6 +205,11 @@ private:
     int m_index = 0;     // parameter reads and writes: image index or plan position
     int m_imageSize = 0; // Type A read layout
     int m_calYear = 0, m_calMonth = 0;
+
+    // Text commands.
+    bool StartTextCommands(QObject* requester, const QByteArray& text, const boost::shared_ptr<QByteArray>& reply);
+    std::vector<quorel::TextCommand> m_textCommands;
+    std::size_t m_textIndex = 0;
 
     // Download.
     bool m_downloading = false; // blocks are coming into the target buffer

@@ -98,6 +98,63 @@ QByteArray ClearStep(bool typeA, int step)
     return step == 0 ? QByteArrayLiteral("#22#0$") : QByteArrayLiteral("#23#0$");
 }
 
+namespace {
+bool isNumber(const QByteArray& text, bool signAllowed)
+{
+    qsizetype i = signAllowed && text.startsWith('-') ? 1 : 0;
+    const qsizetype digitCount = text.size() - i;
+    if (digitCount < 1 || digitCount > 5)
+        return false;
+    for (; i < text.size(); ++i)
+        if (text.at(i) < '0' || text.at(i) > '9')
+            return false;
+    return true;
+}
+
+std::optional<TextCommand> textCommand(const QByteArray& part)
+{
+    if (part.size() < 3 || part.at(0) != '#')
+        return std::nullopt;
+    const char end = part.back();
+    const QList<QByteArray> fields = part.mid(1, part.size() - 2).split('#');
+    if (end == '?' && fields.size() == 1 && isNumber(fields[0], false))
+        return TextCommand{part, true};
+    if (end == '$' && fields.size() == 2 && isNumber(fields[0], false) && isNumber(fields[1], true))
+        return TextCommand{part, false};
+    if (end == '!' && fields.size() == 2 && isNumber(fields[0], true) && isNumber(fields[1], false))
+        return TextCommand{part, false};
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::vector<TextCommand>> SplitCommandText(const QByteArray& text)
+{
+    QByteArray rest = text;
+    if (rest.endsWith("\r\n"))
+        rest.chop(2);
+    if (rest.isEmpty())
+        return std::nullopt;
+    std::vector<TextCommand> out;
+    qsizetype from = 0;
+    while (from <= rest.size()) {
+        qsizetype to = rest.indexOf("\r\n", from);
+        if (to < 0)
+            to = rest.size();
+        const auto command = textCommand(rest.mid(from, to - from));
+        if (!command)
+            return std::nullopt;
+        out.push_back(*command);
+        from = to + 2;
+    }
+    return out;
+}
+
+bool TextQueryReplyComplete(const QByteArray& reply, bool typeA)
+{
+    const int full = typeA ? kTypeAReplySize : kTypeBReplySize;
+    return reply.size() >= full || (reply.size() >= kTypeAReplySize && EndsWithZ(reply));
+}
+
 bool ClockYearAllowed(int year, bool typeA)
 {
     return year >= (typeA ? kTypeAYearBase : kTypeBYearBase) && year <= 2098;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -57,6 +58,21 @@ QByteArray BlockRequest(int block);            // "#%03d>"
 QByteArray SetClockCommand(const OleDateTime& date, bool typeA);
 // Log clear: the two steps of each family.
 QByteArray ClearStep(bool typeA, int step); // step 0 or 1
+
+// Text commands (the service tools' command texts): CR-LF-separated commands, each a query "#n?", a
+// Type B-D write "#n#v$" or a Type A write "#v#a!" (n, a: 1 to 5 digits; v: 1 to 5 digits with an
+// optional leading '-'). A final CR LF may end the text. Each command goes out as it stands (without
+// its CR LF) as one protocol command.
+struct TextCommand
+{
+    QByteArray bytes;
+    bool query = false;
+};
+// The commands of `text` in order; nothing when the text is empty or any part is outside the grammar.
+std::optional<std::vector<TextCommand>> SplitCommandText(const QByteArray& text);
+// A text query's reply is in: the family's value reply size, or a shorter reply of at least 12
+// bytes that ends with 'z'.
+bool TextQueryReplyComplete(const QByteArray& reply, bool typeA);
 
 // Year bases of the clock and the calibration dates.
 inline constexpr int kTypeAYearBase = 2007;

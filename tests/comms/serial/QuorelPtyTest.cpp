@@ -3,102 +3,11 @@
 // clocks set and their logs cleared; wire faults give resends and, when they last, the time-out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "tests/comms/serial/SerialCommsFixture.h"
-#include "tests/sim/PtyComPortMap.h"
-#include "tests/sim/PtyPair.h"
-#include "tests/sim/SimInstrument.h"
+#include "tests/comms/serial/SerialOverPtyFixture.h"
 
 using namespace comms;
 using Family = SimQuorelLogger::Family;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-constexpr int kCom = 3;
-
-using PtyMap = PtyComPortMap; // COM kCom is the pseudo-terminal
-
-class SerialOverPty : public SerialCommsFixture
-{
-protected:
-    PtyPair pty;
-    PtyMap map;
-    QSerialPortOpener opener{map};
-    std::unique_ptr<SimInstrument> sim;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
-        map.path = pty.slavePath();
-        Deliver();
-    }
-    void TearDown() override
-    {
-        comms.reset();
-        if (sim)
-            sim->Stop();
-        Deliver();
-    }
-
-    void Start(Family family)
-    {
-        unit = std::make_unique<SimQuorelLogger>(family);
-        QByteArray memory = PatternMemory(family == Family::TypeA ? 9 : 128, 3);
-        if (family == Family::TypeA) {
-            unit->SetMemory(memory);
-            for (int a = 0; a < 256; ++a)
-                unit->SetRegister(a, std::uint8_t(a + 1));
-            unit->SetRegister(0, '<'); // kind byte
-            unit->SetRegister(3, 5);   // serial word 5
-            unit->SetRegister(4, 0);
-        } else {
-            // Log of 1000 words ending at 10000; unit number 0x0102; model 128.
-            memory[20] = char(10000 & 0xFF);
-            memory[21] = char(10000 >> 8);
-            memory[22] = char(1000 & 0xFF);
-            memory[23] = char(1000 >> 8);
-            memory[4] = 2;
-            memory[5] = 1;
-            memory[300] = 12;
-            unit->SetMemory(memory);
-        }
-        sim = std::make_unique<SimInstrument>(pty.masterFd());
-        sim->SetResponder(unit->Responder());
-        sim->Start();
-
-        SerialTiming timing = SerialTiming::Real();
-        auto real = timing.sleep;
-        timing.sleep = [real](int ms) { real(ms / 10); }; // pacing kept in order, not in length
-        MakeComms(opener, timing);
-        comms->OpenPort(kCom);
-        ASSERT_TRUE(comms->IsPortOpen());
-        comms->EnableComms(true);
-    }
-
-    // Ticks about every millisecond until `done`, for at most `seconds` of wall time.
-    bool RunUntil(const std::function<bool()>& done, int seconds = 30)
-    {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
-            if (done())
-                return true;
-            comms->OnTick();
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
-    }
-    void FindAndConnect()
-    {
-        ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
-        Deliver();
-    }
-};
-
-} // namespace
 
 TEST_F(SerialOverPty, TypeAUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared)
 {
@@ -240,13 +149,13 @@ TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
     // then open the device that table names, not the one the profile map would.
     auto own = std::make_unique<CQuorelComms>();
     own->SetComPortMap(&map);
-    own->OpenPort(kCom);
+    own->OpenPort(kPtyCom);
     EXPECT_TRUE(own->IsPortOpen());
     own.reset();
 
     PtyMap empty; // names no device for any number
     auto unmapped = std::make_unique<CQuorelComms>();
     unmapped->SetComPortMap(&empty);
-    unmapped->OpenPort(kCom);
+    unmapped->OpenPort(kPtyCom);
     EXPECT_FALSE(unmapped->IsPortOpen());
 }
