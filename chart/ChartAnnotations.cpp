@@ -11,7 +11,8 @@
 //   46 and 47 the two corners of a box (drawn framed in 46's colour), 48 the box framed and crossed
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
-// its point's right; other texts stand right of the point, centred on it. 3242 is the text size in
+// its point's right; other texts stand right of the point, centred on it. A text that would run past
+// the plot's right edge ends at its point instead. 3242 is the text size in
 // percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers HitTest
 // with kind 6 and its slot.
 
@@ -38,6 +39,40 @@ QColor Rgb(int value)
 {
     return QColor(QRgb(value) | 0xFF000000u);
 }
+
+// A text that stands right of its point, unless it would run past the plot's right edge: then it
+// ends at its point instead (a callout at the last reading keeps its words on the chart).
+class EdgeText : public QCPItemText
+{
+public:
+    explicit EdgeText(QCustomPlot* plot) : QCPItemText(plot) {}
+    void setWantedAlignment(Qt::Alignment align)
+    {
+        m_wanted = align;
+        setPositionAlignment(align);
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        Qt::Alignment align = m_wanted;
+        if (m_wanted & Qt::AlignLeft) {
+            const QPointF at = position->pixelPosition();
+            const QRect clip = clipRect();
+            const QFontMetrics metrics(mainFont());
+            const double width =
+                metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
+                padding().left() + padding().right();
+            if (at.x() + width > clip.right() && at.x() - width >= clip.left())
+                align = (m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
+        }
+        setPositionAlignment(align);
+        QCPItemText::draw(painter);
+    }
+
+private:
+    Qt::Alignment m_wanted = Qt::AlignLeft | Qt::AlignVCenter;
+};
 
 } // namespace
 
@@ -280,10 +315,10 @@ void CChart::applyAnnotations()
                                                  : (Qt::AlignLeft | Qt::AlignBottom);
                 text = text.mid(2);
             }
-            auto* label = new QCPItemText(m_plot);
+            auto* label = new EdgeText(m_plot);
             label->setSelectable(false);
             place(label->position, axis, x, y);
-            label->setPositionAlignment(align);
+            label->setWantedAlignment(align);
             label->setFont(font);
             label->setColor(c);
             label->setText(text);

@@ -218,6 +218,24 @@ void CEventDlg::fillRows()
         item->setText(2, TimeText(label));
         item->setText(3, QString::number(entry));
     }
+    fitColumns();
+}
+
+void CEventDlg::fitColumns()
+{
+    // Each column keeps a third of the list, and grows to its widest row or heading so that no text
+    // is cut; the list (and so the window) widens to hold them.
+    const int base = int((std::max(m_list->width(), m_list->minimumWidth()) - 20) * 0.33);
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        m_list->resizeColumnToContents(c); // the widest of its rows and heading
+        const int width = std::max(base, m_list->columnWidth(c));
+        m_list->setColumnWidth(c, width);
+        total += width;
+    }
+    const int needed = total + 2 * m_list->frameWidth() + 4;
+    if (needed > m_list->minimumWidth())
+        m_list->setMinimumWidth(needed);
 }
 
 void CEventDlg::Refill()

@@ -78,6 +78,7 @@ protected:
 private:
     void makeImages();
     void fillRows();
+    void fitColumns();
     void onSelection();
     void onShowAll();
     void sortRows(int column, bool ascending);

@@ -184,6 +184,9 @@ public:
     LPARAM_T OnDisplayEvents(WPARAM_T wParam, LPARAM_T lParam);
     void LayOutLabels();
     void DrawLabelCallout(int axis, const QString& text, double x1, double y1, double x2, double y2);
+    // The label position (x2, y2) of a callout on a zoomed or hidden trace, from its offsets.
+    void CalloutOffsetInWindow(GraphTrace& trace, const GraphLabel& label, double x1, double y1, double& x2,
+                               double& y2);
 
     // Chart mouse interaction (GraphViewMouse.cpp).
     void OnChartButtonDown(CChart* chart);
@@ -252,7 +255,10 @@ public:
     };
     static constexpr int kMaxStepBoxes = 10;
     std::vector<REGION_DETAILS>& Regions() { return m_regions; }
-    std::vector<StepBox>& StepBoxes() { return m_stepBoxes; }
+    // The step boxes of the linearisation record, the one list that drawing and the hit test read:
+    // box i runs from (x1, y1) = (window start, high line) to (x2, y2) = (window end, low line).
+    int StepBoxCount() const;
+    StepBox StepBoxAt(int i) const;
     int HitStep() const { return m_hitStep; }
     std::pair<int, int> HitLabel() const { return {m_hitLabelSubset, m_hitLabelIndex}; }
     void SetScrollLimits(double lower, double upper)
@@ -448,7 +454,6 @@ private:
     std::array<int, kMaxCharts> m_markerCounts{};
     OleDateTime m_lastClockLabel = OleDateTime::invalid();
     std::vector<REGION_DETAILS> m_regions;
-    std::vector<StepBox> m_stepBoxes;
     ExportRanges m_exportRanges;
     bool m_regionSelect = false;
     int m_hitStep = -1;

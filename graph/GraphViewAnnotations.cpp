@@ -472,14 +472,32 @@ void CGraphView::DrawRegions()
         DrawRegion(r.text, r.x1, r.x2, r.y1, r.y2);
 }
 
+int CGraphView::StepBoxCount() const
+{
+    return std::min<int>(m_state.linear.labelCount, kMaxStepBoxes);
+}
+
+CGraphView::StepBox CGraphView::StepBoxAt(int i) const
+{
+    StepBox b;
+    if (i < 0 || i >= StepBoxCount())
+        return b;
+    const SSNLinearParamsBlock& l = m_state.linear;
+    const std::size_t k = std::size_t(i);
+    b.x1 = l.windowStarts[k];
+    b.y1 = l.highLines[k];
+    b.x2 = l.windowEnds[k];
+    b.y2 = l.lowLines[k];
+    b.failed = l.factorFlags[k];
+    return b;
+}
+
 void CGraphView::DrawStepBoxes()
 {
-    const SSNLinearParamsBlock& l = m_state.linear;
-    const int count = std::min<int>(l.labelCount, SSNLinearParamsBlock::kSlots);
-    for (int i = 0; i < count; ++i)
-        AddLineAnnotation(l.windowStarts[std::size_t(i)], l.highLines[std::size_t(i)],
-                          l.windowEnds[std::size_t(i)], l.lowLines[std::size_t(i)],
-                          l.factorFlags[std::size_t(i)]);
+    for (int i = 0; i < StepBoxCount(); ++i) {
+        const StepBox b = StepBoxAt(i);
+        AddLineAnnotation(b.x1, b.y1, b.x2, b.y2, b.failed);
+    }
 }
 
 void CGraphView::AddLineAnnotation(double x1, double y1, double x2, double y2, std::uint8_t failed)

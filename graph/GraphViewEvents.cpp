@@ -136,17 +136,11 @@ bool CGraphView::ShowEventDetails(CChart* chart, bool clear, bool all)
     const CChart::HotSpot hot = chart->LastHotSpot();
     if (hot.kind != charthot::GraphAnnotation && !all)
         return false;
-    // The hover test only asks whether the pointer is on an event callout.
-    if (!clear) {
-        for (int s = 0; s < m_subsetsPerChart; ++s)
-            if (const GraphTrace* t = displayed(m_current + s))
-                for (const GraphLabel& l : t->labels)
-                    if (l.IsEventLabel() && l.annotationIndex == hot.data0)
-                        return true;
-        return false;
-    }
+    // The hover test (clear not set) only adds the matching entries and reports whether the window
+    // holds any; the next click empties it first.
     CEventDlg& dlg = CEventDlg::Instance();
-    dlg.Clear();
+    if (clear)
+        dlg.Clear();
     QString message;
     for (int s = 0; s < m_subsetsPerChart; ++s) {
         const GraphTrace* t = displayed(m_current + s);
@@ -186,6 +180,8 @@ bool CGraphView::ShowEventDetails(CChart* chart, bool clear, bool all)
             dlg.AddEntry(copy);
         }
     }
+    if (!clear)
+        return dlg.HasEntries();
     for (const GraphTrace* t : m_displayed)
         dlg.AddMarkerText(t->name.section(QLatin1Char(' '), 0, 0));
     dlg.SetView(this);
@@ -338,20 +334,24 @@ void CGraphView::LayOutLabels()
             if (crowded)
                 stack -= kStackStep;
         }
-        double px = 0.0, py = 0.0;
-        chart->ConvertCoords(it.subset, px, py, x1, y1, 1);
-        px = std::round(px); // whole pixels, as the offsets are
-        py = std::round(py);
-        double qx = px + l.xOffset, qy = py + l.yOffset;
-        if (!isEvent && !it.trace->hidden) {
-            // A user label stays 40 pixels inside the plot; the corrected offset is kept.
-            qy = std::clamp(qy, double(plot.top() + kEdgePixels), double(plot.bottom() - kEdgePixels));
-            qx = std::clamp(qx, double(plot.left() + kEdgePixels), double(plot.right() - kEdgePixels));
-            l.xOffset = int(qx - px);
-            l.yOffset = int(qy - py);
-        }
         double x2 = 0.0, y2 = 0.0;
-        chart->ConvertCoords(it.subset, qx, qy, x2, y2, 0);
+        if (it.trace->zoomLevel < 1 && !it.trace->hidden) {
+            double px = 0.0, py = 0.0;
+            chart->ConvertCoords(it.subset, px, py, x1, y1, 1);
+            px = std::round(px); // whole pixels, as the offsets are
+            py = std::round(py);
+            double qx = px + l.xOffset, qy = py + l.yOffset;
+            if (!isEvent) {
+                // A user label stays 40 pixels inside the plot; the corrected offset is kept.
+                qy = std::clamp(qy, double(plot.top() + kEdgePixels), double(plot.bottom() - kEdgePixels));
+                qx = std::clamp(qx, double(plot.left() + kEdgePixels), double(plot.right() - kEdgePixels));
+                l.xOffset = int(qx - px);
+                l.yOffset = int(qy - py);
+            }
+            chart->ConvertCoords(it.subset, qx, qy, x2, y2, 0);
+        } else {
+            CalloutOffsetInWindow(*it.trace, l, x1, y1, x2, y2);
+        }
         if (isEvent)
             x2 = x1; // straight above the event
 
@@ -383,6 +383,32 @@ void CGraphView::LayOutLabels()
         }
         ++b;
     }
+}
+
+void CGraphView::CalloutOffsetInWindow(GraphTrace& trace, const GraphLabel& label, double x1, double y1,
+                                       double& x2, double& y2)
+{
+    // A zoomed or hidden trace: the offsets are measured from the corner (a, c) of the trace's own
+    // visible window, a kept inside the first trace's data, and added to the labelled point as data
+    // distances.
+    CChart* chart = Chart(m_current);
+    const GraphTrace* first = displayed(0);
+    if (!chart || !first)
+        return;
+    const GraphTrace::ZoomEntry window = trace.GetCurrentZoom();
+    const double a = std::max(window.xMin, m_doc->GetGasStartTime(first->gasIndex).value());
+    const double b = std::min(window.xMax, m_doc->GetGasEndTime(first->gasIndex).value());
+    const double c = window.yMin;
+    m_visibleStart = a;
+    m_visibleEnd = b;
+    double px = 0.0, py = 0.0, va = a, vc = c;
+    chart->ConvertCoords(trace.yAxisIndex - m_firstVisible, px, py, va, vc, 1);
+    px += label.xOffset;
+    py -= std::abs(label.yOffset); // upward: pixel rows grow downward
+    double X = 0.0, Y = 0.0;
+    chart->ConvertCoords(trace.yAxisIndex, px, py, X, Y, 0);
+    x2 = x1 + (X - a);
+    y2 = label.yOffset >= 0 ? y1 - (Y - c) : y1 + (Y - c);
 }
 
 void CGraphView::DrawLabelCallout(int axis, const QString& text, double x1, double y1, double x2, double y2)

@@ -111,8 +111,8 @@ bool CGraphView::HitTestRegion(CChart* chart)
     if (!chart || !current)
         return false;
     const QPoint p = chart->LastMouse();
-    for (int i = 0; i < int(std::min<std::size_t>(m_stepBoxes.size(), kMaxStepBoxes)); ++i) {
-        const StepBox& b = m_stepBoxes[std::size_t(i)];
+    for (int i = 0; i < StepBoxCount(); ++i) {
+        const StepBox b = StepBoxAt(i);
         double ax = 0, ay = 0, bx = 0, by = 0, x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2;
         current->ConvertCoords(0, ax, ay, x1, y1, 1);
         current->ConvertCoords(0, bx, by, x2, y2, 1);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <map>
 #include <utility>
+#include <vector>
 
 // Every conversion goes through UTF-8 on the Unicode side (QString <-> UTF-8 is Qt's own, free of
 // byte-order questions) and through an iconv descriptor on the code-page side. Descriptors are kept
@@ -165,16 +166,27 @@ QByteArray fromUnicodeFitting(const QString& text, std::size_t maxBytes, int cod
     QByteArray out = fromUnicode(text, codePage);
     if (std::size_t(out.size()) <= maxBytes)
         return out;
-    out.clear();
-    // One code point (a surrogate pair stays together) at a time, so a cut never splits the bytes
-    // of one character.
+    // The longest run of whole characters from the start that fits; a cut never splits the bytes of
+    // one character, nor a high surrogate from the unit after it. The bytes of a run grow with its
+    // length, so the run is found by halving (a long text that does not fit costs a few conversions,
+    // not one per character).
+    std::vector<qsizetype> ends; // ends[c]: the length of the run of c + 1 characters
+    ends.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray piece = fromUnicode(text.mid(i, len), codePage);
-        if (std::size_t(out.size() + piece.size()) > maxBytes)
-            break;
-        out.append(piece);
-        i += len;
+        i += text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        ends.push_back(i);
+    }
+    std::size_t fits = 0, tooLong = ends.size(); // runs of `fits` characters fit, of `tooLong` do not
+    out.clear();
+    while (tooLong - fits > 1) {
+        const std::size_t mid = fits + (tooLong - fits) / 2;
+        QByteArray run = fromUnicode(text.left(ends[mid - 1]), codePage);
+        if (std::size_t(run.size()) <= maxBytes) {
+            fits = mid;
+            out = std::move(run);
+        } else {
+            tooLong = mid;
+        }
     }
     return out;
 }

@@ -167,9 +167,18 @@ QString LocaleIdOf(const QLocale& locale)
 
 int GetLanguageNumber()
 {
+    // Read again only when the profile has changed since the last call (the revision is taken before
+    // the reads, so the write below makes the next call read once more).
+    thread_local std::uint64_t revision = ~std::uint64_t(0);
+    thread_local int number = 0;
+    const std::uint64_t now = Profile::Revision();
+    if (now == revision)
+        return number;
     if (Profile::GetInt(kMiscSection, kLanguageEntry, kNoLanguageStored) == kNoLanguageStored)
         Profile::WriteInt(kMiscSection, kLanguageEntry, LanguageFromLocaleId(LocaleIdOf(QLocale())));
-    return Profile::GetInt(kMiscSection, kLanguageEntry, 0);
+    number = Profile::GetInt(kMiscSection, kLanguageEntry, 0);
+    revision = now;
+    return number;
 }
 
 int LanguageCodePage(int languageNumber)
@@ -191,7 +200,16 @@ int LanguageCodePage(int languageNumber)
 
 int GetLanguageCodePage()
 {
-    return LanguageCodePage(Profile::GetInt(kMiscSection, kLanguageEntry, 0));
+    // Asked for at every text field written or read: the entry is read again only when the profile
+    // has changed since (one copy per thread, no lock).
+    thread_local std::uint64_t revision = ~std::uint64_t(0);
+    thread_local int codePage = 0;
+    const std::uint64_t now = Profile::Revision();
+    if (now != revision) {
+        codePage = LanguageCodePage(Profile::GetInt(kMiscSection, kLanguageEntry, 0));
+        revision = now;
+    }
+    return codePage;
 }
 
 int LanguageFontIndex(int languageNumber)

@@ -1,6 +1,7 @@
 #include "graph/records/GraphState.h"
 
 #include <cstring>
+#include <map>
 
 #include "data/core/FileMan.h"
 #include "graph/records/GraphProfileKeys.h"
@@ -123,7 +124,31 @@ QString LinearisationTitle(std::uint64_t gasSerial)
     return QStringLiteral("Linearisation Complete: QR%1").arg(std::uint32_t(gasSerial));
 }
 
-void LoadGraphPrefs(GraphState& state, int languageNumber)
+namespace {
+
+// What the profile gives the graph state: the defaults of "Main Graph Prefs" and "Graph Style" as
+// LoadGraphPrefs sets them, and the raw entries that LoadTitlesAndRanges combines with the session.
+// Every opened session (and every graph state read back) asks for some seventy entries, so they are
+// read once and kept until the profile changes (Profile::Revision) or the language does. One copy per
+// thread: no lock.
+struct ProfileDefaults
+{
+    bool valid = false;
+    std::uint64_t revision = 0;
+    int languageNumber = 0;
+    GraphState prefs; // options, colours, fonts and gas action; no traces
+    QString annotations, colours;
+    bool haveMainTitle = false, haveSubTitle = false;
+    QString mainTitle, subTitle;
+    struct Ranges
+    {
+        bool haveTypes = false, haveMax = false, haveMin = false;
+        QByteArray types, maxima, minima;
+    };
+    std::map<QString, Ranges> ranges; // by range key suffix, read when first asked
+};
+
+void ReadPrefs(GraphState& state, int languageNumber)
 {
     GraphOptions& o = state.options;
     o.zoomType = Bit(k::kMainPrefs, k::kZoomType, k::kZoomTypeDefault);
@@ -162,15 +187,6 @@ void LoadGraphPrefs(GraphState& state, int languageNumber)
     LoadFontSet(state.overlayFonts, QStringLiteral("Overlay"), face);
     LoadFontSet(state.separateFonts, QStringLiteral("Separate"), face);
 
-    const QString annotations =
-        Profile::GetString(S(k::kStyle), S(k::kTraceAnnotationType), S(k::kTraceAnnotationDefault));
-    const QString colours =
-        Profile::GetString(S(k::kStyle), S(k::kTraceColourType), S(k::kTraceColourDefault));
-    for (std::size_t i = 0; i < state.traces.size(); ++i) {
-        state.traces[i]->symbolCode = TraceCodeAt(annotations, S(k::kTraceAnnotationDefault), int(i));
-        state.traces[i]->colourCode = TraceCodeAt(colours, S(k::kTraceColourDefault), int(i));
-    }
-
     state.gasAction.gasActionFlag = 0;
     state.gasAction.sensorDecayFlag = 0;
     state.gasAction.gasActionLevel = 10.0;
@@ -178,44 +194,139 @@ void LoadGraphPrefs(GraphState& state, int languageNumber)
     state.gasAction.decayEndLevel = 50.0;
 }
 
+ProfileDefaults& Cache()
+{
+    thread_local ProfileDefaults d;
+    return d;
+}
+
+ProfileDefaults& Defaults(int languageNumber)
+{
+    ProfileDefaults& d = Cache();
+    // The revision is taken before the reads: a write during them reads everything again next time.
+    const std::uint64_t revision = Profile::Revision();
+    // The fonts' texts are kept in the code page of the language: a change of it reads them again.
+    if (d.valid && d.revision == revision && d.languageNumber == languageNumber)
+        return d;
+    d = ProfileDefaults();
+    d.revision = revision;
+    d.languageNumber = languageNumber;
+    ReadPrefs(d.prefs, languageNumber);
+    d.annotations =
+        Profile::GetString(S(k::kStyle), S(k::kTraceAnnotationType), S(k::kTraceAnnotationDefault));
+    d.colours = Profile::GetString(S(k::kStyle), S(k::kTraceColourType), S(k::kTraceColourDefault));
+    d.haveMainTitle = Profile::Contains(S(k::kStyle), S(k::kMainTitle));
+    if (d.haveMainTitle)
+        d.mainTitle = Profile::GetString(S(k::kStyle), S(k::kMainTitle));
+    d.haveSubTitle = Profile::Contains(S(k::kStyle), S(k::kSubTitle));
+    if (d.haveSubTitle)
+        d.subTitle = Profile::GetString(S(k::kStyle), S(k::kSubTitle));
+    d.valid = true;
+    return d;
+}
+
+// The defaults as last read, when the profile has not changed since (the titles and ranges do not
+// depend on the language).
+ProfileDefaults& CurrentDefaults()
+{
+    ProfileDefaults& d = Cache();
+    if (d.valid && d.revision == Profile::Revision())
+        return d;
+    return Defaults(GetLanguageNumber());
+}
+
+const ProfileDefaults::Ranges& RangesOf(ProfileDefaults& d, const QString& suffix)
+{
+    const auto found = d.ranges.find(suffix);
+    if (found != d.ranges.end())
+        return found->second;
+    ProfileDefaults::Ranges r;
+    r.haveTypes =
+        Profile::GetBinary(S(k::kStyle), S(k::kUserRangeType) + suffix, r.types) && !r.types.isEmpty();
+    r.haveMax =
+        Profile::GetBinary(S(k::kStyle), S(k::kUserMaxRange) + suffix, r.maxima) && !r.maxima.isEmpty();
+    r.haveMin =
+        Profile::GetBinary(S(k::kStyle), S(k::kUserMinRange) + suffix, r.minima) && !r.minima.isEmpty();
+    return d.ranges.emplace(suffix, std::move(r)).first->second;
+}
+
+} // namespace
+
+void LoadGraphPrefs(GraphState& state, int languageNumber)
+{
+    const GraphState& p = Defaults(languageNumber).prefs;
+    GraphOptions& o = state.options;
+    const GraphOptions& from = p.options;
+    o.zoomType = from.zoomType;
+    o.plotMethod = from.plotMethod;
+    o.axisLabels = from.axisLabels;
+    o.printBlackWhite = from.printBlackWhite;
+    o.verticalGrid = from.verticalGrid;
+    o.horizontalGrid = from.horizontalGrid;
+    o.cursorLines = from.cursorLines;
+    o.dayTransition = from.dayTransition;
+    o.snapCursor = from.snapCursor;
+    o.dateAlignment = from.dateAlignment;
+    o.showLabels = from.showLabels;
+    o.showEvents = from.showEvents;
+    o.showGasStatistics = from.showGasStatistics;
+    o.statisticsScope = from.statisticsScope;
+    o.negativeSuppress = from.negativeSuppress;
+    o.borderStyle = from.borderStyle;
+    o.viewingStyle = from.viewingStyle;
+    o.traceThickness = from.traceThickness;
+    o.displayAlarms = from.displayAlarms;
+    o.graphStyle = from.graphStyle;
+    state.colours = p.colours;
+    state.overlayFonts = p.overlayFonts;
+    state.separateFonts = p.separateFonts;
+    state.gasAction.gasActionFlag = p.gasAction.gasActionFlag;
+    state.gasAction.sensorDecayFlag = p.gasAction.sensorDecayFlag;
+    state.gasAction.gasActionLevel = p.gasAction.gasActionLevel;
+    state.gasAction.decayStartLevel = p.gasAction.decayStartLevel;
+    state.gasAction.decayEndLevel = p.gasAction.decayEndLevel;
+
+    const ProfileDefaults& d = Defaults(languageNumber);
+    for (std::size_t i = 0; i < state.traces.size(); ++i) {
+        state.traces[i]->symbolCode = TraceCodeAt(d.annotations, S(k::kTraceAnnotationDefault), int(i));
+        state.traces[i]->colourCode = TraceCodeAt(d.colours, S(k::kTraceColourDefault), int(i));
+    }
+}
+
 void LoadTitlesAndRanges(GraphState& state, const GraphSessionInfo& info)
 {
+    ProfileDefaults& d = CurrentDefaults();
     GraphOptions& o = state.options;
-    QString mainTitle = Profile::GetString(S(k::kStyle), S(k::kMainTitle), info.instrumentName);
+    QString mainTitle = d.haveMainTitle ? d.mainTitle : info.instrumentName;
     if (info.linearisationLog)
         mainTitle = LinearisationTitle(info.firstGasSerial);
     SetText(o.mainTitle, mainTitle);
-    SetText(o.subTitle, Profile::GetString(S(k::kStyle), S(k::kSubTitle), info.displayName));
+    SetText(o.subTitle, d.haveSubTitle ? d.subTitle : info.displayName);
 
-    const QString suffix = RangeKeySuffix(info.deviceCode);
-    QByteArray types, maxima, minima;
-    const bool haveTypes = Profile::GetBinary(S(k::kStyle), S(k::kUserRangeType) + suffix, types) &&
-                           !types.isEmpty() && !info.mixedGases;
-    const bool haveMax =
-        Profile::GetBinary(S(k::kStyle), S(k::kUserMaxRange) + suffix, maxima) && !maxima.isEmpty();
-    const bool haveMin =
-        Profile::GetBinary(S(k::kStyle), S(k::kUserMinRange) + suffix, minima) && !minima.isEmpty();
+    const ProfileDefaults::Ranges& r = RangesOf(d, RangeKeySuffix(info.deviceCode));
+    const bool haveTypes = r.haveTypes && !info.mixedGases;
     for (std::size_t i = 0; i < state.traces.size(); ++i) {
         GraphTrace& t = *state.traces[i];
         std::int32_t type = 1;
         if (haveTypes)
-            IntAt(types, int(i), type);
+            IntAt(r.types, int(i), type);
         t.userRangeType = std::uint8_t(type & 0xFF);
         if (info.firstGasFamily == 99999)
             t.userRangeType = 0;
         double v = 110.0;
-        if (haveMax)
-            DoubleAt(maxima, int(i), v);
+        if (r.haveMax)
+            DoubleAt(r.maxima, int(i), v);
         t.userMaximum = v;
         v = 10.0;
-        if (haveMin)
-            DoubleAt(minima, int(i), v);
+        if (r.haveMin)
+            DoubleAt(r.minima, int(i), v);
         t.userMinimum = v;
     }
 
-    o.showGasStatistics = Bit(k::kMainPrefs, k::kShowGasStatistics, 1);
-    o.statisticsScope = Profile::GetInt(S(k::kMainPrefs), S(k::kStatsEntireSession), 1) == 0 ? 1 : 0;
-    o.negativeSuppress = Bit(k::kMainPrefs, k::kNegativeSuppress, 0);
+    const GraphOptions& p = d.prefs.options;
+    o.showGasStatistics = p.showGasStatistics;
+    o.statisticsScope = p.statisticsScope;
+    o.negativeSuppress = p.negativeSuppress;
     o.timeAxisMode = 0;
     state.linear = info.linear;
 }

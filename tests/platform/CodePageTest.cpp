@@ -131,6 +131,36 @@ TEST(CodePage, FixedWidthFields)
         << "a surrogate pair is one character";
 }
 
+TEST(CodePage, FittingCutsAtTheLastWholeCharacterThatFits)
+{
+    // Every cut of mixed texts matches the conversion taken one character at a time.
+    const auto oneByOne = [](const QString& text, std::size_t room, int page) {
+        QByteArray out;
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QByteArray piece = CodePage::fromUnicode(text.mid(i, len), page);
+            if (std::size_t(out.size() + piece.size()) > room)
+                break;
+            out.append(piece);
+            i += len;
+        }
+        return out;
+    };
+    const QString texts[] = {
+        QString::fromUtf8(
+            "Gas \xEF\xBF\xBD\xEF\xBF\xBD CO2 \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 \xE4\xB8\xAD\xE6\x96\x87"),
+        QString(QChar(0xD800)) + QStringLiteral("AB") + QString(QChar(0xDC00)) +
+            QStringLiteral("C"), // lone halves
+        QString(120, QChar(0xFFFD)) + QStringLiteral("x"),
+    };
+    for (const int page : {CodePage::kUtf8, CodePage::kAnsi, CodePage::kShiftJis, CodePage::kGbk})
+        for (const QString& text : texts)
+            for (std::size_t room = 0, all = std::size_t(CodePage::fromUnicode(text, page).size());
+                 room <= all; room += all > 60 ? 7 : 1)
+                ASSERT_EQ(CodePage::fromUnicodeFitting(text, room, page), oneByOne(text, room, page))
+                    << page << " " << room;
+}
+
 TEST(CodePage, ConcurrentConversionsDoNotInterfere)
 {
     std::atomic<int> failures{0};

@@ -152,6 +152,41 @@ TEST_F(GraphStateTest, ProfileValuesAreTaken)
     EXPECT_EQ(s.traces[2]->userMinimum, -7.0);
 }
 
+TEST_F(GraphStateTest, TheDefaultsFollowEveryProfileChangeAndTheLanguage)
+{
+    // The defaults are kept between loads: every change made through the profile is seen at the next.
+    const QString style = QString::fromLatin1(graphkeys::kStyle);
+    const QString prefs = QString::fromLatin1(graphkeys::kMainPrefs);
+    GraphState s = StateOf(2);
+    graphstate::LoadGraphData(s, {}, Info());
+    EXPECT_EQ(s.options.horizontalGrid, 1);
+    EXPECT_EQ(Text(s.options.mainTitle), QStringLiteral("QD Logger"));
+    EXPECT_EQ(s.traces[1]->userMaximum, 110.0);
+
+    Profile::WriteInt(prefs, QStringLiteral("Horizontal Grid Lines"), 0);
+    Profile::WriteString(style, QStringLiteral("Graph Main Title"), QStringLiteral("Site B"));
+    Profile::WriteBinary(style, QStringLiteral("Trace User Max Range TB"), Doubles({1.0, 2.0}));
+    graphstate::LoadGraphData(s, {}, Info());
+    EXPECT_EQ(s.options.horizontalGrid, 0);
+    EXPECT_EQ(Text(s.options.mainTitle), QStringLiteral("Site B"));
+    EXPECT_EQ(s.traces[1]->userMaximum, 2.0);
+    // Another device reads its own range entries.
+    GraphSessionInfo ta = Info();
+    ta.deviceCode = 5;
+    graphstate::LoadGraphData(s, {}, ta);
+    EXPECT_EQ(s.traces[1]->userMaximum, 110.0);
+
+    Profile::DeleteEntry(style, QStringLiteral("Graph Main Title"));
+    graphstate::LoadGraphData(s, {}, Info());
+    EXPECT_EQ(Text(s.options.mainTitle), QStringLiteral("QD Logger"));
+
+    // The font face default goes with the language asked for.
+    graphstate::LoadGraphPrefs(s, 4);
+    EXPECT_EQ(Text(s.overlayFonts.labelFace), QStringLiteral("Gulim"));
+    graphstate::LoadGraphPrefs(s, 0);
+    EXPECT_EQ(Text(s.overlayFonts.labelFace), QStringLiteral("Arial"));
+}
+
 TEST_F(GraphStateTest, RangeTypesOfMixedGasesAndCsvLogs)
 {
     Profile::WriteBinary(QString::fromLatin1(graphkeys::kStyle), QStringLiteral("Trace User Range Type TB"),

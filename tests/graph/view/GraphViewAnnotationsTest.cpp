@@ -430,6 +430,13 @@ TEST(GraphViewAnnotations, StepBoxesComeFromTheLinearisationRecordRedOrGreen)
     EXPECT_DOUBLE_EQ(corners[1].y, l.highLines[1]); // from (x-start, y-top)
     EXPECT_DOUBLE_EQ(OfType(chart, 47)[1].y, l.lowLines[1]);
     EXPECT_EQ(chart->GetInt(3242), 105);
+
+    // A count past the record's ten boxes draws (and hit-tests) ten.
+    l.labelCount = 12;
+    f.view->RefreshAnnotations();
+    EXPECT_EQ(f.view->StepBoxCount(), 10);
+    EXPECT_EQ(OfType(chart, 48).size(), 10u);
+    EXPECT_EQ(f.view->StepBoxAt(10).x1, -1.0); // past the count: no box
 }
 
 TEST(GraphViewAnnotations, TheMeasurementMarkerShowsBothValuesAndTheDirection)

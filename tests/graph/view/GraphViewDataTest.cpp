@@ -375,12 +375,16 @@ TEST(GraphViewData, StepBoxHitsArePointsStrictlyInsideAndPointTimesAddTheOffset)
     CChart* chart = f.view->Chart(0);
     const double start = f.doc->GetGasStartTime(0).value();
     const double step = 30.0 / 86400.0;
-    CGraphView::StepBox box;
-    box.x1 = start + 20 * step;
-    box.x2 = start + 60 * step;
-    box.y1 = 80.0; // the top edge: the chart's rows grow downwards
-    box.y2 = 20.0;
-    f.view->StepBoxes() = {CGraphView::StepBox(), box};
+    // Box 1 of the linearisation record: the same box that the chart draws.
+    SSNLinearParamsBlock& linear = f.view->State().linear;
+    linear.labelCount = 2;
+    linear.windowStarts[1] = start + 20 * step;
+    linear.windowEnds[1] = start + 60 * step;
+    linear.highLines[1] = 80.0; // the top edge: the chart's rows grow downwards
+    linear.lowLines[1] = 20.0;
+    const CGraphView::StepBox box = f.view->StepBoxAt(1);
+    EXPECT_EQ(box.x1, linear.windowStarts[1]);
+    EXPECT_EQ(box.y2, 20.0);
     double ax = 0, ay = 0, bx = 0, by = 0, x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
     chart->ConvertCoords(0, ax, ay, x1, y1, 1);
     chart->ConvertCoords(0, bx, by, x2, y2, 1);

@@ -15,6 +15,7 @@
 #include "chart/ChartProps.h"
 #include "graph/EventDlg.h"
 #include "tables/AppMessages.h"
+#include "tables/NameTableData.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
 using namespace chartprop;
@@ -68,6 +69,23 @@ std::vector<CChart::DrawnAnnotation> OfType(CChart* chart, int type)
         if (a.type == type)
             out.push_back(a);
     return out;
+}
+
+// The pixel position of the hot spot of the last session event's callout on the first chart (-1, -1
+// when there is none).
+QPoint SessionEventHotSpot(GraphViewFixture& f)
+{
+    CChart* chart = f.view->Chart(0);
+    int slot = -1;
+    for (const GraphLabel& l : f.view->DisplayedTraces()[0]->labels)
+        if (l.systemEventFlag && l.byteField != 15)
+            slot = l.annotationIndex;
+    if (slot < 0)
+        return {-1, -1};
+    double px = 0, py = 0, vx = chart->GetIndexed(3291, slot).toDouble(),
+           vy = chart->GetIndexed(3292, slot).toDouble();
+    chart->ConvertCoords(0, px, py, vx, vy, 1);
+    return {int(px), int(py)};
 }
 
 } // namespace
@@ -178,6 +196,80 @@ TEST(GraphViewEvents, AUserLabelIsPulledBackFortyPixelsInsideThePlot)
     EXPECT_TRUE(OfType(chart, 38).size() <= 1u); // only "Log Stop" when events are shown
 }
 
+TEST(GraphViewEvents, OnAZoomedOrHiddenTraceTheOffsetsStayPixelDistancesFromThePoint)
+{
+    // The offsets are measured on the trace's own window and added to the point as data distances:
+    // the callout ends the offsets away from the point, even past the 40-pixel edge of a user label.
+    const struct
+    {
+        bool hidden;
+        int xOffset, yOffset;
+    } cases[] = {{false, 60, -90}, {false, -45, 80}, {false, 2000, -70}, {true, 30, -50}};
+    for (const auto& c : cases) {
+        GraphViewFixture f({Plan(100), Plan(100)});
+        f.view->State().options.showLabels = 1;
+        GraphTrace* t = f.view->DisplayedTraces()[1];
+        GraphLabel user;
+        user.text = QStringLiteral("Mine");
+        user.pointIndex = 50;
+        user.xOffset = c.xOffset;
+        user.yOffset = c.yOffset;
+        t->labels.push_back(user);
+        if (c.hidden) {
+            t->hidden = 1;
+        } else {
+            t->zoomLevel = 1;
+            t->SetCurrentZoom(kStart.value() + 0.01, kStart.value() + 0.02, 5.0, 50.0);
+        }
+        f.view->RefreshAnnotations();
+        CChart* chart = f.view->Chart(0);
+        const GraphLabel& l = t->labels.back();
+        const int slot = l.annotationIndex - 2; // the marker; the leader's end follows it
+        ASSERT_EQ(chart->GetIndexed(3246, slot + 1).toInt(), 45);
+        double px = 0, py = 0, vx = chart->GetIndexed(3291, slot).toDouble(),
+               vy = chart->GetIndexed(3292, slot).toDouble();
+        chart->ConvertCoords(1, px, py, vx, vy, 1);
+        double qx = 0, qy = 0, wx = chart->GetIndexed(3291, slot + 1).toDouble(),
+               wy = chart->GetIndexed(3292, slot + 1).toDouble();
+        chart->ConvertCoords(1, qx, qy, wx, wy, 1);
+        EXPECT_NEAR(qx - px, c.xOffset, 0.5) << c.xOffset;
+        EXPECT_NEAR(qy - py, c.yOffset, 0.5) << c.yOffset;
+        EXPECT_EQ(l.xOffset, c.xOffset); // not clamped, not rewritten
+        if (!c.hidden) // the window's start and end, kept inside the data, become the visible ones
+            EXPECT_DOUBLE_EQ(f.view->VisibleWindow().first, kStart.value() + 0.01);
+    }
+}
+
+TEST(GraphViewEvents, TheHoverTestAddsTheEventsUnderThePointerAndTheClickListsThemAfresh)
+{
+    auto f = std::make_unique<GraphViewFixture>(WithEvents(7));
+    f->view->State().options.showEvents = 1;
+    Recreate(*f);
+    CChart* chart = f->view->Chart(0);
+    CEventDlg& dlg = CEventDlg::Instance();
+    dlg.Clear();
+    dlg.Refill();
+    dlg.hide();
+    const QPoint at = SessionEventHotSpot(*f);
+    ASSERT_GE(at.x(), 0);
+    // Resting on the block: its events are added, but nothing is listed or shown yet.
+    QTest::mouseMove(chart->Plot(), at);
+    QTest::mouseMove(chart->Plot(), at + QPoint(1, 0));
+    EXPECT_TRUE(dlg.HasEntries());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.RowCount(), 0);
+    EXPECT_TRUE(f->view->ShowEventDetails(chart, false, false));
+    // The click empties the list first: each event of the block once.
+    QTest::mousePress(chart->Plot(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(chart->Plot(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.RowCount(), 7);
+    // Away from every callout the hover test answers no, whatever the list holds.
+    QTest::mouseMove(chart->Plot(), chart->PlotRect().topLeft() + QPoint(5, 5));
+    EXPECT_FALSE(f->view->ShowEventDetails(chart, false, false));
+    f.reset();
+}
+
 TEST(GraphViewEvents, CalloutLinesReadUpwardFromTheLastLine)
 {
     GraphViewFixture f({Plan(100)});
@@ -204,15 +296,8 @@ TEST(GraphViewEvents, ClickingAnEventCalloutListsItsEventsInTheEventWindow)
     Recreate(*f);
     CChart* chart = f->view->Chart(0);
     // The "Event Block" hot spot.
-    int slot = -1;
-    for (const GraphLabel& l : f->view->DisplayedTraces()[0]->labels)
-        if (l.systemEventFlag && l.byteField != 15)
-            slot = l.annotationIndex;
-    ASSERT_GE(slot, 0);
-    double px = 0, py = 0, vx = chart->GetIndexed(3291, slot).toDouble(),
-           vy = chart->GetIndexed(3292, slot).toDouble();
-    chart->ConvertCoords(0, px, py, vx, vy, 1);
-    const QPoint at{int(px), int(py)};
+    const QPoint at = SessionEventHotSpot(*f);
+    ASSERT_GE(at.x(), 0);
     QTest::mouseMove(chart->Plot(), at);
     EXPECT_TRUE(f->host.status.contains(QStringLiteral("1:Event Label")));
     QTest::mousePress(chart->Plot(), Qt::LeftButton, {}, at);
@@ -285,6 +370,16 @@ TEST(EventDlg, RowsImagesSortingAndThePanel)
     EXPECT_EQ(dlg.SelectedDescription(), QStringLiteral("system details"));
     EXPECT_EQ(dlg.ImageCount(), 4);
     EXPECT_EQ(dlg.Image(2).size(), QSize(37, 32));
+    // No column is cut: each is as wide as its widest row, and the list shows them side by side.
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int width = dlg.List()->columnWidth(c);
+        dlg.List()->resizeColumnToContents(c);
+        EXPECT_LE(dlg.List()->columnWidth(c), width) << c;
+        dlg.List()->setColumnWidth(c, width);
+        total += width;
+    }
+    EXPECT_LE(total, dlg.List()->viewport()->width());
     dlg.grab().save(QDir::current().filePath(QStringLiteral("event_dialog.png")));
 
     // "Event Type" ascending, then "Description" descending.
@@ -320,6 +415,12 @@ TEST(EventDlg, RowsImagesSortingAndThePanel)
 
 TEST(GraphViewEvents, AnOverlayChartWithEveryAnnotationAsAPicture)
 {
+    // The gas's names as the installed tables give them (the picture shows the trace name).
+    const auto saved = CurrentNameTables();
+    auto tables = std::make_shared<NameTableSet>(*saved);
+    tables->strings.gasShortNames = {{}, {}, {}, QStringLiteral("CO")};
+    tables->strings.gasNames = {{}, {}, {}, QStringLiteral("Carbon Monoxide")};
+    InstallNameTables(tables);
     SessionPtr s = BuildGraphSession({Plan(400)}, 1);
     for (int k = 0; k < 3; ++k)
         s->AddLoggedEvent(
@@ -350,5 +451,6 @@ TEST(GraphViewEvents, AnOverlayChartWithEveryAnnotationAsAPicture)
     EXPECT_FALSE(OfType(chart, 61).empty());
     EXPECT_GE(OfType(chart, 38).size(), 5u);
     const QString path = QDir::current().filePath(QStringLiteral("overlay_annotations.png"));
-    ASSERT_TRUE(chart->grab().save(path));
+    EXPECT_TRUE(chart->grab().save(path));
+    InstallNameTables(saved);
 }
