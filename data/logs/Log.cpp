@@ -1,5 +1,7 @@
 #include "data/logs/Log.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -257,13 +259,23 @@ bool Log::Launch(WorkerProc proc, std::chrono::milliseconds wait)
 
 // ---- entry points ----
 
+void Log::PadImage(qsizetype size, char fill)
+{
+    if (m_image->size() >= size)
+        return;
+    // One block of exactly the memory's size: growing the download in place would allocate the next
+    // power of two (128 KB for a 64 KB memory) and copy it twice.
+    QByteArray padded(size, fill);
+    std::memcpy(padded.data(), m_image->constData(), std::size_t(m_image->size()));
+    *m_image = std::move(padded);
+}
+
 bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
     if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
         return false;
     // The worker walks the whole 64 KB memory: a short download is padded as erased memory.
-    if (m_image->size() < 65536)
-        m_image->append(QByteArray(65536 - m_image->size(), char(0xFF)));
+    PadImage(65536, char(0xFF));
     *m_workBuffer = m_image->left(256);
     const ByteReader header(*m_workBuffer);
     if (header.u16At(7) == 0) // logged word count
@@ -282,7 +294,7 @@ bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessio
     if (m_image->size() > size)
         m_image->truncate(size);
     else
-        m_image->append(QByteArray(size - m_image->size(), '\0'));
+        PadImage(size, '\0');
     const ByteReader reader(*m_image);
     if (reader.u16At(22) == 0) // logged word count
         return Refuse();

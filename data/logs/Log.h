@@ -183,6 +183,9 @@ private:
     // `minimumSize` bytes, and otherwise takes it as TakeImage does (true).
     bool TakeImageOfAtLeast(QObject* notify, const ImagePtr& image, int sessionFlagByte,
                             qsizetype minimumSize);
+    // Pads the worker's image with `fill` bytes up to `size` (a shorter download of a memory of that
+    // size); the caller's bytes stay as they are.
+    void PadImage(qsizetype size, char fill);
     // Starts `proc` on a tracked thread (LogWorkers) with this log and waits for it at most `wait`
     // (the common launch of every entry point). A null proc, an unshared log or a thread that cannot
     // be created posts "Log Process Failed" (0) and returns false.

@@ -1,5 +1,7 @@
 // Session::ParseImageTypeA: one Type A run (reading and event words, then the closing record T0..T3)
 // into a session with one gas, or two when the run also logged temperature.
+#include <vector>
+
 #include "data/model/ModelTime.h"
 #include "data/model/Session.h"
 #include "platform/ByteReader.h"
@@ -90,17 +92,30 @@ bool Session::ParseImageTypeA(const QByteArray& header, const QByteArray& runByt
         m_gases.push_back(GasPtr(new Gas(0, 0, interval, celsius ? 50 : 140, celsius ? 5 : 6, 0, 0)));
     const GasPtr first = m_gases.front();
 
-    // Events, from the end of the data back: the time of the first sample after the event word.
+    // Events, from the end of the data back: the time of the first sample after the event word (the
+    // data words after it, event words not counted). The event words are then taken out.
+    std::vector<qsizetype> eventWords; // positions, from the end back
     for (qsizetype i = n - 8; i >= 0; i -= 2) {
         if (B(i + 1) != 0x3F)
             continue;
-        const qsizetype words = (run.size() - 8 - (i + 2)) / 2;
+        const qsizetype words = (n - 2 * qsizetype(eventWords.size()) - 8 - (i + 2)) / 2;
         const long long samples = temperature ? words / 2 : words;
         const OleDateTime time = end - ModelTime::SecondsSpan(std::max(samples - 1, 0LL) * interval);
         const int kind = B(i);
         if (kind == 1 || kind == 2)
             first->AddEvent(EventPtr(new Event(kind == 1 ? 8 : 9, 1, time, 1)));
-        run.remove(i, 2);
+        eventWords.push_back(i);
+    }
+    if (!eventWords.empty()) {
+        QByteArray kept;
+        kept.reserve(n - 2 * qsizetype(eventWords.size()));
+        qsizetype from = 0;
+        for (auto at = eventWords.rbegin(); at != eventWords.rend(); ++at) {
+            kept.append(run.constData() + from, *at - from);
+            from = *at + 2;
+        }
+        kept.append(run.constData() + from, n - from);
+        run = kept;
     }
     n = run.size();
 

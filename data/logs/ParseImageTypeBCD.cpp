@@ -2,6 +2,7 @@
 // peak record per logged gas channel and the nine-word closing record) into a session.
 #include <bit>
 #include <cstdio>
+#include <span>
 
 #include "data/core/TypeDMfgDateEncMethod.h"
 #include "data/model/ModelTime.h"
@@ -223,16 +224,27 @@ bool Session::ParseImageTypeBCD(const QByteArray& header, const QByteArray& runB
         AddErrorFlags(8);
     }
 
-    // The data, with the event records taken out.
+    // The data, with the event records taken out: an 8-byte record starts at every word whose high
+    // byte is 0x40-0x5F, from the data's start on; the walk goes on after each record.
     run.truncate(p - 8);
-    for (qsizetype i = 1; i <= run.size() - 7;) {
-        const std::uint8_t high = std::uint8_t(run.at(i));
-        if (high >= 0x40 && high <= 0x5F) {
-            const ByteReader data(run);
-            AddTypeBCDEvent(data.bytes(), std::size_t(i - 1));
-            run.remove(i - 1, 8);
-        } else {
-            i += 2;
+    {
+        const ByteReader events(run);
+        const std::span<const std::uint8_t> eventBytes = events.bytes();
+        QByteArray kept;
+        qsizetype from = 0; // the first byte not yet kept
+        for (qsizetype at = 0; at + 8 <= run.size();) {
+            if (InRange(eventBytes[std::size_t(at + 1)], 0x40, 0x5F)) {
+                AddTypeBCDEvent(eventBytes, std::size_t(at));
+                kept.append(run.constData() + from, at - from);
+                at += 8;
+                from = at;
+            } else {
+                at += 2;
+            }
+        }
+        if (from > 0) {
+            kept.append(run.constData() + from, run.size() - from);
+            run = kept;
         }
     }
 
@@ -256,19 +268,32 @@ bool Session::ParseImageTypeBCD(const QByteArray& header, const QByteArray& runB
     // Samples: channel 0's word first, then one word per gas trace in list order.
     const qsizetype samples = run.size() / (2 * g);
     std::vector<ReadingsPtr> readings;
-    for (qsizetype j = 0; j < g; ++j)
+    for (qsizetype j = 0; j < g; ++j) {
         readings.push_back(ReadingsPtr(new Readings));
+        readings.back()->reserve(std::size_t(samples));
+    }
+    // Word k of a sample: its trace (k = 0 is channel 0's, the last gas, when it was logged), whether
+    // that is channel 0 and the trace's data type.
+    struct Slot
+    {
+        Readings* readings;
+        bool channelZero;
+        int dataType;
+    };
+    std::vector<Slot> order;
+    for (qsizetype k = 0; k < g; ++k) {
+        const std::size_t j = std::size_t(channelZero ? (k == 0 ? g - 1 : k - 1) : k);
+        order.push_back({readings[j].get(), channels[j] == kChannelZero, m_gases[j]->GetDataType()});
+    }
     const ByteReader data(run);
+    const std::uint8_t* at = data.bytes().data();
     for (qsizetype s = 0; s < samples; ++s) {
-        std::size_t at = std::size_t(2 * g * s);
-        for (qsizetype k = 0; k < g; ++k, at += 2) {
-            // Word k of the sample: k = 0 is channel 0's (the last gas) when it was logged.
-            const qsizetype j = channelZero ? (k == 0 ? g - 1 : k - 1) : k;
+        for (const Slot& slot : order) {
             std::uint16_t value = 0;
-            if (!DecodeWord(data.u16At(at), channels[std::size_t(j)] == kChannelZero,
-                            m_gases[std::size_t(j)]->GetDataType(), value))
+            if (!DecodeWord(std::uint16_t(at[0] | at[1] << 8), slot.channelZero, slot.dataType, value))
                 return undecodable();
-            readings[std::size_t(j)]->push_back(value);
+            slot.readings->push_back(value);
+            at += 2;
         }
     }
 

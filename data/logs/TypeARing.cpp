@@ -1,5 +1,7 @@
 #include "data/logs/TypeARing.h"
 
+#include <algorithm>
+
 #include "platform/ByteReader.h"
 
 namespace TypeARing {
@@ -11,6 +13,8 @@ std::vector<QByteArray> CutRuns(const QByteArray& image, std::uint16_t endField,
         return runs;
     const ByteReader reader(image);
     auto high = [&](int pos) { return reader.u8At(std::size_t(pos) + 1); };
+    // The same bytes unchecked, for the plain steps below (positions 256-0xFFFC of the memory).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.constData());
 
     const int end = endField & ~1;
     const int count = std::min<int>(countField, kRingWords);
@@ -26,7 +30,18 @@ std::vector<QByteArray> CutRuns(const QByteArray& image, std::uint16_t endField,
     while (more && budget > 0) {
         // a. Skip marker words.
         bool over = false;
-        while (high(pos) >= 0x80) {
+        while (true) {
+            // Plain steps first: a marker word whose next position is neither the memory's last word,
+            // nor its end, nor the end position, with budget left after it (erased memory is walked
+            // in one go). The steps below handle those positions.
+            // (budget is even: steps while it stays above 2.)
+            const long plainEnd = std::min<long>({end > pos ? end - 2 : 0xFFFC, 0xFFFC, pos + budget - 2});
+            const int from = pos;
+            while (pos < plainEnd && bytes[pos + 1] >= 0x80)
+                pos += 2;
+            budget -= pos - from;
+            if (high(pos) < 0x80)
+                break;
             pos += 2;
             budget -= 2;
             if (pos == 0xFFFE) {
@@ -47,7 +62,18 @@ std::vector<QByteArray> CutRuns(const QByteArray& image, std::uint16_t endField,
             break;
         // b. Data words.
         QByteArray run;
-        while (high(pos) < 0x80 && pos != end && budget > 0) {
+        while (true) {
+            // Plain data words (before the memory's last word) in one piece.
+            // (Steps while the budget stays above 0; an end position behind the start is not met.)
+            const int from = pos;
+            const long plainEnd =
+                std::min<long>({end >= pos ? end : 0xFFFE, 0xFFFE, pos + std::max(budget, 0L)});
+            while (pos < plainEnd && bytes[pos + 1] < 0x80)
+                pos += 2;
+            budget -= pos - from;
+            run.append(image.constData() + from, pos - from);
+            if (!(high(pos) < 0x80 && pos != end && budget > 0))
+                break;
             run.append(image.constData() + pos, 2); // pos <= 0xFFFE inside the 64 KB memory
             budget -= 2;
             if (pos == 0xFFFE) {

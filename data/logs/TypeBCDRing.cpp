@@ -28,12 +28,17 @@ QByteArray Unroll(const QByteArray& image, std::uint16_t endField, std::uint16_t
     if (start >= length) // two bytes beyond the ring's end: continue at its start
         start = kRingStart + (start - length);
 
+    // 2 x count bytes from the start, going on at the ring's start after the memory's end: at most
+    // two pieces, since the count never exceeds the ring.
     QByteArray out;
     out.reserve(2 * count);
     qsizetype p = start;
-    for (qsizetype k = 0; k < 2 * count; ++k) {
-        out.append(image.at(p));
-        if (++p >= length)
+    for (qsizetype left = 2 * count; left > 0;) {
+        const qsizetype piece = std::min(left, length - p);
+        out.append(image.constData() + p, piece);
+        left -= piece;
+        p += piece;
+        if (p >= length)
             p = kRingStart;
     }
     return out;
@@ -42,18 +47,18 @@ QByteArray Unroll(const QByteArray& image, std::uint16_t endField, std::uint16_t
 std::vector<QByteArray> CutRuns(const QByteArray& unrolled)
 {
     std::vector<QByteArray> runs;
-    QByteArray run;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(unrolled.constData());
+    qsizetype runStart = 0;
     int markers = 0;
     for (qsizetype at = 0; at + 1 < unrolled.size(); at += 2) {
-        run.append(unrolled.constData() + at, 2);
-        const std::uint8_t high = std::uint8_t(unrolled.at(at + 1));
+        const std::uint8_t high = bytes[at + 1];
         if (high >= 0x80 && high <= 0x9F)
             ++markers;
         else
             markers = 0;
         if (markers == 9) {
-            runs.push_back(run);
-            run.clear();
+            runs.push_back(unrolled.mid(runStart, at + 2 - runStart));
+            runStart = at + 2;
             markers = 0;
         }
     }

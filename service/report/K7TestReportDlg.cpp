@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
 #include "export/ListCtrlPrint.h"
+#include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
 #include "service/report/ReportList.h"
 #include "tables/Translation.h"
@@ -114,6 +114,6 @@ void CK7TestReportDlg::OnPrint()
     job.m_footer = QStringLiteral("Test Report");
     job.m_pageFormat = QStringLiteral("Page %d of %d");
     job.m_list = m_list;
-    job.m_rowCount = m_list->rowCount();
+    job.m_rowCount = ReportList::RowCount(*m_list);
     job.OnFilePrint();
 }

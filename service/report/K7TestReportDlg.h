@@ -14,7 +14,7 @@
 #include "service/report/K7TestReport.h"
 
 class QLineEdit;
-class QTableWidget;
+class CSpreadShtList;
 
 class CK7TestReportDlg : public QDialog
 {
@@ -43,7 +43,7 @@ public:
     void OnExportCsv();
     void OnPrint();
 
-    QTableWidget* List() const { return m_list; }
+    CSpreadShtList* List() const { return m_list; }
     const QString& ReportText() const { return m_reportText; }
     QString CsvText() const;
 
@@ -52,7 +52,7 @@ protected:
 
 private:
     std::function<QDateTime()> m_now;
-    QTableWidget* m_list = nullptr;
+    CSpreadShtList* m_list = nullptr;
     QLineEdit* m_inspectedBy = nullptr;
     QString m_reportText;
     bool m_initialised = false;

@@ -1,16 +1,15 @@
 #include "service/report/ReportList.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QSaveFile>
-#include <QTableWidget>
+#include <QStandardItemModel>
 
 #include "controls/ControlId.h"
 #include "data/model/FileNameText.h"
 #include "export/ReportTextWalker.h"
+#include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -34,38 +33,47 @@ QString CsvCell(const QString& cell)
 
 } // namespace
 
-QTableWidget* Make(QWidget* parent, int id)
+CSpreadShtList* Make(QWidget* parent, int id)
 {
-    auto* list = new QTableWidget(0, 2, parent);
+    auto* list = new CSpreadShtList(parent);
+    auto* model = new QStandardItemModel(0, 2, list);
+    // Empty titles (a model's own titles would be the column numbers, and the print job shows them).
+    model->setHorizontalHeaderLabels({QString(), QString()});
+    list->setModel(model);
     SetControlId(list, id);
     list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 8);
     list->horizontalHeader()->setStretchLastSection(true);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 8);
     return list;
 }
 
-void Fill(QTableWidget& list, const QString& text)
+void Fill(CSpreadShtList& list, const QString& text)
 {
+    auto* model = qobject_cast<QStandardItemModel*>(list.model());
+    if (!model)
+        return;
     const ReportTables tables = WalkReportText(text);
-    list.setRowCount(0);
-    list.setRowCount(int(tables.upper.size()));
+    model->setRowCount(0);
+    model->setRowCount(int(tables.upper.size()));
     for (int r = 0; r < tables.upper.size(); ++r) {
         for (int c = 0; c < 2; ++c)
-            list.setItem(r, c, new QTableWidgetItem(Cell(tables.upper[r], c)));
+            model->setItem(r, c, new QStandardItem(Cell(tables.upper[r], c)));
     }
 }
 
-QList<QStringList> Rows(const QTableWidget& list)
+int RowCount(const CSpreadShtList& list)
+{
+    return list.model() ? list.model()->rowCount() : 0;
+}
+
+QList<QStringList> Rows(const CSpreadShtList& list)
 {
     QList<QStringList> rows;
-    for (int r = 0; r < list.rowCount(); ++r) {
+    const QAbstractItemModel* model = list.model();
+    for (int r = 0; r < RowCount(list); ++r) {
         QStringList row;
         for (int c = 0; c < 2; ++c)
-            row << (list.item(r, c) ? list.item(r, c)->text() : QString());
+            row << model->data(model->index(r, c)).toString();
         rows << row;
     }
     return rows;
@@ -87,17 +95,14 @@ QString CsvText(const QList<QStringList>& rows)
     return text;
 }
 
-void CopySelected(const QTableWidget& list)
+void CopySelected(const CSpreadShtList& list)
 {
-    QList<int> selected;
-    for (const QModelIndex& index : list.selectionModel()->selectedRows())
-        selected << index.row();
-    if (selected.isEmpty()) {
+    const std::vector<int> selected = list.SelectedRows(); // in list order
+    if (selected.empty()) {
         Prompt::current().information(TranslateText(QStringLiteral("No items were selected!")) +
                                       QLatin1Char('\n'));
         return;
     }
-    std::sort(selected.begin(), selected.end());
     const QList<QStringList> all = Rows(list);
     QList<QStringList> rows;
     for (int r : selected)

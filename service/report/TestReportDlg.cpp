@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
 #include "export/ListCtrlPrint.h"
+#include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
 #include "service/report/ReportList.h"
 #include "tables/AppMessages.h"
@@ -199,9 +199,9 @@ void CTestReportDlg::OnPrint()
     if (m_printLinearity && m_linearityList && m_linearityList->model()) {
         job.m_secondList = m_linearityList;
         job.m_secondHeadings = QStringList{QStringLiteral("-Nata Report-")};
-        job.m_rowCount = m_list->rowCount() + m_linearityList->model()->rowCount() + 4;
+        job.m_rowCount = ReportList::RowCount(*m_list) + m_linearityList->model()->rowCount() + 4;
     } else {
-        job.m_rowCount = m_list->rowCount();
+        job.m_rowCount = ReportList::RowCount(*m_list);
     }
     job.OnFilePrint();
 }

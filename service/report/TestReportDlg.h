@@ -29,7 +29,7 @@ class CCommsBase;
 class QCheckBox;
 class QPushButton;
 class QTableView;
-class QTableWidget;
+class CSpreadShtList;
 
 class CTestReportDlg : public QDialog, public MessageReceiver
 {
@@ -69,7 +69,7 @@ public:
     // Fills the list from a report text (cells split at TAB runs, rows at line ends).
     void FillList(const QString& text);
 
-    QTableWidget* List() const { return m_list; }
+    CSpreadShtList* List() const { return m_list; }
     const QString& ReportText() const { return m_reportText; }
     // The list's rows as cell texts.
     QList<QStringList> Rows() const;
@@ -104,7 +104,7 @@ private:
 
     CCommsBase* m_comms;
     std::function<QDateTime()> m_now;
-    QTableWidget* m_list = nullptr;
+    CSpreadShtList* m_list = nullptr;
     QPushButton* m_csv = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_print = nullptr;

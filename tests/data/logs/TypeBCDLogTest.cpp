@@ -266,3 +266,27 @@ TEST(TypeBCDLog, EventsGoToTheirChannelsOrStayWithTheSession)
     const int onSession = s->GetLoggedEventCount();
     EXPECT_EQ(onGas + onSession, 1);
 }
+
+// Event records are taken out of the data wherever they sit: at its start, after its last word and
+// several in a row; the data words stay in order and every record becomes one event.
+TEST(TypeBCDLog, EventRecordsAnywhereInTheDataAreTakenOut)
+{
+    const std::vector<std::vector<int>> cases = {{0}, {4}, {2, 2}, {0, 0, 1, 3, 4, 4}, {1, 2, 3}};
+    for (const std::vector<int>& before : cases) {
+        TypeBCDImageBuilder b;
+        BcdRunSpec r = GasRun({1, 2, 3, 4});
+        BcdEventSpec e;
+        e.code = 1; // a gas alarm of channel 1
+        e.type = 1;
+        e.time = BcdTime{2020, 6, 15, 12, 29, 0};
+        for (int at : before)
+            r.events.push_back({at, e});
+        b.runs = {r};
+        const Parsed p = ParseBCD(b.Build());
+        ASSERT_EQ(p.log->GetSessionCount(), 1) << before.size();
+        const SessionPtr s = p.log->GetSession(1);
+        EXPECT_EQ(Words(s, 0), (std::vector<std::uint16_t>{1, 2, 3, 4})) << before.size();
+        EXPECT_EQ(s->GetGas(0)->GetAllEventCount() + s->GetLoggedEventCount(), int(before.size()))
+            << before.size();
+    }
+}

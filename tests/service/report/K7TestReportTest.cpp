@@ -5,17 +5,20 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include "comms/LinkNames.h"
 #include "controls/ControlId.h"
+#include "export/SpreadShtList.h"
 #include "platform/ScriptedPrompt.h"
 #include "service/report/K7TestReportDlg.h"
 #include "service/report/K7TestReportService.h"
-#include "comms/LinkNames.h"
-
-#include <QTimer>
+#include "service/report/ReportList.h"
+#include "tests/export/PdfPrintKit.h"
 
 using namespace k7report;
 
@@ -92,15 +95,16 @@ TEST(K7Report, DialogListCopyAndCsv)
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Error: The PIN Code field has not been cleared!"));
 
-    QTableWidget& list = *dlg.List();
-    ASSERT_EQ(list.rowCount(), 15); // no empty row after the last line
+    CSpreadShtList& list = *dlg.List();
+    const QList<QStringList> rows = ReportList::Rows(list);
+    ASSERT_EQ(rows.size(), 15); // no empty row after the last line
     int level = -1;
-    for (int r = 0; r < list.rowCount(); ++r)
-        if (list.item(r, 0)->text() == QStringLiteral("Calibration Level:"))
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r][0] == QStringLiteral("Calibration Level:"))
             level = r;
     ASSERT_GE(level, 0);
-    EXPECT_EQ(list.item(level, 1)->text(), QStringLiteral("25"));
-    EXPECT_EQ(list.item(6, 1)->text(), QStringLiteral("Quorel Type Tlm Logger"));
+    EXPECT_EQ(rows[level][1], QStringLiteral("25"));
+    EXPECT_EQ(rows[6][1], QStringLiteral("Quorel Type Tlm Logger"));
 
     for (int r : {6, 7, 8})
         list.selectionModel()->select(list.model()->index(r, 0),
@@ -159,9 +163,9 @@ TEST(K7Report, ServiceOpensTheReportFromThePageSummary)
         auto* dlg = qobject_cast<CK7TestReportDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         seenText = dlg->ReportText();
-        for (int r = 0; r < dlg->List()->rowCount(); ++r)
-            if (dlg->List()->item(r, 0) && dlg->List()->item(r, 0)->text() == QStringLiteral("Model:"))
-                seenModel = dlg->List()->item(r, 1)->text();
+        for (const QStringList& row : ReportList::Rows(*dlg->List()))
+            if (row[0] == QStringLiteral("Model:"))
+                seenModel = row[1];
         dlg->reject();
     });
     K7TestReportService service;
@@ -171,6 +175,28 @@ TEST(K7Report, ServiceOpensTheReportFromThePageSummary)
     ASSERT_EQ(prompt.calls().size(), 1u); // the access point name was not cleared
     EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("cleared")));
     LinkNames::Reset();
+}
+
+// Print: the whole list under the report's title, every row's two cells on one line, and no column
+// titles (the list has none).
+TEST(K7Report, PrintsTheList)
+{
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("k7.pdf"));
+    PdfPrinterSource printer(pdf);
+    CK7TestReportDlg dlg(nullptr, [] { return kNow; });
+    dlg.m_fields = Filled();
+    dlg.m_kindName = QStringLiteral("Corvelle");
+    dlg.OnInitDialog();
+    dlg.OnPrint();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Production Test Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Model:\\s+Quorel Type K7 Logger"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Memory Status:\\s+12%"))));
+    EXPECT_FALSE(text.contains(
+        QRegularExpression(QStringLiteral("^\\s*1\\s+2\\s*$"), QRegularExpression::MultilineOption)));
 }
 
 // A picture of the dialog for a look by eye: written only when TRELVIX_SCREENSHOT_DIR is set.

@@ -8,14 +8,15 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "export/SpreadShtList.h"
 #include "platform/RegisteredMessage.h"
 #include "platform/ScriptedPrompt.h"
+#include "service/report/ReportList.h"
 #include "service/report/TestReportDlg.h"
 #include "tables/AppMessages.h"
 #include "tests/export/PdfPrintKit.h"
@@ -76,13 +77,13 @@ QByteArray TypeA()
 
 QString Cell(const CTestReportDlg& dlg, int row, int column)
 {
-    const QTableWidgetItem* item = dlg.List()->item(row, column);
-    return item ? item->text() : QString();
+    const QAbstractItemModel* model = dlg.List()->model();
+    return model->data(model->index(row, column)).toString();
 }
 
 int RowOf(const CTestReportDlg& dlg, const QString& label)
 {
-    for (int r = 0; r < dlg.List()->rowCount(); ++r)
+    for (int r = 0; r < ReportList::RowCount(*dlg.List()); ++r)
         if (Cell(dlg, r, 0) == label)
             return r;
     return -1;
@@ -153,7 +154,7 @@ TEST(TestReportDlg, StoredBytesFillTheListOrCloseFor5300)
         EXPECT_FALSE(FindControl(&dlg, CTestReportDlg::IDC_PRINT_NATA)->isVisibleTo(&dlg));
         // The last row is the text's last line (the report ends in CR LF after its last character
         // went): no empty row follows it.
-        EXPECT_EQ(Cell(dlg, dlg.List()->rowCount() - 1, 0), QStringLiteral("Alarm TWA:"));
+        EXPECT_EQ(Cell(dlg, ReportList::RowCount(*dlg.List()) - 1, 0), QStringLiteral("Alarm TWA:"));
     }
     CTestReportDlg dlg(nullptr, [] { return kNow; });
     dlg.m_connectedMode = false;
@@ -163,7 +164,7 @@ TEST(TestReportDlg, StoredBytesFillTheListOrCloseFor5300)
     EXPECT_EQ(prompt.calls().back().text, QStringLiteral("5300 instruments not supported yet"));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(dlg.List()->rowCount(), 0);
+    EXPECT_EQ(ReportList::RowCount(*dlg.List()), 0);
 }
 
 TEST(TestReportDlg, ConnectedModeReadsByDeviceType)
@@ -179,7 +180,7 @@ TEST(TestReportDlg, ConnectedModeReadsByDeviceType)
         CTestReportDlg dlg(&comms, [] { return kNow; });
         dlg.OnInitDialog();
         EXPECT_EQ(comms.reads, c.reads) << c.type;
-        EXPECT_EQ(dlg.List()->rowCount(), 0);
+        EXPECT_EQ(ReportList::RowCount(*dlg.List()), 0);
         EXPECT_FALSE(FindControl(&dlg, CTestReportDlg::IDC_PRINT)->isEnabled());
         EXPECT_FALSE(FindControl(&dlg, CTestReportDlg::IDC_EXPORT_CSV)->isEnabled());
     }
@@ -202,7 +203,7 @@ TEST(TestReportDlg, ConnectedModeReadsByDeviceType)
     CTestReportDlg failed(&failing, [] { return kNow; });
     failed.OnInitDialog();
     failing.Answer(QByteArray(), false);
-    EXPECT_EQ(failed.List()->rowCount(), 0);
+    EXPECT_EQ(ReportList::RowCount(*failed.List()), 0);
     EXPECT_FALSE(FindControl(&failed, CTestReportDlg::IDC_PRINT)->isEnabled());
 }
 
@@ -240,7 +241,7 @@ TEST(TestReportDlg, CopyAndCsvText)
     CTestReportDlg dlg(nullptr, [] { return kNow; });
     dlg.FillList(
         QStringLiteral("TEST REPORT\r\n\r\nModel:\t\t\tQuorel Logger\r\nA\tB\r\nC\tD\r\nE\t1,5\r\n"));
-    ASSERT_EQ(dlg.List()->rowCount(), 6);
+    ASSERT_EQ(ReportList::RowCount(*dlg.List()), 6);
     EXPECT_EQ(Cell(dlg, 2, 1), QStringLiteral("Quorel Logger"));
     dlg.OnCopy();
     EXPECT_EQ(prompt.calls().back().text, QStringLiteral("No items were selected!\n"));

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <thread>
 
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "export/SpreadShtList.h"
+#include "service/report/ReportList.h"
 #include "service/report/TestReportDlg.h"
 #include "tests/comms/serial/SerialCommsFixture.h"
+#include "tests/service/report/ReportRows.h"
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
@@ -79,10 +81,7 @@ protected:
     }
     static QString Cell(const CTestReportDlg& dlg, const QString& label)
     {
-        for (int r = 0; r < dlg.List()->rowCount(); ++r)
-            if (dlg.List()->item(r, 0)->text() == label)
-                return dlg.List()->item(r, 1)->text();
-        return QStringLiteral("<none>");
+        return ReportValue(*dlg.List(), label);
     }
 };
 
@@ -93,7 +92,7 @@ TEST_F(ReportOverPty, TypeAUnitReport)
     Start(Family::TypeA, PatternMemory(9, 3));
     CTestReportDlg dlg(comms.get());
     dlg.OnInitDialog();
-    ASSERT_TRUE(RunUntil([&] { return dlg.List()->rowCount() > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return ReportList::RowCount(*dlg.List()) > 0; }));
     EXPECT_EQ(Cell(dlg, QStringLiteral("Model:")),
               QStringLiteral("Quorel Type A Logger - ID = %1").arg(std::uint8_t(dlg.m_parameters->at(0))));
     EXPECT_EQ(dlg.m_parameters->size(), 107);
@@ -114,7 +113,7 @@ TEST_F(ReportOverPty, TypeBUnitReport)
     Start(Family::TypeBCD, memory);
     CTestReportDlg dlg(comms.get());
     dlg.OnInitDialog();
-    ASSERT_TRUE(RunUntil([&] { return dlg.List()->rowCount() > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return ReportList::RowCount(*dlg.List()) > 0; }));
     EXPECT_EQ(Cell(dlg, QStringLiteral("Model:")), QStringLiteral("Quorel Logger"));
     EXPECT_TRUE(Cell(dlg, QStringLiteral("Serial Number:")).startsWith(QStringLiteral("QR")));
 }
