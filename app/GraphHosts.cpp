@@ -66,6 +66,32 @@ void AppGraphHost::SetCopiedTrace(const boost::shared_ptr<Gas>& gas)
     }
 }
 
+boost::shared_ptr<Gas> AppGraphHost::CopiedTrace()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetComms() : boost::shared_ptr<Gas>();
+}
+
+bool AppGraphHost::TraceDragFlag()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_traceDragFlag != 0;
+}
+
+QObject* AppGraphHost::TraceDragSource()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->m_traceDragSource.data() : nullptr;
+}
+
+void AppGraphHost::SetTraceDrag(bool on, QObject* source)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame()) {
+        frame->m_traceDragFlag = on ? 1 : 0;
+        frame->m_traceDragSource = on ? source : nullptr;
+    }
+}
+
 bool AppGraphHost::HasServiceFeature(int feature)
 {
     return CTrelvixApp::HasServiceFeature(feature);

@@ -29,6 +29,11 @@ public:
     void SetGraphFrameState(int state) override;
     // Into the main frame's copied-trace slot (CMainFrame::TransferComms).
     void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override;
+    boost::shared_ptr<Gas> CopiedTrace() override;
+    // The main frame's m_traceDragFlag and m_traceDragSource.
+    bool TraceDragFlag() override;
+    QObject* TraceDragSource() override;
+    void SetTraceDrag(bool on, QObject* source) override;
     void ApplyLanguageFont(QWidget* window) override;
     // The graph window's test report: the connected unit with the window's response-time results.
     bool ShowTestReport(CGraphView& view) override;

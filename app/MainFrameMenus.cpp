@@ -579,9 +579,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         if (m_traceDragFlag || m_dragCursorShown) {
             const bool leftDown = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton);
             if (m_traceDragFlag && leftDown) {
-                if (!m_dragCursorShown)
+                // A drag a graph chart began shows its own drop cursors; the frame's cursor gives way.
+                if (!m_dragCursorShown && !m_traceDragSource) {
                     QApplication::setOverrideCursor(Qt::DragMoveCursor);
-                m_dragCursorShown = true;
+                    m_dragCursorShown = true;
+                }
             } else {
                 m_traceDragFlag = 0;
                 if (m_dragCursorShown)

@@ -170,6 +170,12 @@ int CChart::workingAxis() const
 
 void CChart::SetInt(int property, int value)
 {
+    if (property == ZoomStyle && value == 0 && m_plot->selectionRect()->isActive()) {
+        // No zoom box from here on: a box the press already began is dropped at once (a label or step
+        // box dragged from that press would otherwise zoom on the release).
+        m_plot->selectionRect()->cancel();
+        m_plot->setSelectionRectMode(QCP::srmNone);
+    }
     if (IsAnnotationProperty(property)) {
         log(property, -1, value);
         m_ints[property] = value;

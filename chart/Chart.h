@@ -145,6 +145,16 @@ public:
     void ClearHotSpot();
     // The cursor line (2617 not 0) as drawn: its pixel x, or -1 when not shown.
     int CursorLineX() const { return m_cursorX; }
+    // The cursor prompt record (3162): what the readout beside the cursor line shows. The owner
+    // reads and rewrites it on notification CursorPrompt.
+    struct CursorPrompt
+    {
+        int kind = 0; // 0 or 1 a reading, 2 seconds after the start
+        int subset = 0;
+        double value = 0.0;
+        QString text; // at most 500 bytes in the language's code page
+    };
+    CursorPrompt& PromptRecord() { return m_prompt; }
 
     QCustomPlot* Plot() const { return m_plot; }
     QCPGraph* SubsetGraph(int subset) const;
@@ -247,6 +257,7 @@ private:
     std::vector<DrawnAnnotation> m_drawnAnnotations;
     std::vector<std::pair<QCPAbstractItem*, int>> m_hotAnnotations; // hot-spot marker, slot
     HotSpot m_hot;
+    CursorPrompt m_prompt;
     QCPAbstractItem* m_cursorLine = nullptr;
     int m_cursorX = -1;
 };

@@ -14,6 +14,7 @@ class CCommsBase;
 class CDocument;
 class CGraphView;
 class QMdiSubWindow;
+class QObject;
 class QWidget;
 
 class GraphHost
@@ -45,6 +46,17 @@ public:
     // The main frame's copied-trace slot takes `gas` (a copy of a visible trace), replacing what it
     // held. The default keeps nothing.
     virtual void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) { (void)gas; }
+    // What the slot holds (null when empty).
+    virtual boost::shared_ptr<Gas> CopiedTrace() { return {}; }
+    // The main frame's trace drag: its paste flag and the chart where the drag began (null when
+    // none). A graph view sets both when a drag-copy starts and clears them when it ends.
+    virtual bool TraceDragFlag() { return false; }
+    virtual QObject* TraceDragSource() { return nullptr; }
+    virtual void SetTraceDrag(bool on, QObject* source)
+    {
+        (void)on;
+        (void)source;
+    }
     // The language's dialog font on `window` and its children (the graph dialogs when they open).
     virtual void ApplyLanguageFont(QWidget* window) { (void)window; }
     // The graph window's test report command (the report with this window's response-time results).

@@ -455,6 +455,7 @@ void CGraphView::CreateChart(const QRect& rect)
                     bar->setSliderPosition(bar->value());
             });
     chart->Plot()->installEventFilter(this);
+    chart->Plot()->setAcceptDrops(true); // a trace dragged from a legend entry (GraphViewDrag.cpp)
     if (m_separate) {
         controls.legend = new CSelectButton(m_canvas);
         controls.legend->setProperty("controlId", c);
@@ -871,7 +872,17 @@ void CGraphView::OnChartNotify(CChart* chart, int code)
         OnChartButtonUp(chart);
         break;
     case chartnotify::StepDragEnded:
-        m_stepDrag = 0;
+        EndStepDrag();
+        break;
+    case chartnotify::RightButton:
+        // Without a displayed trace the popup menu opens at once.
+        if (m_displayed.empty())
+            ShowContextMenu(false, 0);
+        else
+            OnChartRightButton(chart);
+        break;
+    case chartnotify::CursorPrompt:
+        OnCursorPrompt(chart);
         break;
     default:
         break;
@@ -885,6 +896,8 @@ void CGraphView::onZoomButton(int action, int chart)
 
 bool CGraphView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (traceDragEvent(watched, event))
+        return true;
     if (event->type() == QEvent::Wheel) {
         // The wheel posts "Mouse Wheel Move" (delta in the high word) for the chart under it.
         for (int k = 0; k < m_chartCount && k < kMaxCharts; ++k) {
@@ -950,6 +963,9 @@ bool CGraphView::OnCommand(int id)
         SetViewMode(4);
         return true;
     }
+    case cmd::ID_INSERT_LABEL:
+        OnLabelGraph();
+        return true;
     case cmd::ID_VIEW_OVERLAY:
         SetLayout(false);
         return true;
@@ -1019,6 +1035,12 @@ LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
         m_regionSelect = false;
         m_legendExpanded = 0;
         m_movingLabel = m_stepDrag = 0;
+        for (StepBox& b : m_stepBoxes)
+            b.x1 = b.x2 = b.y1 = b.y2 = -1.0;
+        m_lastNotifying = nullptr;
+        m_chartSwitch = 0;
+        m_rangeChange = 0;
+        m_noSensorChannels = 1;
         RebuildGraphs();
     } else if (message.id == msg::DisplayEvents) {
         return OnDisplayEvents(message.wParam, message.lParam);

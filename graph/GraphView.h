@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,10 @@
 #include "platform/RegisteredMessage.h"
 
 class CChart;
+class CToolTip2;
 class Gas;
+class QDrag;
+class QTimer;
 class CScroll;
 class CSelectButton;
 class CSessionDoc;
@@ -92,8 +96,9 @@ public:
     bool HitTestLabel();
     // Status pane 2 readout at pixel (x, y) of the last notifying chart.
     void ShowDataReadout(int x, int y);
-    // The visible part of displayed trace `position` into the main frame's copied-trace slot.
-    void CopyVisibleTrace(int position);
+    // The visible part of displayed trace `position` into the main frame's copied-trace slot; false
+    // when nothing was copied.
+    bool CopyVisibleTrace(int position);
     // "%1.*f" in the C locale; with `replace` every `from` becomes `to`.
     static QString FormatReading(float reading, int decimals, QChar from, QChar to, bool replace);
     static QString FormatDuration(int seconds);
@@ -241,6 +246,38 @@ public:
     // The process-wide hand-over counter and cursor-shown flag.
     static int& HandOverCounter();
     static std::uint8_t& CursorShown();
+    // Right button: step box, label edit, range-change cancel, else the popup menu (a pending swap
+    // is cancelled after it in separate layout).
+    void OnChartRightButton(CChart* chart);
+    void EndStepDrag() { m_stepDrag = 0; }
+    // The readout text of the chart's cursor prompt record (CursorPrompt.h).
+    void OnCursorPrompt(CChart* chart);
+    // Separate layout: the first legend click remembers `chart`, the second swaps the two charts'
+    // places; `cancel` drops a pending swap and its banner.
+    void SwapGraph(int chart, bool cancel);
+    void UpdateRangeDrag(bool start);
+    void MoveLabel(CChart* chart);
+    void MoveSteps(CChart* chart);
+    // "Label Graph": the next click on a data point asks for a label text.
+    void OnLabelGraph();
+    bool IsLabelInsert() const { return m_labelInsert != 0; }
+    // Timer 101: the drag-copy's first 200 ms.
+    void OnTimer(int id);
+    // "Change Range" on displayed trace `trace` (its prompt on the current chart, no zoom box): the
+    // next left-button drag gives it a user range.
+    void ArmRangeChange(int trace);
+    int RangeChangeState() const { return m_rangeChange; }
+    // The cells of the "Write factors to instrument" prompt: id 1 OK, id 2 CANCEL.
+    void OnWriteFactorsCell(int id);
+    // Drag-copy of a trace between session windows (GraphViewDrag.cpp): the drag carries this MIME
+    // type and no data (the gas stays in the main frame's copied-trace slot). The runner executes
+    // the drag; tests replace it to deliver the drop events themselves.
+    static const QString& TraceMimeType();
+    static std::function<void(QDrag&)>& TraceDragRunner();
+    // A drop of the slot's gas on `target` is taken (paste flag, another chart, a modified session,
+    // a gas in the slot, fewer than 20 gases).
+    bool AcceptsTraceDrop(const CChart* target) const;
+    CToolTip2* ToolTip();
 
     // Regions of interest and step boxes.
     struct REGION_DETAILS
@@ -470,6 +507,21 @@ private:
     int m_movingLabel = 0;
     int m_stepDrag = 0;
     int m_moveAllSteps = 0;
-    int m_rangeChange = 0; // 0 off, 1 armed by "Change Range", 2 dragging
+    // Mouse interaction (GraphViewMouse.cpp, GraphViewLabels.cpp, GraphViewDrag.cpp).
+    int m_rangeChange = 0; // 0 off, 1 armed, 2 dragging
     std::uint8_t m_labelInsert = 0;
+    std::uint8_t m_dragTimerFlag = 0;
+    bool m_dragArmed = false; // a legend press copied its trace; a move with the button down drags
+    bool m_leftHeld = false;  // the left button, as the last mouse event on a chart had it
+    QPoint m_dragPress;
+    QPointer<CChart> m_dragChart;
+    QPointer<QTimer> m_dragTimer;
+    QPointer<CToolTip2> m_tip;
+    void insertLabel(CChart* chart, int subset, int point);
+    void editLabel(CChart* chart);
+    void endRangeChange(CChart* chart);
+    void hideSwapBanners();
+    void startTraceDrag(CChart* chart);
+    void endTraceDrag();
+    bool traceDragEvent(QObject* watched, QEvent* event);
 };

@@ -1,17 +1,28 @@
 // CGraphView's chart mouse handling (GraphView.h): the readout under the pointer, the hover texts, the
-// legend entry that hides a trace in overlay layout, the hidden-trace entry that shows it again, the
-// alarm legend that opens under the pointer, the click on an event marker, and the hand-over of the
-// chart cursor between the charts of the separate layout.
+// left button (label insert, drag-copy start from a legend entry, label and step-box drags, event
+// markers, the range drag), its release (range applied, legend entry hides or swaps, hidden-trace
+// entry shows), the right button (step box, label edit, range cancel, popup menu), the cursor prompt
+// and the hand-over of the chart cursor between the charts of the separate layout.
 //
 // The chart's hot-spot record is the element under the pointer at its last mouse event
 // (CChart::LastHotSpot). Status pane 1 carries the hover text, pane 2 the readout.
 
-#include <QToolTip>
+#include <algorithm>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <qcustomplot.h>
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
+#include "controls/ToolTip2.h"
+#include "graph/CursorPrompt.h"
+#include "graph/DragCursors.h"
 #include "graph/GraphHost.h"
+#include "graph/GraphProcessState.h"
 #include "graph/GraphView.h"
+#include "graph/SessionDoc.h"
 #include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
@@ -19,14 +30,13 @@ using namespace chartprop;
 
 namespace {
 
-void HoverText(CChart* chart, const QString& text, bool tip)
+constexpr int kDragTimer = 101;
+constexpr int kWriteFactorsTable = 5; // the "Write factors to instrument" prompt
+
+bool TraceDragging()
 {
-    if (GraphHost* host = GraphHost::current())
-        host->SetStatusText(1, text);
-    if (tip && !text.isEmpty())
-        QToolTip::showText(chart->mapToGlobal(chart->LastMouse() + QPoint(15, 15)), text, chart);
-    else
-        QToolTip::hideText();
+    GraphHost* host = GraphHost::current();
+    return host && host->TraceDragFlag();
 }
 
 } // namespace
@@ -43,13 +53,52 @@ std::uint8_t& CGraphView::CursorShown()
     return shown;
 }
 
+CToolTip2* CGraphView::ToolTip()
+{
+    if (!m_tip) {
+        m_tip = new CToolTip2;
+        m_tip->Create(this);
+    }
+    return m_tip;
+}
+
 void CGraphView::OnChartButtonDown(CChart* chart)
 {
-    const CChart::HotSpot hot = chart->LastHotSpot();
-    if (hot.kind == charthot::LegendEntry) {
-        // A press on a legend entry copies the visible part of its trace.
-        CopyVisibleTrace(m_current + hot.data0);
+    if (m_rangeChange == 1) {
+        UpdateRangeDrag(true);
+        chart->SetInt(chartprop::CursorMode, 0);
+        m_rangeChange = 2;
         return;
+    }
+    const CChart::HotSpot hot = chart->LastHotSpot();
+    if (m_labelInsert && hot.kind == charthot::DataPoint) {
+        insertLabel(chart, hot.data0, hot.data1);
+        return;
+    }
+    if (hot.kind == charthot::LegendEntry) {
+        // A press on a legend entry copies the visible part of its trace; only a copy that
+        // succeeded arms the drag (and with it a drop elsewhere).
+        if (!CopyVisibleTrace(m_current + hot.data0))
+            return;
+        if (GraphHost* host = GraphHost::current())
+            host->SetTraceDrag(true, chart);
+        m_dragArmed = true;
+        m_dragChart = chart;
+        m_dragPress = chart->LastMouse();
+        if (!m_dragTimer) {
+            m_dragTimer = new QTimer(this);
+            m_dragTimer->setInterval(200);
+            connect(m_dragTimer, &QTimer::timeout, this, [this] { OnTimer(kDragTimer); });
+        }
+        m_dragTimer->start();
+        m_dragTimerFlag = 1;
+        return;
+    }
+    if (hot.kind == charthot::TableCellBase + kWriteFactorsTable) {
+        const int id =
+            chart->GetTableCell(kWriteFactorsTable, TableCellHotSpot, hot.data1, hot.data0).toInt();
+        if (id == 1 || id == 2)
+            OnWriteFactorsCell(id);
     }
     if (HitTestLabel()) {
         m_movingLabel = 1;
@@ -66,16 +115,32 @@ void CGraphView::OnChartButtonUp(CChart* chart)
 {
     m_movingLabel = 0;
     m_stepDrag = 0;
-    const CChart::HotSpot hot = chart->LastHotSpot();
-    if (hot.kind == charthot::LegendEntry && !m_separate) {
-        // Overlay: the entry's trace is hidden (never the last visible one).
-        SetTraceHidden(hot.data0, true);
+    chart->Plot()->unsetCursor();
+    if (m_rangeChange != 0) {
+        endRangeChange(chart);
+        if (GraphTrace* t = displayed(m_measureTrace)) {
+            t->userRangeType = 2;
+            t->userMaximum = std::max(m_measureY1, m_measureY2);
+            t->userMinimum = std::min(m_measureY1, m_measureY2);
+        }
         PostRegisteredMessage(this, msg::RecreateGraphs);
+        return;
+    }
+    endTraceDrag();
+    const CChart::HotSpot hot = chart->LastHotSpot();
+    if (hot.kind == charthot::LegendEntry) {
+        if (m_separate) {
+            SwapGraph(m_current, false);
+        } else {
+            // Overlay: the entry's trace is hidden (never the last visible one).
+            SetTraceHidden(hot.data0, true);
+            PostRegisteredMessage(this, msg::RecreateGraphs);
+        }
     } else if (hot.kind == charthot::HiddenTraceEntry) {
         SetTraceHidden(hot.data0, false);
         PostRegisteredMessage(this, msg::RecreateGraphs);
         m_modified = 1;
-    } else if (hot.kind != charthot::LegendEntry) {
+    } else {
         RepaintChart(chart);
     }
 }
@@ -86,21 +151,50 @@ void CGraphView::OnChartMouseMove(CChart* chart)
     const CChart::HotSpot hot = chart->LastHotSpot();
     if (chart->PlotRect().contains(p))
         ShowDataReadout(p.x(), p.y());
-    if (m_movingLabel || m_stepDrag)
+    if (m_rangeChange == 2) {
+        UpdateRangeDrag(false);
         return;
+    }
+    if (m_movingLabel) {
+        MoveLabel(chart);
+        return;
+    }
+    if (m_stepDrag) {
+        MoveSteps(chart);
+        RefreshAnnotations();
+        return;
+    }
+    if (m_dragArmed && m_leftHeld && chart == m_dragChart &&
+        (p - m_dragPress).manhattanLength() >= QApplication::startDragDistance()) {
+        startTraceDrag(chart);
+        return;
+    }
+
+    CToolTip2* tip = ToolTip();
+    const auto hover = [&](const QString& text, bool withTip) {
+        if (GraphHost* host = GraphHost::current())
+            host->SetStatusText(1, text);
+        if (!withTip)
+            return;
+        if (tip->IsShown() && tip->Text() != text)
+            tip->Hide();
+        tip->SetText(text);
+        tip->Show(chart->mapTo(this, p));
+    };
     const bool overEvent = ShowEventDetails(chart, false, false);
     if (HitTestLabel()) {
-        HoverText(chart, TranslateText(QStringLiteral("Move Label")), false);
+        hover(TranslateText(QStringLiteral("Move Label")), false);
     } else if (HitTestRegion(chart)) {
-        HoverText(chart, TranslateText(QStringLiteral("Move Label")), false);
+        hover(TranslateText(QStringLiteral("Move Label")), false);
         chart->SetInt(ZoomStyle, 0);
     } else if (overEvent) {
-        HoverText(chart, TranslateText(QStringLiteral("Event Label")), false);
-    } else if (hot.kind == charthot::LegendEntry) {
-        HoverText(chart, TranslateText(m_separate ? QStringLiteral("Swap Graph") : QStringLiteral("Hide")),
-                  true);
+        hover(TranslateText(QStringLiteral("Event Label")), false);
+    } else if (hot.kind == charthot::LegendEntry && m_separate) {
+        hover(TranslateText(QStringLiteral("Swap Graph")), true);
+    } else if (hot.kind == charthot::LegendEntry && !TraceDragging()) {
+        hover(TranslateText(QStringLiteral("Hide")), true);
     } else if (hot.kind == charthot::HiddenTraceEntry) {
-        HoverText(chart, TranslateText(QStringLiteral("Show")), true);
+        hover(TranslateText(QStringLiteral("Show")), true);
     } else if (hot.kind == charthot::TableCellBase + 8 || hot.kind == charthot::TableCellBase + 9) {
         // The alarm indicator legend opens while the pointer rests on it.
         if (!m_legendExpanded) {
@@ -111,9 +205,64 @@ void CGraphView::OnChartMouseMove(CChart* chart)
         m_legendExpanded = 0;
         RefreshAnnotations();
     } else {
-        HoverText(chart, QString(), false);
-        chart->SetInt(ZoomStyle, (m_regionSelect || m_state.options.zoomType == 0) ? 3 : 1);
+        if (GraphHost* host = GraphHost::current())
+            host->SetStatusText(1, QString());
+        tip->Hide();
+        if (m_rangeChange == 0)
+            chart->SetInt(ZoomStyle, (m_regionSelect || m_state.options.zoomType == 0) ? 3 : 1);
     }
+}
+
+void CGraphView::OnChartRightButton(CChart* chart)
+{
+    if (HitTestRegion(chart)) {
+        // One box follows the pointer.
+        m_stepDrag = 1;
+        m_moveAllSteps = 0;
+        return;
+    }
+    if (HitTestLabel()) {
+        editLabel(chart);
+        return;
+    }
+    if (m_rangeChange != 0) {
+        endRangeChange(chart);
+        PostRegisteredMessage(this, msg::RecreateGraphs);
+        return;
+    }
+    const CChart::HotSpot hot = chart->LastHotSpot();
+    if (hot.kind == charthot::LegendEntry)
+        ShowContextMenu(true, hot.data0);
+    else
+        ShowContextMenu(false, 0);
+    if (m_separate)
+        SwapGraph(0, true);
+}
+
+void CGraphView::OnCursorPrompt(CChart* chart)
+{
+    CChart::CursorPrompt& record = chart->PromptRecord();
+    if (record.kind == cursorprompt::kTime) {
+        record.text = cursorprompt::SpanText(record.value);
+    } else if (record.kind == cursorprompt::kReading || record.kind == cursorprompt::kReadingRight) {
+        const GraphTrace* t = displayed(m_current + record.subset);
+        const int decimals = t ? m_doc->GetGasDecimalPlaces(t->gasIndex) : 0;
+        record.text = cursorprompt::RepeatFiltered(cursorprompt::ReadingText(record.value, decimals),
+                                                   GraphProcessState::Get().lastPromptText);
+    }
+}
+
+void CGraphView::OnTimer(int id)
+{
+    if (id != kDragTimer)
+        return;
+    if (m_tip)
+        m_tip->Hide();
+    if (m_dragTimer)
+        m_dragTimer->stop();
+    m_dragTimerFlag = 0;
+    if (TraceDragging() && m_dragChart)
+        m_dragChart->Plot()->setCursor(dragcursor::Cursor(dragcursor::kNoDrop));
 }
 
 void CGraphView::HandOverCursor(CChart* chart)

@@ -256,16 +256,16 @@ void CGraphView::ShowDataReadout(int x, int y)
         host->SetStatusText(2, readout);
 }
 
-void CGraphView::CopyVisibleTrace(int b)
+bool CGraphView::CopyVisibleTrace(int b)
 {
     GraphTrace* trace = displayed(b);
     GraphTrace* first = displayed(0);
     if (!trace || !first)
-        return;
+        return false;
     if (m_doc->IsJoined() && !m_doc->IsSessionModified()) {
         Prompt::current().warning(TranslateText(QStringLiteral(
             "Copying joined data may cause errors. Suggest copying graphs of separate data.")));
-        return;
+        return false;
     }
     const GraphTrace::ZoomEntry z = trace->GetCurrentZoom();
     double xMin = z.xMin, xMax = z.xMax;
@@ -286,7 +286,7 @@ void CGraphView::CopyVisibleTrace(int b)
     }
     const GasPtr source = m_doc->GetGas(trace->gasIndex);
     if (!source)
-        return;
+        return false;
     GasPtr copy = source->Clone();
     OleDateTime from(xMin), to(xMax);
     const int i0 = copy->TimeToIndex(from);
@@ -298,6 +298,9 @@ void CGraphView::CopyVisibleTrace(int b)
     copy->SetReadings(part);
     copy->SetTimes(from, to);
     copy->SetOriginText(m_doc->GetFilePath());
-    if (GraphHost* host = GraphHost::current())
-        host->SetCopiedTrace(copy);
+    GraphHost* host = GraphHost::current();
+    if (!host)
+        return false;
+    host->SetCopiedTrace(copy);
+    return true;
 }

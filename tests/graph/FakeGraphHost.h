@@ -42,6 +42,14 @@ public:
     void ShowSessionSelector() override { ++selectorShown; }
     void SetGraphFrameState(int state) override { frameState = state; }
     void SetCopiedTrace(const boost::shared_ptr<Gas>& gas) override { copied = gas; }
+    boost::shared_ptr<Gas> CopiedTrace() override { return copied; }
+    bool TraceDragFlag() override { return dragFlag; }
+    QObject* TraceDragSource() override { return dragSource; }
+    void SetTraceDrag(bool on, QObject* source) override
+    {
+        dragFlag = on;
+        dragSource = on ? source : nullptr;
+    }
 
     QStringList noted, recent, status;
     QList<CDocument*> removed;
@@ -52,6 +60,8 @@ public:
     int helpTopic = -1;
     int frameState = -1;
     boost::shared_ptr<Gas> copied;
+    bool dragFlag = false;
+    QPointer<QObject> dragSource;
 
 private:
     GraphHost* m_previous = nullptr;

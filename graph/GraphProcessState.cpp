@@ -1,0 +1,7 @@
+#include "graph/GraphProcessState.h"
+
+GraphProcessState& GraphProcessState::Get()
+{
+    static GraphProcessState state;
+    return state;
+}

@@ -1,0 +1,102 @@
+// The cursor readout prompt: time spans, readings rounded down at the gas's places in the C locale,
+// a repeated reading shown empty, and the view answering the chart's prompt notification.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "chart/ChartProps.h"
+#include "graph/CursorPrompt.h"
+#include "graph/GraphProcessState.h"
+#include "tests/graph/view/GraphViewFixture.h"
+
+using namespace cursorprompt;
+
+TEST(CursorPrompt, SpansShowTheirDayPartFromOneDayUp)
+{
+    const struct
+    {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {90061.0, "(+1D 1H 1M 1S)"},                              // one day, one hour, one minute, one second
+        {3599.0, "(+0H 59M 59S)"},                                // 59 minutes 59 seconds: no day part
+        {86400.0, "(+1D 0H 0M 0S)"}, {86399.9, "(+23H 59M 59S)"}, // truncated to whole seconds
+        {0.0, "(+0H 0M 0S)"},        {10.0 * 86400 + 5, "(+10D 0H 0M 5S)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpanText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST(CursorPrompt, ReadingsAreRoundedDownAndExactReadingsStayAsTheyAre)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {2.37, 1, "2.3"},           // truncated, not rounded to 2.4
+        {2.0, 1, "2.0"},            // an exact reading is not lowered a step
+        {double(20.9f), 1, "20.9"}, // nor one that arrives in single precision
+        {double(0.35f), 2, "0.35"},
+        {0.0, 2, "0.00"},
+        {-2.37, 1, "-2.4"}, // below zero: rounded down too
+        {-0.01, 1, "-0.1"},
+        {99.99, 0, "99"},
+        {1234.5678, 3, "1234.567"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadingText(c.value, c.decimals), QString::fromLatin1(c.text))
+            << c.value << " " << c.decimals;
+}
+
+TEST(CursorPrompt, ReadingsUseAPointWhateverTheLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!previous)
+        previous = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    EXPECT_EQ(ReadingText(2.37, 1), QStringLiteral("2.3"));
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(CursorPrompt, TheSameTextTwiceInARowShowsTheSecondEmpty)
+{
+    QString previous;
+    EXPECT_EQ(RepeatFiltered(QStringLiteral("2.3"), previous), QStringLiteral("2.3"));
+    EXPECT_EQ(RepeatFiltered(QStringLiteral("2.3"), previous), QString());
+    EXPECT_EQ(RepeatFiltered(QStringLiteral("2.4"), previous), QStringLiteral("2.4"));
+    EXPECT_EQ(RepeatFiltered(QStringLiteral("2.3"), previous), QStringLiteral("2.3"));
+}
+
+TEST(CursorPrompt, TheViewAnswersTheChartsPromptRecord)
+{
+    GasPlan plan;
+    GraphViewFixture f({plan, plan});
+    CChart* chart = f.view->Chart(0);
+    ASSERT_TRUE(chart);
+    const int decimals = f.doc->GetGasDecimalPlaces(f.view->DisplayedTraces()[1]->gasIndex);
+    GraphProcessState::Get().lastPromptText.clear();
+
+    CChart::CursorPrompt& record = chart->PromptRecord();
+    record = {cursorprompt::kReading, 1, 2.37, QString()};
+    emit chart->notify(chartnotify::CursorPrompt);
+    EXPECT_EQ(record.text, ReadingText(2.37, decimals));
+    EXPECT_FALSE(record.text.isEmpty());
+    // The same reading again (in any view of the process): empty.
+    record = {cursorprompt::kReadingRight, 0, 2.37, QString()};
+    emit chart->notify(chartnotify::CursorPrompt);
+    EXPECT_EQ(record.text, QString());
+
+    // A time prompt leaves the remembered reading alone.
+    record = {cursorprompt::kTime, 0, 3661.0, QString()};
+    emit chart->notify(chartnotify::CursorPrompt);
+    EXPECT_EQ(record.text, QStringLiteral("(+1H 1M 1S)"));
+    record = {cursorprompt::kReading, 0, 2.37, QString()};
+    emit chart->notify(chartnotify::CursorPrompt);
+    EXPECT_EQ(record.text, QString());
+
+    // Other kinds are left as they came.
+    record = {7, 0, 2.37, QStringLiteral("as given")};
+    emit chart->notify(chartnotify::CursorPrompt);
+    EXPECT_EQ(record.text, QStringLiteral("as given"));
+}
