@@ -203,12 +203,6 @@ void AppSessionHost::RemoveFromWindowList(QObject* view)
             main->RemoveFromWindowList(frame);
 }
 
-boost::shared_ptr<Gas> AppGraphHost::CopiedTrace()
-{
-    CMainFrame* main = m_app.GetMainFrame();
-    return main ? main->GetComms() : boost::shared_ptr<Gas>();
-}
-
 CCommsBase* AppGraphHost::Comms()
 {
     CMainFrame* main = m_app.GetMainFrame();

@@ -37,9 +37,8 @@ public:
     void ApplyLanguageFont(QWidget* window) override;
     // The graph window's test report: the connected unit with the window's response-time results.
     bool ShowTestReport(CGraphView& view) override;
-    // The main frame's copied-trace slot, comms object, toolbar buttons, menu items, commands,
-    // graph arrangement and toolbar.
-    boost::shared_ptr<Gas> CopiedTrace() override;
+    // The main frame's comms object, toolbar buttons, menu items, commands, graph arrangement and
+    // toolbar.
     CCommsBase* Comms() override;
     void ShowToolBarButton(int id, bool shown) override;
     void ShowMenuItem(int id, bool shown) override;

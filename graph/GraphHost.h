@@ -67,8 +67,6 @@ public:
         return false;
     }
 
-    // The gas in the main frame's copied-trace slot; null until the first copy of the run.
-    virtual boost::shared_ptr<Gas> CopiedTrace() { return {}; }
     // The main frame's comms object; null without one.
     virtual CCommsBase* Comms() { return nullptr; }
     // Shows or hides the main toolbar's button of command `id`; the menu item stays.

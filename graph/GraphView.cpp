@@ -1035,8 +1035,7 @@ LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
         m_regionSelect = false;
         m_legendExpanded = 0;
         m_movingLabel = m_stepDrag = 0;
-        for (StepBox& b : m_stepBoxes)
-            b.x1 = b.x2 = b.y1 = b.y2 = -1.0;
+        // The step boxes are drawn from the linearisation record, which a rebuild keeps.
         m_lastNotifying = nullptr;
         m_chartSwitch = 0;
         m_rangeChange = 0;

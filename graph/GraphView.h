@@ -239,9 +239,6 @@ public:
     // the entry's subset of the current chart. Ids of a trace no longer displayed, and 0 (the menu
     // dismissed), do nothing.
     void RunContextCommand(int id, bool onTrace, int trace);
-    // "Change Range" armed for displayed trace `position`: the next drag on the chart gives its range.
-    void ArmRangeChange(int position);
-    int RangeChangeState() const { return m_rangeChange; }
     void HandOverCursor(CChart* chart);
     // The process-wide hand-over counter and cursor-shown flag.
     static int& HandOverCounter();
@@ -344,9 +341,6 @@ public:
     bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
     void OnShowLabels();
     void OnShowEvents();
-    // "Label Graph": label-insert mode on or off.
-    void OnLabelGraph();
-    bool IsLabelInsertMode() const { return m_labelInsert != 0; }
     int NoSensorChannels() const { return m_noSensorChannels; }
     void SetViewMode(int mode);
     void SetLayout(bool separate);

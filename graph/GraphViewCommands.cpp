@@ -288,18 +288,3 @@ void CGraphView::refreshEveryChart()
     m_current = current;
 }
 
-void CGraphView::OnLabelGraph()
-{
-    m_labelInsert = m_labelInsert ? 0 : 1;
-    const int current = m_current;
-    for (int k = 0; k < std::min(m_chartCount, int(kMaxCharts)); ++k) {
-        CChart* chart = Chart(k);
-        if (!chart)
-            continue;
-        m_current = k;
-        chart->SetInt(3210, m_labelInsert);
-        chart->SetInt(3215, (m_labelInsert || m_state.options.plotMethod == 1) ? 1 : 0);
-        ShowMessageBanner(Tr("Click on Data Point where you want Label Displayed"), 0, 7, m_labelInsert != 0);
-    }
-    m_current = current;
-}

@@ -113,20 +113,23 @@ void CGraphView::MoveLabel(CChart* chart)
 
 void CGraphView::MoveSteps(CChart* chart)
 {
-    if (m_hitStep < 0 || std::size_t(m_hitStep) >= m_stepBoxes.size())
+    // The step boxes are the measurement windows of the linearisation record: moving a box moves
+    // its window, and the analysis is shown again from the moved windows.
+    if (m_hitStep < 0 || m_hitStep >= StepBoxCount())
         return;
     double px = chart->LastMouse().x(), py = chart->LastMouse().y(), t = 0.0, vy = 0.0;
     chart->ConvertCoords(0, px, py, t, vy, 0);
-    StepBox& grabbed = m_stepBoxes[std::size_t(m_hitStep)];
-    const double shift = t - grabbed.x1;
-    grabbed.x1 = t;
-    grabbed.x2 += shift; // the box keeps its width
+    SSNLinearParamsBlock& l = m_state.linear;
+    const std::size_t grabbed = std::size_t(m_hitStep);
+    const double shift = t - l.windowStarts[grabbed];
+    l.windowStarts[grabbed] = t;
+    l.windowEnds[grabbed] += shift; // the box keeps its width
     if (m_moveAllSteps) {
-        for (std::size_t i = 0; i < m_stepBoxes.size(); ++i) {
-            if (int(i) == m_hitStep)
+        for (int i = 0; i < StepBoxCount(); ++i) {
+            if (i == m_hitStep)
                 continue;
-            m_stepBoxes[i].x1 += shift;
-            m_stepBoxes[i].x2 += shift;
+            l.windowStarts[std::size_t(i)] += shift;
+            l.windowEnds[std::size_t(i)] += shift;
         }
     }
     RefreshAnnotations();

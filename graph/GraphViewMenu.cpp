@@ -275,14 +275,3 @@ void CGraphView::RunContextCommand(int id, bool onTrace, int trace)
     }
 }
 
-void CGraphView::ArmRangeChange(int position)
-{
-    m_rangeChange = 1;
-    m_measureTrace = position;
-    ShowMessageBanner(
-        TranslateText(QStringLiteral("Please select new range by dragging the cursor across the "
-                                     "graph.  (Press Right button to cancel...)")),
-        6, 7, true);
-    if (CChart* chart = Chart(m_current))
-        chart->SetInt(chartprop::ZoomStyle, 0); // no zoom box during the drag
-}

@@ -256,23 +256,30 @@ TEST(GraphViewLabels, StepBoxesMoveTogetherOnTheLeftButtonAndAloneOnTheRight)
 {
     GraphViewFixture f({Plan(100)});
     CChart* chart = f.view->Chart(0);
-    auto& boxes = f.view->StepBoxes();
+    SSNLinearParamsBlock& l = f.view->State().linear;
     const double t0 = chart->GetCellDouble(CellX, 0, 20), t1 = chart->GetCellDouble(CellX, 0, 30);
     const double t2 = chart->GetCellDouble(CellX, 0, 60), t3 = chart->GetCellDouble(CellX, 0, 70);
     const double yLow = chart->GetDouble(YMin), yHigh = chart->GetDouble(YMax);
-    boxes.assign(2, CGraphView::StepBox{});
-    // y1 is the box's top, y2 its bottom (as the hit test reads them).
-    boxes[0] = {t0, t1, yLow + (yHigh - yLow) * 0.8, yLow + (yHigh - yLow) * 0.2, 0};
-    boxes[1] = {t2, t3, yLow + (yHigh - yLow) * 0.8, yLow + (yHigh - yLow) * 0.2, 0};
+    // Two measurement windows; the high line is the box's top, the low line its bottom.
+    l.labelCount = 2;
+    l.windowStarts[0] = t0;
+    l.windowEnds[0] = t1;
+    l.windowStarts[1] = t2;
+    l.windowEnds[1] = t3;
+    for (std::size_t k = 0; k < 2; ++k) {
+        l.highLines[k] = yLow + (yHigh - yLow) * 0.8;
+        l.lowLines[k] = yLow + (yHigh - yLow) * 0.2;
+    }
     f.view->RefreshAnnotations();
-    const auto centreOf = [&](const CGraphView::StepBox& b) {
+    const auto centreOf = [&](int i) {
+        const CGraphView::StepBox b = f.view->StepBoxAt(i);
         double ax = 0, ay = 0, bx = 0, by = 0, x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2;
         chart->ConvertCoords(0, ax, ay, x1, y1, 1);
         chart->ConvertCoords(0, bx, by, x2, y2, 1);
         return QPoint(int((ax + bx) / 2), int((ay + by) / 2));
     };
-    const QPoint grab = centreOf(boxes[0]);
-    const double width0 = boxes[0].x2 - boxes[0].x1, width1 = boxes[1].x2 - boxes[1].x1;
+    const QPoint grab = centreOf(0);
+    const double width0 = t1 - t0, width1 = t3 - t2;
 
     // Left button: the grabbed box's left edge goes to the pointer and the other box moves as far.
     Press(chart, grab);
@@ -280,23 +287,23 @@ TEST(GraphViewLabels, StepBoxesMoveTogetherOnTheLeftButtonAndAloneOnTheRight)
     Release(chart, grab + QPoint(30, 0));
     double px = grab.x() + 30, py = grab.y(), t = 0, vy = 0;
     chart->ConvertCoords(0, px, py, t, vy, 0);
-    EXPECT_DOUBLE_EQ(boxes[0].x1, t);
-    EXPECT_NEAR(boxes[0].x2 - boxes[0].x1, width0, 1e-9);
+    EXPECT_DOUBLE_EQ(l.windowStarts[0], t);
+    EXPECT_NEAR(l.windowEnds[0] - l.windowStarts[0], width0, 1e-9);
     const double shift = t - t0;
-    EXPECT_NEAR(boxes[1].x1, t2 + shift, 1e-9);
-    EXPECT_NEAR(boxes[1].x2 - boxes[1].x1, width1, 1e-9);
+    EXPECT_NEAR(l.windowStarts[1], t2 + shift, 1e-9);
+    EXPECT_NEAR(l.windowEnds[1] - l.windowStarts[1], width1, 1e-9);
 
     // Right button on the second box: it moves alone, until notification 3972 ends the drag.
-    const QPoint second = centreOf(boxes[1]);
-    const double firstX1 = boxes[0].x1;
+    const QPoint second = centreOf(1);
+    const double firstX1 = l.windowStarts[0];
     RightClick(chart, second);
     QTest::mouseMove(chart->Plot(), second + QPoint(-20, 0));
-    EXPECT_DOUBLE_EQ(boxes[0].x1, firstX1);
-    EXPECT_NE(boxes[1].x1, t2 + shift);
+    EXPECT_DOUBLE_EQ(l.windowStarts[0], firstX1);
+    EXPECT_NE(l.windowStarts[1], t2 + shift);
     emit chart->notify(chartnotify::StepDragEnded);
-    const double x1 = boxes[1].x1;
+    const double x1 = l.windowStarts[1];
     QTest::mouseMove(chart->Plot(), second + QPoint(-40, 0));
-    EXPECT_DOUBLE_EQ(boxes[1].x1, x1);
+    EXPECT_DOUBLE_EQ(l.windowStarts[1], x1);
 }
 
 TEST(GraphViewLabels, HoverTextsGoToPaneOneAndTheTipFollowsLegendEntries)
