@@ -230,7 +230,6 @@ bool CGraphView::RunWindowCommand(int id)
         else
             OnResponseDecline();
         return true;
-    case cmd::ID_FILE_NEW:
     case cmd::ID_FILE_PRINT_PREVIEW:
     case cmd::ID_FILE_PRINT_SETUP:
         return true; // nothing runs them yet
@@ -261,8 +260,15 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
 void CGraphView::focusInEvent(QFocusEvent* event)
 {
     QScrollArea::focusInEvent(event);
-    if (GraphHost* host = GraphHost::current())
-        host->LoadMainToolBar(kGraphToolBar);
+    // Posted: the focus can come back while a toolbar button's command still runs (a dialog it
+    // opened closing), and a reload replaces the buttons.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            if (GraphHost* host = GraphHost::current())
+                host->LoadMainToolBar(kGraphToolBar);
+        },
+        Qt::QueuedConnection);
 }
 
 void CGraphView::OnShowLabels()

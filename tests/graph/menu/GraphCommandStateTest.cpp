@@ -262,6 +262,10 @@ TEST(GraphCommandState, TileCascadeAndNoSensorChannels)
     EXPECT_EQ(host.frameCommands, (std::vector<int>{cmd::ID_WINDOW_TILE_HORZ, cmd::ID_WINDOW_CASCADE}));
     EXPECT_EQ(host.arrange, 1);
 
+    // "New Overlay..." and "Open..." go on to the main frame.
+    EXPECT_FALSE(f.view->OnCommand(cmd::ID_FILE_NEW));
+    EXPECT_FALSE(f.view->OnCommand(cmd::ID_FILE_OPEN));
+
     EXPECT_EQ(f.view->NoSensorChannels(), 1);
     f.view->OnCommand(cmd::ID_TOGGLE_HIDDEN_CHANNELS);
     EXPECT_EQ(f.view->NoSensorChannels(), 0);
@@ -327,7 +331,11 @@ TEST(GraphCommandState, FocusLoadsTheGraphToolBar)
 {
     GraphViewFixture f(Gases({0}));
     MenuTestHost host;
+    QCoreApplication::processEvents(); // the focus the window took when it was shown
+    host.toolBars.clear();
     QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(f.view.get(), &focus);
+    EXPECT_TRUE(host.toolBars.empty()); // after the handler that moved the focus
+    QCoreApplication::processEvents();
     EXPECT_EQ(host.toolBars, std::vector<int>{215});
 }
