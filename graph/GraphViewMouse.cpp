@@ -160,8 +160,8 @@ void CGraphView::OnChartMouseMove(CChart* chart)
         return;
     }
     if (m_stepDrag) {
+        // MoveSteps refreshes the annotations (with the linearisation results once they are built).
         MoveSteps(chart);
-        RefreshAnnotations();
         return;
     }
     if (m_dragArmed && m_leftHeld && chart == m_dragChart &&

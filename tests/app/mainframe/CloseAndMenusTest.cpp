@@ -297,3 +297,20 @@ TEST_F(FrameTest, TraceDragShowsTheDragCursorWhileTheButtonIsDown)
     EXPECT_EQ(frame->m_traceDragFlag, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(FrameTest, AGraphChartsTraceDragKeepsItsOwnCursors)
+{
+    start();
+    QWidget* target = frame->MdiArea()->viewport();
+    const QPointF at(5, 5);
+    QWidget source;
+    frame->m_traceDragFlag = 1;
+    frame->m_traceDragSource = &source;
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frame->m_traceDragFlag, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    EXPECT_EQ(frame->m_traceDragFlag, 0);
+}
