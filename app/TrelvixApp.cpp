@@ -154,7 +154,8 @@ bool CTrelvixApp::InitInstance()
     m_sessionHost = std::make_unique<AppSessionHost>(*this);
     GraphHost::install(m_graphHost.get());
     SessionHost::install(m_sessionHost.get());
-    static TelemetrySettingsService telemetrySettings; // the FTP browser's online parameters and backups
+    // The FTP browser's online parameters and backups.
+    static TelemetrySettingsService telemetrySettings([this](QWidget* w) { ApplyLanguageFont(w); });
     TelemetrySettingsHost::Install(&telemetrySettings);
     static TelemetryFilesService telemetryFiles; // the link's telemetry log hand-off
     static ConfigBackupService configBackups;

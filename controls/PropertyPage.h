@@ -27,7 +27,8 @@ public:
     // Runs OnInitDialog the first time; later calls do nothing.
     void Create();
 
-    // The page comes to the front (after Create).
+    // The page comes to the front (after Create). A page that cannot be shown calls RefuseActivation
+    // from here: the sheet then moves on to the next page in tab order, as if this one were skipped.
     virtual void OnSetActive() {}
     // The page is being left, or OK was pressed while it is in front: false keeps it in front.
     virtual bool OnKillActive() { return true; }
@@ -37,6 +38,8 @@ public:
 protected:
     // Fills the controls; runs once, when the page is first shown.
     virtual void OnInitDialog() {}
+    // Called from OnSetActive: the page is not to be shown now.
+    void RefuseActivation() { m_activationRefused = true; }
 
 private:
     friend class CPropertySheet;
@@ -44,5 +47,6 @@ private:
     int m_templateId;
     QString m_title;
     bool m_created = false;
+    bool m_activationRefused = false;
     CPropertySheet* m_sheet = nullptr;
 };

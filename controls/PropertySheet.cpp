@@ -93,14 +93,29 @@ bool CPropertySheet::SetActivePage(int index)
         return true;
     if (CPropertyPage* leaving = GetActivePage(); leaving && !leaving->OnKillActive())
         return false;
-    target->Create();
-    m_active = index;
-    {
-        const QSignalBlocker block(m_tabs);
-        m_tabs->setCurrentIndex(index);
-    }
-    target->OnSetActive();
+    ActivateFrom(index);
     return true;
+}
+
+int CPropertySheet::ActivateFrom(int index)
+{
+    if (index < 0)
+        return m_active;
+    for (; index < m_pages.size(); ++index) {
+        CPropertyPage* target = m_pages[index];
+        target->Create();
+        m_active = index;
+        {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(index);
+        }
+        target->m_activationRefused = false;
+        target->OnSetActive();
+        if (!target->m_activationRefused)
+            break;
+        target->m_activationRefused = false;
+    }
+    return m_active;
 }
 
 void CPropertySheet::onTabChanged(int index)

@@ -6,6 +6,9 @@
 // and ends the dialog accepted. Cancel ends it rejected and stores nothing. A page may end the sheet
 // itself (EndDialog), as by Cancel.
 //
+// A page that refuses to come to the front (CPropertyPage::RefuseActivation) is skipped: the next page
+// in tab order is asked, and so on; when every later page refuses, the last one stays in front.
+//
 // Embedded (SetEmbedded): the sheet is a child window inside another window, with no OK, Cancel or
 // Help and one scrolling row of tabs; Escape does not end it. The same leave veto holds for a click on
 // a tab, the keyboard (Ctrl+Tab) and SetActivePage.
@@ -62,6 +65,11 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
     QPushButton* HelpButton() const { return m_help; }
+
+protected:
+    // Brings page `index` to the front without asking the page in front to be left, skipping pages
+    // that refuse (see above); the index of the page in front afterwards.
+    int ActivateFrom(int index);
 
 private:
     void onTabChanged(int index);

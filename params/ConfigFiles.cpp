@@ -132,7 +132,7 @@ void CConfig::OnOpenConfigFile()
             if (m_sheet)
                 m_sheet->BuildPages(m_document);
         } else if (m_sheet && m_sheet->GetActivePage()) {
-            m_sheet->GetActivePage()->OnSetActive();
+            m_sheet->RefreshCurrentPage();
         }
         m_loaded = true;
         return;

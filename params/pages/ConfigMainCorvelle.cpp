@@ -1,5 +1,7 @@
 #include "params/pages/ConfigMainCorvelle.h"
 
+#include <initializer_list>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include "params/pages/BitBinding.h"
 #include "params/pages/CorvelleMainRules.h"
 #include "params/pages/MinutesSeconds.h"
+#include "params/pages/NotSetDateEdit.h"
 #include "params/pages/PageControls.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Profile.h"
@@ -143,10 +146,17 @@ void CConfigMainCorvelle::Build()
     tg->addStretch(1);
 
     // Calibration warning.
-    auto* cal = Make<QGroupBox>(this, 1881, T("Calibration Warning Setting"));
-    auto* cg = new QGridLayout(cal);
+    // The frame and its controls are siblings in one cell: greying the frame (opened without a unit)
+    // greys its caption and border only, and the due-days slider stays usable.
+    auto* calFrame = Make<QGroupBox>(this, IDC_CAL_WARNING_FRAME, T("Calibration Warning Setting"));
+    auto* calBody = new QWidget(this);
+    auto* cg = new QGridLayout(calBody);
+    cg->setContentsMargins(10, calFrame->fontMetrics().height() + 8, 10, 8);
+    auto* cal = new QGridLayout;
+    cal->addWidget(calFrame, 0, 0);
+    cal->addWidget(calBody, 0, 0);
     m_lastCal = Make<QDateEdit>(this, IDC_LAST_CAL_DATE);
-    m_due = Make<QDateEdit>(this, IDC_DUE_DATE);
+    m_due = Make<CNotSetDateEdit>(this, IDC_DUE_DATE);
     m_lastCal->setEnabled(false);
     m_due->setEnabled(false);
     m_dateNotSet = label(IDC_DATE_NOT_SET, "Date Currently Not Set");
@@ -154,6 +164,7 @@ void CConfigMainCorvelle::Build()
     m_dueSlider = Make<QSlider>(this, IDC_DUE_SLIDER);
     m_dueSlider->setOrientation(Qt::Horizontal);
     m_dueSlider->setRange(1, 365);
+    m_dueSlider->setMinimumWidth(140);
     m_dueDaysText = Make<QLabel>(this, IDC_DUE_DAYS_TEXT);
     auto* down = Make<QPushButton>(this, IDC_DUE_DOWN, QStringLiteral("<"));
     auto* up = Make<QPushButton>(this, IDC_DUE_UP, QStringLiteral(">"));
@@ -171,6 +182,18 @@ void CConfigMainCorvelle::Build()
     cg->addLayout(sliderRow, 1, 1, 1, 3);
     cg->addWidget(label(1909, "Cal Due Date"), 2, 0);
     cg->addWidget(m_due, 2, 1);
+    // The months-to-calibration controls of the template: never shown on this page.
+    auto* monthsAdd = label(IDC_MONTHS_ADD, "Add");
+    auto* monthsLabel = label(IDC_MONTHS_LABEL, "months to cal date");
+    auto* monthsButton = Make<QPushButton>(this, IDC_MONTHS_BUTTON, T("Add"));
+    auto* months = Make<QComboBox>(this, IDC_MONTHS_COMBO);
+    for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "18", "24"})
+        months->addItem(QString::fromLatin1(n));
+    months->setCurrentIndex(5);
+    for (QWidget* w : std::initializer_list<QWidget*>{monthsAdd, monthsLabel, monthsButton, months}) {
+        w->hide();
+        cg->addWidget(w, 3, 0);
+    }
     connect(down, &QPushButton::clicked, this, [this] { OnDueStep(-1); });
     connect(up, &QPushButton::clicked, this, [this] { OnDueStep(1); });
     connect(m_dueSlider, &QSlider::valueChanged, this, [this] { UpdateDueDays(); });
@@ -196,6 +219,7 @@ void CConfigMainCorvelle::Build()
     m_ftp = Make<QPushButton>(this, IDC_FTP_SETTINGS, T("TLM FTP Settings"));
     m_sim = Make<QPushButton>(this, IDC_SIM_SETTINGS, T("Tlm SIM Card Settings"));
     m_smtp = Make<QPushButton>(this, IDC_SMTP_SETTINGS, T("Tlm SMTP Settings"));
+    m_smtp->hide(); // made hidden, as the template has it
     m_defaultIp = Make<QPushButton>(this, IDC_DEFAULT_IP, T("Get Default IP Address"));
     m_address = Make<QLineEdit>(this, IDC_ADDRESS);
     auto* buttons = new QHBoxLayout;
@@ -208,6 +232,9 @@ void CConfigMainCorvelle::Build()
     connect(m_regionMode, &QRadioButton::clicked, this, &CConfigMainCorvelle::OnRegionMode);
     connect(m_bandMode, &QRadioButton::clicked, this, &CConfigMainCorvelle::OnBandMode);
     connect(m_defaultIp, &QPushButton::clicked, this, &CConfigMainCorvelle::OnDefaultIpAddress);
+    connect(m_ftp, &QPushButton::clicked, this, &CConfigMainCorvelle::OnFtpSettings);
+    connect(m_sim, &QPushButton::clicked, this, &CConfigMainCorvelle::OnGprsSettings);
+    connect(m_smtp, &QPushButton::clicked, this, &CConfigMainCorvelle::OnSmtpSettings);
     connect(m_bandList, &QComboBox::activated, this, [this] { m_bandChosen = true; });
 
     // Telemetry alarms.
@@ -245,7 +272,7 @@ void CConfigMainCorvelle::Build()
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(instrument);
-    right->addWidget(cal);
+    right->addLayout(cal);
     right->addStretch(1);
     auto* tlm = new QVBoxLayout;
     tlm->addWidget(comms);
@@ -269,11 +296,7 @@ void CConfigMainCorvelle::EnableByGroup()
     }
     for (QAbstractButton* b : m_memory->buttons())
         b->setEnabled(!telemetry); // a telemetry unit keeps the stored memory behaviour
-    m_smtp->setEnabled(true);
-    // The FTP, SIM-card and SMTP settings dialogs are not part of the program yet: their buttons stay
-    // greyed rather than open nothing.
-    for (QPushButton* b : {m_ftp, m_sim, m_smtp})
-        b->setEnabled(false);
+    m_smtp->setEnabled(true);      // hidden in every case
 }
 
 void CConfigMainCorvelle::OnSetActive()
@@ -287,6 +310,7 @@ void CConfigMainCorvelle::OnSetActive()
     m_unsupported = b.hwConfig.unitVariant == CorvelleHWConfigBlock::kVariantUnsupported;
     if (m_unsupported) {
         Prompt::current().information(T(kUnsupported));
+        RefuseActivation();
         return;
     }
     m_group = CorvelleCurrentGroup();
@@ -297,6 +321,9 @@ void CConfigMainCorvelle::OnSetActive()
     const CConfigSheet* sheet = ConfigSheet();
     const auto* view = sheet ? qobject_cast<const CConfig*>(sheet->View()) : nullptr;
     const bool forUnit = view && view->IsForConnectedUnit();
+    for (int id : {int(IDC_CAL_WARNING_FRAME), int(IDC_MONTHS_ADD), int(IDC_MONTHS_COMBO),
+                   int(IDC_MONTHS_LABEL), int(IDC_DATE_NOT_SET), int(IDC_MONTHS_BUTTON)})
+        FindControlAs<QWidget>(this, id)->setEnabled(forUnit);
     const bool language4 = GetLanguageNumber() == 4;
     m_sim->setVisible(!language4);
     m_address->setVisible(language4);
@@ -352,8 +379,9 @@ void CConfigMainCorvelle::OnSetActive()
         Prompt::current().warning(T("Warning -- User Calibration Due"), QStringLiteral("Trelvix"));
     }
 
-    // Telemetry values copied from COMMU.
+    // Telemetry values copied from COMMU (the confirmed dialog values stay).
     m_bandChosen = false;
+    m_tlm.Load(b.commu, u.optionsBFlags[CorvelleUserBlock::kBNetworkTimeSync]);
     if (IsTelemetryGroup(m_group)) {
         m_ftpServer = b.commu.ftpServer;
         m_alarmNumber1 = b.commu.alarmNumber1;
@@ -409,7 +437,7 @@ void CConfigMainCorvelle::UpdateDueDays()
     const int days = m_dueSlider->value();
     m_dueDaysText->setText(CorvelleMainRules::DueDaysText(days));
     m_dueDate = m_lastCalDate + OleDateTimeSpan(double(days));
-    m_due->setDate(DateOf(m_dueDate));
+    m_due->SetDateOrNotSet(m_lastCalValid ? DateOf(m_dueDate) : QDate());
 }
 
 void CConfigMainCorvelle::OnLogIntervalEdited()
@@ -520,9 +548,11 @@ bool CConfigMainCorvelle::OnKillActive()
     u.telemetryLowAlarm = std::int32_t(raw[2]);
     u.telemetryHighAlarm = std::int32_t(raw[3]);
     u.userWord1 = m_dueSlider->value();
+    u.optionsBFlags[CorvelleUserBlock::kBNetworkTimeSync] = m_tlm.networkTime;
 
     if (IsTelemetryGroup(m_group)) {
         b.commu.ftpServer = m_ftpServer;
+        m_tlm.Write(b.commu);
         const std::optional<int> code =
             m_bandChosen
                 ? CorvelleMainRules::ChosenBandCode(m_regionMode->isChecked(), m_bandList->currentIndex())

@@ -3,7 +3,14 @@
 // It edits the USER block (logging setup, instrument setup, temperature unit, calibration due days,
 // site text, and for the telemetry models the transmission interval and the three telemetry alarm
 // levels), shows the logging-time estimate from HW_INFO and OP_INFO, and for the Tlm and NX writes the
-// FTP server address, the alarm phone numbers and the frequency band into COMMU.
+// FTP server address, the alarm phone numbers and the frequency band into COMMU, with what was
+// confirmed in the FTP (1959), SIM-card (1960) and SMTP (1961) settings dialogs (CorvelleTlmState.h;
+// button 1961 is made hidden and stays hidden, its handler complete all the same). The network
+// date/time flag of USER, edited in the SIM-card dialog, is written on every leave for every model.
+//
+// Activation is refused (the sheet moves on) for a unit whose HW_INFO byte 89 is 3, a telemetry type
+// this program does not support. Opened without a unit, the calibration-warning frame and the
+// months-to-calibration controls are disabled; the due-days slider stays usable.
 //
 // Model group (CorvelleModel.h) from the link's kind name, which the manufacturing page settles first;
 // a name in no group is handled as the K7: the telemetry controls are disabled and COMMU is untouched.
@@ -18,6 +25,7 @@
 #include <QString>
 
 #include "params/pages/CorvelleModel.h"
+#include "params/pages/CorvelleTlmState.h"
 #include "params/pages/FocusBoxGuard.h"
 #include "params/pages/LevelEdit.h"
 #include "params/pages/LoggingEstimates.h"
@@ -30,6 +38,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class CNotSetDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +93,11 @@ public:
         IDC_SMTP_SETTINGS = 1961,
         IDC_PPM_HOURS = 2002,
         IDC_PPM_HOURS_LABEL = 2003,
+        IDC_CAL_WARNING_FRAME = 1881,
+        IDC_MONTHS_ADD = 1883,
+        IDC_MONTHS_LABEL = 1884,
+        IDC_MONTHS_BUTTON = 1887,
+        IDC_MONTHS_COMBO = 1751,
     };
 
     explicit CConfigMainCorvelle(ConfigHost* host, QWidget* parent = nullptr);
@@ -101,10 +115,16 @@ public:
     void OnDefaultIpAddress();
     void OnDueStep(int step);
     void OnLogIntervalEdited();
+    // The telemetry settings dialogs (ConfigMainCorvelleTlm.cpp).
+    void OnFtpSettings();
+    void OnGprsSettings();
+    void OnSmtpSettings();
 
     CorvelleGroup Group() const { return m_group; }
     QString FtpServer() const { return m_ftpServer; }
     OleDateTime DueDate() const { return m_dueDate; }
+    OleDateTime LastCalibrationDate() const { return m_lastCalDate; }
+    const CorvelleTlmState& Telemetry() const { return m_tlm; }
 
 private:
     void Build();
@@ -140,7 +160,7 @@ private:
     QSlider* m_dueSlider = nullptr;
     QLabel* m_dueDaysText = nullptr;
     QDateEdit* m_lastCal = nullptr;
-    QDateEdit* m_due = nullptr;
+    CNotSetDateEdit* m_due = nullptr;
     QLabel* m_dateNotSet = nullptr;
     QLabel* m_estDays = nullptr;
     QLabel* m_estHours = nullptr;
@@ -160,6 +180,7 @@ private:
     QString m_ftpServer;
     QString m_alarmNumber1;
     QString m_alarmNumber2;
+    CorvelleTlmState m_tlm;
     std::int64_t m_lastLogSeconds = 0;
     bool m_bandChosen = false; // the user picked an item of list 1998 since activation
 };

@@ -129,6 +129,7 @@ void CConfigManufactureCorvelle::OnSetActive()
     m_unsupported = b.hwConfig.unitVariant == CorvelleHWConfigBlock::kVariantUnsupported;
     if (m_unsupported) {
         Prompt::current().information(T(kUnsupported));
+        RefuseActivation();
         return;
     }
     if (b.hwConfig.unitVariant == CorvelleHWConfigBlock::kVariantLowRangeNx) {

@@ -54,7 +54,7 @@ bool CConfigSheet::ReactivateCurrentPage()
         return true;
     if (!page->OnKillActive())
         return false;
-    page->OnSetActive();
+    ActivateFrom(GetActiveIndex());
     return true;
 }
 

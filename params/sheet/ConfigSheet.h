@@ -57,6 +57,9 @@ public:
     // Asks the page in front to be left and brings it back (its checks and write-back run); false
     // when it refused. True when no page is in front.
     bool ReactivateCurrentPage();
+    // Brings the page in front again without leaving it (after the document changed under it); a page
+    // that refuses hands the front to the next one.
+    void RefreshCurrentPage() { ActivateFrom(GetActiveIndex()); }
 
     // The pages of the last build.
     CConfigPage* ManufacturePage() const { return m_manufacture; }

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "params/telemetry/TlmPatterns.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -24,9 +24,7 @@ QString tr8(const char* text)
 
 bool COnlineParams::IsValidEmail(const QString& address)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[_a-z0-9-]+(.[_a-z0-9-]+)*@[a-z0-9-]+(.[a-z0-9-]+)*(.[a-z]{2,4})")));
-    return pattern.match(address.toLower()).hasMatch();
+    return TlmPatterns::IsEmailAddress(address);
 }
 
 COnlineParams::COnlineParams(QWidget* parent) : QDialog(parent)

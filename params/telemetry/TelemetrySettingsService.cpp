@@ -7,6 +7,8 @@
 bool TelemetrySettingsService::EditOnlineParams(QWidget* parent, OnlineParamsValues& values)
 {
     COnlineParams dlg(parent);
+    if (m_applyLanguageFont)
+        m_applyLanguageFont(&dlg);
     dlg.SetValues(values);
     if (dlg.DoModal() != COnlineParams::kIdOk)
         return false;

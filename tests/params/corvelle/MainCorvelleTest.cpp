@@ -7,24 +7,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "comms/LinkNames.h"
 #include "controls/ControlId.h"
+#include "params/Config.h"
 #include "params/ConfigDoc.h"
 #include "params/pages/ConfigMainCorvelle.h"
 #include "params/pages/CorvelleMainRules.h"
 #include "params/sheet/ConfigSheet.h"
+#include "params/sheet/ConfigTimeFiles.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
-#include "tests/params/editor/EditorKit.h"
-#include "tests/params/support/ParamFileBuilder.h"
+#include "tests/params/corvelle/CorvelleSheetKit.h"
 
-using Page = CConfigMainCorvelle;
 namespace R = CorvelleMainRules;
 
 TEST(CorvelleMainRules, BandsAndRegions)
@@ -36,7 +38,7 @@ TEST(CorvelleMainRules, BandsAndRegions)
     EXPECT_EQ(R::BandIndexOfCode(5), 0);
     EXPECT_EQ(R::BandIndexOfCode(4), 1);
     EXPECT_EQ(R::BandIndexOfCode(0), -1);
-    EXPECT_EQ(R::RegionIndexOfByte(4), 4);   // "USA"
+    EXPECT_EQ(R::RegionIndexOfByte(4), 4);    // "USA"
     EXPECT_EQ(R::RegionIndexOfByte(204), -1); // compared unadjusted
     EXPECT_EQ(R::RegionItems()[4], "USA");
     struct Case
@@ -65,70 +67,6 @@ TEST(CorvelleMainRules, TransmissionIntervalAndDueDays)
     flags[15] = true;
     EXPECT_EQ(R::ExtraValues(false, false, true, flags), 2);
 }
-
-namespace {
-
-class MainCorvelleTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
-    void SetUp() override
-    {
-        LinkNames::Reset();
-        LinkNames::SetLinkOverIrDA(1);
-        LinkNames::SetLinkModelName(QStringLiteral("Tlm"));
-        Profile::UseFile(QDir(dir.path()).filePath(QStringLiteral("profile.ini")));
-        doc.SetInstrumentType(7);
-        ASSERT_EQ(doc.LoadImage(ParamFixtures::CorvelleContainer(true), true), ImageLoad::Loaded);
-        auto& b = doc.CorvelleBlocks();
-        b.hwConfig.unitVariant = 1;
-        b.hwConfig.hardwareValue1 = 0;
-        b.hwConfig.hardwareValue2 = 1000000;
-        b.hwConfig.hardwareFlagsB = {};
-        b.opInfo.operatingCounter[1] = 0;
-        b.user.optionsAFlags = {};
-        b.user.optionsAFlags[CorvelleUserBlock::kARollingLog] = true;
-        b.user.optionsBFlags = {};
-        b.user.logIntervalSeconds = 60;
-        b.user.transmissionIntervalSeconds = 3600 + 30 * 60;
-        b.user.calibrationLevel = 505;
-        b.user.telemetryAverageAlarm = 125;
-        b.user.telemetryLowAlarm = 50;
-        b.user.telemetryHighAlarm = 2000;
-        b.user.userWord1 = 180;
-        b.user.siteId = QStringLiteral("Pump house 2");
-        b.chCal.calibrationDate[1] = OleDateTime::currentTime() - OleDateTimeSpan(10.0);
-        b.commu.bandByte = 204;
-        b.commu.ftpServer = QStringLiteral("ftp.example.net");
-        b.commu.alarmNumber1 = QStringLiteral("+441234");
-        sheet.SetDeviceType(7);
-        sheet.BuildPages(&doc);
-        page = qobject_cast<Page*>(sheet.MainPage());
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(sheet.SetActivePage(page));
-    }
-    void TearDown() override
-    {
-        LinkNames::Reset();
-        Profile::UseFile({});
-    }
-    template <typename W> W* Control(int id) { return FindControlAs<W>(page, id); }
-    void Type(int id, const QString& text)
-    {
-        Control<QLineEdit>(id)->setText(text);
-        emit Control<QLineEdit>(id)->textEdited(text);
-    }
-
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingConfigHost host;
-    QObject view;
-    CConfigDoc doc;
-    CConfigSheet sheet{QStringLiteral("Quorel Configuration"), nullptr, &host, &view};
-    Page* page = nullptr;
-};
-
-} // namespace
 
 TEST_F(MainCorvelleTest, ShowsTheBlocksAndTheEstimate)
 {
@@ -295,4 +233,148 @@ TEST_F(MainCorvelleTest, CalibrationDates)
     for (int i = 0; i < 400; ++i)
         page->OnDueStep(1);
     EXPECT_EQ(Control<QLabel>(Page::IDC_DUE_DAYS_TEXT)->text(), "365 days");
+}
+
+TEST_F(MainCorvelleTest, AnUnsupportedTelemetryTypeIsNeverShown)
+{
+    // Byte 89 = 3: the manufacturing and main pages refuse in turn and "File Operations" comes to the
+    // front; a click on the main page's tab says so again and stays there.
+    doc.CorvelleBlocks().hwConfig.unitVariant = CorvelleHWConfigBlock::kVariantUnsupported;
+    prompt.clear();
+    sheet.BuildPages(&doc);
+    EXPECT_EQ(sheet.GetActivePage(), static_cast<CPropertyPage*>(sheet.TimeFilesPage()));
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    for (const auto& call : prompt.calls())
+        EXPECT_EQ(call.text, "The Instrument Type is not supported by Trelvix-G");
+    prompt.clear();
+    EXPECT_TRUE(sheet.SetActivePage(sheet.MainPage()));
+    EXPECT_EQ(sheet.GetActivePage(), static_cast<CPropertyPage*>(sheet.TimeFilesPage()));
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), sheet.GetActiveIndex());
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    // Nothing was written: the leave never ran on the refused page.
+    EXPECT_EQ(doc.CorvelleBlocks().user.siteId, "Pump house 2");
+
+    // A supported type again: the page comes to the front.
+    doc.CorvelleBlocks().hwConfig.unitVariant = 1;
+    EXPECT_TRUE(sheet.SetActivePage(sheet.MainPage()));
+    EXPECT_EQ(sheet.GetActivePage(), static_cast<CPropertyPage*>(sheet.MainPage()));
+}
+
+TEST_F(MainCorvelleTest, WithoutAUnitTheCalibrationWarningFrameIsGreyed)
+{
+    // Opened without a unit: the frame and the months controls are greyed; the slider still works.
+    for (int id : {Page::IDC_CAL_WARNING_FRAME, Page::IDC_MONTHS_ADD, Page::IDC_MONTHS_COMBO,
+                   Page::IDC_MONTHS_LABEL, Page::IDC_MONTHS_BUTTON, Page::IDC_DATE_NOT_SET})
+        EXPECT_FALSE(Control<QWidget>(id)->isEnabled()) << id;
+    for (int id : {Page::IDC_DUE_SLIDER, Page::IDC_DUE_DOWN, Page::IDC_DUE_UP})
+        EXPECT_TRUE(Control<QWidget>(id)->isEnabled()) << id;
+    for (int id :
+         {Page::IDC_MONTHS_ADD, Page::IDC_MONTHS_COMBO, Page::IDC_MONTHS_LABEL, Page::IDC_MONTHS_BUTTON})
+        EXPECT_TRUE(Control<QWidget>(id)->isHidden()) << id;
+    EXPECT_EQ(Control<QComboBox>(Page::IDC_MONTHS_COMBO)->currentIndex(), 5);
+    page->OnDueStep(1);
+    EXPECT_EQ(Control<QLabel>(Page::IDC_DUE_DAYS_TEXT)->text(), "181 days");
+}
+
+namespace {
+
+// The editor's view over a recording comms object: a Tlm unit (model code 140) read into the editor.
+class CorvelleViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
+    void SetUp() override
+    {
+        LinkNames::Reset();
+        LinkNames::SetLinkOverIrDA(1);
+        LinkNames::SetLinkModelName(QStringLiteral("Tlm"));
+        Profile::UseFile(dir.filePath(QStringLiteral("profile.ini")));
+        comms.Connect(7, 140);
+        host.comms = &comms;
+        view.OnInitialUpdate();
+        view.SetReadFromUnit(true);
+        view.StartRetrieve();
+        ASSERT_TRUE(comms.readTarget);
+        *comms.readTarget = Container(kUnitDate);
+        view.OnCommsFinished();
+        ASSERT_TRUE(view.AreParametersLoaded());
+    }
+    void TearDown() override
+    {
+        LinkNames::Reset();
+        Profile::UseFile({});
+    }
+    // A Tlm container whose last calibration date is `date`.
+    static QByteArray Container(const OleDateTime& date)
+    {
+        ConfigDocCore core;
+        core.SetInstrumentType(7);
+        EXPECT_EQ(core.LoadImage(ParamFixtures::CorvelleContainer(true), true), ImageLoad::Loaded);
+        core.CorvelleBlocks().hwConfig.unitVariant = 1;
+        core.CorvelleBlocks().user.transmissionIntervalSeconds = 3600;
+        core.CorvelleBlocks().user.userWord1 = 30;
+        core.CorvelleBlocks().chCal.calibrationDate[1] = date;
+        QByteArray bytes;
+        core.BuildCorvelleContainer(bytes, CorvelleTarget::File);
+        return bytes;
+    }
+    QString WriteFile(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    Page* Main() { return qobject_cast<Page*>(view.Sheet()->MainPage()); }
+
+    const OleDateTime kUnitDate = OleDateTime::currentTime() - OleDateTimeSpan(20.0);
+    const OleDateTime kFileDate = OleDateTime(2021, 6, 1, 0, 0, 0);
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    RecordingComms comms;
+    RecordingConfigHost host;
+    CConfigDoc doc;
+    CConfig view{&doc, &host};
+};
+
+} // namespace
+
+TEST_F(CorvelleViewTest, ForAUnitTheFrameIsLiveAndARawFileKeepsTheRememberedDate)
+{
+    ASSERT_TRUE(view.Sheet()->SetActivePage(Main()));
+    EXPECT_TRUE(FindControlAs<QWidget>(Main(), Page::IDC_CAL_WARNING_FRAME)->isEnabled());
+    EXPECT_TRUE(FindControlAs<QWidget>(Main(), Page::IDC_MONTHS_COMBO)->isEnabled());
+    EXPECT_EQ(Main()->LastCalibrationDate().toQDateTime().date(), kUnitDate.toQDateTime().date());
+    EXPECT_EQ(doc.KeptDueDate().toQDateTime().date(), kUnitDate.toQDateTime().date());
+
+    // A file that is neither a container nor a user parameter file is refused, but leaves the view
+    // marked as having opened a raw file ...
+    QByteArray bad("\xFF\x8C", 2);
+    bad.append(QByteArray(40, '\x7F'));
+    prompt.queueFile(WriteFile("bad.cfg", bad));
+    view.OnOpenConfigFile();
+    ASSERT_TRUE(view.IsRawFileOpened());
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().text, "User Configuration open failed");
+
+    // ... so a container opened next shows the remembered date of the unit, not the file's, with the
+    // due date from it, and keeps remembering it.
+    prompt.queueFile(WriteFile("other.cfg", Container(kFileDate)));
+    view.OnOpenConfigFile();
+    ASSERT_TRUE(view.Sheet()->SetActivePage(Main()));
+    EXPECT_EQ(doc.CorvelleBlocks().chCal.calibrationDate[1].toQDateTime().date(),
+              kFileDate.toQDateTime().date());
+    EXPECT_EQ(Main()->LastCalibrationDate().toQDateTime().date(), kUnitDate.toQDateTime().date());
+    EXPECT_EQ(Main()->DueDate().toQDateTime().date(), kUnitDate.toQDateTime().date().addDays(30));
+    EXPECT_EQ(doc.KeptDueDate().toQDateTime().date(), kUnitDate.toQDateTime().date());
+    EXPECT_FALSE(FindControlAs<QLabel>(Main(), Page::IDC_DATE_NOT_SET)->isVisibleTo(Main()));
+
+    // Once the view is activated again the flag is cleared and the block's date shows (overdue).
+    view.OnActivateView(true);
+    prompt.clear();
+    ASSERT_TRUE(view.Sheet()->ReactivateCurrentPage());
+    EXPECT_EQ(Main()->LastCalibrationDate().toQDateTime().date(), kFileDate.toQDateTime().date());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, "Warning -- User Calibration Due");
 }
