@@ -32,6 +32,10 @@ public:
     void ApplyLanguageFont(QWidget* window) override;
     // The graph window's test report: the connected unit with the window's response-time results.
     bool ShowTestReport(CGraphView& view) override;
+    // Linearisation: the main frame's comms object, and the linearity report window.
+    QString ConnectedSerialText() override;
+    bool IsUnitConnected() override;
+    LinearityReportWindow* CreateLinearityReport(CGraphView& view) override;
 
 private:
     CTrelvixApp& m_app;
