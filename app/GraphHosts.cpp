@@ -7,6 +7,8 @@
 #include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "graph/GraphView.h"
+#include "service/production/NataReport.h"
 
 namespace {
 
@@ -175,6 +177,26 @@ bool AppGraphHost::ShowTestReport(CGraphView& view)
 {
     TestReportRunner::RunForGraph(m_app, view);
     return true;
+}
+
+QString AppGraphHost::ConnectedSerialText()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    CCommsBase* comms = frame ? frame->m_comms.get() : nullptr;
+    return comms && comms->IsUnitConnected() ? comms->GetSerialNumberText() : QString();
+}
+
+bool AppGraphHost::IsUnitConnected()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_comms && frame->m_comms->IsUnitConnected();
+}
+
+LinearityReportWindow* AppGraphHost::CreateLinearityReport(CGraphView& view)
+{
+    auto* report = new CNataReport(&view);
+    m_app.ApplyLanguageFont(report);
+    return report;
 }
 
 bool AppSessionHost::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,

@@ -45,6 +45,10 @@ public:
     void RunFrameCommand(int id) override;
     void SetGraphArrange(int arrange) override;
     void LoadMainToolBar(int id) override;
+    // Linearisation: the main frame's comms object, and the linearity report window.
+    QString ConnectedSerialText() override;
+    bool IsUnitConnected() override;
+    LinearityReportWindow* CreateLinearityReport(CGraphView& view) override;
 
 private:
     CTrelvixApp& m_app;

@@ -209,6 +209,10 @@ QIcon buttonIcon(int id)
         {cmd::ID_ZOOM_H, "H"},
         {cmd::ID_INSERT_LABEL, "L"},
         {cmd::ID_SESSION_INFO, "i"},
+        {cmd::ID_DO_LINEARISATION, "DL"},
+        {cmd::ID_SHOW_CAL_POINTS, "CP"},
+        {cmd::ID_SHOW_NATA_REPORT, "NR"},
+        {cmd::ID_INSERT_SERIAL_NUMBER, "SN"},
     };
     const auto it = labels.find(id);
     const QString label = it != labels.end() ? QString::fromLatin1(it->second) : QString::number(id % 100);

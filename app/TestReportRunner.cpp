@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TrelvixApp.h"
+#include "comms/CommsBase.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "service/report/TestReportDlg.h"
@@ -40,6 +41,12 @@ void RunForGraph(CTrelvixApp& app, CGraphView& view)
     const CSessionDoc* doc = view.GetDocument();
     const int interval = doc && doc->GetGasCount() > 0 ? doc->GetGasLogInterval(0) : 1;
     dialog.m_times = testreport::ResponseTimesFromT90(view.State().t90, interval);
+    // The linearity report goes along when the window shows a linearisation log of the unit.
+    CCommsBase* comms = Comms(app);
+    if (QTableView* list = comms ? view.LinearityListFor(comms->GetSerialNumberText()) : nullptr) {
+        dialog.m_linearity = true;
+        dialog.m_linearityList = list;
+    }
     Run(app, dialog, true);
 }
 

@@ -109,11 +109,15 @@ inline constexpr int ID_RESPONSE_INCLINE = 32964;
 inline constexpr int ID_RESPONSE_DECLINE = 32965;
 inline constexpr int ID_SERVICE_TOOL = 32966;
 inline constexpr int ID_LOW_RANGE_LINEARISATION = 32967;
+inline constexpr int ID_DO_LINEARISATION = 32968;
 inline constexpr int ID_EMAIL_SESSION = 32969;
+inline constexpr int ID_SHOW_NATA_REPORT = 32970;
+inline constexpr int ID_SHOW_CAL_POINTS = 32971;
 inline constexpr int ID_TEST_REPORT = 32972;
 inline constexpr int ID_DISPATCH = 32974;
 inline constexpr int ID_SERVICE_RESET = 32975;
 inline constexpr int ID_REGION_SELECTOR = 32991;
 inline constexpr int ID_TOGGLE_HIDDEN_CHANNELS = 32993;
+inline constexpr int ID_INSERT_SERIAL_NUMBER = 32995;
 
 } // namespace cmd

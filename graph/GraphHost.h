@@ -4,6 +4,9 @@
 // nothing installed the requests are dropped and the queries answer their neutral value.
 // Thread rule: user-interface thread only.
 
+#include <array>
+#include <cstdint>
+
 #include <boost/shared_ptr.hpp>
 
 #include <QList>
@@ -12,6 +15,7 @@
 class Gas;
 class CCommsBase;
 class CDocument;
+class LinearityReportWindow;
 class CGraphView;
 class QMdiSubWindow;
 class QObject;
@@ -89,6 +93,45 @@ public:
     virtual void SetGraphArrange(int arrange) { (void)arrange; }
     // The main frame loads toolbar `id` (215 becomes 281 where service feature 7 is granted).
     virtual void LoadMainToolBar(int id) { (void)id; }
+    // ---- Linearisation (the production dialogs of the service layer). The defaults answer as a
+    // shell without them: no unit, Cancel, nothing done.
+    // The connected unit's serial-number text ("QR" and the number); empty when none is connected.
+    virtual QString ConnectedSerialText() { return {}; }
+    virtual bool IsUnitConnected() { return false; }
+    // The step-interval dialog preset with `intervals` (seconds); true on OK with the typed ones.
+    virtual bool EnterStepIntervals(CGraphView& view, std::array<std::uint16_t, 5>& intervals)
+    {
+        (void)view;
+        (void)intervals;
+        return false;
+    }
+    // What the unit holds of its linearisation, read and checked by the completion dialog in its
+    // checking mode: the five applied levels and the cal gas (display units) and the phase (0 second,
+    // 1 final).
+    struct UnitLinearisation
+    {
+        std::array<float, 5> levels{};
+        float calGas = 0.0f;
+        int phase = 0;
+    };
+    // True on OK with `unit` filled; false when the dialog ended otherwise (nothing to do).
+    virtual bool CheckUnitLinearisation(CGraphView& view, UnitLinearisation& unit)
+    {
+        (void)view;
+        (void)unit;
+        return false;
+    }
+    // The write prompt's OK: the factors checked, written to the unit and the run filed.
+    virtual void CompleteLinearisation(CGraphView& view) { (void)view; }
+    // The final phase after the results are labelled: the run joined to the unit's incomplete log.
+    virtual void FileFinalPhase(CGraphView& view) { (void)view; }
+    // The linearity report window of `view`, made hidden as a child of it; null when the shell has none
+    // (the view then keeps the report alone).
+    virtual LinearityReportWindow* CreateLinearityReport(CGraphView& view)
+    {
+        (void)view;
+        return nullptr;
+    }
 
     static GraphHost* current();
     // Installs `host` (not owned; null removes it). Returns the previous one.

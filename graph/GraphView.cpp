@@ -80,6 +80,7 @@ CGraphView::CGraphView(CSessionDoc* document, QWidget* parent) : QScrollArea(par
     m_units[6] = TranslateText(QStringLiteral("%cF")).replace(QStringLiteral("%c"), QString(QChar(176)));
     m_units[7] = QStringLiteral("V");
     m_units[8] = TranslateText(QStringLiteral("%"));
+    createNataReport();
 }
 
 CGraphView::~CGraphView() = default;
@@ -378,6 +379,15 @@ void CGraphView::RebuildGraphs()
             frame->setWindowTitle(m_title);
     }
     m_current = 0;
+    if (m_doc->IsLinearisationLog() && m_doc->GetGasCount() > 0) {
+        // A linearisation log shows its results, and its linearity report when it is opened.
+        ShowLinearisationResults(true);
+        RefreshAnnotations();
+        if (!m_nataShownOnOpen) {
+            m_nataShownOnOpen = true;
+            OnShowNataReport();
+        }
+    }
     m_keptCells.clear(); // cells no new chart took
 }
 
@@ -1006,6 +1016,19 @@ bool CGraphView::OnCommand(int id)
         return true;
     case cmd::ID_GRAPH_STYLE:
         OnGraphStyle();
+        return true;
+    case cmd::ID_DO_LINEARISATION:
+        OnDoLinearisation();
+        return true;
+    case cmd::ID_SHOW_CAL_POINTS:
+        OnShowCalPoints();
+        return true;
+    case cmd::ID_SHOW_NATA_REPORT:
+        if (LinearCommandAvailable(id))
+            OnShowNataReport();
+        return true;
+    case cmd::ID_INSERT_SERIAL_NUMBER:
+        OnInsertSerialNumber();
         return true;
     default:
         // Export, e-mail, print and the tabulated view belong to the export layer.

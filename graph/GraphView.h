@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "docview/DocumentHooks.h"
+#include "graph/LinearityReport.h"
 #include "graph/TraceFill.h"
 #include "graph/records/GraphState.h"
 #include "platform/RegisteredMessage.h"
@@ -34,6 +35,8 @@ class CScroll;
 class CSelectButton;
 class CSessionDoc;
 class QMenu;
+class LinearityReportWindow;
+class QTableView;
 class ZoomButton;
 
 class CGraphView : public QScrollArea,
@@ -264,8 +267,6 @@ public:
     // next left-button drag gives it a user range.
     void ArmRangeChange(int trace);
     int RangeChangeState() const { return m_rangeChange; }
-    // The cells of the "Write factors to instrument" prompt: id 1 OK, id 2 CANCEL.
-    void OnWriteFactorsCell(int id);
     // Drag-copy of a trace between session windows (GraphViewDrag.cpp): the drag carries this MIME
     // type and no data (the gas stays in the main frame's copied-trace slot). The runner executes
     // the drag; tests replace it to deliver the drop events themselves.
@@ -342,6 +343,44 @@ public:
     void OnShowLabels();
     void OnShowEvents();
     int NoSensorChannels() const { return m_noSensorChannels; }
+
+    // Low-range linearisation (GraphViewLinear.cpp; rules in graph/LinearAnalysis.h and
+    // graph/LinearityReport.h) on the record m_state.linear. Each command checks again that it is
+    // available (LinearCommandAvailable) and does nothing otherwise.
+    // Command 32968: the serial and length checks, the onset, the unit's levels and phase, the
+    // windows, the results; then the write prompt (second phase) or the final-phase filing.
+    void OnDoLinearisation();
+    // Command 32971: windows and results again from the record's levels, phase 1.
+    void OnShowCalPoints();
+    // Averages, flags, factors, step boxes, labels (created with `show`, else updated in place) and
+    // the linearity report.
+    void ShowLinearisationResults(bool show);
+    // The "Write factors to instrument" prompt on chart 0 (table 5; cell 1 OK, cell 2 CANCEL).
+    void ShowWriteFactorsPrompt(bool show);
+    bool WriteFactorsPromptShown() const;
+    // A click on the prompt's cell `id`: 1 hides it and completes the linearisation, 2 hides it.
+    void OnWriteFactorsCell(int id);
+    // The factors written to the unit and the run filed, through GraphHost.
+    void CompleteLinearisation();
+    // Command 32995: the serial number of gas 0 from CInsertSN, then the labels updated.
+    void OnInsertSerialNumber();
+    // The linearity report from the ten window averages (slot order).
+    void BuildNataReport(const std::array<float, SSNLinearParamsBlock::kSlots>& averages);
+    // Command 32970: hides the report window when visible, else shows, updates and raises it.
+    void OnShowNataReport();
+    bool NataReportVisible() const;
+    const linearreport::Report& NataReport() const { return m_nataReport; }
+    // The report window (null when the shell made none).
+    LinearityReportWindow* NataReportWindow() const;
+    // The report's list for the test report of the unit whose serial-number text is `unitSerialText`
+    // (linearreport::MatchesUnit); null when it is not this session's unit or there is no window.
+    QTableView* LinearityListFor(const QString& unitSerialText) const;
+    // Whether command 32968, 32970, 32971 or 32995 is available to this window now.
+    bool LinearCommandAvailable(int id) const;
+    // The rule: 32968 device code 133, service feature 1, a unit connected, not a linearisation log;
+    // 32971 the same without the unit; 32970 and 32995 feature 1 and a linearisation log.
+    static bool LinearCommandRule(int id, unsigned deviceCode, bool feature1, bool connected,
+                                  bool linearisationLog);
     void SetViewMode(int mode);
     void SetLayout(bool separate);
 
@@ -518,4 +557,12 @@ private:
     void startTraceDrag(CChart* chart);
     void endTraceDrag();
     bool traceDragEvent(QObject* watched, QEvent* event);
+    // Linearisation (GraphViewLinear.cpp).
+    void createNataReport();
+    // The onset of gas 0's readings (linearanalysis::Onset); -1 when none.
+    int linearOnset() const;
+    linearreport::Report m_nataReport;
+    LinearityReportWindow* m_nataWindow = nullptr; // a child window of this view
+    QPointer<QWidget> m_nataWidget;                // the same window, to know it still exists
+    bool m_nataShownOnOpen = false;
 };

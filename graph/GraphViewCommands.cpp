@@ -186,12 +186,18 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
         facts.linearisationLog = m_doc->IsLinearisationLog();
         const bool allowed = ProductionButtons::Allowed(id, facts);
         if (const std::optional<bool> change = ProductionButtons::Shared().Change(id, allowed);
-            change && host)
+            change && host) {
             host->ShowToolBarButton(id, *change);
+            if (id == ProductionButtons::kShowReport) // "Insert Serial Number" goes with the report
+                host->ShowToolBarButton(cmd::ID_INSERT_SERIAL_NUMBER, *change);
+        }
         enabled = allowed;
-        checked = false; // the linearity report window's visibility, once the window exists
+        checked = id == ProductionButtons::kShowReport && NataReportVisible();
         return true;
     }
+    case cmd::ID_INSERT_SERIAL_NUMBER:
+        enabled = LinearCommandAvailable(id);
+        return true;
     default:
         if (GraphExportHost* host = GraphExportHost::current())
             return host->OnUpdateCommand(*this, id, enabled);

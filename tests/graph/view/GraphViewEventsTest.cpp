@@ -235,8 +235,9 @@ TEST(GraphViewEvents, OnAZoomedOrHiddenTraceTheOffsetsStayPixelDistancesFromTheP
         EXPECT_NEAR(qx - px, c.xOffset, 0.5) << c.xOffset;
         EXPECT_NEAR(qy - py, c.yOffset, 0.5) << c.yOffset;
         EXPECT_EQ(l.xOffset, c.xOffset); // not clamped, not rewritten
-        if (!c.hidden) // the window's start and end, kept inside the data, become the visible ones
+        if (!c.hidden) { // the window's start and end, kept inside the data, become the visible ones
             EXPECT_DOUBLE_EQ(f.view->VisibleWindow().first, kStart.value() + 0.01);
+        }
     }
 }
 
