@@ -52,8 +52,9 @@ bool SameUnit(CCommsBase* comms, const CSessionDoc& doc)
     }
     const QString expected = QStringLiteral("QR%1").arg(std::int32_t(serialOf(doc)));
     if (comms->GetSerialNumberText() != expected) {
-        say(T("SerialNumber mismatch between connected unit and downloaded session.\r\nAborting linearisation "
-              "function"));
+        say(T(
+            "SerialNumber mismatch between connected unit and downloaded session.\r\nAborting linearisation "
+            "function"));
         return false;
     }
     return true;
@@ -89,8 +90,9 @@ std::optional<std::array<float, 5>> CheckedFactors(const CSessionDoc& doc, const
             ratio = double(level / average);
         factors[i] = FactorOf(average, level);
         if (!FactorInLimits(factors[i])) {
-            say(T("Non linearity calculated to be too large.  Check\r\nsensor or linearisation session data.  "
-                  "Aborting linearisation function"));
+            say(T(
+                "Non linearity calculated to be too large.  Check\r\nsensor or linearisation session data.  "
+                "Aborting linearisation function"));
             return std::nullopt;
         }
     }
@@ -98,8 +100,9 @@ std::optional<std::array<float, 5>> CheckedFactors(const CSessionDoc& doc, const
     for (std::size_t i = 0; i < 5; ++i) {
         const double f = factors[i] * ratio;
         if (!std::isfinite(f) || f < 0.0 || f > 65535.0) {
-            say(T("Non linearity calculated to be too large.  Check\r\nsensor or linearisation session data.  "
-                  "Aborting linearisation function"));
+            say(T(
+                "Non linearity calculated to be too large.  Check\r\nsensor or linearisation session data.  "
+                "Aborting linearisation function"));
             return std::nullopt;
         }
         out[i] = float(f);
@@ -206,8 +209,7 @@ LinearOutcome FileFinalLinearisation(CGraphView& view, LinearisationHost& host)
     // The unit's incomplete log (the search shows what it compares).
     const QDir incompleteDir(folder + QStringLiteral("Incomplete"));
     QString path;
-    for (const QString& name :
-         incompleteDir.entryList({QStringLiteral("*.mlg")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : incompleteDir.entryList({QStringLiteral("*.mlg")}, QDir::Files, QDir::Name)) {
         tell(serialText);
         tell(SerialPartOf(name));
         if (SerialPartOf(name) == serialText) {

@@ -183,9 +183,10 @@ void CLinearComplete::OnCommsFinished()
         Write(STEP_WRITE_DATE, DateWrite(m_today));
         return;
     case STEP_WRITE_DATE:
-        Prompt::current().information(T("Linearistaion parameters successfully written to LowRange.  Procedure "
-                                        "Complete.\r\nPlease confim linearity by applying test gas."),
-                                      QStringLiteral("Trelvix"));
+        Prompt::current().information(
+            T("Linearistaion parameters successfully written to LowRange.  Procedure "
+              "Complete.\r\nPlease confim linearity by applying test gas."),
+            QStringLiteral("Trelvix"));
         Finish(QDialog::Accepted);
         return;
     default:
@@ -226,7 +227,8 @@ std::optional<LinearCheck> RunLinearCheck(CCommsBase* comms, QWidget* parent)
     return out;
 }
 
-bool RunLinearWrite(CCommsBase* comms, const std::array<float, 5>& factors, QWidget* parent, const QDate& today)
+bool RunLinearWrite(CCommsBase* comms, const std::array<float, 5>& factors, QWidget* parent,
+                    const QDate& today)
 {
     CLinearComplete dialog(comms, parent);
     dialog.SetToday(today);

@@ -174,7 +174,8 @@ std::optional<PointsReply> ReadPointsReply(const QByteArray& reply)
     r.decimals = DecimalPlaces(byteAt(reply, 12), r.typeByte);
     r.calGas = FromCounts(byteAt(reply, 0) + byteAt(reply, 1) * 256, r.decimals);
     for (int k = 0; k < 5; ++k)
-        r.levels[std::size_t(k)] = FromCounts(byteAt(reply, 2 + 2 * k) + byteAt(reply, 3 + 2 * k) * 256, r.decimals);
+        r.levels[std::size_t(k)] =
+            FromCounts(byteAt(reply, 2 + 2 * k) + byteAt(reply, 3 + 2 * k) * 256, r.decimals);
     return r;
 }
 

@@ -152,8 +152,8 @@ void CLowLinearPrepare::Send(int step, const QByteArray& command, bool query)
     m_step = step;
     m_command = command;
     m_reply.reset(new QByteArray); // an answer to an earlier request never lands in this one
-    const bool accepted =
-        m_comms && (query ? m_comms->QueryCommand(this, m_command, m_reply) : m_comms->WriteCommand(this, m_command));
+    const bool accepted = m_comms && (query ? m_comms->QueryCommand(this, m_command, m_reply)
+                                            : m_comms->WriteCommand(this, m_command));
     m_waiting = accepted;
     UpdateOk();
     if (!accepted) {
@@ -201,7 +201,8 @@ void CLowLinearPrepare::OnCommsFinished()
             return StepFailed(COMMS_GET_FW);
         const int version = std::uint8_t(m_reply->at(0));
         if (version <= 4) {
-            say(T("LowRange cannot be linearised with current firmware version\r\nVersion must be 5 or higher.  "
+            say(T("LowRange cannot be linearised with current firmware version\r\nVersion must be 5 or "
+                  "higher.  "
                   "Current unit firmware version number = %d")
                     .replace(QStringLiteral("%d"), QString::number(version)));
             QDialog::done(QDialog::Accepted);

@@ -64,8 +64,8 @@ TEST_F(Complete, FlatFactorsAreTheSecondPhase)
     EXPECT_EQ(dialog->Phase(), CLinearComplete::PHASE_SECOND);
     EXPECT_EQ(dialog->CalGas(), 2.5f);
     EXPECT_EQ(dialog->AppliedLevels(), (std::array<float, 5>{0.0f, 2.5f, 5.0f, 7.5f, 10.0f}));
-    const QStringList points = QStringList({"#317?", "#318?"}) + Queries(377, 386) +
-                               QStringList({"#302?", "#127?", "#2?"});
+    const QStringList points =
+        QStringList({"#317?", "#318?"}) + Queries(377, 386) + QStringList({"#302?", "#127?", "#2?"});
     const QStringList phase = Lines(linear::ModeText(QStringLiteral("Second Phase"), false));
     EXPECT_EQ(TakeCommands(), points + Queries(387, 396) + phase);
     EXPECT_EQ(ModeTextInUnit(), QByteArray("Second Phase"));
@@ -122,7 +122,8 @@ TEST_F(Complete, WritingModeWritesTheFactorsAndTheDate)
     ASSERT_EQ(sent.size(), 13);
     EXPECT_EQ(sent.mid(10), QStringList({"#397#5$", "#398#3$", "#399#25$"}));
     ASSERT_EQ(prompt.calls().size(), 1u);
-    EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Linearistaion parameters successfully written")));
+    EXPECT_TRUE(
+        prompt.calls()[0].text.startsWith(QStringLiteral("Linearistaion parameters successfully written")));
 }
 
 TEST_F(Complete, ACommsFailureEndsWithItsMessageAndCancel)

@@ -129,7 +129,8 @@ SessionPtr LinearRun(const OleDateTime& start, int seconds = 700)
     Readings words(std::size_t(seconds), 0);
     for (int i = 100; i < seconds; ++i)
         words[std::size_t(i)] = std::uint16_t(10 * std::min(5, (i - 100) / 100 + 1));
-    gas->SetData(start, start + OleDateTimeSpan::fromSeconds(seconds), ReadingsPtr(new Readings(words)), 0, 2);
+    gas->SetData(start, start + OleDateTimeSpan::fromSeconds(seconds), ReadingsPtr(new Readings(words)), 0,
+                 2);
     gas->SetSerialWord(kSerial);
     s->AddGas(gas, Session::kAppendPosition);
     s->SetEndTime(start + OleDateTimeSpan::fromSeconds(seconds));
@@ -339,7 +340,8 @@ TEST_F(Filing, AnUnwritableCompleteFolderKeepsTheIncompleteLog)
     CGraphView& view = shell->Show(LinearRun(OleDateTime(2024, 3, 5, 14, 30, 0)));
     Analyse(view);
     EXPECT_EQ(production::FileFinalLinearisation(view, *shell), LinearOutcome::FilingFailed);
-    EXPECT_TRUE(prompt.calls().back().text.startsWith(QStringLiteral("The complete linearisation log could not")));
+    EXPECT_TRUE(
+        prompt.calls().back().text.startsWith(QStringLiteral("The complete linearisation log could not")));
     ASSERT_TRUE(QFile::exists(Incomplete()));
     EXPECT_EQ(Load(Incomplete())->GetGasCount(), 2); // the join was saved in it
 }

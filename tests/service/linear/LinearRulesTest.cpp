@@ -19,10 +19,8 @@ TEST(LinearRules, CommandTexts)
         QByteArray text;
     };
     const Word words[] = {
-        {25, "#317#25$\r\n#318#0$\r\n"},
-        {256, "#317#0$\r\n#318#1$\r\n"},
-        {35000, "#317#184$\r\n#318#136$\r\n"},
-        {-1, "#317#-1$\r\n#318#0$\r\n"}, // the low part keeps the sign
+        {25, "#317#25$\r\n#318#0$\r\n"},       {256, "#317#0$\r\n#318#1$\r\n"},
+        {35000, "#317#184$\r\n#318#136$\r\n"}, {-1, "#317#-1$\r\n#318#0$\r\n"}, // the low part keeps the sign
         {-300, "#317#-44$\r\n#318#-1$\r\n"},
     };
     for (const Word& w : words)
@@ -34,7 +32,8 @@ TEST(LinearRules, CommandTexts)
     EXPECT_EQ(FinalFlagsWrite(), QByteArray("#127#0$\r\n#157#88$\r\n#158#2$\r\n"));
     EXPECT_EQ(DateWrite(QDate(2024, 3, 5)), QByteArray("#397#5$\r\n#398#3$\r\n#399#25$\r\n"));
     EXPECT_EQ(DateWrite(QDate()), QByteArray("#397#-1$\r\n#398#-1$\r\n#399#-1$\r\n"));
-    EXPECT_TRUE(FactorsWrite({35000.7f, 32768, 32768, 32768, 32768}).startsWith("#387#184$\r\n#388#136$\r\n"));
+    EXPECT_TRUE(
+        FactorsWrite({35000.7f, 32768, 32768, 32768, 32768}).startsWith("#387#184$\r\n#388#136$\r\n"));
 }
 
 TEST(LinearRules, FlatLinearEntry)
@@ -48,11 +47,11 @@ TEST(LinearRules, FlatLinearEntry)
         {QStringLiteral("FLT#300#1$\r\n#301#0$\r\n"), QByteArray("#300#1$\r\n#301#0$\r\n")},
         {QStringLiteral("FLT\r\n#300#1$"), QByteArray("#300#1$")},
         {QStringLiteral("FLT#300#-2$"), QByteArray("#300#-2$")},
-        {QString(), std::nullopt},                            // missing
-        {QStringLiteral("FLT"), std::nullopt},                // label only
-        {QStringLiteral("FLT#1?"), std::nullopt},             // a query
+        {QString(), std::nullopt},                             // missing
+        {QStringLiteral("FLT"), std::nullopt},                 // label only
+        {QStringLiteral("FLT#1?"), std::nullopt},              // a query
         {QStringLiteral("FLT#300#1$\n#301#0$"), std::nullopt}, // a bare LF
-        {QStringLiteral("XFLT#300#1$"), std::nullopt},        // not the entry
+        {QStringLiteral("XFLT#300#1$"), std::nullopt},         // not the entry
         {QStringLiteral("FLT#300#1$junk"), std::nullopt},
     };
     for (const Case& c : cases)
@@ -133,12 +132,14 @@ TEST(LinearRules, UnitRepliesAndPhase)
 
 TEST(LinearRules, FilingNamesAndWindowMaths)
 {
-    EXPECT_EQ(IncompleteName(QStringLiteral("/p/"), 1234), QStringLiteral("/p/Incomplete/Incomplete_1234.mlg"));
-    EXPECT_EQ(CompleteName(QStringLiteral("/p/"), QDate(2024, 3, 5), 1234), QStringLiteral("/p/Complete/20240305_1234.mlg"));
+    EXPECT_EQ(IncompleteName(QStringLiteral("/p/"), 1234),
+              QStringLiteral("/p/Incomplete/Incomplete_1234.mlg"));
+    EXPECT_EQ(CompleteName(QStringLiteral("/p/"), QDate(2024, 3, 5), 1234),
+              QStringLiteral("/p/Complete/20240305_1234.mlg"));
     EXPECT_EQ(SerialPartOf(QStringLiteral("Incomplete_1234.mlg")), QStringLiteral("1234"));
     EXPECT_EQ(SerialPartOf(QStringLiteral("Incomplete_12_34.mlg")), QStringLiteral("12_34"));
     EXPECT_EQ(SerialPartOf(QStringLiteral("Incomplete.mlg")), QString());
-    EXPECT_EQ(SecondsBetween(0.0, 1.5 / 86400.0), 2);  // halves away from zero
+    EXPECT_EQ(SecondsBetween(0.0, 1.5 / 86400.0), 2); // halves away from zero
     EXPECT_EQ(SecondsBetween(0.0, 1.49 / 86400.0), 1);
     EXPECT_EQ(WindowAverage(std::vector<float>(10, 2.0f), 0), 1.0f); // missing readings count as 0
     EXPECT_TRUE(AverageInTolerance(8.0f, 10.0f));

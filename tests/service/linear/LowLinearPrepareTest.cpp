@@ -32,7 +32,10 @@ protected:
         });
         dialog->show();
     }
-    bool WaitForOk() { return RunUntil([&] { return dialog->OkButton()->isEnabled(); }); }
+    bool WaitForOk()
+    {
+        return RunUntil([&] { return dialog->OkButton()->isEnabled(); });
+    }
     void Type(const QString& calGas, const std::array<QString, 5>& points)
     {
         dialog->CalGasBox()->setText(calGas);
@@ -73,9 +76,9 @@ TEST_F(Prepare, WritesTheFlatTextValuesAndModeInOrderAndStoresTheValues)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     // The flat text without its label, the 22 value writes, then those again with the mode.
-    const QStringList values = {"#317#25$",  "#318#0$", "#377#0$",   "#378#0$",   "#379#25$",  "#380#0$",
-                                "#381#50$",  "#382#0$", "#383#75$",  "#384#0$",   "#385#0$",   "#386#1$",
-                                "#147#185$", "#148#0$", "#149#180$", "#150#0$",   "#151#180$", "#152#0$",
+    const QStringList values = {"#317#25$",  "#318#0$", "#377#0$",   "#378#0$", "#379#25$",  "#380#0$",
+                                "#381#50$",  "#382#0$", "#383#75$",  "#384#0$", "#385#0$",   "#386#1$",
+                                "#147#185$", "#148#0$", "#149#180$", "#150#0$", "#151#180$", "#152#0$",
                                 "#153#180$", "#154#0$", "#155#180$", "#156#0$"};
     const QStringList mode = Lines(linear::ModeText(QStringLiteral("Prepare Mode"), true));
     ASSERT_EQ(mode.size(), 15);
@@ -131,7 +134,7 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
         {"5", {"-1", "2", "5", "8", "10"}, kFlt, "Linearisation Points must be positive"},
         {"2", {"1", "2", "2", "3", "4"}, kFlt, "Linearisation Points cannot be equal"},
         {"4.5", {"0", "2", "5", "8", "10"}, kFlt, "One Linearisation Point must equal cal gas level"},
-        {"10.00", {"0", "2", "5", "8", "10"}, QString(), "The flat-linear command"},          // no entry
+        {"10.00", {"0", "2", "5", "8", "10"}, QString(), "The flat-linear command"},             // no entry
         {"10.00", {"0", "2", "5", "8", "10"}, QStringLiteral("FLT"), "The flat-linear command"}, // label only
         {"10.00", {"0", "2", "5", "8", "10"}, QStringLiteral("FLT#1?"), "The flat-linear command"}, // a query
     };
@@ -141,7 +144,8 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
         Type(c.calGas, c.points);
         dialog->OnOK();
         ASSERT_EQ(prompt.calls().size(), 1u) << c.message;
-        EXPECT_TRUE(prompt.calls()[0].text.startsWith(QString::fromLatin1(c.message))) << prompt.calls()[0].text.toStdString();
+        EXPECT_TRUE(prompt.calls()[0].text.startsWith(QString::fromLatin1(c.message)))
+            << prompt.calls()[0].text.toStdString();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->OkButton()->isEnabled());
     }
