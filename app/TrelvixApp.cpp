@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppConfigHost.h"
 #include "app/AppHosts.h"
+#include "app/AppLinearisationHost.h"
 #include "app/AppSelectorHost.h"
 #include "app/AppServiceHost.h"
 #include "app/CommandLineExt.h"
@@ -39,6 +40,7 @@
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "service/ServiceTemplate.h"
+#include "service/production/LowLinearPrepare.h"
 #include "service/report/K7TestReportService.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
@@ -178,6 +180,12 @@ bool CTrelvixApp::InitInstance()
         dialogs.graphSelect = [this](const QString& titles) { return RunGraphSelect(m_pMainFrame, titles); };
         m_pMainFrame->SetDialogs(std::move(dialogs));
     }
+    // Command 32967: the low-range linearisation's preparation of the connected unit.
+    SetLowLinearPrepare([this] {
+        AppLinearisationHost host(*this);
+        CLowLinearPrepare dialog(host.Comms(), &CTrelvixApp::GetServiceIniValue, m_pMainFrame);
+        dialog.exec();
+    });
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))
         gui->setParent(m_pMainFrame);
     connect(m_instance.get(), &SingleInstance::fileHandedOver, m_pMainFrame.data(), &CMainFrame::OnCopyData);

@@ -207,7 +207,8 @@ private:
     int m_calYear = 0, m_calMonth = 0;
 
     // Text commands.
-    bool StartTextCommands(QObject* requester, const QByteArray& text, const boost::shared_ptr<QByteArray>& reply);
+    bool StartTextCommands(QObject* requester, const QByteArray& text,
+                           const boost::shared_ptr<QByteArray>& reply);
     std::vector<quorel::TextCommand> m_textCommands;
     std::size_t m_textIndex = 0;
 

@@ -28,9 +28,9 @@ namespace production {
 
 enum class LinearOutcome
 {
-    Done,      // written (and filed)
-    Refused,   // a check failed; its message was shown; nothing written
-    Cancelled, // the unit exchange ended without OK (its dialog said why)
+    Done,        // written (and filed)
+    Refused,     // a check failed; its message was shown; nothing written
+    Cancelled,   // the unit exchange ended without OK (its dialog said why)
     FilingFailed // the unit has its factors but the session could not be filed (message shown)
 };
 

@@ -136,7 +136,8 @@ struct LinearCheck
 // Runs CLinearComplete modally in checking mode over `parent`; its results after OK, nothing
 // otherwise (the dialog has said why).
 std::optional<LinearCheck> RunLinearCheck(CCommsBase* comms, QWidget* parent);
-// Runs CLinearComplete modally in writing mode with `factors`; true after OK.
-bool RunLinearWrite(CCommsBase* comms, const std::array<float, 5>& factors, QWidget* parent);
+// Runs CLinearComplete modally in writing mode with `factors` and the date `today`; true after OK.
+bool RunLinearWrite(CCommsBase* comms, const std::array<float, 5>& factors, QWidget* parent,
+                    const QDate& today = QDate::currentDate());
 
 } // namespace production

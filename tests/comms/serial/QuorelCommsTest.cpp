@@ -743,6 +743,7 @@ TEST_F(SerialComms, PortSearchProbesEachPresentPortTwice)
     EXPECT_EQ(opener.opened, std::vector<int>({2, 5}));
     EXPECT_EQ(prompt.calls().back().text,
               QStringLiteral("Could not find communications port -- Check that unit is in IrDC mode!"));
+    comms.reset(); // its port writes to `empty` as it closes: before that wire goes
 }
 
 TEST_F(SerialComms, ABlockBeyondTheImageOrOutOfSequenceEndsTheDownloadKeepingWhatArrived)

@@ -63,17 +63,17 @@ TEST_F(TextCommands, TextOutsideTheGrammarIsRefusedWithNothingSentOrPosted)
     StartTypeD();
     const QByteArray sentBefore = sim->Received();
     const char* const refused[] = {
-        "",             // no command
-        "\r\n",         // only a line end
-        "FLT#42#1$",    // a label is no command
-        "#1?\n#2?",     // a bare LF
+        "",               // no command
+        "\r\n",           // only a line end
+        "FLT#42#1$",      // a label is no command
+        "#1?\n#2?",       // a bare LF
         "#1?\r\n\r\n#2?", // an empty command between two
-        "#42#1",        // no terminator
-        "#4a?",         // not a number
-        "#1#2#3$",      // three fields
-        "#123456?",     // six digits
-        "#-42#1$",      // a negative parameter
-        "#1?;",         // trailing bytes
+        "#42#1",          // no terminator
+        "#4a?",           // not a number
+        "#1#2#3$",        // three fields
+        "#123456?",       // six digits
+        "#-42#1$",        // a negative parameter
+        "#1?;",           // trailing bytes
     };
     auto reply = boost::make_shared<QByteArray>();
     for (const char* text : refused) {

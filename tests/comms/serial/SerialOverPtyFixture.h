@@ -13,7 +13,6 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
 
-
 inline constexpr int kPtyCom = 3;
 
 using PtyMap = PtyComPortMap; // COM kPtyCom is the pseudo-terminal
