@@ -312,18 +312,7 @@ void CGraphView::ShowLinearisationResults(bool show)
     record.factors = analysis.factors;
     if (const auto session = m_doc->GetSession())
         session->GetLinearParams().labelCount = record.labelCount;
-
-    // The step boxes the mouse can pick: window start to end, high line to low line.
-    const int boxes = std::min<int>(record.labelCount, kMaxStepBoxes);
-    m_stepBoxes.assign(std::size_t(boxes), StepBox());
-    for (int i = 0; i < boxes; ++i) {
-        StepBox& b = m_stepBoxes[std::size_t(i)];
-        b.x1 = record.windowStarts[std::size_t(i)];
-        b.y1 = record.highLines[std::size_t(i)];
-        b.x2 = record.windowEnds[std::size_t(i)];
-        b.y2 = record.lowLines[std::size_t(i)];
-        b.failed = record.factorFlags[std::size_t(i)];
-    }
+    // The step boxes are drawn and picked from the record itself (StepBoxAt).
 }
 
 // ---- The write prompt.

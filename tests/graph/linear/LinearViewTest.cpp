@@ -112,10 +112,10 @@ TEST(LinearView, AnalysisOfALoggedRun)
     EXPECT_EQ(view.State().options.showLabels, 1);
 
     // Step boxes over the windows, the failed one marked; the report from the raw averages.
-    ASSERT_EQ(view.StepBoxes().size(), 5u);
-    EXPECT_EQ(view.StepBoxes()[4].failed, 1);
-    EXPECT_DOUBLE_EQ(view.StepBoxes()[1].x1, r.windowStarts[1]);
-    EXPECT_DOUBLE_EQ(view.StepBoxes()[1].y2, r.lowLines[1]);
+    ASSERT_EQ(view.StepBoxCount(), 5);
+    EXPECT_EQ(view.StepBoxAt(4).failed, 1);
+    EXPECT_DOUBLE_EQ(view.StepBoxAt(1).x1, r.windowStarts[1]);
+    EXPECT_DOUBLE_EQ(view.StepBoxAt(1).y2, r.lowLines[1]);
     const linearreport::Report& report = view.NataReport();
     EXPECT_EQ(report.title, QStringLiteral("Quorel 1234 - Nata Report"));
     QStringList averages;
@@ -306,7 +306,7 @@ TEST(LinearView, ALinearisationLogShowsBothRunsAndItsReport)
     for (const QStringList& row : view.NataReport().rows)
         averages << row[1];
     EXPECT_EQ(averages, (QStringList{"10", "20", "30", "41", "50"}));
-    EXPECT_EQ(view.StepBoxes().size(), 10u);
+    EXPECT_EQ(view.StepBoxCount(), 10);
     // No report window in this shell: the command has nothing to show.
     EXPECT_FALSE(view.NataReportVisible());
 }
