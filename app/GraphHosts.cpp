@@ -1,13 +1,19 @@
 #include "app/GraphHosts.h"
 
+#include <algorithm>
+
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "app/AppLinearisationHost.h"
 #include "app/MainFrameRules.h"
 #include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "graph/GraphView.h"
+#include "service/production/CompleteLinearisation.h"
+#include "service/production/EnterStepInt.h"
+#include "service/production/LinearComplete.h"
 #include "service/production/NataReport.h"
 
 namespace {
@@ -197,6 +203,41 @@ LinearityReportWindow* AppGraphHost::CreateLinearityReport(CGraphView& view)
     auto* report = new CNataReport(&view);
     m_app.ApplyLanguageFont(report);
     return report;
+}
+
+bool AppGraphHost::EnterStepIntervals(CGraphView& view, std::array<std::uint16_t, 5>& intervals)
+{
+    const std::optional<std::array<int, 5>> typed = production::AskStepIntervals(&view);
+    if (!typed)
+        return false;
+    for (std::size_t k = 0; k < intervals.size(); ++k)
+        intervals[k] = std::uint16_t(std::clamp((*typed)[k], 0, 65535)); // seconds
+    return true;
+}
+
+bool AppGraphHost::CheckUnitLinearisation(CGraphView& view, UnitLinearisation& unit)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    const std::optional<production::LinearCheck> check =
+        production::RunLinearCheck(frame ? frame->m_comms.get() : nullptr, &view);
+    if (!check)
+        return false;
+    unit.levels = check->appliedLevels;
+    unit.calGas = check->calGas;
+    unit.phase = check->phase;
+    return true;
+}
+
+void AppGraphHost::CompleteLinearisation(CGraphView& view)
+{
+    AppLinearisationHost host(m_app);
+    production::CompleteLinearisation(view, host);
+}
+
+void AppGraphHost::FileFinalPhase(CGraphView& view)
+{
+    AppLinearisationHost host(m_app);
+    production::FileFinalLinearisation(view, host);
 }
 
 bool AppSessionHost::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,

@@ -49,6 +49,12 @@ public:
     QString ConnectedSerialText() override;
     bool IsUnitConnected() override;
     LinearityReportWindow* CreateLinearityReport(CGraphView& view) override;
+    // The production dialogs: step intervals (267), the unit check (268 checking mode), the
+    // completion and the final-phase filing, with the shell's linearisation host.
+    bool EnterStepIntervals(CGraphView& view, std::array<std::uint16_t, 5>& intervals) override;
+    bool CheckUnitLinearisation(CGraphView& view, UnitLinearisation& unit) override;
+    void CompleteLinearisation(CGraphView& view) override;
+    void FileFinalPhase(CGraphView& view) override;
 
 private:
     CTrelvixApp& m_app;
