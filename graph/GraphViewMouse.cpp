@@ -39,6 +39,13 @@ bool TraceDragging()
     return host && host->TraceDragFlag();
 }
 
+// Every property change redraws the whole chart: a move that keeps the zoom style sets nothing.
+void setZoomStyle(CChart* chart, int style)
+{
+    if (chart->GetInt(ZoomStyle) != style)
+        chart->SetInt(ZoomStyle, style);
+}
+
 } // namespace
 
 int& CGraphView::HandOverCounter()
@@ -186,7 +193,7 @@ void CGraphView::OnChartMouseMove(CChart* chart)
         hover(TranslateText(QStringLiteral("Move Label")), false);
     } else if (HitTestRegion(chart)) {
         hover(TranslateText(QStringLiteral("Move Label")), false);
-        chart->SetInt(ZoomStyle, 0);
+        setZoomStyle(chart, 0);
     } else if (overEvent) {
         hover(TranslateText(QStringLiteral("Event Label")), false);
     } else if (hot.kind == charthot::LegendEntry && m_separate) {
@@ -209,7 +216,7 @@ void CGraphView::OnChartMouseMove(CChart* chart)
             host->SetStatusText(1, QString());
         tip->Hide();
         if (m_rangeChange == 0)
-            chart->SetInt(ZoomStyle, (m_regionSelect || m_state.options.zoomType == 0) ? 3 : 1);
+            setZoomStyle(chart, (m_regionSelect || m_state.options.zoomType == 0) ? 3 : 1);
     }
 }
 
