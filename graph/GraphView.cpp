@@ -372,6 +372,10 @@ void CGraphView::RebuildGraphs()
     m_title = m_doc->GetFilePath().isEmpty() ? m_doc->GetDisplayName() : m_doc->GetFilePath();
     if (m_doc->GetLabelsMarker())
         ImportLegacyLabels();
+    if (m_labelGraphRequest) {
+        m_labelGraphRequest = 0;
+        OnLabelGraph();
+    }
     if (QWidget* frame = parentWidget()) {
         while (frame && !frame->inherits("QMdiSubWindow"))
             frame = frame->parentWidget();
@@ -1063,6 +1067,10 @@ LPARAM_T CGraphView::onRegisteredMessage(const RegisteredMessage& message)
         m_chartSwitch = 0;
         m_rangeChange = 0;
         m_noSensorChannels = 1;
+        if (m_labelInsert) {
+            m_labelInsert = 0;
+            m_labelGraphRequest = 1;
+        }
         RebuildGraphs();
     } else if (message.id == msg::DisplayEvents) {
         return OnDisplayEvents(message.wParam, message.lParam);

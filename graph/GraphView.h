@@ -543,6 +543,9 @@ private:
     // Mouse interaction (GraphViewMouse.cpp, GraphViewLabels.cpp, GraphViewDrag.cpp).
     int m_rangeChange = 0; // 0 off, 1 armed, 2 dragging
     std::uint8_t m_labelInsert = 0;
+    // Set by "Recreate Graphs" while label insert is on: the rebuild turns it on again on the new
+    // charts (their properties and banner), then clears it.
+    std::uint8_t m_labelGraphRequest = 0;
     std::uint8_t m_dragTimerFlag = 0;
     bool m_dragArmed = false; // a legend press copied its trace; a move with the button down drags
     bool m_leftHeld = false;  // the left button, as the last mouse event on a chart had it

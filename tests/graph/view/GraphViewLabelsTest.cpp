@@ -113,6 +113,25 @@ TEST(GraphViewLabels, LabelGraphInsertsALabelOffsetTowardsThePlotCentre)
     EXPECT_EQ(chart->GetTableInt(0, TableShown), 0);
 }
 
+TEST(GraphViewLabels, LabelInsertSurvivesARebuild)
+{
+    GraphViewFixture f({Plan(100), Plan(100)});
+    f.view->OnLabelGraph();
+    PostRegisteredMessage(f.view.get(), msg::RecreateGraphs);
+    Settle();
+    // The new chart is in label-insert mode again, with its prompt.
+    CChart* chart = f.view->Chart(0);
+    EXPECT_TRUE(f.view->IsLabelInsert());
+    EXPECT_EQ(chart->GetInt(3210), 1);
+    EXPECT_EQ(chart->GetTableInt(0, TableShown), 1);
+    // Turned off, a rebuild leaves it off.
+    f.view->OnLabelGraph();
+    PostRegisteredMessage(f.view.get(), msg::RecreateGraphs);
+    Settle();
+    EXPECT_FALSE(f.view->IsLabelInsert());
+    EXPECT_EQ(f.view->Chart(0)->GetInt(3210), 0);
+}
+
 TEST(GraphViewLabels, ADraggedLabelFollowsThePointerAndStaysFortyPixelsInside)
 {
     GraphViewFixture f({Plan(100)});
