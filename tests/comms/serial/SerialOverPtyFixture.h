@@ -12,6 +12,7 @@
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/TickUntil.h"
 
 inline constexpr int kPtyCom = 3;
 
@@ -81,15 +82,7 @@ protected:
     // Ticks about every millisecond until `done`, for at most `seconds` of wall time.
     bool RunUntil(const std::function<bool()>& done, int seconds = 30)
     {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
-            if (done())
-                return true;
-            comms->OnTick();
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
+        return TickUntil(*comms, done, seconds);
     }
     void FindAndConnect()
     {

@@ -14,6 +14,7 @@
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/TickUntil.h"
 
 using Family = SimQuorelLogger::Family;
 using Clock = std::chrono::steady_clock;
@@ -69,15 +70,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& done, int seconds = 30)
     {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
-            if (done())
-                return true;
-            comms->OnTick();
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
+        return TickUntil(*comms, done, seconds);
     }
     static QString Cell(const CTestReportDlg& dlg, const QString& label)
     {

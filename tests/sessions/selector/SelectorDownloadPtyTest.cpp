@@ -15,6 +15,7 @@
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/TickUntil.h"
 
 namespace {
 
@@ -42,15 +43,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& done, int seconds = 60)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done())
-                return true;
-            comms->OnTick();
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
+        return TickUntil(*comms, done, seconds);
     }
 };
 
