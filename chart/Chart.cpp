@@ -7,30 +7,22 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPicture>
 #include <QTimer>
 
 #include <qcustomplot.h>
 
 #include "chart/ChartProps.h"
+#include "chart/PlotTime.h"
 #include "controls/FontFallback.h"
 
 namespace {
 
 using namespace chartprop;
 
-constexpr double kOleUnixEpoch = 25569.0; // OLE date of 1 January 1970
-constexpr double kSecondsPerDay = 86400.0;
-
-// The plot keeps x as seconds from 1970 (date-time ticks); cells and callers use OLE dates.
-double ToPlotX(double ole)
-{
-    return (ole - kOleUnixEpoch) * kSecondsPerDay;
-}
-double FromPlotX(double seconds)
-{
-    return seconds / kSecondsPerDay + kOleUnixEpoch;
-}
+using plottime::FromPlotX;
+using plottime::ToPlotX;
 
 QColor ColourOf(const QVariant& v, const QColor& fallback)
 {
@@ -892,8 +884,12 @@ void CChart::onMove(QMouseEvent* event)
     m_lastMouse = event->pos();
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
-    moveCursorLine();
+    // The owner answers the move first: it may turn the cursor on or off, or choose the point a
+    // snapped cursor goes to. The answer can run an event loop (a drag) in which the chart is closed.
+    const QPointer<CChart> alive(this);
     emit notify(chartnotify::MouseMove);
+    if (alive)
+        moveCursorLine();
 }
 
 void CChart::onRelease(QMouseEvent* event)

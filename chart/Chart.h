@@ -13,6 +13,7 @@
 // coordinates. User actions come out as `notify(code)` (chartnotify codes).
 // Ownership: a child of its parent widget. Thread rule: user-interface thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -145,6 +146,9 @@ public:
     void ClearHotSpot();
     // The cursor line (2617 not 0) as drawn: its pixel x, or -1 when not shown.
     int CursorLineX() const { return m_cursorX; }
+    // The value prompt beside the cursor line as drawn: its text (empty when none) and its box.
+    QString CursorPromptText() const { return m_promptShown; }
+    QRect CursorPromptRect() const;
     // The cursor prompt record (3162): what the readout beside the cursor line shows. The owner
     // reads and rewrites it on notification CursorPrompt.
     struct CursorPrompt
@@ -198,7 +202,10 @@ private:
     void applyMarkers();
     void applyTables();
     void applyAnnotations();
+    // The cursor line and its prompt (ChartCursor.cpp).
     void moveCursorLine();
+    bool snapCursor(int mode, int& subset, std::ptrdiff_t& cell);
+    bool cursorCellShown(int subset, std::ptrdiff_t cell) const;
     bool hitAnnotation(const QPoint& pixel, HotSpot& hot);
     bool hitTable(const QPoint& pixel, HotSpot& hot);
     void log(int property, int index, const QVariant& value);
@@ -258,8 +265,10 @@ private:
     std::vector<std::pair<QCPAbstractItem*, int>> m_hotAnnotations; // hot-spot marker, slot
     HotSpot m_hot;
     CursorPrompt m_prompt;
-    QCPAbstractItem* m_cursorLine = nullptr;
+    QCPAbstractItem* m_cursorLine = nullptr; // owned by the plot
+    QCPAbstractItem* m_promptItem = nullptr; // owned by the plot
     int m_cursorX = -1;
+    QString m_promptShown; // the prompt's text as drawn; empty when none
 };
 
 // The operations as the graph code names them.

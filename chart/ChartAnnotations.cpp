@@ -1,4 +1,4 @@
-// Horizontal lines and graph annotations of CChart (Chart.h), and the cursor line.
+// Horizontal lines and graph annotations of CChart (Chart.h).
 //
 // Horizontal lines, indexed by line: 3003 axis, 3216 style (1 dotted, 2 dash-dot, 3 dashed, 4 solid;
 // other values draw nothing), 3213 y (data units), 3217 colour, 3214 text (drawn at the line's right
@@ -24,16 +24,9 @@
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
 #include "chart/ChartTableElement.h"
+#include "chart/PlotTime.h"
 
 namespace {
-
-constexpr double kOleUnixEpoch = 25569.0; // OLE date of 1 January 1970
-constexpr double kSecondsPerDay = 86400.0;
-
-double PlotX(double ole)
-{
-    return (ole - kOleUnixEpoch) * kSecondsPerDay;
-}
 
 QColor Rgb(int value)
 {
@@ -149,7 +142,7 @@ void CChart::applyAnnotations()
     const auto place = [this](QCPItemPosition* p, QCPAxis* y, double x, double v) {
         p->setAxes(m_plot->xAxis, y);
         p->setType(QCPItemPosition::ptPlotCoords);
-        p->setCoords(PlotX(x), v);
+        p->setCoords(plottime::ToPlotX(x), v);
     };
     QFont font = m_plot->xAxis->tickLabelFont();
     if (const int size = GetInt(3242); size > 0)
@@ -238,8 +231,8 @@ void CChart::applyAnnotations()
                 p->setTypeX(QCPItemPosition::ptPlotCoords);
                 p->setTypeY(QCPItemPosition::ptAxisRectRatio);
             }
-            line->point1->setCoords(PlotX(x), 0.0);
-            line->point2->setCoords(PlotX(x), 1.0);
+            line->point1->setCoords(plottime::ToPlotX(x), 0.0);
+            line->point2->setCoords(plottime::ToPlotX(x), 1.0);
             line->setPen(QPen(c, 1, Qt::DashLine));
             m_annotationItems.push_back(line);
             break;
@@ -325,37 +318,4 @@ void CChart::applyAnnotations()
             m_annotationItems.push_back(label);
         }
     }
-}
-
-void CChart::moveCursorLine()
-{
-    const bool on = GetInt(chartprop::CursorMode) != 0 && m_plot->axisRect()->rect().contains(m_lastMouse);
-    if (!on) {
-        if (m_cursorLine && m_cursorLine->visible()) {
-            m_cursorLine->setVisible(false);
-            m_cursorLine->layer()->replot();
-        }
-        m_cursorX = -1;
-        return;
-    }
-    if (!m_cursorLine) {
-        if (!m_plot->layer(QStringLiteral("overlay")))
-            m_plot->addLayer(QStringLiteral("overlay"));
-        m_plot->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmBuffered);
-        auto* line = new QCPItemStraightLine(m_plot);
-        line->setLayer(QStringLiteral("overlay"));
-        line->setSelectable(false);
-        for (QCPItemPosition* p : {line->point1, line->point2}) {
-            p->setTypeX(QCPItemPosition::ptAbsolute);
-            p->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        }
-        line->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-        m_cursorLine = line;
-    }
-    auto* line = static_cast<QCPItemStraightLine*>(m_cursorLine);
-    line->point1->setCoords(m_lastMouse.x(), 0.0);
-    line->point2->setCoords(m_lastMouse.x(), 1.0);
-    line->setVisible(true);
-    m_cursorX = m_lastMouse.x();
-    line->layer()->replot();
 }

@@ -11,18 +11,7 @@
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
-
-namespace {
-
-constexpr double kOleUnixEpoch = 25569.0; // OLE date of 1 January 1970
-constexpr double kSecondsPerDay = 86400.0;
-
-double MarkerPlotX(double ole)
-{
-    return (ole - kOleUnixEpoch) * kSecondsPerDay;
-}
-
-} // namespace
+#include "chart/PlotTime.h"
 
 void CChart::SetVisibleSubsets(const std::vector<int>& subsets)
 {
@@ -68,7 +57,7 @@ void CChart::applyMarkers()
         const int slot = it->first.second;
         const double x = GetIndexed(MarkerPosition, slot).toDouble();
         // Only markers inside the visible window are drawn (their labels are not clipped).
-        if (!m_plot->xAxis->range().contains(MarkerPlotX(x)))
+        if (!m_plot->xAxis->range().contains(plottime::ToPlotX(x)))
             continue;
         QString text = GetIndexed(MarkerLabel, slot).toString();
         if (text.size() >= 2 && text.startsWith(QLatin1Char('|')))
@@ -80,8 +69,8 @@ void CChart::applyMarkers()
         line->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
         line->point2->setTypeX(QCPItemPosition::ptPlotCoords);
         line->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        line->point1->setCoords(MarkerPlotX(x), 0.0);
-        line->point2->setCoords(MarkerPlotX(x), 1.0);
+        line->point1->setCoords(plottime::ToPlotX(x), 0.0);
+        line->point2->setCoords(plottime::ToPlotX(x), 1.0);
         line->setPen(QPen(lineColour, 1, Qt::DotLine));
         line->setSelectable(false);
         m_markerItems.push_back(line);
@@ -90,7 +79,7 @@ void CChart::applyMarkers()
         label->setClipToAxisRect(false);
         label->position->setTypeX(QCPItemPosition::ptPlotCoords);
         label->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        label->position->setCoords(MarkerPlotX(x), 1.0);
+        label->position->setCoords(plottime::ToPlotX(x), 1.0);
         label->setPositionAlignment(Qt::AlignTop | Qt::AlignHCenter);
         label->setPadding(QMargins(0, 6, 0, 0));
         label->setFont(labelFont);

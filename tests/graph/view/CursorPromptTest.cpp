@@ -1,8 +1,13 @@
 // The cursor readout prompt: time spans, readings rounded down at the gas's places in the C locale,
-// a repeated reading shown empty, and the view answering the chart's prompt notification.
+// a repeated reading shown empty, the view answering the chart's prompt notification, and the text
+// drawn beside the cursor line when the pointer moves over a chart.
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+#include <QTest>
+
+#include <qcustomplot.h>
 
 #include "chart/ChartProps.h"
 #include "graph/CursorPrompt.h"
@@ -99,4 +104,45 @@ TEST(CursorPrompt, TheViewAnswersTheChartsPromptRecord)
     record = {7, 0, 2.37, QStringLiteral("as given")};
     emit chart->notify(chartnotify::CursorPrompt);
     EXPECT_EQ(record.text, QStringLiteral("as given"));
+}
+
+TEST(CursorPrompt, MovingThePointerDrawsTheViewsTextBesideTheCursorLine)
+{
+    GasPlan plan;
+    plan.readings = 100;
+    GraphViewFixture f({plan});
+    f.view->State().options.cursorLines = 1;
+    f.view->State().options.snapCursor = 1;
+    f.view->RebuildGraphs();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    CChart* chart = f.view->Chart(0);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(f.view->CursorMode(), 4); // snapped to the nearest reading
+    const int decimals = f.doc->GetGasDecimalPlaces(f.view->DisplayedTraces()[0]->gasIndex);
+    GraphProcessState::Get().lastPromptText.clear();
+
+    const QRect plot = chart->PlotRect();
+    QTest::mouseMove(chart->Plot(), plot.center());
+    const CChart::CursorPrompt& record = chart->PromptRecord();
+    EXPECT_EQ(record.kind, kReading);
+    EXPECT_EQ(chart->CursorPromptText(), ReadingText(record.value, decimals));
+    const QRect box = chart->CursorPromptRect();
+    EXPECT_TRUE(plot.contains(box));
+    EXPECT_TRUE(box.left() > chart->CursorLineX() || box.right() < chart->CursorLineX());
+    const QString dir = qEnvironmentVariable("TRELVIX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        chart->grab().save(dir + QStringLiteral("/graph-cursor-prompt.png"));
+
+    // Snap off: a free line whose prompt is the time after the start.
+    f.view->State().options.snapCursor = 0;
+    f.view->RebuildGraphs();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    chart = f.view->Chart(0);
+    ASSERT_EQ(f.view->CursorMode(), 5);
+    QTest::mouseMove(chart->Plot(), chart->PlotRect().center() + QPoint(3, 0));
+    EXPECT_EQ(chart->PromptRecord().kind, kTime);
+    EXPECT_EQ(chart->CursorPromptText(), SpanText(chart->PromptRecord().value));
+    EXPECT_TRUE(chart->CursorPromptText().startsWith(QStringLiteral("(+")));
 }
