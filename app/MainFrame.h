@@ -39,6 +39,7 @@ class CTrayMode;
 class TrayHost;
 class Gas;
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -247,6 +248,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts a command's action in radio group `group` (its mark a radio dot), or in none for 0.
+    void setRadioGroup(QAction* action, int group);
     void OnCreate();
     void makeTray(TrayCheck check, int setting);
     void buildStatusBar();
@@ -305,6 +308,7 @@ private:
 
     std::array<QLabel*, 4> m_panes{};
     QHash<int, QAction*> m_actions;
+    QHash<int, QActionGroup*> m_radioGroups; // by the view's radio group number; owned by the frame
     QList<QAction*> m_windowItems;          // the Windows menu's window items and their separator
     QHash<int, QList<QAction*>> m_menuBars; // top-level menus of each menu resource
     QHash<int, bool> m_serviceShown;

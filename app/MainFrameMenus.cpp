@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -471,6 +472,7 @@ void CMainFrame::UpdateCommandUI()
         QAction* a = it.value();
         if (startPage && startPage->OnUpdateCommand(id, a)) {
             a->setEnabled(true); // the page sets the text of the commands it takes
+            setRadioGroup(a, 0);
             continue;
         }
         bool enabled = a->isEnabled();
@@ -484,8 +486,10 @@ void CMainFrame::UpdateCommandUI()
                 a->setChecked(checked);
             if (!text.isEmpty())
                 a->setText(text);
+            setRadioGroup(a, view->CommandRadioGroup(id));
             continue;
         }
+        setRadioGroup(a, 0);
         const frame::CommandUi ui = frame::UpdateRule(id, s);
         if (ui.handled) {
             a->setEnabled(ui.enabled);
@@ -501,6 +505,23 @@ void CMainFrame::UpdateCommandUI()
         a->setEnabled(HasHandler(id) || (view != nullptr));
     }
     applyServiceButtons();
+}
+
+void CMainFrame::setRadioGroup(QAction* action, int group)
+{
+    QActionGroup* wanted = nullptr;
+    if (group != 0) {
+        QActionGroup*& g = m_radioGroups[group];
+        if (!g) {
+            // Exclusive for the drawing (a radio dot), optional so that the view, not the group,
+            // decides what stays chosen: a choice clicked again may turn off (a response-time test).
+            g = new QActionGroup(this);
+            g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        wanted = g;
+    }
+    if (action->actionGroup() != wanted)
+        action->setActionGroup(wanted);
 }
 
 bool CMainFrame::HasHandler(int id) const

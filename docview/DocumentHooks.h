@@ -56,4 +56,7 @@ public:
     virtual bool OnCommand(int id) { return false; }
     // True when this object set the state of command `id` (the main frame's own rule is then skipped).
     virtual bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) { return false; }
+    // The group of command `id` when its mark is a radio dot: the commands of one group are choices
+    // of one setting. 0: a check mark (or no mark).
+    virtual int CommandRadioGroup(int id) const { return 0; }
 };

@@ -333,6 +333,9 @@ public:
     // The click prompt (empty: hidden).
     void ShowResponseBanner(const QString& text);
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
+    // The choices marked with a radio dot: the layout, the view mode, the zoom type and the
+    // response-time test, one group each.
+    int CommandRadioGroup(int id) const override;
     // The commands of the session window's menu and toolbars that the view runs before the main
     // frame's routing (GraphViewCommands.cpp): labels, events, tile, cascade, the response-time test
     // re-checked. False: not one of them.

@@ -205,6 +205,29 @@ bool CGraphView::OnUpdateCommand(int id, bool& enabled, bool& checked, QString& 
     }
 }
 
+int CGraphView::CommandRadioGroup(int id) const
+{
+    switch (id) {
+    case cmd::ID_VIEW_OVERLAY:
+    case cmd::ID_VIEW_SEPARATE:
+        return 1;
+    case cmd::ID_VIEW_INSTANTANEOUS:
+    case cmd::ID_VIEW_STELTWA:
+    case cmd::ID_VIEW_ALL_STEL:
+    case cmd::ID_VIEW_ALL_TWA:
+        return 2;
+    case cmd::ID_ZOOM_H:
+    case cmd::ID_ZOOM_HV:
+    case cmd::ID_REGION_SELECTOR:
+        return 3;
+    case cmd::ID_RESPONSE_INCLINE:
+    case cmd::ID_RESPONSE_DECLINE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 bool CGraphView::RunWindowCommand(int id)
 {
     GraphHost* host = GraphHost::current();
