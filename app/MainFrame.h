@@ -309,7 +309,7 @@ private:
     std::array<QLabel*, 4> m_panes{};
     QHash<int, QAction*> m_actions;
     QHash<int, QActionGroup*> m_radioGroups; // by the view's radio group number; owned by the frame
-    QList<QAction*> m_windowItems;          // the Windows menu's window items and their separator
-    QHash<int, QList<QAction*>> m_menuBars; // top-level menus of each menu resource
+    QList<QAction*> m_windowItems;           // the Windows menu's window items and their separator
+    QHash<int, QList<QAction*>> m_menuBars;  // top-level menus of each menu resource
     QHash<int, bool> m_serviceShown;
 };

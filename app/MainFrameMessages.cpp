@@ -1,6 +1,8 @@
 // The main frame's registered messages, the hand-over of a second start, dropped files and closing.
 #include "app/MainFrame.h"
 
+#include <optional>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -19,6 +21,7 @@
 #include "controls/SCDlg.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "service/production/LinearRules.h"
 #include "tables/AppMessages.h"
 #include "tables/NameTables.h"
 #include "tables/Translation.h"
@@ -117,10 +120,20 @@ void CMainFrame::onCommsFinished()
         if (m_queryReply->isEmpty() || !m_comms)
             break;
         const int range = GetFamilySensorRange(std::uint8_t(m_queryReply->at(0)), 1);
-        const QString value = CTrelvixApp::GetServiceIniValue(frame::DispatchKey(range));
-        m_commandText.clear();
-        for (const QChar c : value)
-            m_commandText += char(c.unicode() & 0xFF); // one byte per character, the low byte
+        const QString key = frame::DispatchKey(range);
+        // The entry's key name is its label; the writes after it are what the unit is sent.
+        const std::optional<QByteArray> writes =
+            linear::FlatLinearCommand(CTrelvixApp::GetServiceIniValue(key), key);
+        if (!writes) {
+            Prompt::current().warning(
+                TranslateText(QStringLiteral("The dispatch settings (\"%1\") are missing from the service "
+                                             "settings or are not a list of parameter writes. Nothing was "
+                                             "sent to the instrument."))
+                    .arg(key),
+                QStringLiteral("Trelvix"));
+            break;
+        }
+        m_commandText = *writes;
         m_commsOperation = OP_DISPATCH_WRITE;
         if (!m_comms->WriteCommand(this, m_commandText))
             refused();

@@ -7,8 +7,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPicture>
+#include <QPointer>
 #include <QTimer>
 
 #include <qcustomplot.h>

@@ -257,8 +257,8 @@ private:
     std::vector<std::pair<double, QString>> m_drawnMarkers;
     std::map<std::pair<int, int>, int> m_tableInts;                  // (table, property)
     std::map<std::tuple<int, int, int, int>, QVariant> m_tableCells; // (table, property, row, column)
-    std::vector<ChartTableElement*> m_tableElements; // owned by the plot's layouts
-    std::map<int, QCPLayoutGrid*> m_tableStacks;     // inset stacks by alignment
+    std::vector<ChartTableElement*> m_tableElements;                 // owned by the plot's layouts
+    std::map<int, QCPLayoutGrid*> m_tableStacks;                     // inset stacks by alignment
     std::vector<QCPAbstractItem*> m_annotationItems;
     std::vector<DrawnAnnotation> m_drawnLines;
     std::vector<DrawnAnnotation> m_drawnAnnotations;

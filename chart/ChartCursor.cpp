@@ -82,8 +82,8 @@ bool CChart::snapCursor(int mode, int& subset, std::ptrdiff_t& cell)
         if (!m_graphs[s]->visible())
             continue;
         const Subset& sub = m_subsets[s];
-        const std::ptrdiff_t k =
-            cursorsnap::NearestCell(sub.x.data(), sub.y.data(), std::min(sub.x.size(), sub.y.size()), pointerX);
+        const std::ptrdiff_t k = cursorsnap::NearestCell(sub.x.data(), sub.y.data(),
+                                                         std::min(sub.x.size(), sub.y.size()), pointerX);
         if (k < 0)
             continue;
         const double dx = m_plot->xAxis->coordToPixel(ToPlotX(sub.x[std::size_t(k)])) - m_lastMouse.x();
@@ -103,7 +103,8 @@ void CChart::moveCursorLine()
     const int mode = GetInt(chartprop::CursorMode);
     const QRect plot = m_plot->axisRect()->rect();
     if (mode == 0 || !plot.contains(m_lastMouse)) {
-        const bool shown = (m_cursorLine && m_cursorLine->visible()) || (m_promptItem && m_promptItem->visible());
+        const bool shown =
+            (m_cursorLine && m_cursorLine->visible()) || (m_promptItem && m_promptItem->visible());
         if (m_cursorLine)
             m_cursorLine->setVisible(false);
         if (m_promptItem)

@@ -322,4 +322,3 @@ void CGraphView::refreshEveryChart()
     }
     m_current = current;
 }
-

@@ -35,8 +35,9 @@ QByteArray WordWrite(int lowParameter, int value);
 // with `modeBytes` 8 to 157 and 7 to 158 after it.
 QByteArray ModeText(const QString& text, bool modeBytes);
 
-// "FLT" entry of the service settings: the leading key name is its label; the rest must be one or
-// more CR-LF-separated writes "#n#v$". The command bytes (label left out), or nothing.
+// An entry of the service settings made of writes ("FLT", and the dispatch entries "D_50", "D_200",
+// "D_1000", "D_Other"): the leading key name is its label; the rest must be one or more
+// CR-LF-separated writes "#n#v$". The command bytes (label left out), or nothing.
 std::optional<QByteArray> FlatLinearCommand(const QString& entry, const QString& key = QStringLiteral("FLT"));
 
 // Counts <-> display units: divided by 10 once per decimal place.

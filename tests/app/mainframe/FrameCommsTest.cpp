@@ -240,7 +240,8 @@ TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
     const QString install = qEnvironmentVariable("TRELVIX_TEST_ROOT") + QStringLiteral("/install");
     QFile ini(install + QLatin1Char('/') + QLatin1String(service::kSettingsFileName));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(service::ScrambleSettings(QStringLiteral("D_50 a@D_200 b@D_1000 c@D_Other d@"),
+    ini.write(service::ScrambleSettings(QStringLiteral("D_50#300#1$\r\n#301#0$\r\n@D_200\r\n#300#2$@"
+                                                       "D_1000#300#3$@D_Other#300#4$@"),
                                         QByteArray(service::kDefaultSettingsKey)));
     ini.close();
     start();
@@ -253,10 +254,11 @@ TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
 
     SendRegisteredMessage(frame, msg::CommsFinished);
     const QString key = frame::DispatchKey(GetFamilySensorRange(sensorCode, 1));
-    const std::map<QString, QByteArray> values = {{QStringLiteral("D_50"), "D_50 a"},
-                                                  {QStringLiteral("D_200"), "D_200 b"},
-                                                  {QStringLiteral("D_1000"), "D_1000 c"},
-                                                  {QStringLiteral("D_Other"), "D_Other d"}};
+    // The entry's key name is its label: the unit is sent the writes after it.
+    const std::map<QString, QByteArray> values = {{QStringLiteral("D_50"), "#300#1$\r\n#301#0$\r\n"},
+                                                  {QStringLiteral("D_200"), "#300#2$"},
+                                                  {QStringLiteral("D_1000"), "#300#3$"},
+                                                  {QStringLiteral("D_Other"), "#300#4$"}};
     EXPECT_EQ(comms()->lastCommand, values.at(key)) << key.toStdString();
     EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_WRITE);
 
@@ -271,6 +273,28 @@ TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
     SendRegisteredMessage(frame, msg::CommsFinished);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(automaticCsv); // the report after a dispatch write exports its CSV at once
+}
+
+TEST_F(FrameTest, DispatchSettingsThatAreNotWritesAreRefusedWithAMessage)
+{
+    const QString install = qEnvironmentVariable("TRELVIX_TEST_ROOT") + QStringLiteral("/install");
+    QFile ini(install + QLatin1Char('/') + QLatin1String(service::kSettingsFileName));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(service::ScrambleSettings(QStringLiteral("D_50 a@D_200 b@D_1000 c@D_Other d@"),
+                                        QByteArray(service::kDefaultSettingsKey)));
+    ini.close();
+    start();
+    comms()->SetUnit(1, true);
+    comms()->replyToGive = QByteArray(1, char(2));
+    frame->OnCommand(cmd::ID_DISPATCH);
+    comms()->lastCommand.clear();
+    prompt.clear();
+    SendRegisteredMessage(frame, msg::CommsFinished);
+    EXPECT_TRUE(comms()->lastCommand.isEmpty());
+    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_DISPATCH_QUERY);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains(frame::DispatchKey(GetFamilySensorRange(2, 1))));
+    EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("Nothing was sent")));
 }
 
 TEST_F(FrameTest, DispatchWithAnEmptyReplyWritesNothing)

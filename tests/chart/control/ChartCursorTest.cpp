@@ -29,7 +29,7 @@ TEST(CursorSnap, NearestCellSkipsGapsAndPrefersTheEarlierOnTies)
         double x;
         std::ptrdiff_t cell;
     } cases[] = {
-        {-50, 0}, {4, 0}, {5, 0}, {6, 1}, {19, 1}, {14, 1}, // 20 is a gap: 10 is as near as 30 at 20
+        {-50, 0}, {4, 0},  {5, 0},  {6, 1},  {19, 1},  {14, 1}, // 20 is a gap: 10 is as near as 30 at 20
         {20, 1},  {21, 3}, {35, 3}, {39, 4}, {400, 4},
     };
     for (const auto& c : cases)
@@ -74,7 +74,7 @@ TEST(CursorSnap, ThePromptStandsBesideTheLineInsideThePlot)
     EXPECT_EQ(cursorsnap::PromptRect(80, 200, QSize(800, 16), plot).left(), 84);
 }
 
-constexpr double kStart = 45363.25; // 12 March 2024 06:00 as an OLE date
+constexpr double kStart = 45363.25;     // 12 March 2024 06:00 as an OLE date
 constexpr double kStep = 6.0 / 86400.0; // six seconds per cell
 constexpr int kCells = 61;
 
