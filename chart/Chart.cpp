@@ -59,6 +59,7 @@ CChart::CChart(QWidget* parent) : QWidget(parent)
     m_plot->xAxis->setTicker(ticker);
     m_plot->setSelectionRectMode(QCP::srmNone);
 
+    m_plot->installEventFilter(this); // the pointer leaving (ChartCursor.cpp)
     connect(m_plot, &QCustomPlot::mousePress, this, &CChart::onPress);
     connect(m_plot, &QCustomPlot::mouseMove, this, &CChart::onMove);
     connect(m_plot, &QCustomPlot::mouseRelease, this, &CChart::onRelease);
@@ -846,18 +847,21 @@ void CChart::SetExportSize(int width, int height)
 bool CChart::ExportJpeg(const QString& path)
 {
     ensureApplied();
+    hideCursor();
     return m_plot->saveJpg(path, m_exportSize.width(), m_exportSize.height());
 }
 
 QImage CChart::ClipboardImage()
 {
     ensureApplied();
+    hideCursor();
     return m_plot->toPixmap(m_exportSize.width(), m_exportSize.height()).toImage();
 }
 
 void CChart::Render(QPainter& painter, const QRect& target)
 {
     ensureApplied();
+    hideCursor();
     QPicture picture;
     {
         QCPPainter p(&picture);

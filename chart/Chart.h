@@ -174,6 +174,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Subset
@@ -204,6 +205,7 @@ private:
     void applyAnnotations();
     // The cursor line and its prompt (ChartCursor.cpp).
     void moveCursorLine();
+    void hideCursor();
     bool snapCursor(int mode, int& subset, std::ptrdiff_t& cell);
     bool cursorCellShown(int subset, std::ptrdiff_t cell) const;
     bool hitAnnotation(const QPoint& pixel, HotSpot& hot);

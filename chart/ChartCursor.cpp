@@ -12,12 +12,16 @@
 // last reading prompt", which the chart keeps (process-wide, as the owner's rule is), so the prompt
 // never goes blank or stale while the reading stays the same.
 //
+// The line and its prompt go when the pointer leaves the chart, and before the chart is drawn for
+// print, export or the clipboard (they belong to the pointer, not to the graph).
+//
 // Thread rule: user-interface thread only (the kept text is shared by every chart).
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
 
@@ -98,21 +102,33 @@ bool CChart::snapCursor(int mode, int& subset, std::ptrdiff_t& cell)
     return subset >= 0;
 }
 
+void CChart::hideCursor()
+{
+    const bool shown = (m_cursorLine && m_cursorLine->visible()) || (m_promptItem && m_promptItem->visible());
+    if (m_cursorLine)
+        m_cursorLine->setVisible(false);
+    if (m_promptItem)
+        m_promptItem->setVisible(false);
+    if (shown)
+        m_cursorLine->layer()->replot();
+    m_cursorX = -1;
+    m_promptShown.clear();
+}
+
+bool CChart::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer left the chart: the line and its prompt go with it.
+    if (watched == m_plot && event->type() == QEvent::Leave)
+        hideCursor();
+    return QWidget::eventFilter(watched, event);
+}
+
 void CChart::moveCursorLine()
 {
     const int mode = GetInt(chartprop::CursorMode);
     const QRect plot = m_plot->axisRect()->rect();
     if (mode == 0 || !plot.contains(m_lastMouse)) {
-        const bool shown =
-            (m_cursorLine && m_cursorLine->visible()) || (m_promptItem && m_promptItem->visible());
-        if (m_cursorLine)
-            m_cursorLine->setVisible(false);
-        if (m_promptItem)
-            m_promptItem->setVisible(false);
-        if (shown)
-            m_cursorLine->layer()->replot();
-        m_cursorX = -1;
-        m_promptShown.clear();
+        hideCursor();
         return;
     }
     QCPLayer* layer = OverlayLayer(m_plot);

@@ -230,6 +230,27 @@ TEST_F(CursorChart, AnEmptyAnswerKeepsTheLastReadingPromptOfAnyChart)
     EXPECT_TRUE(other.chart->CursorPromptText().isEmpty());
 }
 
+TEST_F(CursorChart, LeavingTheChartOrDrawingItForExportTakesTheLineAndPromptAway)
+{
+    chart->SetInt(CursorMode, 4);
+    const QPoint at = Pixel(1, 20.0, 90.0);
+    MoveTo(at);
+    ASSERT_FALSE(chart->CursorPromptText().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(chart->Plot(), &leave);
+    EXPECT_EQ(chart->CursorLineX(), -1);
+    EXPECT_TRUE(chart->CursorPromptText().isEmpty());
+
+    // Back in: shown again; the clipboard picture leaves both out (no dashed line, no prompt).
+    MoveTo(at + QPoint(1, 0));
+    ASSERT_FALSE(chart->CursorPromptText().isEmpty());
+    chart->SetExportSize(chart->width(), chart->height());
+    const QImage picture = chart->ClipboardImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(chart->CursorLineX(), -1);
+    EXPECT_TRUE(chart->CursorPromptText().isEmpty());
+}
+
 TEST_F(CursorChart, NoPromptIsAskedWhileTheCursorIsOff)
 {
     MoveTo(Pixel(0, 10.0, 10.0));
