@@ -1,9 +1,9 @@
 #include "data/logs/ParseImage5400Rules.h"
 
 #include <algorithm>
-#include <compare>
+#include <array>
 #include <cstddef>
-#include <iterator>
+#include <utility>
 
 #include "data/core/ContainerView.h"
 #include "data/core/QR5400EventEntry.h"
@@ -31,72 +31,47 @@ std::uint16_t Clamp16(std::uint64_t v)
     return std::uint16_t(std::min<std::uint64_t>(v, 0xFFFF));
 }
 
-// The words of one gas in a session's rows: the 16-bit little-endian word `index` rows (of `stride`
-// bytes) after `first`. A random-access iterator, so that a container made from a range of them knows
-// its size at once; the end of a range is an index, never a pointer past the data.
-class GasWords
+// The little-endian word at `at` (any alignment).
+inline std::uint16_t WordAt(const std::uint8_t* at)
 {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::uint16_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const std::uint16_t*;
-    using reference = std::uint16_t;
+    return std::uint16_t(at[0] | (at[1] << 8));
+}
 
-    GasWords(const std::uint8_t* first, std::size_t stride, difference_type index)
-        : m_first(first), m_stride(stride), m_index(index)
-    {
-    }
+// Hands the words of `count` rows of `Gases` words each out to the gases' arrays (`to[g]` takes gas
+// g's words) in one pass over the rows. The gas count is known when compiled, so a row is a few
+// moves; the rows are read once instead of once per gas.
+template <std::size_t Gases>
+void SplitRows(const std::uint8_t* rows, std::size_t count, std::uint16_t* const* to)
+{
+    std::array<std::uint16_t*, Gases> out;
+    std::copy_n(to, Gases, out.begin());
+    for (std::size_t r = 0; r < count; ++r, rows += 2 * Gases)
+        for (std::size_t g = 0; g < Gases; ++g)
+            out[g][r] = WordAt(rows + 2 * g);
+}
 
-    std::uint16_t operator*() const { return (*this)[0]; }
-    std::uint16_t operator[](difference_type n) const
-    {
-        const std::uint8_t* at = m_first + std::size_t(m_index + n) * m_stride;
-        return std::uint16_t(at[0] | (at[1] << 8));
+// Any other gas count: gas after gas, each a strided pass over the rows.
+void SplitRowsAnyCount(const std::uint8_t* rows, std::size_t count, std::size_t gases,
+                       std::uint16_t* const* to)
+{
+    const std::size_t stride = 2 * gases;
+    for (std::size_t g = 0; g < gases; ++g) {
+        const std::uint8_t* at = rows + 2 * g;
+        for (std::size_t r = 0; r < count; ++r, at += stride)
+            to[g][r] = WordAt(at);
     }
-    GasWords& operator++()
-    {
-        ++m_index;
-        return *this;
-    }
-    GasWords operator++(int)
-    {
-        GasWords before = *this;
-        ++m_index;
-        return before;
-    }
-    GasWords& operator--()
-    {
-        --m_index;
-        return *this;
-    }
-    GasWords operator--(int)
-    {
-        GasWords before = *this;
-        --m_index;
-        return before;
-    }
-    GasWords& operator+=(difference_type n)
-    {
-        m_index += n;
-        return *this;
-    }
-    GasWords& operator-=(difference_type n)
-    {
-        m_index -= n;
-        return *this;
-    }
-    GasWords operator+(difference_type n) const { return GasWords(m_first, m_stride, m_index + n); }
-    GasWords operator-(difference_type n) const { return GasWords(m_first, m_stride, m_index - n); }
-    difference_type operator-(const GasWords& other) const { return m_index - other.m_index; }
-    bool operator==(const GasWords& other) const { return m_index == other.m_index; }
-    auto operator<=>(const GasWords& other) const { return m_index <=> other.m_index; }
+}
 
-private:
-    const std::uint8_t* m_first;
-    std::size_t m_stride;
-    difference_type m_index;
-};
+using SplitRowsFn = void (*)(const std::uint8_t*, std::size_t, std::uint16_t* const*);
+
+// By gas count 1..kSplitGases (a K7/Tlm/NX session has at most 6 channels and 4 extra traces).
+constexpr std::size_t kSplitGases = 10;
+template <std::size_t... Counts>
+constexpr std::array<SplitRowsFn, sizeof...(Counts)> MakeSplits(std::index_sequence<Counts...>)
+{
+    return {&SplitRows<Counts + 1>...};
+}
+constexpr auto kSplitByGases = MakeSplits(std::make_index_sequence<kSplitGases>());
 
 } // namespace
 
@@ -142,16 +117,22 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     else
         out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
 
-    // One gas at a time, read from a session's rows that stay in the cache between the gases: its
-    // words are made from the range in one allocation and one pass (not zero-filled first, no
-    // capacity check per word).
+    // Each gas's array is made at its size (zero-filled, which costs less than a check per word
+    // appended), then the rows are handed out to the arrays in one pass.
     out.perGas.reserve(std::size_t(gasCount));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    std::vector<std::uint16_t*> to;
+    to.reserve(std::size_t(gasCount));
     for (int g = 0; g < gasCount; ++g) {
-        const std::uint8_t* first = bytes + 2 * std::size_t(g);
-        out.perGas.push_back(ReadingsPtr(
-            new Readings(GasWords(first, rowBytes, 0), GasWords(first, rowBytes, std::ptrdiff_t(read)))));
+        out.perGas.push_back(ReadingsPtr(new Readings(read)));
+        to.push_back(out.perGas.back()->data());
     }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    if (read == 0)
+        return out;
+    if (std::size_t(gasCount) <= kSplitGases)
+        kSplitByGases[std::size_t(gasCount) - 1](bytes, read, to.data());
+    else
+        SplitRowsAnyCount(bytes, read, std::size_t(gasCount), to.data());
     return out;
 }
 
