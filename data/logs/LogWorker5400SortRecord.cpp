@@ -94,11 +94,10 @@ void LogWorker5400Session::Begin()
 
 FileMan LogWorker5400Session::Finish()
 {
-    FileMan container;
-    for (int i = 0; i < m_records.GetBlockCount(); ++i) {
-        const Block* b = m_records.GetBlockAt(i);
-        container.AddBlock(b->GetName(), b->GetData());
-    }
+    // The records' blocks become the container's (moved, not copied); Begin starts the next session
+    // with an empty list again.
+    FileMan container = std::move(m_records);
+    m_records = FileMan();
     QByteArray events;
     m_events.Serialize(events);
     container.AddBlock(QStringLiteral("EVENTS"), events);
