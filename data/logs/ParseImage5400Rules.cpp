@@ -11,6 +11,11 @@
 #include "platform/ByteReader.h"
 #include "platform/Prompt.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TRELVIX_SPLIT_SSSE3 1
+#endif
+
 namespace {
 
 int SkipBlanks(const QString& text)
@@ -73,6 +78,71 @@ constexpr std::array<SplitRowsFn, sizeof...(Counts)> MakeSplits(std::index_seque
 }
 constexpr auto kSplitByGases = MakeSplits(std::make_index_sequence<kSplitGases>());
 
+#ifdef TRELVIX_SPLIT_SSSE3
+// Three gases (one channel, temperature and volts: the common K7 session), eight rows (48 bytes, words
+// w0..w23) a step: gas g takes the words 3j + g (j = 0..7). Each of the three 16-byte loads is shuffled
+// into each gas's lanes (the words it holds of that gas in place, zeros elsewhere), and the three
+// shuffles of a gas are ORed. The rest of the rows (fewer than eight) goes the plain way.
+struct Split3Masks
+{
+    alignas(16) std::int8_t bytes[3][3][16]; // [load][gas][destination byte]: source byte or -128 (zero)
+};
+
+constexpr Split3Masks MakeSplit3Masks()
+{
+    Split3Masks m{};
+    for (int load = 0; load < 3; ++load)
+        for (int gas = 0; gas < 3; ++gas)
+            for (int lane = 0; lane < 8; ++lane) {
+                const int word = 3 * lane + gas - 8 * load; // within this load
+                const bool here = word >= 0 && word < 8;
+                m.bytes[load][gas][2 * lane] = std::int8_t(here ? 2 * word : -128);
+                m.bytes[load][gas][2 * lane + 1] = std::int8_t(here ? 2 * word + 1 : -128);
+            }
+    return m;
+}
+constexpr Split3Masks kSplit3Masks = MakeSplit3Masks();
+
+// One gas's eight words from the three loads.
+__attribute__((target("ssse3"))) inline __m128i Gather3(__m128i a, __m128i b, __m128i c, __m128i ma,
+                                                        __m128i mb, __m128i mc)
+{
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ma), _mm_shuffle_epi8(b, mb)),
+                        _mm_shuffle_epi8(c, mc));
+}
+
+__attribute__((target("ssse3"))) void SplitRows3Ssse3(const std::uint8_t* rows, std::size_t count,
+                                                      std::uint16_t* const* to)
+{
+    const auto mask = [](int load, int gas) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks.bytes[load][gas]));
+    };
+    const __m128i m00 = mask(0, 0), m01 = mask(0, 1), m02 = mask(0, 2);
+    const __m128i m10 = mask(1, 0), m11 = mask(1, 1), m12 = mask(1, 2);
+    const __m128i m20 = mask(2, 0), m21 = mask(2, 1), m22 = mask(2, 2);
+    std::uint16_t* const gas0 = to[0];
+    std::uint16_t* const gas1 = to[1];
+    std::uint16_t* const gas2 = to[2];
+    std::size_t r = 0;
+    for (; r + 8 <= count; r += 8, rows += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas0 + r), Gather3(a, b, c, m00, m10, m20));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas1 + r), Gather3(a, b, c, m01, m11, m21));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas2 + r), Gather3(a, b, c, m02, m12, m22));
+    }
+    const std::array<std::uint16_t*, 3> rest{gas0 + r, gas1 + r, gas2 + r};
+    SplitRows<3>(rows, count - r, rest.data());
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 } // namespace
 
 std::uint16_t LeadingDigitsValue(const QString& text)
@@ -129,6 +199,12 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     if (read == 0)
         return out;
+#ifdef TRELVIX_SPLIT_SSSE3
+    if (gasCount == 3 && HasSsse3()) {
+        SplitRows3Ssse3(bytes, read, to.data());
+        return out;
+    }
+#endif
     if (std::size_t(gasCount) <= kSplitGases)
         kSplitByGases[std::size_t(gasCount) - 1](bytes, read, to.data());
     else
