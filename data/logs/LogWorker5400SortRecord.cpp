@@ -35,11 +35,21 @@ const char* RecordName(std::uint8_t type)
 constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 
 // Copies `count` records of Words + 1 bytes (words, then the type byte) to `to` without their type bytes.
-// A size known when compiled makes each copy a few moves instead of a call.
+// A size known when compiled makes each copy a few moves instead of a call. Every record but the last
+// is copied as Wide bytes (Words rounded up to 8 or 16) where that stays within the next record on
+// both sides: one wide move instead of several, its extra bytes (this record's type byte and the next
+// record's first bytes) written where the next record's words go at once after. The last is copied
+// exactly, so nothing outside the records and their destination is read or written.
 template <std::size_t Words>
 void CopyRecordWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i, to += Words, from += Words + 1)
+    constexpr std::size_t Wide = Words <= 8 ? 8 : (Words <= 16 ? 16 : Words);
+    constexpr bool overlap = Words != 0 && Wide <= 2 * Words; // the next record covers the extra bytes
+    std::size_t i = 0;
+    if constexpr (overlap)
+        for (; i + 1 < count; ++i, to += Words, from += Words + 1)
+            std::memcpy(to, from, Wide);
+    for (; i < count; ++i, to += Words, from += Words + 1)
         std::memcpy(to, from, Words);
 }
 
