@@ -14,21 +14,23 @@ QByteArray ToBytes(FlashRecordReader::Record record)
     return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
 }
 
-const char* RecordName(std::uint8_t type)
+// The block name of a record type; empty for a type that is not filed under a name. The names are
+// literals, so a record filed costs no allocation for its name.
+QString RecordName(std::uint8_t type)
 {
     switch (type) {
     case FlashRecordReader::UserInfo:
-        return "USER_INFO";
+        return QStringLiteral("USER_INFO");
     case FlashRecordReader::LelSetup:
-        return "LEL_SETUP";
+        return QStringLiteral("LEL_SETUP");
     case FlashRecordReader::PeakLevels:
-        return "PEAK_LEVELS";
+        return QStringLiteral("PEAK_LEVELS");
     case FlashRecordReader::ChannelSetup:
-        return "CHANNEL_SETUP";
+        return QStringLiteral("CHANNEL_SETUP");
     case FlashRecordReader::SessionStamp:
-        return "SESSION_STAMP";
+        return QStringLiteral("SESSION_STAMP");
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -132,10 +134,10 @@ void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& r
         session.Events().AddBlock(QStringLiteral("EVENT"), ToBytes(record));
         return;
     }
-    const char* name = RecordName(type);
-    if (!name)
+    const QString name = RecordName(type);
+    if (name.isEmpty())
         return;
-    session.Records().AddBlock(QString::fromLatin1(name), ToBytes(record));
+    session.Records().AddBlock(name, ToBytes(record));
     if (type == FlashRecordReader::SessionStamp && record.size() > kStampChannelCount)
         reader.SetChannelCount(record[kStampChannelCount]);
 }
