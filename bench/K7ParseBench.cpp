@@ -78,6 +78,28 @@ BENCHMARK(BM_ParseFullK7Image)
     ->MeasureProcessCPUTime() // processor time of every thread, the parse's own included
     ->UseRealTime();          // the parse runs on its own thread
 
+// The same parse, with each parsed log released outside the timed part (the release of its 914
+// sessions, their gases, events and readings, and the page faults of fresh memory that follow it
+// when the allocator hands the freed memory back to the system, are then not in the figure): to tell
+// the parse's own cost from the cost of freeing and re-faulting what the previous one made.
+void BM_ParseFullK7ImageReleasedUntimed(benchmark::State& state)
+{
+    const Fixture& f = Image();
+    const ImagePtr image(new QByteArray(f.download));
+    int parsed = 0;
+    for (auto _ : state) {
+        LogPtr log(new Log(QStringLiteral("Bench"), QStringLiteral("bench.qel"), 0));
+        log->ProcessImageK7(nullptr, image);
+        parsed = log->GetSessionCount();
+        state.PauseTiming();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.counters["parsed"] = double(parsed);
+    state.SetBytesProcessed(state.iterations() * f.flash.size());
+}
+BENCHMARK(BM_ParseFullK7ImageReleasedUntimed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_CutFullK7Memory(benchmark::State& state)
 {
     const Fixture& f = Image();

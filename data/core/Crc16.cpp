@@ -3,6 +3,11 @@
 #include <array>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TRELVIX_CRC_FOLD 1
+#endif
+
 namespace {
 
 constexpr std::uint16_t kPolynomial = 0x1021;
@@ -51,11 +56,85 @@ template <std::size_t K> inline std::uint16_t Step(std::uint16_t crc, const std:
     return std::uint16_t(x);
 }
 
+#ifdef TRELVIX_CRC_FOLD
+// Folding with carry-less multiplication, where the processor has it (checked when run). The bytes
+// are taken as one long polynomial, most significant bit first; a 16-byte block loaded in reverse
+// byte order is a 128-bit polynomial X = Xhi x^64 + Xlo. Appending 16 more bytes D makes
+// X x^128 + D, which is congruent (modulo the CRC polynomial P) to
+// Xhi (x^192 mod P) + Xlo (x^128 mod P) + D: two 64 x 16-bit products, again below 128 bits. Two
+// chains over alternate blocks (the constants for 256 bits) keep the multiplier busy. At the end the
+// direct register is X x^16 mod P, which is one table step over X's 16 bytes from a register of 0.
+
+// x^n mod P (P = x^16 + kPolynomial).
+constexpr std::uint64_t XPowerModP(unsigned n)
+{
+    unsigned r = 1;
+    for (unsigned i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x10000u)
+            r ^= 0x10000u | kPolynomial;
+    }
+    return r;
+}
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i LoadReversed(const std::uint8_t* p)
+{
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+// X times x^(bits) modulo P, up to congruence: k holds x^(bits + 64) mod P high and x^bits mod P low.
+__attribute__((target("pclmul,ssse3"))) inline __m128i Fold(__m128i x, __m128i k)
+{
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00));
+}
+
+// The direct register after `blocks` (>= 2) 16-byte blocks at p, from register `crc`.
+__attribute__((target("pclmul,ssse3"))) std::uint16_t FoldBlocks(std::uint16_t crc, const std::uint8_t* p,
+                                                                 std::size_t blocks)
+{
+    const __m128i k128 = _mm_set_epi64x(std::int64_t(XPowerModP(192)), std::int64_t(XPowerModP(128)));
+    const __m128i k256 = _mm_set_epi64x(std::int64_t(XPowerModP(320)), std::int64_t(XPowerModP(256)));
+    // The register goes into the first two bytes (the top 16 bits of the first block), as in Step.
+    __m128i a = _mm_xor_si128(LoadReversed(p), _mm_set_epi64x(std::int64_t(std::uint64_t(crc) << 48), 0));
+    __m128i b = LoadReversed(p + 16);
+    std::size_t k = 2;
+    for (; k + 1 < blocks; k += 2) {
+        a = _mm_xor_si128(Fold(a, k256), LoadReversed(p + 16 * k));
+        b = _mm_xor_si128(Fold(b, k256), LoadReversed(p + 16 * (k + 1)));
+    }
+    __m128i x = _mm_xor_si128(Fold(a, k128), b);
+    if (k < blocks)
+        x = _mm_xor_si128(Fold(x, k128), LoadReversed(p + 16 * k));
+    alignas(16) std::uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes),
+                    LoadReversed(reinterpret_cast<const std::uint8_t*>(&x)));
+    return Step<16>(0, bytes);
+}
+
+bool HasFolding()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// Below this many bytes the table steps are as quick.
+constexpr std::size_t kFoldFrom = 64;
+#endif
+
 // The direct (non-augmented) register over `length` bytes: steps of kSlice bytes, then one step each
 // of 8, 4 and 2 bytes as the rest needs (a log page's 254 bytes take 15 + 3 steps), then a last byte.
 // With a register of 0 it equals the augmented form followed by Crc16Finish.
 std::uint16_t DirectUpdate(std::uint16_t crc, const std::uint8_t* p, std::size_t length)
 {
+#ifdef TRELVIX_CRC_FOLD
+    if (length >= kFoldFrom && HasFolding()) {
+        const std::size_t blocks = length / 16;
+        crc = FoldBlocks(crc, p, blocks);
+        p += 16 * blocks;
+        length -= 16 * blocks;
+    }
+#endif
     for (; length >= kSlice; p += kSlice, length -= kSlice)
         crc = Step<kSlice>(crc, p);
     if (length & 8) {

@@ -10,9 +10,10 @@
 //
 // Parameter images and write-block requests store the CRC of bytes 2..end little-endian in bytes 0-1;
 // 5400 and K7/Tlm/NX log pages carry the CRC of their first 254 bytes after them.
-// Speed: the bytes are taken 16 at a time through tables built at compile time, and a rest of 2 to 15
-// bytes in steps of 8, 4 and 2 through the same tables (the log memories are checked page by page,
-// 254 bytes a call, 16 MiB at a time: a page costs what the same bytes cost in one long call);
+// Speed: from 64 bytes on, the whole 16-byte blocks are folded with carry-less multiplication where
+// the processor has it (checked when run); otherwise, and for a rest of up to 15 bytes, the bytes are
+// taken 16 at a time through tables built at compile time, then in steps of 8, 4 and 2 through the
+// same tables (the log memories are checked page by page, 254 bytes a call, 16 MiB at a time);
 // Crc16Update converts the augmented register to the direct
 // one and back around the same loop, so both forms run at the same speed.
 // Pure functions, thread-safe.

@@ -12,6 +12,18 @@ namespace {
 
 const QString kSessionDataEntry = QStringLiteral("SessionDataEntry");
 
+// A name of printable ASCII bytes (0x20-0x7E), as every block name this system writes is: every
+// supported code page reads those bytes as themselves (FileManTest holds each page to it), so such a
+// name is widened directly instead of through a code-page conversion (which costs a converter opened
+// once per thread, and every log-parse worker is a new thread).
+bool IsPrintableAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
 } // namespace
 
 FileMan::~FileMan() = default;
@@ -123,10 +135,12 @@ bool FileMan::ParseBlocks(const QByteArray& in, bool borrow)
     const int codePage = GetLanguageCodePage();
     std::vector<std::unique_ptr<Block>> blocks;
     blocks.reserve(std::size_t(view.GetBlockCount()));
-    for (const ContainerView::Entry& e : view.Entries())
-        blocks.push_back(
-            std::make_unique<Block>(CodePage::toUnicode(e.name, codePage),
-                                    borrow ? ContainerView::Borrow(e.data) : e.data.toByteArray()));
+    for (const ContainerView::Entry& e : view.Entries()) {
+        QString name =
+            IsPrintableAscii(e.name) ? QString::fromLatin1(e.name) : CodePage::toUnicode(e.name, codePage);
+        blocks.push_back(std::make_unique<Block>(std::move(name), borrow ? ContainerView::Borrow(e.data)
+                                                                         : e.data.toByteArray()));
+    }
     m_version = view.GetVersion();
     m_kind = view.GetKind();
     m_blocks = std::move(blocks);

@@ -67,6 +67,7 @@ void FlashRecordReader::Open(std::span<const std::uint8_t> memory)
     m_sessionCheck = false;
     m_sessionTag = 0;
     m_pageTag = 0;
+    m_matchedPage = kNoPage;
     m_end = End::None;
     if (whole != memory.size())
         Report(Fault::PartialPage, whole);
@@ -87,7 +88,8 @@ bool FlashRecordReader::LoadPage()
     }
     const std::size_t pageOffset = m_pos - kPageSize;
     const auto page = m_memory.subspan(pageOffset, kPageSize);
-    if (!PageCrcMatches(page)) {
+    // A page left for the next session (TagChange) is loaded again: its CRC matched the first time.
+    if (pageOffset != m_matchedPage && !PageCrcMatches(page)) {
         const bool erased = IsErasedPage(page);
         m_pos = pageOffset; // skipped: the search goes on below it
         m_end = End::PageSkipped;
@@ -95,6 +97,7 @@ bool FlashRecordReader::LoadPage()
             Report(Fault::BadCrc, pageOffset);
         return false;
     }
+    m_matchedPage = pageOffset;
     const std::uint16_t tag = PageTag(page);
     if (m_sessionCheck && tag != m_sessionTag) {
         m_end = End::TagChange; // the position stays: the next session starts on this page

@@ -14,32 +14,44 @@ QByteArray ToBytes(FlashRecordReader::Record record)
     return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
 }
 
-const char* RecordName(std::uint8_t type)
+// The block name of a record type; empty for a type that is not filed under a name. The names are
+// literals, so a record filed costs no allocation for its name.
+QString RecordName(std::uint8_t type)
 {
     switch (type) {
     case FlashRecordReader::UserInfo:
-        return "USER_INFO";
+        return QStringLiteral("USER_INFO");
     case FlashRecordReader::LelSetup:
-        return "LEL_SETUP";
+        return QStringLiteral("LEL_SETUP");
     case FlashRecordReader::PeakLevels:
-        return "PEAK_LEVELS";
+        return QStringLiteral("PEAK_LEVELS");
     case FlashRecordReader::ChannelSetup:
-        return "CHANNEL_SETUP";
+        return QStringLiteral("CHANNEL_SETUP");
     case FlashRecordReader::SessionStamp:
-        return "SESSION_STAMP";
+        return QStringLiteral("SESSION_STAMP");
     default:
-        return nullptr;
+        return {};
     }
 }
 
 constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 
 // Copies `count` records of Words + 1 bytes (words, then the type byte) to `to` without their type bytes.
-// A size known when compiled makes each copy a few moves instead of a call.
+// A size known when compiled makes each copy a few moves instead of a call. Every record but the last
+// is copied as Wide bytes (Words rounded up to 8 or 16) where that stays within the next record on
+// both sides: one wide move instead of several, its extra bytes (this record's type byte and the next
+// record's first bytes) written where the next record's words go at once after. The last is copied
+// exactly, so nothing outside the records and their destination is read or written.
 template <std::size_t Words>
 void CopyRecordWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i, to += Words, from += Words + 1)
+    constexpr std::size_t Wide = Words <= 8 ? 8 : (Words <= 16 ? 16 : Words);
+    constexpr bool overlap = Words != 0 && Wide <= 2 * Words; // the next record covers the extra bytes
+    std::size_t i = 0;
+    if constexpr (overlap)
+        for (; i + 1 < count; ++i, to += Words, from += Words + 1)
+            std::memcpy(to, from, Wide);
+    for (; i < count; ++i, to += Words, from += Words + 1)
         std::memcpy(to, from, Words);
 }
 
@@ -94,11 +106,10 @@ void LogWorker5400Session::Begin()
 
 FileMan LogWorker5400Session::Finish()
 {
-    FileMan container;
-    for (int i = 0; i < m_records.GetBlockCount(); ++i) {
-        const Block* b = m_records.GetBlockAt(i);
-        container.AddBlock(b->GetName(), b->GetData());
-    }
+    // The records' blocks become the container's (moved, not copied); Begin starts the next session
+    // with an empty list again.
+    FileMan container = std::move(m_records);
+    m_records = FileMan();
     QByteArray events;
     m_events.Serialize(events);
     container.AddBlock(QStringLiteral("EVENTS"), events);
@@ -123,10 +134,10 @@ void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& r
         session.Events().AddBlock(QStringLiteral("EVENT"), ToBytes(record));
         return;
     }
-    const char* name = RecordName(type);
-    if (!name)
+    const QString name = RecordName(type);
+    if (name.isEmpty())
         return;
-    session.Records().AddBlock(QString::fromLatin1(name), ToBytes(record));
+    session.Records().AddBlock(name, ToBytes(record));
     if (type == FlashRecordReader::SessionStamp && record.size() > kStampChannelCount)
         reader.SetChannelCount(record[kStampChannelCount]);
 }

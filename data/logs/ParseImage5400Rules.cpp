@@ -1,15 +1,20 @@
 #include "data/logs/ParseImage5400Rules.h"
 
 #include <algorithm>
-#include <compare>
+#include <array>
 #include <cstddef>
-#include <iterator>
+#include <utility>
 
 #include "data/core/ContainerView.h"
 #include "data/core/QR5400EventEntry.h"
 #include "data/logs/CorvelleEventEntry.h"
 #include "platform/ByteReader.h"
 #include "platform/Prompt.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TRELVIX_SPLIT_SSSE3 1
+#endif
 
 namespace {
 
@@ -31,72 +36,112 @@ std::uint16_t Clamp16(std::uint64_t v)
     return std::uint16_t(std::min<std::uint64_t>(v, 0xFFFF));
 }
 
-// The words of one gas in a session's rows: the 16-bit little-endian word `index` rows (of `stride`
-// bytes) after `first`. A random-access iterator, so that a container made from a range of them knows
-// its size at once; the end of a range is an index, never a pointer past the data.
-class GasWords
+// The little-endian word at `at` (any alignment).
+inline std::uint16_t WordAt(const std::uint8_t* at)
 {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::uint16_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const std::uint16_t*;
-    using reference = std::uint16_t;
+    return std::uint16_t(at[0] | (at[1] << 8));
+}
 
-    GasWords(const std::uint8_t* first, std::size_t stride, difference_type index)
-        : m_first(first), m_stride(stride), m_index(index)
-    {
-    }
+// Hands the words of `count` rows of `Gases` words each out to the gases' arrays (`to[g]` takes gas
+// g's words) in one pass over the rows. The gas count is known when compiled, so a row is a few
+// moves; the rows are read once instead of once per gas.
+template <std::size_t Gases>
+void SplitRows(const std::uint8_t* rows, std::size_t count, std::uint16_t* const* to)
+{
+    std::array<std::uint16_t*, Gases> out;
+    std::copy_n(to, Gases, out.begin());
+    for (std::size_t r = 0; r < count; ++r, rows += 2 * Gases)
+        for (std::size_t g = 0; g < Gases; ++g)
+            out[g][r] = WordAt(rows + 2 * g);
+}
 
-    std::uint16_t operator*() const { return (*this)[0]; }
-    std::uint16_t operator[](difference_type n) const
-    {
-        const std::uint8_t* at = m_first + std::size_t(m_index + n) * m_stride;
-        return std::uint16_t(at[0] | (at[1] << 8));
+// Any other gas count: gas after gas, each a strided pass over the rows.
+void SplitRowsAnyCount(const std::uint8_t* rows, std::size_t count, std::size_t gases,
+                       std::uint16_t* const* to)
+{
+    const std::size_t stride = 2 * gases;
+    for (std::size_t g = 0; g < gases; ++g) {
+        const std::uint8_t* at = rows + 2 * g;
+        for (std::size_t r = 0; r < count; ++r, at += stride)
+            to[g][r] = WordAt(at);
     }
-    GasWords& operator++()
-    {
-        ++m_index;
-        return *this;
-    }
-    GasWords operator++(int)
-    {
-        GasWords before = *this;
-        ++m_index;
-        return before;
-    }
-    GasWords& operator--()
-    {
-        --m_index;
-        return *this;
-    }
-    GasWords operator--(int)
-    {
-        GasWords before = *this;
-        --m_index;
-        return before;
-    }
-    GasWords& operator+=(difference_type n)
-    {
-        m_index += n;
-        return *this;
-    }
-    GasWords& operator-=(difference_type n)
-    {
-        m_index -= n;
-        return *this;
-    }
-    GasWords operator+(difference_type n) const { return GasWords(m_first, m_stride, m_index + n); }
-    GasWords operator-(difference_type n) const { return GasWords(m_first, m_stride, m_index - n); }
-    difference_type operator-(const GasWords& other) const { return m_index - other.m_index; }
-    bool operator==(const GasWords& other) const { return m_index == other.m_index; }
-    auto operator<=>(const GasWords& other) const { return m_index <=> other.m_index; }
+}
 
-private:
-    const std::uint8_t* m_first;
-    std::size_t m_stride;
-    difference_type m_index;
+using SplitRowsFn = void (*)(const std::uint8_t*, std::size_t, std::uint16_t* const*);
+
+// By gas count 1..kSplitGases (a K7/Tlm/NX session has at most 6 channels and 4 extra traces).
+constexpr std::size_t kSplitGases = 10;
+template <std::size_t... Counts>
+constexpr std::array<SplitRowsFn, sizeof...(Counts)> MakeSplits(std::index_sequence<Counts...>)
+{
+    return {&SplitRows<Counts + 1>...};
+}
+constexpr auto kSplitByGases = MakeSplits(std::make_index_sequence<kSplitGases>());
+
+#ifdef TRELVIX_SPLIT_SSSE3
+// Three gases (one channel, temperature and volts: the common K7 session), eight rows (48 bytes, words
+// w0..w23) a step: gas g takes the words 3j + g (j = 0..7). Each of the three 16-byte loads is shuffled
+// into each gas's lanes (the words it holds of that gas in place, zeros elsewhere), and the three
+// shuffles of a gas are ORed. The rest of the rows (fewer than eight) goes the plain way.
+struct Split3Masks
+{
+    alignas(16) std::int8_t bytes[3][3][16]; // [load][gas][destination byte]: source byte or -128 (zero)
 };
+
+constexpr Split3Masks MakeSplit3Masks()
+{
+    Split3Masks m{};
+    for (int load = 0; load < 3; ++load)
+        for (int gas = 0; gas < 3; ++gas)
+            for (int lane = 0; lane < 8; ++lane) {
+                const int word = 3 * lane + gas - 8 * load; // within this load
+                const bool here = word >= 0 && word < 8;
+                m.bytes[load][gas][2 * lane] = std::int8_t(here ? 2 * word : -128);
+                m.bytes[load][gas][2 * lane + 1] = std::int8_t(here ? 2 * word + 1 : -128);
+            }
+    return m;
+}
+constexpr Split3Masks kSplit3Masks = MakeSplit3Masks();
+
+// One gas's eight words from the three loads.
+__attribute__((target("ssse3"))) inline __m128i Gather3(__m128i a, __m128i b, __m128i c, __m128i ma,
+                                                        __m128i mb, __m128i mc)
+{
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ma), _mm_shuffle_epi8(b, mb)),
+                        _mm_shuffle_epi8(c, mc));
+}
+
+__attribute__((target("ssse3"))) void SplitRows3Ssse3(const std::uint8_t* rows, std::size_t count,
+                                                      std::uint16_t* const* to)
+{
+    const auto mask = [](int load, int gas) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks.bytes[load][gas]));
+    };
+    const __m128i m00 = mask(0, 0), m01 = mask(0, 1), m02 = mask(0, 2);
+    const __m128i m10 = mask(1, 0), m11 = mask(1, 1), m12 = mask(1, 2);
+    const __m128i m20 = mask(2, 0), m21 = mask(2, 1), m22 = mask(2, 2);
+    std::uint16_t* const gas0 = to[0];
+    std::uint16_t* const gas1 = to[1];
+    std::uint16_t* const gas2 = to[2];
+    std::size_t r = 0;
+    for (; r + 8 <= count; r += 8, rows += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas0 + r), Gather3(a, b, c, m00, m10, m20));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas1 + r), Gather3(a, b, c, m01, m11, m21));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas2 + r), Gather3(a, b, c, m02, m12, m22));
+    }
+    const std::array<std::uint16_t*, 3> rest{gas0 + r, gas1 + r, gas2 + r};
+    SplitRows<3>(rows, count - r, rest.data());
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 } // namespace
 
@@ -142,16 +187,28 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
     else
         out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
 
-    // One gas at a time, read from a session's rows that stay in the cache between the gases: its
-    // words are made from the range in one allocation and one pass (not zero-filled first, no
-    // capacity check per word).
+    // Each gas's array is made at its size (zero-filled, which costs less than a check per word
+    // appended), then the rows are handed out to the arrays in one pass.
     out.perGas.reserve(std::size_t(gasCount));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    std::vector<std::uint16_t*> to;
+    to.reserve(std::size_t(gasCount));
     for (int g = 0; g < gasCount; ++g) {
-        const std::uint8_t* first = bytes + 2 * std::size_t(g);
-        out.perGas.push_back(ReadingsPtr(
-            new Readings(GasWords(first, rowBytes, 0), GasWords(first, rowBytes, std::ptrdiff_t(read)))));
+        out.perGas.push_back(ReadingsPtr(new Readings(read)));
+        to.push_back(out.perGas.back()->data());
     }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    if (read == 0)
+        return out;
+#ifdef TRELVIX_SPLIT_SSSE3
+    if (gasCount == 3 && HasSsse3()) {
+        SplitRows3Ssse3(bytes, read, to.data());
+        return out;
+    }
+#endif
+    if (std::size_t(gasCount) <= kSplitGases)
+        kSplitByGases[std::size_t(gasCount) - 1](bytes, read, to.data());
+    else
+        SplitRowsAnyCount(bytes, read, std::size_t(gasCount), to.data());
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "data/core/FileMan.h"
+#include "platform/CodePage.h"
+#include "tables/Translation.h"
 #include "tests/data/core/ContainerImage.h"
 #include "tests/data/core/FileSizeLimit.h"
 
@@ -327,4 +329,29 @@ TEST(FileMan, ParseBorrowingSharesTheInputAndCopiesOnlyAChangedBlock)
     const QByteArray before = formOf(refused);
     EXPECT_FALSE(refused.ParseBorrowing(in.left(20)));
     EXPECT_EQ(formOf(refused), before);
+}
+
+// A name of printable ASCII bytes is widened as it stands, without a code-page conversion: every
+// supported page reads those bytes as themselves, so the result is the conversion's. Other names still
+// go through the user-interface language's page.
+TEST(FileMan, BlockNamesReadAsTheirCodePageGivesThem)
+{
+    QByteArray printable;
+    for (int c = 0x20; c <= 0x7E; ++c)
+        printable.append(char(c));
+    for (const int page :
+         {CodePage::kShiftJis, CodePage::kGbk, CodePage::kKorean, CodePage::kAnsi, CodePage::kUtf8, 0}) {
+        EXPECT_EQ(CodePage::toUnicode(printable, page), QString::fromLatin1(printable)) << page;
+    }
+
+    const QByteArray others[] = {printable, bytesOf({'A', 0xE9, 'B'}), bytesOf({'A', 0x09, 'B'}),
+                                 bytesOf({0x7F}), bytesOf({0})};
+    ContainerImage image;
+    for (const QByteArray& name : others)
+        image.block(name, "d");
+    FileMan f;
+    ASSERT_TRUE(f.Parse(image.bytes()));
+    ASSERT_EQ(f.GetBlockCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.GetBlockAt(i)->GetName(), CodePage::toUnicode(others[i], GetLanguageCodePage())) << i;
 }

@@ -64,6 +64,36 @@ TEST(FlashParseRules, ReadingRowsAndTheRowCount)
     EXPECT_EQ(*rows.perGas[1], (Readings{2, 4}));
 }
 
+// Every gas count (those split with a row size known when compiled and the others), at any alignment
+// of the data: gas g's word r is row r's word g.
+TEST(FlashParseRules, ReadingRowsSplitPerGasAtEveryGasCount)
+{
+    for (int gases = 1; gases <= 13; ++gases) {
+        for (const int misalign : {0, 1}) {
+            const std::uint32_t rows = 37;
+            QByteArray data(misalign, char(0x55));
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (int g = 0; g < gases; ++g) {
+                    const int word = 0x1234 + int(r) * 0x101 + g * 0x3F;
+                    data += char(word & 0xFF);
+                    data += char(word >> 8);
+                }
+            data += char(0x77); // a partial row, never read
+            const QByteArray rowsOnly =
+                QByteArray::fromRawData(data.constData() + misalign, data.size() - misalign);
+            const ReadingRows split = SplitReadingRows(rowsOnly, gases, rows);
+            ASSERT_EQ(split.perGas.size(), std::size_t(gases));
+            EXPECT_EQ(split.rowCount, rows) << gases;
+            for (int g = 0; g < gases; ++g) {
+                Readings expected;
+                for (std::uint32_t r = 0; r < rows; ++r)
+                    expected.push_back(std::uint16_t(0x1234 + int(r) * 0x101 + g * 0x3F));
+                EXPECT_EQ(*split.perGas[std::size_t(g)], expected) << gases << " gases, gas " << g;
+            }
+        }
+    }
+}
+
 TEST(FlashParseRules, ChannelEventsStayOnTheirChannel)
 {
     // Channel 0: no gas (absent or not logged); channel 1: three traces from gas 0; channel 2: one trace,

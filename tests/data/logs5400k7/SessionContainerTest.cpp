@@ -152,3 +152,30 @@ TEST(SessionContainer, ReadingsLimitEndsARunOfRecordsAtTheLastOneThatFits)
     EXPECT_EQ(all.sessions[0].FindBlockData(QStringLiteral("DATA"))->left(4),
               QByteArray::fromHex("01000200"));
 }
+
+// Runs of every data record length (0 to 31 words; several records of one type follow each other on a
+// page, and runs cross pages): the readings are every record's words in recorded order, type bytes
+// dropped, nothing more and nothing less.
+TEST(SessionContainer, ReadingsOfRunsOfEveryRecordLength)
+{
+    for (int words = 0; words <= FlashRecordReader::LastDataType; ++words) {
+        Stamp s;
+        FlashImageBuilder b;
+        b.BeginSession(1).Stamp253(s);
+        QByteArray expected;
+        std::uint16_t next = std::uint16_t(0x0101 * words);
+        for (int record = 0; record < 40; ++record) {
+            std::vector<std::uint16_t> row;
+            for (int w = 0; w < words; ++w, ++next) {
+                row.push_back(next);
+                expected += char(next & 0xFF);
+                expected += char(next >> 8);
+            }
+            b.Data(row);
+        }
+        b.Stamp254(s);
+        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(b.Build(), kK7ReadingsLimit, {});
+        ASSERT_EQ(cut.sessions.size(), 1u) << words;
+        EXPECT_EQ(*cut.sessions[0].FindBlockData(QStringLiteral("DATA")), expected) << words << " words";
+    }
+}
