@@ -59,7 +59,9 @@ const Fixture& Image()
     return f;
 }
 
-void BM_ParseFullK7Image(benchmark::State& state)
+// Parses the full image once per iteration; with `releaseUntimed` each parsed log is released
+// outside the timed part.
+void ParseFullK7Image(benchmark::State& state, bool releaseUntimed)
 {
     const Fixture& f = Image();
     const ImagePtr image(new QByteArray(f.download));
@@ -68,10 +70,20 @@ void BM_ParseFullK7Image(benchmark::State& state)
         LogPtr log(new Log(QStringLiteral("Bench"), QStringLiteral("bench.qel"), 0));
         log->ProcessImageK7(nullptr, image);
         parsed = log->GetSessionCount();
+        if (releaseUntimed) {
+            state.PauseTiming();
+            log.reset();
+            state.ResumeTiming();
+        }
     }
     state.counters["sessions"] = double(f.sessions);
     state.counters["parsed"] = double(parsed);
     state.SetBytesProcessed(state.iterations() * f.flash.size());
+}
+
+void BM_ParseFullK7Image(benchmark::State& state)
+{
+    ParseFullK7Image(state, false);
 }
 BENCHMARK(BM_ParseFullK7Image)
     ->Unit(benchmark::kMillisecond)
@@ -84,19 +96,7 @@ BENCHMARK(BM_ParseFullK7Image)
 // the parse's own cost from the cost of freeing and re-faulting what the previous one made.
 void BM_ParseFullK7ImageReleasedUntimed(benchmark::State& state)
 {
-    const Fixture& f = Image();
-    const ImagePtr image(new QByteArray(f.download));
-    int parsed = 0;
-    for (auto _ : state) {
-        LogPtr log(new Log(QStringLiteral("Bench"), QStringLiteral("bench.qel"), 0));
-        log->ProcessImageK7(nullptr, image);
-        parsed = log->GetSessionCount();
-        state.PauseTiming();
-        log.reset();
-        state.ResumeTiming();
-    }
-    state.counters["parsed"] = double(parsed);
-    state.SetBytesProcessed(state.iterations() * f.flash.size());
+    ParseFullK7Image(state, true);
 }
 BENCHMARK(BM_ParseFullK7ImageReleasedUntimed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
