@@ -34,6 +34,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPGraph;
+class QCPItemStraightLine;
 class QCPItemText;
 class QCPTextElement;
 class QCPAbstractItem;
@@ -147,7 +148,7 @@ public:
     // The cursor line (2617 not 0) as drawn: its pixel x, or -1 when not shown.
     int CursorLineX() const { return m_cursorX; }
     // The value prompt beside the cursor line as drawn: its text (empty when none) and its box.
-    QString CursorPromptText() const { return m_promptShown; }
+    QString CursorPromptText() const;
     QRect CursorPromptRect() const;
     // The cursor prompt record (3162): what the readout beside the cursor line shows. The owner
     // reads and rewrites it on notification CursorPrompt.
@@ -267,10 +268,9 @@ private:
     std::vector<std::pair<QCPAbstractItem*, int>> m_hotAnnotations; // hot-spot marker, slot
     HotSpot m_hot;
     CursorPrompt m_prompt;
-    QCPAbstractItem* m_cursorLine = nullptr; // owned by the plot
-    QCPAbstractItem* m_promptItem = nullptr; // owned by the plot
+    QCPItemStraightLine* m_cursorLine = nullptr; // owned by the plot
+    QCPItemText* m_promptItem = nullptr;         // owned by the plot
     int m_cursorX = -1;
-    QString m_promptShown; // the prompt's text as drawn; empty when none
 };
 
 // The operations as the graph code names them.

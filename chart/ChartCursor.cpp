@@ -112,7 +112,6 @@ void CChart::hideCursor()
     if (shown)
         m_cursorLine->layer()->replot();
     m_cursorX = -1;
-    m_promptShown.clear();
 }
 
 bool CChart::eventFilter(QObject* watched, QEvent* event)
@@ -177,13 +176,12 @@ void CChart::moveCursorLine()
     } else if (mode == 5 && m_autoXMax > m_autoXMin) {
         const double pointerX = FromPlotX(m_plot->xAxis->pixelToCoord(m_lastMouse.x()));
         m_prompt.kind = 2;
-        m_prompt.value = std::max(0.0, (pointerX - m_autoXMin) * 86400.0);
+        m_prompt.value = std::max(0.0, (pointerX - m_autoXMin) * plottime::kSecondsPerDay);
         ask = true;
     }
-    auto* line = static_cast<QCPItemStraightLine*>(m_cursorLine);
-    line->point1->setCoords(lineX, 0.0);
-    line->point2->setCoords(lineX, 1.0);
-    line->setVisible(true);
+    m_cursorLine->point1->setCoords(lineX, 0.0);
+    m_cursorLine->point2->setCoords(lineX, 1.0);
+    m_cursorLine->setVisible(true);
     m_cursorX = lineX;
 
     // The prompt: the owner writes its text.
@@ -202,7 +200,7 @@ void CChart::moveCursorLine()
                 LastReadingPrompt() = text;
         }
     }
-    auto* prompt = static_cast<QCPItemText*>(m_promptItem);
+    QCPItemText* prompt = m_promptItem;
     if (text.isEmpty()) {
         prompt->setVisible(false);
     } else {
@@ -218,14 +216,18 @@ void CChart::moveCursorLine()
         prompt->position->setCoords(at.left(), at.top());
         prompt->setVisible(true);
     }
-    m_promptShown = text;
     layer->replot();
+}
+
+QString CChart::CursorPromptText() const
+{
+    return m_promptItem && m_promptItem->visible() ? m_promptItem->text() : QString();
 }
 
 QRect CChart::CursorPromptRect() const
 {
     if (!m_promptItem || !m_promptItem->visible())
         return QRect();
-    auto* prompt = static_cast<QCPItemText*>(m_promptItem);
-    return QRectF(prompt->topLeft->pixelPosition(), prompt->bottomRight->pixelPosition()).toAlignedRect();
+    return QRectF(m_promptItem->topLeft->pixelPosition(), m_promptItem->bottomRight->pixelPosition())
+        .toAlignedRect();
 }
