@@ -177,8 +177,8 @@ private:
     std::uint16_t m_sessionTag = 0;
     std::uint16_t m_pageTag = 0;
     static constexpr std::size_t kNoPage = ~std::size_t(0);
-    std::size_t m_matchedPage =
-        kNoPage; // offset of the page whose CRC matched last (the memory is unchanged)
+    // Offset of the page whose CRC matched last (the memory does not change while it is read).
+    std::size_t m_matchedPage = kNoPage;
     int m_channelCount = 0;
     End m_end = End::None;
     FaultHandler m_onFault;
