@@ -51,7 +51,7 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
         }
     };
     // The session containers, newest first as found; parsed oldest first. Their readings stay in the
-    // cut's buffer (no container is written out and read back).
+    // log memory until they are split into the gases (no container is written out and read back).
     const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(*flash, family.readingsLimit, onFault);
 
     const QString source = log->GetSourceName();
@@ -59,10 +59,13 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     bool faulty = false;
     FlashUnitCache units; // the download's parameter blocks, decoded at the first session
 
-    for (auto it = cut.sessions.rbegin(); it != cut.sessions.rend() && !log->StopRequested(); ++it) {
+    for (std::size_t i = cut.sessions.size(); i-- > 0 && !log->StopRequested();) {
         SessionPtr session(new Session(number, source, 0));
         const int unreadable = log->GetUnreadableRunCount();
-        if (!log->ParseRun([&] { return family.parse(*session, download, *it, units, onUserThread); })) {
+        if (!log->ParseRun([&] {
+                return family.parse(*session, download, cut.sessions[i], cut.readings[i], units,
+                                    onUserThread);
+            })) {
             // A session whose parse threw is told apart ("could not be read"); the others are faulty.
             faulty = faulty || log->GetUnreadableRunCount() == unreadable;
             continue;

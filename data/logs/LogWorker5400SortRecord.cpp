@@ -1,11 +1,7 @@
 #include "data/logs/LogWorker5400SortRecord.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
+#include <span>
 #include <utility>
-
-#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -36,63 +32,10 @@ QString RecordName(std::uint8_t type)
 
 constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
 
-// Copies `count` records of Words + 1 bytes (words, then the type byte) to `to` without their type bytes.
-// A size known when compiled makes each copy a few moves instead of a call. Every record but the last
-// is copied as Wide bytes (Words rounded up to 8 or 16) where that stays within the next record on
-// both sides: one wide move instead of several, its extra bytes (this record's type byte and the next
-// record's first bytes) written where the next record's words go at once after. The last is copied
-// exactly, so nothing outside the records and their destination is read or written.
-template <std::size_t Words>
-void CopyRecordWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
-{
-    constexpr std::size_t Wide = Words <= 8 ? 8 : (Words <= 16 ? 16 : Words);
-    constexpr bool overlap = Words != 0 && Wide <= 2 * Words; // the next record covers the extra bytes
-    std::size_t i = 0;
-    if constexpr (overlap)
-        for (; i + 1 < count; ++i, to += Words, from += Words + 1)
-            std::memcpy(to, from, Wide);
-    for (; i < count; ++i, to += Words, from += Words + 1)
-        std::memcpy(to, from, Words);
-}
-
-using CopyRecords = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t);
-
-// By data record type (0-31): the copy of records of type x 2 word bytes.
-template <std::size_t... Types>
-constexpr std::array<CopyRecords, sizeof...(Types)> MakeCopies(std::index_sequence<Types...>)
-{
-    return {&CopyRecordWords<Types * 2>...};
-}
-constexpr auto kCopyByType = MakeCopies(std::make_index_sequence<FlashRecordReader::LastDataType + 1>());
-
 } // namespace
 
-LogWorker5400Readings::LogWorker5400Readings(std::size_t capacity)
-    : m_bytes(static_cast<std::uint8_t*>(capacity >= largeblocks::kLargeBytes
-                                             ? largeblocks::Allocate(capacity)
-                                             : ::operator new(std::max<std::size_t>(capacity, 1)))),
-      m_capacity(capacity), m_front(capacity)
-{
-}
-
-LogWorker5400Readings::~LogWorker5400Readings()
-{
-    if (m_capacity >= largeblocks::kLargeBytes)
-        largeblocks::Free(m_bytes, m_capacity);
-    else
-        ::operator delete(m_bytes);
-}
-
-void LogWorker5400Readings::PrependRun(FlashRecordReader::DataRun run)
-{
-    const std::size_t count = run.Count();
-    const std::size_t words = run.length - 1;
-    m_front -= count * words;
-    kCopyByType[words / 2](m_bytes + m_front, run.bytes.data(), count);
-}
-
-LogWorker5400Session::LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit)
-    : m_readings(readings), m_limit(readingsLimit), m_end(readings.Front())
+LogWorker5400Session::LogWorker5400Session(std::vector<FlashReadingRun>& runs, std::size_t readingsLimit)
+    : m_runs(runs), m_limit(readingsLimit), m_firstRun(runs.size())
 {
 }
 
@@ -100,7 +43,8 @@ void LogWorker5400Session::Begin()
 {
     m_records.RemoveAllBlocks();
     m_events.RemoveAllBlocks();
-    m_end = m_readings.Front();
+    m_firstRun = m_runs.size();
+    m_bytes = 0;
     m_readingsCut = false;
 }
 
@@ -113,10 +57,6 @@ FileMan LogWorker5400Session::Finish()
     QByteArray events;
     m_events.Serialize(events);
     container.AddBlock(QStringLiteral("EVENTS"), events);
-    const std::size_t front = m_readings.Front();
-    container.AddBlock(QStringLiteral("DATA"),
-                       QByteArray::fromRawData(reinterpret_cast<const char*>(m_readings.At(front)),
-                                               qsizetype(m_end - front)));
     return container;
 }
 
@@ -146,11 +86,12 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
                                                    const FlashRecordReader::FaultHandler& onFault)
 {
     LogWorker5400Cut cut;
-    cut.readings = std::make_unique<LogWorker5400Readings>(std::size_t(flash.size()));
+    // Where each session's runs begin and end in cut.runs (which grows while the memory is read).
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     FlashRecordReader reader;
     reader.SetFaultHandler(onFault);
     reader.Open(flash);
-    LogWorker5400Session session(*cut.readings, readingsLimit);
+    LogWorker5400Session session(cut.runs, readingsLimit);
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
@@ -167,19 +108,25 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
             LogWorker5400SortRecord(session, reader, *record);
         }
         cut.sessions.push_back(session.Finish());
+        spans.emplace_back(session.FirstRun(), cut.runs.size());
     }
+    cut.readings.reserve(spans.size());
+    for (const auto& [first, end] : spans)
+        cut.readings.emplace_back(std::span<const FlashReadingRun>(cut.runs).subspan(first, end - first));
     return cut;
 }
 
 FileMan LogWorker5400CutSessions(const QByteArray& download, const QByteArray& flash,
                                  std::size_t readingsLimit, const FlashRecordReader::FaultHandler& onFault)
 {
-    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(flash, readingsLimit, onFault);
+    LogWorker5400Cut cut = LogWorker5400CutSessionContainers(flash, readingsLimit, onFault);
     FileMan outer;
     outer.AddBlock(QStringLiteral("PARAMS"), download);
-    for (const FileMan& session : cut.sessions) {
+    for (std::size_t i = 0; i < cut.sessions.size(); ++i) {
+        FileMan& session = cut.sessions[i];
+        session.AddBlock(QStringLiteral("DATA"), cut.readings[i].Joined());
         QByteArray bytes;
-        session.Serialize(bytes); // a copy of the readings: the outer form owns its bytes
+        session.Serialize(bytes);
         outer.AddBlock(QStringLiteral("SESSION"), bytes);
     }
     return outer;

@@ -10,90 +10,60 @@
 //              newest first; present even when empty), then "DATA" (the session's readings in their
 //              recorded order).
 //
-// Threads: one worker run owns the collector, the readings buffer and the containers.
+// In memory the readings are not in the container: they stay in the log memory, named by the cut's
+// FlashReadings; the byte form joins them into "DATA".
+//
+// Threads: one worker run owns the collector, the runs and the containers.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashReadings.h"
 #include "data/logs/FlashRecordReader.h"
 
 // Readings limits of one session, bytes.
 constexpr std::size_t k5400ReadingsLimit = 1048576; // 524,288 words over all traces
 constexpr std::size_t kK7ReadingsLimit = 16777216;  // 8,388,608 words over all traces
 
-// The readings of every session of one worker run, in one buffer of the log memory's size (a reading
-// byte is a log-memory byte, so the sessions' readings together never need more), allocated once and
-// not filled. It is filled from its end: the records are read newest first, so each session's
-// readings come out in their recorded order, the newest session's at the end, each older session's
-// just in front of the one read before it. The session containers' "DATA" blocks borrow their bytes.
-class LogWorker5400Readings
-{
-public:
-    explicit LogWorker5400Readings(std::size_t capacity);
-    ~LogWorker5400Readings();
-    LogWorker5400Readings(const LogWorker5400Readings&) = delete;
-    LogWorker5400Readings& operator=(const LogWorker5400Readings&) = delete;
-
-    std::size_t Front() const { return m_front; }
-    const std::uint8_t* At(std::size_t offset) const { return m_bytes + offset; }
-    // Puts `words` in front of the readings held; false (nothing written) when they do not fit.
-    bool Prepend(FlashRecordReader::Record words)
-    {
-        if (words.size() > m_front)
-            return false;
-        m_front -= words.size();
-        if (!words.empty())
-            std::memcpy(m_bytes + m_front, words.data(), words.size());
-        return true;
-    }
-
-    // Puts the readings of a run of data records (their type bytes dropped) in front of those held, in
-    // memory order; the caller has checked that they fit.
-    void PrependRun(FlashRecordReader::DataRun run);
-
-private:
-    // m_front to the capacity written. A whole log memory's size takes a large block (huge pages,
-    // reused by the next parse soon after: platform/LargeBlocks.h) instead of thousands of page
-    // faults.
-    std::uint8_t* m_bytes;
-    std::size_t m_capacity;
-    std::size_t m_front;
-};
-
-// The records of the session being read; its readings go in front of those of the sessions read
-// before it in the run's readings buffer.
+// The records of the session being read. Its readings stay in the log memory: the session keeps where
+// its runs of data records lie (FlashReadings.h), appended to the cut's list of runs, newest first.
 class LogWorker5400Session
 {
 public:
-    LogWorker5400Session(LogWorker5400Readings& readings, std::size_t readingsLimit);
+    LogWorker5400Session(std::vector<FlashReadingRun>& runs, std::size_t readingsLimit);
 
-    // Empties the session's records and events; its readings start at the buffer's front.
+    // Empties the session's records and events; its runs start at the end of the cut's list.
     void Begin();
-    // The session container ("SESSION" block) of the records filed since Begin: the records, "EVENTS"
-    // and "DATA", whose bytes are borrowed from the readings buffer (no copy of the readings; the
-    // buffer must outlive the container).
+    // The session container ("SESSION" block) of the records filed since Begin: the records and
+    // "EVENTS"; its readings are the runs from FirstRun() to the end of the cut's list.
     FileMan Finish();
+    std::size_t FirstRun() const { return m_firstRun; }
     // True when a data record of this session did not fit its readings limit: it and every older
     // data record of the session were dropped (the newest readings, which fix the times, are kept).
     bool ReadingsCut() const { return m_readingsCut; }
-    std::size_t ReadingBytes() const { return m_end - m_readings.Front(); }
+    std::size_t ReadingBytes() const { return m_bytes; }
 
     FileMan& Records() { return m_records; }
     FileMan& Events() { return m_events; }
-    // The record without its type byte.
+    // One data record of `record.size()` bytes of readings (its type byte follows them).
     void PrependReadings(FlashRecordReader::Record words)
     {
         if (m_readingsCut)
             return; // an older record than one already dropped: dropped too, so rows stay whole
-        if (words.size() > m_limit - ReadingBytes() || !m_readings.Prepend(words))
+        if (words.size() > m_limit - m_bytes) {
             m_readingsCut = true;
+            return;
+        }
+        if (words.empty())
+            return; // a record without readings
+        m_runs.push_back({words.data(), 1, words.size() + 1, words.size()});
+        m_bytes += words.size();
     }
 
     // The records of a run, newest first: those that fit, then the rest dropped as above.
@@ -105,19 +75,22 @@ public:
         const std::size_t count = run.Count();
         std::size_t fit = count;
         if (words != 0)
-            fit = std::min(count, std::min(m_limit - ReadingBytes(), m_readings.Front()) / words);
-        if (fit != 0)
-            m_readings.PrependRun({run.bytes.last(fit * run.length), run.length});
+            fit = std::min(count, (m_limit - m_bytes) / words);
+        if (fit != 0 && words != 0) {
+            m_runs.push_back({run.bytes.last(fit * run.length).data(), fit, run.length, words});
+            m_bytes += fit * words;
+        }
         if (fit != count)
             m_readingsCut = true;
     }
 
 private:
-    LogWorker5400Readings& m_readings;
+    std::vector<FlashReadingRun>& m_runs;
     FileMan m_records;
     FileMan m_events;
     std::size_t m_limit;
-    std::size_t m_end = 0; // the buffer offset where this session's readings end
+    std::size_t m_firstRun = 0;
+    std::size_t m_bytes = 0; // readings held since Begin
     bool m_readingsCut = false;
 };
 
@@ -130,20 +103,31 @@ private:
 void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& reader,
                              FlashRecordReader::Record record);
 
-// The session containers of a whole log memory, newest first as found, and the readings buffer their
-// "DATA" blocks borrow from (kept alive with them).
+// The session containers of a whole log memory, newest first as found, and where each session's
+// readings lie in the log memory (`readings[i]` is `sessions[i]`'s; they name runs held in `runs`).
+// Borrows the log memory: it must outlive the cut. Moved, never copied (the readings name `runs`).
 struct LogWorker5400Cut
 {
-    std::unique_ptr<LogWorker5400Readings> readings;
+    LogWorker5400Cut() = default;
+    LogWorker5400Cut(LogWorker5400Cut&&) = default;
+    LogWorker5400Cut& operator=(LogWorker5400Cut&&) = default;
+    LogWorker5400Cut(const LogWorker5400Cut&) = delete;
+    LogWorker5400Cut& operator=(const LogWorker5400Cut&) = delete;
+
     std::vector<FileMan> sessions;
+    std::vector<FlashReadings> readings;
+    std::vector<FlashReadingRun> runs;
 };
 
 // Reads the whole log memory: one session container per session stamp found. Faults of the memory go
-// to `onFault`.
+// to `onFault`. The cut borrows `flash` (a temporary is refused).
 LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std::size_t readingsLimit,
                                                    const FlashRecordReader::FaultHandler& onFault);
+LogWorker5400Cut LogWorker5400CutSessionContainers(QByteArray&& flash, std::size_t readingsLimit,
+                                                   const FlashRecordReader::FaultHandler& onFault) = delete;
 
 // The same cut in byte form: the outer container with "PARAMS" = `download` (the download's bytes) and
-// one "SESSION" per session container (the form Session::ParseImage5400/ParseImageK7 read).
+// one "SESSION" per session container with its readings joined in a "DATA" block after "EVENTS" (the
+// form Session::ParseImage5400/ParseImageK7 read).
 FileMan LogWorker5400CutSessions(const QByteArray& download, const QByteArray& flash,
                                  std::size_t readingsLimit, const FlashRecordReader::FaultHandler& onFault);

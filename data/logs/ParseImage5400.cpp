@@ -51,7 +51,8 @@ const Unit5400& DecodedUnit(const FileMan& params, FlashUnitCache& units)
 } // namespace
 
 bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                    FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread)
+                    const FlashReadings& readings, FlashUnitCache& units,
+                    const Session::UserThreadRunner& runOnUserThread)
 {
     const Unit5400& unit = DecodedUnit(params, units);
     const QR5400UnitIDBlock& instInfo = unit.instInfo;
@@ -138,7 +139,7 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
     if (stamp.flags & FlashSessionStamp::kFlagVolts)
         AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
 
-    SetFlashReadings(session, sessionContainer, stamp, places, kFamily);
+    SetFlashReadings(session, readings, stamp, places, kFamily);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 

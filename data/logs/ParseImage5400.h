@@ -15,8 +15,10 @@
 // Runs on the log-parse worker; questions go through `runOnUserThread`.
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashReadings.h"
 #include "data/logs/FlashUnitCache.h"
 #include "data/model/Session.h"
 
 bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                    FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread);
+                    const FlashReadings& readings, FlashUnitCache& units,
+                    const Session::UserThreadRunner& runOnUserThread);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include <boost/make_shared.hpp>
+
 #include "data/core/ContainerView.h"
 #include "data/core/QR5400EventEntry.h"
 #include "data/logs/CorvelleEventEntry.h"
@@ -42,24 +44,23 @@ inline std::uint16_t WordAt(const std::uint8_t* at)
     return std::uint16_t(at[0] | (at[1] << 8));
 }
 
-// Hands the words of `count` rows of `Gases` words each out to the gases' arrays (`to[g]` takes gas
-// g's words) in one pass over the rows. The gas count is known when compiled, so a row is a few
-// moves; the rows are read once instead of once per gas.
+// Hands the words of `count` rows of `Gases` words each, `stride` bytes apart (a row's words first),
+// out to the gases' arrays (`to[g]` takes gas g's words) in one pass over the rows. The gas count is
+// known when compiled, so a row is a few moves; the rows are read once instead of once per gas.
 template <std::size_t Gases>
-void SplitRows(const std::uint8_t* rows, std::size_t count, std::uint16_t* const* to)
+void SplitRows(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::uint16_t* const* to)
 {
     std::array<std::uint16_t*, Gases> out;
     std::copy_n(to, Gases, out.begin());
-    for (std::size_t r = 0; r < count; ++r, rows += 2 * Gases)
+    for (std::size_t r = 0; r < count; ++r, rows += stride)
         for (std::size_t g = 0; g < Gases; ++g)
             out[g][r] = WordAt(rows + 2 * g);
 }
 
 // Any other gas count: gas after gas, each a strided pass over the rows.
-void SplitRowsAnyCount(const std::uint8_t* rows, std::size_t count, std::size_t gases,
+void SplitRowsAnyCount(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
                        std::uint16_t* const* to)
 {
-    const std::size_t stride = 2 * gases;
     for (std::size_t g = 0; g < gases; ++g) {
         const std::uint8_t* at = rows + 2 * g;
         for (std::size_t r = 0; r < count; ++r, at += stride)
@@ -67,7 +68,7 @@ void SplitRowsAnyCount(const std::uint8_t* rows, std::size_t count, std::size_t 
     }
 }
 
-using SplitRowsFn = void (*)(const std::uint8_t*, std::size_t, std::uint16_t* const*);
+using SplitRowsFn = void (*)(const std::uint8_t*, std::size_t, std::size_t, std::uint16_t* const*);
 
 // By gas count 1..kSplitGases (a K7/Tlm/NX session has at most 6 channels and 4 extra traces).
 constexpr std::size_t kSplitGases = 10;
@@ -79,61 +80,75 @@ constexpr std::array<SplitRowsFn, sizeof...(Counts)> MakeSplits(std::index_seque
 constexpr auto kSplitByGases = MakeSplits(std::make_index_sequence<kSplitGases>());
 
 #ifdef TRELVIX_SPLIT_SSSE3
-// Three gases (one channel, temperature and volts: the common K7 session), eight rows (48 bytes, words
-// w0..w23) a step: gas g takes the words 3j + g (j = 0..7). Each of the three 16-byte loads is shuffled
-// into each gas's lanes (the words it holds of that gas in place, zeros elsewhere), and the three
-// shuffles of a gas are ORed. The rest of the rows (fewer than eight) goes the plain way.
-struct Split3Masks
+// Three gases (one channel, temperature and volts: the common K7 session), eight rows of Stride bytes a
+// step: 6 (rows one after the other, 48 bytes) or 7 (data records, each row followed by its type byte,
+// 56 bytes). The eight rows are read in 16-byte loads, the last one ending at the eighth row's end
+// (so nothing past the rows is read); each load is shuffled into each gas's lanes (the bytes it holds
+// of that gas in place, zeros elsewhere) and a gas's shuffles are ORed. The rest of the rows (fewer
+// than eight) goes the plain way.
+template <std::size_t Stride> struct Split3Masks
 {
-    alignas(16) std::int8_t bytes[3][3][16]; // [load][gas][destination byte]: source byte or -128 (zero)
+    static constexpr std::size_t kLoads = (8 * Stride + 15) / 16;
+    // The byte offset of load `load` within the eight rows.
+    static constexpr std::size_t Offset(std::size_t load)
+    {
+        return load + 1 < kLoads ? 16 * load : 8 * Stride - 16;
+    }
+    alignas(16) std::int8_t bytes[kLoads][3][16]; // [load][gas][destination byte]: source byte or -128 (zero)
 };
 
-constexpr Split3Masks MakeSplit3Masks()
+template <std::size_t Stride> constexpr Split3Masks<Stride> MakeSplit3Masks()
 {
-    Split3Masks m{};
-    for (int load = 0; load < 3; ++load)
-        for (int gas = 0; gas < 3; ++gas)
-            for (int lane = 0; lane < 8; ++lane) {
-                const int word = 3 * lane + gas - 8 * load; // within this load
-                const bool here = word >= 0 && word < 8;
-                m.bytes[load][gas][2 * lane] = std::int8_t(here ? 2 * word : -128);
-                m.bytes[load][gas][2 * lane + 1] = std::int8_t(here ? 2 * word + 1 : -128);
-            }
+    using M = Split3Masks<Stride>;
+    M m{};
+    for (std::size_t load = 0; load < M::kLoads; ++load)
+        for (std::size_t gas = 0; gas < 3; ++gas)
+            for (std::size_t lane = 0; lane < 8; ++lane)
+                for (std::size_t half = 0; half < 2; ++half) {
+                    const std::size_t source = Stride * lane + 2 * gas + half;
+                    // Each source byte is taken from the first load that holds it.
+                    std::size_t first = 0;
+                    while (source >= M::Offset(first) + 16)
+                        ++first;
+                    m.bytes[load][gas][2 * lane + half] =
+                        std::int8_t(load == first ? int(source - M::Offset(load)) : -128);
+                }
     return m;
 }
-constexpr Split3Masks kSplit3Masks = MakeSplit3Masks();
+template <std::size_t Stride> constexpr Split3Masks<Stride> kSplit3Masks = MakeSplit3Masks<Stride>();
 
-// One gas's eight words from the three loads.
-__attribute__((target("ssse3"))) inline __m128i Gather3(__m128i a, __m128i b, __m128i c, __m128i ma,
-                                                        __m128i mb, __m128i mc)
-{
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ma), _mm_shuffle_epi8(b, mb)),
-                        _mm_shuffle_epi8(c, mc));
-}
-
+template <std::size_t Stride>
 __attribute__((target("ssse3"))) void SplitRows3Ssse3(const std::uint8_t* rows, std::size_t count,
                                                       std::uint16_t* const* to)
 {
-    const auto mask = [](int load, int gas) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks.bytes[load][gas]));
-    };
-    const __m128i m00 = mask(0, 0), m01 = mask(0, 1), m02 = mask(0, 2);
-    const __m128i m10 = mask(1, 0), m11 = mask(1, 1), m12 = mask(1, 2);
-    const __m128i m20 = mask(2, 0), m21 = mask(2, 1), m22 = mask(2, 2);
+    using M = Split3Masks<Stride>;
+    constexpr std::size_t kLoads = M::kLoads;
+    static_assert(kLoads == 3 || kLoads == 4);
+    __m128i masks[kLoads][3];
+    for (std::size_t load = 0; load < kLoads; ++load)
+        for (std::size_t gas = 0; gas < 3; ++gas)
+            masks[load][gas] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks<Stride>.bytes[load][gas]));
     std::uint16_t* const gas0 = to[0];
     std::uint16_t* const gas1 = to[1];
     std::uint16_t* const gas2 = to[2];
     std::size_t r = 0;
-    for (; r + 8 <= count; r += 8, rows += 48) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 32));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas0 + r), Gather3(a, b, c, m00, m10, m20));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas1 + r), Gather3(a, b, c, m01, m11, m21));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas2 + r), Gather3(a, b, c, m02, m12, m22));
+    for (; r + 8 <= count; r += 8, rows += 8 * Stride) {
+        __m128i loaded[kLoads];
+        for (std::size_t load = 0; load < kLoads; ++load)
+            loaded[load] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + M::Offset(load)));
+        __m128i out[3];
+        for (std::size_t gas = 0; gas < 3; ++gas) {
+            out[gas] = _mm_shuffle_epi8(loaded[0], masks[0][gas]);
+            for (std::size_t load = 1; load < kLoads; ++load)
+                out[gas] = _mm_or_si128(out[gas], _mm_shuffle_epi8(loaded[load], masks[load][gas]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas0 + r), out[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas1 + r), out[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas2 + r), out[2]);
     }
     const std::array<std::uint16_t*, 3> rest{gas0 + r, gas1 + r, gas2 + r};
-    SplitRows<3>(rows, count - r, rest.data());
+    SplitRows<3>(rows, Stride, count - r, rest.data());
 }
 
 bool HasSsse3()
@@ -142,6 +157,26 @@ bool HasSsse3()
     return has;
 }
 #endif
+
+// Splits `count` rows of `gases` words, `stride` bytes apart, into to[0..gases) (each advanced past
+// the rows written).
+void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
+                   std::uint16_t** to)
+{
+    if (count == 0)
+        return;
+#ifdef TRELVIX_SPLIT_SSSE3
+    if (gases == 3 && (stride == 6 || stride == 7) && HasSsse3())
+        (stride == 6 ? &SplitRows3Ssse3<6> : &SplitRows3Ssse3<7>)(rows, count, to);
+    else
+#endif
+        if (gases <= kSplitGases)
+        kSplitByGases[gases - 1](rows, stride, count, to);
+    else
+        SplitRowsAnyCount(rows, stride, count, gases, to);
+    for (std::size_t g = 0; g < gases; ++g)
+        to[g] += count;
+}
 
 } // namespace
 
@@ -173,15 +208,17 @@ std::uint16_t VersionTextToNumber(const QString& text)
     return digits ? Clamp16(whole * 100 + fraction) : 0;
 }
 
-ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t stampRows)
+ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::uint32_t stampRows)
 {
     ReadingRows out;
     if (gasCount <= 0)
         return out;
-    const std::size_t rowBytes = std::size_t(gasCount) * 2;
-    const std::size_t fullRows = std::size_t(data.size()) / rowBytes;
+    const std::size_t gases = std::size_t(gasCount);
+    const std::size_t rowBytes = gases * 2;
+    const std::size_t bytes = readings.Bytes();
+    const std::size_t fullRows = bytes / rowBytes;
     const std::size_t read = std::min<std::size_t>(fullRows, stampRows);
-    const bool limitEnded = read == stampRows && std::size_t(data.size()) > read * rowBytes;
+    const bool limitEnded = read == stampRows && bytes > read * rowBytes;
     if (limitEnded)
         out.rowCount = stampRows;
     else
@@ -189,27 +226,40 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 
     // Each gas's array is made at its size (zero-filled, which costs less than a check per word
     // appended), then the rows are handed out to the arrays in one pass.
-    out.perGas.reserve(std::size_t(gasCount));
+    out.perGas.reserve(gases);
     std::vector<std::uint16_t*> to;
-    to.reserve(std::size_t(gasCount));
-    for (int g = 0; g < gasCount; ++g) {
-        out.perGas.push_back(ReadingsPtr(new Readings(read)));
+    to.reserve(gases);
+    for (std::size_t g = 0; g < gases; ++g) {
+        out.perGas.push_back(boost::make_shared<Readings>(read));
         to.push_back(out.perGas.back()->data());
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     if (read == 0)
         return out;
-#ifdef TRELVIX_SPLIT_SSSE3
-    if (gasCount == 3 && HasSsse3()) {
-        SplitRows3Ssse3(bytes, read, to.data());
+    if (!readings.IsWhole() && readings.EveryRecordHolds(rowBytes)) {
+        // One row a record: straight from the records, run after run, up to the rows read.
+        std::size_t left = read;
+        readings.ForEachRun([&](const FlashReadingRun& run) {
+            const std::size_t rows = std::min(run.count, left);
+            SplitRowsInto(run.bytes, run.stride, rows, gases, to.data());
+            left -= rows;
+        });
         return out;
     }
-#endif
-    if (std::size_t(gasCount) <= kSplitGases)
-        kSplitByGases[std::size_t(gasCount) - 1](bytes, read, to.data());
-    else
-        SplitRowsAnyCount(bytes, read, std::size_t(gasCount), to.data());
+    if (readings.IsWhole()) {
+        readings.ForEachRun(
+            [&](const FlashReadingRun& run) { SplitRowsInto(run.bytes, rowBytes, read, gases, to.data()); });
+        return out;
+    }
+    // Rows that run across records: the readings joined first.
+    const QByteArray joined = readings.Joined();
+    SplitRowsInto(reinterpret_cast<const std::uint8_t*>(joined.constData()), rowBytes, read, gases,
+                  to.data());
     return out;
+}
+
+ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t stampRows)
+{
+    return SplitReadingRows(FlashReadings::Whole(data), gasCount, stampRows);
 }
 
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
@@ -221,7 +271,7 @@ void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor,
     placesPerGas.push_back(places);
 }
 
-void SetFlashReadings(Session& session, const FileMan& sessionContainer, const FlashSessionStamp& stamp,
+void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
                       const std::vector<int>& placesPerGas, int family)
 {
     // Times (seconds).
@@ -230,8 +280,7 @@ void SetFlashReadings(Session& session, const FileMan& sessionContainer, const F
     const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
 
     // Readings: the last row read lies at the working end.
-    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
-    const ReadingRows rows = SplitReadingRows(data ? *data : QByteArray(), session.GetGasCount(), stamp.rows);
+    const ReadingRows rows = SplitReadingRows(readings, session.GetGasCount(), stamp.rows);
     const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
     session.SetStartTime(start);
     session.SetEndTime(storedEnd);
@@ -365,7 +414,9 @@ bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>
     if (!container || !OpenSessionContainer(*container, index, params, sessionContainer))
         return false;
     FlashUnitCache units;
-    return parse(session, params, sessionContainer, units, runOnUserThread);
+    const QByteArray* data = sessionContainer.FindBlockData(QStringLiteral("DATA"));
+    const FlashReadings readings = data ? FlashReadings::Whole(*data) : FlashReadings();
+    return parse(session, params, sessionContainer, readings, units, runOnUserThread);
 }
 
 void ResetParsedSession(Session& session)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashReadings.h"
 #include "data/logs/FlashUnitCache.h"
 #include "data/logs/QR5400SystemEntries.h"
 #include "data/model/Gas.h"
@@ -25,15 +26,19 @@ std::uint16_t LeadingDigitsValue(const QString& text);
 // Leading blanks are passed over; anything that is not a number gives 0; 65535 at most.
 std::uint16_t VersionTextToNumber(const QString& text);
 
-// The rows of a "DATA" block: one 16-bit little-endian word per gas, in gas-list order. At most
+// The rows of a session's readings: one 16-bit little-endian word per gas, in gas-list order. At most
 // `stampRows` rows are read and a final partial row never is. rowCount (G) is the number of rows read
 // minus one when the data ran out (exactly at a row's end, or before a partial row), and `stampRows`
 // when that limit ended the reading; never below 0. With no gases there are no rows.
+// A row may run across records; the readings are split straight from the log memory when every
+// record holds one row.
 struct ReadingRows
 {
     std::uint32_t rowCount = 0;
     std::vector<ReadingsPtr> perGas;
 };
+ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::uint32_t stampRows);
+// The same for one block of readings (a "DATA" block).
 ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t stampRows);
 
 // Appends a trace that is no channel's (temperature, volts, signal strength) to `session`: a gas of
@@ -43,12 +48,11 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
                    std::uint16_t range, int unitsCode, const QString& name, int places);
 
-// Gives every gas of `session` its readings from the session container's "DATA" block (empty when it
-// is missing), split by SplitReadingRows with the stamp's row count, with `placesPerGas[g]` decimal
-// places for gas g, for `family` (6 or 7). The stored end is the stamp's start plus interval x rows
-// (seconds); the last row read lies at the working end, the stamp's start plus its seconds to the end,
-// and the session's start is that many rows before it.
-void SetFlashReadings(Session& session, const FileMan& sessionContainer, const FlashSessionStamp& stamp,
+// Gives every gas of `session` its readings from `readings`, split by SplitReadingRows with the stamp's row
+// count, with `placesPerGas[g]` decimal places for gas g, for `family` (6 or 7). The stored end is the
+// stamp's start plus interval x rows (seconds); the last row read lies at the working end, the stamp's start
+// plus its seconds to the end, and the session's start is that many rows before it.
+void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
                       const std::vector<int>& placesPerGas, int family);
 
 // The gases of one logged channel: the index of its first gas (-1 when the channel has none) and how
@@ -87,12 +91,15 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
 // false when any of them is missing or does not parse.
 bool OpenSessionContainer(const QByteArray& container, int index, FileMan& params, FileMan& session);
 
-// A family's session parser: fills `session` from the "PARAMS" and one "SESSION" container; the parameter
-// blocks it decodes are kept in `units` for the next session of the same run.
+// A family's session parser: fills `session` from the "PARAMS" and one "SESSION" container and the
+// session's readings; the parameter blocks it decodes are kept in `units` for the next session of the
+// same run.
 using FlashSessionParser = bool (*)(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                                    FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread);
+                                    const FlashReadings& readings, FlashUnitCache& units,
+                                    const Session::UserThreadRunner& runOnUserThread);
 // Opens the index-th session of a session container's byte form (OpenSessionContainer) and runs `parse`
-// on it; false when the container is missing or does not open, else what `parse` returns.
+// on it with its "DATA" block as its readings (none when it has none); false when the container is
+// missing or does not open, else what `parse` returns.
 bool ParseContainerSession(Session& session, const boost::shared_ptr<QByteArray>& container, int index,
                            const Session::UserThreadRunner& runOnUserThread, FlashSessionParser parse);
 

@@ -74,7 +74,8 @@ std::uint64_t K7SerialNumber(const OleDateTime& hwInfoDate, std::int32_t serialN
 }
 
 bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                  FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread)
+                  const FlashReadings& readings, FlashUnitCache& units,
+                  const Session::UserThreadRunner& runOnUserThread)
 {
     const K7Unit& unit = DecodedUnit(params, units);
     const CorvelleHWConfigBlock& hwInfo = unit.hwInfo;
@@ -146,7 +147,7 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
         AddExtraTrace(session, places, kSignalSensor, interval, 100, kUnitsPercent,
                       QStringLiteral("Tlm Signal Strength - %"), 0);
 
-    SetFlashReadings(session, sessionContainer, stamp, places, kFamily);
+    SetFlashReadings(session, readings, stamp, places, kFamily);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 

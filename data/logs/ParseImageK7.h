@@ -21,12 +21,14 @@
 #include <cstdint>
 
 #include "data/core/FileMan.h"
+#include "data/logs/FlashReadings.h"
 #include "data/logs/FlashUnitCache.h"
 #include "data/model/Session.h"
 #include "platform/OleDateTime.h"
 
 bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessionContainer,
-                  FlashUnitCache& units, const Session::UserThreadRunner& runOnUserThread);
+                  const FlashReadings& readings, FlashUnitCache& units,
+                  const Session::UserThreadRunner& runOnUserThread);
 
 // The session's serial number: month x 1,000,000 + (year modulo 10) x 100,000 + the HW_INFO serial
 // number, with the month and year of the HW_INFO date (-1 each when it is invalid), kept as an

@@ -94,6 +94,60 @@ TEST(FlashParseRules, ReadingRowsSplitPerGasAtEveryGasCount)
     }
 }
 
+// Readings split straight from runs of data records in the log memory (each record its words, then
+// its type byte; runs apart, as on separate pages) give what the readings joined into one block give:
+// every gas count, one row a record (split in place, eight records a step for three gases) and records
+// that are not one row each (joined first), with the stamp's rows ending the reading mid-run.
+TEST(FlashParseRules, ReadingRowsFromRecordsInTheLogMemory)
+{
+    const std::vector<std::size_t> runSizes{1, 7, 8, 9, 36, 17, 3, 16};
+    for (int gases = 1; gases <= 13; ++gases) {
+        for (const int recordWords : {gases, 1, gases + 1}) {
+            QByteArray memory;
+            std::vector<std::pair<int, std::size_t>> places; // (offset, records) in recorded order
+            int word = 0x0101;
+            for (const std::size_t count : runSizes) {
+                memory += QByteArray(5, char(0xEE)); // what lies between runs
+                places.emplace_back(int(memory.size()), count);
+                for (std::size_t r = 0; r < count; ++r) {
+                    for (int w = 0; w < recordWords; ++w, word += 0x0203) {
+                        memory += char(word & 0xFF);
+                        memory += char((word >> 8) & 0xFF);
+                    }
+                    memory += char(recordWords); // the type byte
+                }
+            }
+            memory += QByteArray(5, char(0xEE));
+            const auto* base = reinterpret_cast<const std::uint8_t*>(memory.constData());
+            std::vector<FlashReadingRun> newestFirst;
+            for (auto it = places.rbegin(); it != places.rend(); ++it)
+                newestFirst.push_back({base + it->first, it->second, std::size_t(recordWords) * 2 + 1,
+                                       std::size_t(recordWords) * 2});
+            const FlashReadings readings(newestFirst);
+            const QByteArray joined = readings.Joined();
+            ASSERT_EQ(std::size_t(joined.size()), readings.Bytes());
+            const std::uint32_t allRows = std::uint32_t(readings.Bytes() / (2 * std::size_t(gases)));
+            for (const std::uint32_t stampRows : {allRows, allRows + 4, allRows / 2 + 3, 12u, 0u}) {
+                const ReadingRows inPlace = SplitReadingRows(readings, gases, stampRows);
+                const ReadingRows fromBlock = SplitReadingRows(joined, gases, stampRows);
+                EXPECT_EQ(inPlace.rowCount, fromBlock.rowCount) << gases << " " << recordWords;
+                ASSERT_EQ(inPlace.perGas.size(), std::size_t(gases));
+                for (int g = 0; g < gases; ++g)
+                    EXPECT_EQ(*inPlace.perGas[std::size_t(g)], *fromBlock.perGas[std::size_t(g)])
+                        << gases << " gases, " << recordWords << " words a record, " << stampRows
+                        << " rows, gas " << g;
+            }
+        }
+    }
+    // The joined readings are the records' words in recorded order, type bytes dropped.
+    const QByteArray memory = QByteArray::fromHex("0100020001ee0300040001");
+    const auto* base = reinterpret_cast<const std::uint8_t*>(memory.constData());
+    const std::vector<FlashReadingRun> newestFirst{{base + 6, 1, 5, 4}, {base, 1, 5, 4}};
+    EXPECT_EQ(FlashReadings(newestFirst).Joined(), QByteArray::fromHex("0100020003000400"));
+    EXPECT_EQ(FlashReadings().Bytes(), 0u);
+    EXPECT_TRUE(SplitReadingRows(FlashReadings(), 3, 10).perGas[2]->empty());
+}
+
 TEST(FlashParseRules, ChannelEventsStayOnTheirChannel)
 {
     // Channel 0: no gas (absent or not logged); channel 1: three traces from gas 0; channel 2: one trace,

@@ -61,11 +61,11 @@ TEST(SessionContainer, ReadingsBeyondTheLimitDropTheOldestRecords)
     EXPECT_EQ(*session.FindBlockData(QStringLiteral("DATA")), QByteArray::fromHex("67006800"));
 }
 
-TEST(SessionContainer, SessionsOfOneRunShareOneReadingsBuffer)
+TEST(SessionContainer, EachSessionOfARunKeepsItsOwnReadings)
 {
-    // Two memories' worth of sessions, one of them past the limit: each session's "DATA" lies in the
-    // run's one buffer, the older session's just in front of the newer's, and the byte form holds the
-    // same containers.
+    // Three sessions, one of them past the limit: each session's readings are its own records' words,
+    // read where they lie in the log memory, and the byte form holds the same containers with the
+    // readings joined in "DATA" after "EVENTS".
     FlashImageBuilder b;
     for (std::uint16_t tag = 1; tag <= 3; ++tag) {
         Stamp s;
@@ -77,23 +77,22 @@ TEST(SessionContainer, SessionsOfOneRunShareOneReadingsBuffer)
         b.PeakLevels({{}}).Stamp254(s);
     }
     const QByteArray memory = b.Build();
-    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(memory, 8, {}); // four words a session
+    LogWorker5400Cut cut = LogWorker5400CutSessionContainers(memory, 8, {}); // four words a session
     ASSERT_EQ(cut.sessions.size(), 3u);
-    const QByteArray* newest = cut.sessions[0].FindBlockData(QStringLiteral("DATA"));
-    const QByteArray* middle = cut.sessions[1].FindBlockData(QStringLiteral("DATA"));
-    const QByteArray* oldest = cut.sessions[2].FindBlockData(QStringLiteral("DATA"));
-    ASSERT_TRUE(newest && middle && oldest);
-    EXPECT_EQ(*newest, QByteArray::fromHex("2d012e012f013001")); // session 3's newest four of five
-    EXPECT_EQ(*middle, QByteArray::fromHex("c800c900ca00cb00"));
-    EXPECT_EQ(*oldest, QByteArray::fromHex("640065006600"));
-    EXPECT_EQ(oldest->constData() + oldest->size(), middle->constData());
-    EXPECT_EQ(middle->constData() + middle->size(), newest->constData());
+    ASSERT_EQ(cut.readings.size(), 3u);
+    EXPECT_EQ(cut.readings[0].Joined(),
+              QByteArray::fromHex("2d012e012f013001")); // session 3's newest four of five
+    EXPECT_EQ(cut.readings[1].Joined(), QByteArray::fromHex("c800c900ca00cb00"));
+    EXPECT_EQ(cut.readings[2].Joined(), QByteArray::fromHex("640065006600"));
+    EXPECT_EQ(cut.readings[0].Bytes(), 8u);
+    EXPECT_EQ(cut.sessions[0].FindBlockData(QStringLiteral("DATA")), nullptr);
     const FileMan outer = LogWorker5400CutSessions(QByteArray("d"), memory, 8, {});
     ASSERT_EQ(outer.CountBlocks(QStringLiteral("SESSION")), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(*outer.FindBlockData(QStringLiteral("SESSION"), i),
-                  Serialized(cut.sessions[std::size_t(i)]))
-            << i;
+    for (int i = 0; i < 3; ++i) {
+        FileMan& session = cut.sessions[std::size_t(i)];
+        session.AddBlock(QStringLiteral("DATA"), cut.readings[std::size_t(i)].Joined());
+        EXPECT_EQ(*outer.FindBlockData(QStringLiteral("SESSION"), i), Serialized(session)) << i;
+    }
 }
 
 TEST(SessionContainer, ByteFormParsersFindTheirSession)
@@ -145,12 +144,11 @@ TEST(SessionContainer, ReadingsLimitEndsARunOfRecordsAtTheLastOneThatFits)
         QByteArray expected;
         for (int r = 20 - c.rowsKept; r < 20; ++r)
             expected += QByteArray::fromHex(QByteArray::number(r, 16).rightJustified(2, '0') + "0000010002");
-        EXPECT_EQ(*cut.sessions[0].FindBlockData(QStringLiteral("DATA")), expected) << c.limit;
+        EXPECT_EQ(cut.readings[0].Joined(), expected) << c.limit;
     }
     // With room for all: the one-word rows come first.
     const LogWorker5400Cut all = LogWorker5400CutSessionContainers(memory, 124, {});
-    EXPECT_EQ(all.sessions[0].FindBlockData(QStringLiteral("DATA"))->left(4),
-              QByteArray::fromHex("01000200"));
+    EXPECT_EQ(all.readings[0].Joined().left(4), QByteArray::fromHex("01000200"));
 }
 
 // Runs of every data record length (0 to 31 words; several records of one type follow each other on a
@@ -174,8 +172,9 @@ TEST(SessionContainer, ReadingsOfRunsOfEveryRecordLength)
             b.Data(row);
         }
         b.Stamp254(s);
-        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(b.Build(), kK7ReadingsLimit, {});
+        const QByteArray memory = b.Build();
+        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(memory, kK7ReadingsLimit, {});
         ASSERT_EQ(cut.sessions.size(), 1u) << words;
-        EXPECT_EQ(*cut.sessions[0].FindBlockData(QStringLiteral("DATA")), expected) << words << " words";
+        EXPECT_EQ(cut.readings[0].Joined(), expected) << words << " words";
     }
 }
