@@ -4,8 +4,15 @@
 
 FlashReadings::FlashReadings(std::span<const FlashReadingRun> newestFirst) : m_runs(newestFirst)
 {
-    for (const FlashReadingRun& run : m_runs)
+    for (const FlashReadingRun& run : m_runs) {
         m_bytes += run.count * run.size;
+        if (run.count == 0)
+            continue;
+        if (!m_recordSize)
+            m_recordSize = run.size;
+        else if (*m_recordSize != run.size)
+            m_mixedRecords = true;
+    }
 }
 
 FlashReadings FlashReadings::Whole(const QByteArray& bytes)
@@ -22,10 +29,7 @@ bool FlashReadings::EveryRecordHolds(std::size_t size) const
 {
     if (m_isWhole)
         return m_bytes == size;
-    for (const FlashReadingRun& run : m_runs)
-        if (run.size != size && run.count != 0)
-            return false;
-    return true;
+    return !m_mixedRecords && m_recordSize.value_or(size) == size;
 }
 
 QByteArray FlashReadings::Joined() const

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include <QByteArray>
@@ -56,4 +57,6 @@ private:
     FlashReadingRun m_whole;                 // the contiguous form's one run
     bool m_isWhole = false;
     std::size_t m_bytes = 0;
+    std::optional<std::size_t> m_recordSize; // of the runs' records, when they all hold the same
+    bool m_mixedRecords = false;
 };

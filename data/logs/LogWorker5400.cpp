@@ -1,5 +1,7 @@
 #include "data/logs/LogWorker5400.h"
 
+#include <boost/make_shared.hpp>
+
 #include "data/logs/LogWorker5400SortRecord.h"
 #include "data/logs/ParseImage5400.h"
 #include "platform/Prompt.h"
@@ -60,7 +62,7 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     FlashUnitCache units; // the download's parameter blocks, decoded at the first session
 
     for (std::size_t i = cut.sessions.size(); i-- > 0 && !log->StopRequested();) {
-        SessionPtr session(new Session(number, source, 0));
+        const SessionPtr session = boost::make_shared<Session>(number, source, 0);
         const int unreadable = log->GetUnreadableRunCount();
         if (!log->ParseRun([&] {
                 return family.parse(*session, download, cut.sessions[i], cut.readings[i], units,

@@ -91,6 +91,8 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
     FlashRecordReader reader;
     reader.SetFaultHandler(onFault);
     reader.Open(flash);
+    // About one run a page (a page's data records of one type go in one run); more is grown into.
+    cut.runs.reserve(std::size_t(flash.size()) / FlashRecordReader::kPageSize + 64);
     LogWorker5400Session session(cut.runs, readingsLimit);
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <boost/make_shared.hpp>
+
 #include "data/logs/ParseImage5400Rules.h"
 #include "data/params/QR5400ChCfgBlock.h"
 #include "data/params/QR5400UnitIDBlock.h"
@@ -114,9 +116,9 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
         const FlashPeakLevel& peak = entries.peaks[c];
         for (int t = 0; t < channels[c].traces; ++t) {
             const int dataType = t == 0 ? (setup[Options] & kOptionsDataType) : (t == 1 ? 4 : 5);
-            GasPtr gas(new Gas(1, dataType, interval, std::uint16_t(config.upperRange), config.unitsCode,
-                               config.sensorFlags[QR5400ChCfgBlock::kStelTwa] ? 1 : 0,
-                               config.sensorFlags2[1] ? 0 : 1));
+            const GasPtr gas = boost::make_shared<Gas>(
+                1, dataType, interval, std::uint16_t(config.upperRange), config.unitsCode,
+                config.sensorFlags[QR5400ChCfgBlock::kStelTwa] ? 1 : 0, config.sensorFlags2[1] ? 0 : 1);
             gas->SetGasName(config.gasName);
             if (t == 0) {
                 gas->SetAlarmLevels(setup[HighNonLatching], setup[LowNonLatching], setup[HighLatching],

@@ -85,7 +85,7 @@ constexpr auto kSplitByGases = MakeSplits(std::make_index_sequence<kSplitGases>(
 // 56 bytes). The eight rows are read in 16-byte loads, the last one ending at the eighth row's end
 // (so nothing past the rows is read); each load is shuffled into each gas's lanes (the bytes it holds
 // of that gas in place, zeros elsewhere) and a gas's shuffles are ORed. The rest of the rows (fewer
-// than eight) goes the plain way.
+// than eight) is the last eight rows again; fewer than eight rows in all go the plain way.
 template <std::size_t Stride> struct Split3Masks
 {
     static constexpr std::size_t kLoads = (8 * Stride + 15) / 16;
@@ -117,38 +117,45 @@ template <std::size_t Stride> constexpr Split3Masks<Stride> MakeSplit3Masks()
 }
 template <std::size_t Stride> constexpr Split3Masks<Stride> kSplit3Masks = MakeSplit3Masks<Stride>();
 
+// Rows r to r + 7 of Stride bytes at `rows` to the three gases.
+template <std::size_t Stride>
+__attribute__((target("ssse3"))) inline void
+SplitEightRows3(const std::uint8_t* rows, std::size_t r,
+                const __m128i (&masks)[Split3Masks<Stride>::kLoads][3], std::uint16_t* const* to)
+{
+    using M = Split3Masks<Stride>;
+    const std::uint8_t* at = rows + r * Stride;
+    __m128i loaded[M::kLoads];
+    for (std::size_t load = 0; load < M::kLoads; ++load)
+        loaded[load] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + M::Offset(load)));
+    for (std::size_t gas = 0; gas < 3; ++gas) {
+        __m128i out = _mm_shuffle_epi8(loaded[0], masks[0][gas]);
+        for (std::size_t load = 1; load < M::kLoads; ++load)
+            out = _mm_or_si128(out, _mm_shuffle_epi8(loaded[load], masks[load][gas]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to[gas] + r), out);
+    }
+}
+
 template <std::size_t Stride>
 __attribute__((target("ssse3"))) void SplitRows3Ssse3(const std::uint8_t* rows, std::size_t count,
                                                       std::uint16_t* const* to)
 {
     using M = Split3Masks<Stride>;
-    constexpr std::size_t kLoads = M::kLoads;
-    static_assert(kLoads == 3 || kLoads == 4);
-    __m128i masks[kLoads][3];
-    for (std::size_t load = 0; load < kLoads; ++load)
+    static_assert(M::kLoads == 3 || M::kLoads == 4);
+    if (count < 8) {
+        SplitRows<3>(rows, Stride, count, to);
+        return;
+    }
+    __m128i masks[M::kLoads][3];
+    for (std::size_t load = 0; load < M::kLoads; ++load)
         for (std::size_t gas = 0; gas < 3; ++gas)
             masks[load][gas] =
                 _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks<Stride>.bytes[load][gas]));
-    std::uint16_t* const gas0 = to[0];
-    std::uint16_t* const gas1 = to[1];
-    std::uint16_t* const gas2 = to[2];
     std::size_t r = 0;
-    for (; r + 8 <= count; r += 8, rows += 8 * Stride) {
-        __m128i loaded[kLoads];
-        for (std::size_t load = 0; load < kLoads; ++load)
-            loaded[load] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + M::Offset(load)));
-        __m128i out[3];
-        for (std::size_t gas = 0; gas < 3; ++gas) {
-            out[gas] = _mm_shuffle_epi8(loaded[0], masks[0][gas]);
-            for (std::size_t load = 1; load < kLoads; ++load)
-                out[gas] = _mm_or_si128(out[gas], _mm_shuffle_epi8(loaded[load], masks[load][gas]));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas0 + r), out[0]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas1 + r), out[1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gas2 + r), out[2]);
-    }
-    const std::array<std::uint16_t*, 3> rest{gas0 + r, gas1 + r, gas2 + r};
-    SplitRows<3>(rows, Stride, count - r, rest.data());
+    for (; r + 8 <= count; r += 8)
+        SplitEightRows3<Stride>(rows, r, masks, to);
+    if (r < count)
+        SplitEightRows3<Stride>(rows, count - 8, masks, to); // some rows written again, same words
 }
 
 bool HasSsse3()
@@ -265,7 +272,7 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
                    std::uint16_t range, int unitsCode, const QString& name, int places)
 {
-    GasPtr gas(new Gas(sensor, 0, interval, range, unitsCode, 0, 0));
+    const GasPtr gas = boost::make_shared<Gas>(sensor, 0, interval, range, unitsCode, 0, 0);
     gas->SetGasName(name);
     session.AddGas(gas, Session::kAppendPosition);
     placesPerGas.push_back(places);
@@ -384,8 +391,8 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
                 continue; // K7/Tlm/NX: Yes skips the event
             // 5400: Yes keeps the event; its channel has no trace, so it stays with the session below.
         }
-        EventPtr event(
-            new Event(e.code, e.kind, start + OleDateTimeSpan::fromSeconds(double(e.seconds)), family));
+        const EventPtr event = boost::make_shared<Event>(
+            e.code, e.kind, start + OleDateTimeSpan::fromSeconds(double(e.seconds)), family);
         const int gas = channelEvent ? ChannelEventGasIndex(channels, e.kind, e.code) : -1;
         if (gas >= 0 && gas < gasCount)
             session.GetGas(gas)->AddEvent(event);

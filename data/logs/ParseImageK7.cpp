@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <boost/make_shared.hpp>
+
 #include "data/logs/CorvelleSystemEntries.h"
 #include "data/logs/ParseImage5400Rules.h"
 #include "data/model/GasCodeMap.h"
@@ -124,8 +126,8 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     const int sensorCode = *unit.sensorCode;
     for (int c = 0; c < channelCount; ++c) {
         const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
-        GasPtr gas(new Gas(sensorCode, dataType, interval, ChannelRange(channelConfig),
-                           channelConfig.unitsCode, 0, 0));
+        const GasPtr gas = boost::make_shared<Gas>(sensorCode, dataType, interval, ChannelRange(channelConfig),
+                                                   channelConfig.unitsCode, 0, 0);
         gas->SetGasName(channelConfig.gasName);
         channels[c] = {session.GetGasCount(), 1};
         session.AddGas(gas, Session::kAppendPosition);

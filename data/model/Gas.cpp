@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <boost/make_shared.hpp>
+
 #include <QDateTime>
 
 #include "data/model/ModelTime.h"
@@ -14,7 +16,7 @@ namespace {
 // The default event: type 14, code 14, every time field 0 (so its time is invalid), family 0.
 EventPtr MakeDefaultEvent()
 {
-    return EventPtr(new Event((14u << 16) | (14u << 20), 0u, 0));
+    return boost::make_shared<Event>((14u << 16) | (14u << 20), 0u, 0);
 }
 
 float TenToThe(int places)
@@ -31,7 +33,7 @@ Gas::Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int
          int extraFlag)
     : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType),
       m_defaultEvent(MakeDefaultEvent()), m_sensorCode(sensorCode), m_logInterval(logInterval),
-      m_start(2000, 1, 2, 0, 0, 0), m_end(2000, 1, 3, 0, 0, 0), m_readings(new Readings),
+      m_start(2000, 1, 2, 0, 0, 0), m_end(2000, 1, 3, 0, 0, 0), m_readings(boost::make_shared<Readings>()),
       m_noSensor(sensorCode == 0), m_range(range), m_unitsCode(unitsCode)
 {
 }
@@ -65,7 +67,7 @@ void Gas::SetData(const OleDateTime& start, const OleDateTime& end, const Readin
 {
     m_start = start;
     m_end = end;
-    m_readings = readings ? readings : ReadingsPtr(new Readings);
+    m_readings = readings ? readings : boost::make_shared<Readings>();
     m_family = family;
     SetDecimalPlaces(family == 4 && m_noSensor ? 1 : decimalPlaces);
 }

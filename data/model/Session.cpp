@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <boost/make_shared.hpp>
+
 #include <QFileInfo>
 
 #include "data/model/SessionHost.h"
@@ -13,7 +15,7 @@ namespace {
 EventPtr MakeDefaultEvent()
 {
     // Type 14, code 14, every time field 0 (an invalid time), family 0.
-    return EventPtr(new Event((14u << 16) | (14u << 20), 0u, 0));
+    return boost::make_shared<Event>((14u << 16) | (14u << 20), 0u, 0);
 }
 
 } // namespace
@@ -24,8 +26,8 @@ Session::Session(int number, const QString& logName, int flagByte)
       m_storedStart(2000, 1, 2, 0, 0, 0), m_storedEnd(2000, 1, 3, 0, 0, 0), m_number(number),
       m_logName(logName)
 {
-    m_defaultGas.reset(new Gas(10000, 10000, m_logInterval, 0, 0, 0, 0));
-    m_defaultGas->SetData(m_storedStart, m_storedEnd, ReadingsPtr(new Readings), 0, 0);
+    m_defaultGas = boost::make_shared<Gas>(10000, 10000, m_logInterval, 0, 0, 0, 0);
+    m_defaultGas->SetData(m_storedStart, m_storedEnd, boost::make_shared<Readings>(), 0, 0);
 }
 
 Session::~Session()
