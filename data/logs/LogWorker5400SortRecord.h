@@ -62,7 +62,7 @@ public:
         }
         if (words.empty())
             return; // a record without readings
-        m_runs.push_back({words.data(), 1, words.size() + 1, words.size()});
+        Prepend({words.data(), 1, words.size() + 1, words.size()});
         m_bytes += words.size();
     }
 
@@ -77,7 +77,7 @@ public:
         if (words != 0)
             fit = std::min(count, (m_limit - m_bytes) / words);
         if (fit != 0 && words != 0) {
-            m_runs.push_back({run.bytes.last(fit * run.length).data(), fit, run.length, words});
+            Prepend({run.bytes.last(fit * run.length).data(), fit, run.length, words});
             m_bytes += fit * words;
         }
         if (fit != count)
@@ -85,6 +85,22 @@ public:
     }
 
 private:
+    // Records that end where the session's newest-first last run begins, of its size, extend it (a
+    // page's newest record, read on its own, and the rest of the page's run become one run).
+    void Prepend(const FlashReadingRun& older)
+    {
+        if (m_runs.size() > m_firstRun) {
+            FlashReadingRun& newer = m_runs.back();
+            if (newer.stride == older.stride && newer.size == older.size &&
+                older.bytes + older.count * older.stride == newer.bytes) {
+                newer.bytes = older.bytes;
+                newer.count += older.count;
+                return;
+            }
+        }
+        m_runs.push_back(older);
+    }
+
     std::vector<FlashReadingRun>& m_runs;
     FileMan m_records;
     FileMan m_events;

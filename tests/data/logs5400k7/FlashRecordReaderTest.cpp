@@ -141,6 +141,26 @@ TEST(FlashRecordReader, DamagedPageIsReportedSkippedAndOlderSessionsKept)
     EXPECT_EQ(log.faults[0], std::make_pair(Fault::BadCrc, std::size_t(256)));
 }
 
+// Pages are checked in batches as they are read (from the end of the memory): damaged pages at the
+// edges of the batches and inside them are each reported once, in reading order, and only they are
+// skipped.
+TEST(FlashRecordReader, DamagedPagesAmongManyAreEachFoundOnce)
+{
+    FlashImageBuilder b;
+    for (std::uint16_t tag = 1; tag <= 80; ++tag)
+        OneSession(b, tag); // page tag - 1
+    QByteArray memory = b.Build();
+    const std::vector<std::size_t> broken{79, 48, 47, 30, 16, 15, 1, 0}; // reading order
+    for (const std::size_t page : broken)
+        FlashImageBuilder::BreakCrc(memory, int(page));
+    FaultLog log;
+    const auto sessions = ReadSessions(memory, &log);
+    EXPECT_EQ(sessions.size(), 80u - broken.size());
+    ASSERT_EQ(log.faults.size(), broken.size());
+    for (std::size_t i = 0; i < broken.size(); ++i)
+        EXPECT_EQ(log.faults[i], std::make_pair(Fault::BadCrc, broken[i] * 256)) << i;
+}
+
 TEST(FlashRecordReader, OnePageWithBadCrcGivesNoSession)
 {
     FlashImageBuilder b;
