@@ -121,6 +121,41 @@ bool ContainerWriter::Write(QByteArray& out) const
     return true;
 }
 
+QByteArray ContainerWriter::SameNamedBlocks(std::uint8_t version, int kind, QByteArrayView name,
+                                            std::span<const QByteArrayView> blocks)
+{
+    const std::uint64_t nameSize = std::uint64_t(name.size());
+    std::uint64_t size = kHeaderSize + (kEntrySize + nameSize) * blocks.size();
+    for (const QByteArrayView block : blocks)
+        size += std::uint64_t(block.size());
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    // Laid out as WriteTo lays it out: header, directory, then each block's name and data.
+    ByteWriter out{std::size_t(size)};
+    out.u8(kMarker);
+    out.u8(version);
+    out.u16(std::uint16_t(kind));
+    out.u32(std::uint32_t(blocks.size()));
+    std::uint64_t at = kHeaderSize + kEntrySize * blocks.size();
+    for (const QByteArrayView block : blocks) {
+        out.u32(std::uint32_t(at));
+        out.u32(std::uint32_t(nameSize));
+        at += nameSize;
+        out.u32(std::uint32_t(at));
+        out.u32(std::uint32_t(block.size()));
+        at += std::uint64_t(block.size());
+    }
+    const auto span = [](QByteArrayView v) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(v.data()),
+                                             std::size_t(v.size()));
+    };
+    for (const QByteArrayView block : blocks) {
+        out.bytes(span(name));
+        out.bytes(span(block));
+    }
+    return out.data();
+}
+
 bool ContainerWriter::SaveFile(const QString& path) const
 {
     if (!Fits())

@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "data/core/ByteSink.h"
@@ -47,6 +49,10 @@ public:
     bool WriteTo(ByteSink& sink) const;
     // Replaces `out` with the container; false, with `out` emptied, on a failure.
     bool Write(QByteArray& out) const;
+    // The bytes of a container of `blocks`, every one named `name` (one byte per character), made in one
+    // allocation: the same bytes as a writer given each block in turn. Empty when it would not fit.
+    static QByteArray SameNamedBlocks(std::uint8_t version, int kind, QByteArrayView name,
+                                      std::span<const QByteArrayView> blocks);
     // Writes the container to a temporary file in the folder of `path` and renames it over `path` only
     // when every byte is written and flushed; false, with the old file untouched and no temporary file
     // left, when any of it fails.

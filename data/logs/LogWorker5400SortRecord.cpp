@@ -1,6 +1,11 @@
 #include "data/logs/LogWorker5400SortRecord.h"
 
 #include <span>
+#include <vector>
+
+#include <QByteArrayView>
+
+#include "data/core/ContainerWriter.h"
 #include <utility>
 
 namespace {
@@ -42,7 +47,7 @@ LogWorker5400Session::LogWorker5400Session(std::vector<FlashReadingRun>& runs, s
 void LogWorker5400Session::Begin()
 {
     m_records.RemoveAllBlocks();
-    m_events.RemoveAllBlocks();
+    m_events.clear();
     m_firstRun = m_runs.size();
     m_bytes = 0;
     m_readingsCut = false;
@@ -54,9 +59,15 @@ FileMan LogWorker5400Session::Finish()
     // with an empty list again.
     FileMan container = std::move(m_records);
     m_records = FileMan();
-    QByteArray events;
-    m_events.Serialize(events);
-    container.AddBlock(QStringLiteral("EVENTS"), events);
+    // "EVENTS": a container (of a new FileMan's version and kind) of one "EVENT" block per event
+    // record, written in one piece.
+    std::vector<QByteArrayView> events;
+    events.reserve(m_events.size());
+    for (const FlashRecordReader::Record record : m_events)
+        events.emplace_back(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    static const FileMan kNew;
+    container.AddBlock(QStringLiteral("EVENTS"),
+                       ContainerWriter::SameNamedBlocks(kNew.GetVersion(), kNew.GetKind(), "EVENT", events));
     return container;
 }
 
@@ -71,7 +82,7 @@ void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& r
         return;
     }
     if (type >= FlashRecordReader::FirstEventType && type <= FlashRecordReader::LastEventType) {
-        session.Events().AddBlock(QStringLiteral("EVENT"), ToBytes(record));
+        session.AddEvent(record);
         return;
     }
     const QString name = RecordName(type);

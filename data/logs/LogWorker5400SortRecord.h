@@ -50,7 +50,8 @@ public:
     std::size_t ReadingBytes() const { return m_bytes; }
 
     FileMan& Records() { return m_records; }
-    FileMan& Events() { return m_events; }
+    // An event record (type byte included), filed in the session's "EVENTS" by Finish.
+    void AddEvent(FlashRecordReader::Record record) { m_events.push_back(record); }
     // One data record of `record.size()` bytes of readings (its type byte follows them).
     void PrependReadings(FlashRecordReader::Record words)
     {
@@ -103,7 +104,7 @@ private:
 
     std::vector<FlashReadingRun>& m_runs;
     FileMan m_records;
-    FileMan m_events;
+    std::vector<FlashRecordReader::Record> m_events; // in the log memory, in the order read
     std::size_t m_limit;
     std::size_t m_firstRun = 0;
     std::size_t m_bytes = 0; // readings held since Begin

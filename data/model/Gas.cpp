@@ -33,8 +33,9 @@ Gas::Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int
          int extraFlag)
     : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType),
       m_defaultEvent(MakeDefaultEvent()), m_sensorCode(sensorCode), m_logInterval(logInterval),
-      m_start(2000, 1, 2, 0, 0, 0), m_end(2000, 1, 3, 0, 0, 0), m_readings(boost::make_shared<Readings>()),
-      m_noSensor(sensorCode == 0), m_range(range), m_unitsCode(unitsCode)
+      m_start(ModelTime::PlaceholderStart()), m_end(ModelTime::PlaceholderEnd()),
+      m_readings(boost::make_shared<Readings>()), m_noSensor(sensorCode == 0), m_range(range),
+      m_unitsCode(unitsCode)
 {
 }
 

@@ -27,6 +27,19 @@ inline OleDateTimeSpan PeakSecondsSpan(std::uint32_t s)
                            double((s % 3600) / 60) / 1440.0 + double(s % 60) / 86400.0);
 }
 
+// The times a new gas or session holds until its readings are set: 2 and 3 January 2000, 00:00:00
+// (made once; a date made from its parts costs a calendar conversion).
+inline const OleDateTime& PlaceholderStart()
+{
+    static const OleDateTime start(2000, 1, 2, 0, 0, 0);
+    return start;
+}
+inline const OleDateTime& PlaceholderEnd()
+{
+    static const OleDateTime end(2000, 1, 3, 0, 0, 0);
+    return end;
+}
+
 // True when both dates are valid and lie within half a second of each other.
 inline bool NearlyEqual(const OleDateTime& a, const OleDateTime& b)
 {

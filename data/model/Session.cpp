@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "data/model/ModelTime.h"
 #include "data/model/SessionHost.h"
 #include "platform/CodePage.h"
 #include "tables/Translation.h"
@@ -23,8 +24,8 @@ EventPtr MakeDefaultEvent()
 Session::Session(int number, const QString& logName, int flagByte)
     : m_flagByte(flagByte & 0xFF), m_originalLogName(logName), m_defaultEvent(MakeDefaultEvent()),
       m_name(QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Session"))).arg(number)),
-      m_storedStart(2000, 1, 2, 0, 0, 0), m_storedEnd(2000, 1, 3, 0, 0, 0), m_number(number),
-      m_logName(logName)
+      m_storedStart(ModelTime::PlaceholderStart()), m_storedEnd(ModelTime::PlaceholderEnd()),
+      m_number(number), m_logName(logName)
 {
     m_defaultGas = boost::make_shared<Gas>(10000, 10000, m_logInterval, 0, 0, 0, 0);
     m_defaultGas->SetData(m_storedStart, m_storedEnd, boost::make_shared<Readings>(), 0, 0);

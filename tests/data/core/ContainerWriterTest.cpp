@@ -87,6 +87,32 @@ TEST(ContainerWriter, GivesTheByteFormOfEveryFormOfBlock)
     }
 }
 
+
+// Blocks of one name written in one piece give the bytes a writer given each block in turn gives:
+// none, one, several, empty blocks, an empty name.
+TEST(ContainerWriter, SameNamedBlocksInOnePiece)
+{
+    const struct
+    {
+        QByteArray name;
+        std::vector<QByteArray> blocks;
+    } cases[] = {{"EVENT", {}},
+                 {"EVENT", {QByteArray::fromHex("0102030405c8")}},
+                 {"EVENT", {"abcdef", "", QByteArray(300, 'x'), "g"}},
+                 {"", {"a", "b"}}};
+    for (const auto& c : cases) {
+        ContainerWriter each(7, 0x1234);
+        std::vector<QByteArrayView> views;
+        for (const QByteArray& block : c.blocks) {
+            each.AddBlock(QString::fromLatin1(c.name), block);
+            views.emplace_back(block);
+        }
+        QByteArray expected;
+        ASSERT_TRUE(each.Write(expected));
+        EXPECT_EQ(ContainerWriter::SameNamedBlocks(7, 0x1234, c.name, views), expected)
+            << c.name.constData() << " x " << c.blocks.size();
+    }
+}
 TEST(ContainerWriter, NamesKeepTheLow8BitsOfEachUnit)
 {
     ContainerWriter w(1);
