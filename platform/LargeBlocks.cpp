@@ -25,9 +25,9 @@ std::size_t Rounded(std::size_t bytes)
 #if defined(__linux__)
 
 // Freed blocks wait here a short while for a block of the same size asked for soon after (charts
-// destroyed and made again at once, the next log parsed), so that it does not page-fault and zero
-// fresh memory again. The system may take the memory
-// of a waiting block back at any time (MADV_FREE); a block reused after that faults as a new one.
+// destroyed and made again at once), so that it does not page-fault and zero fresh memory again. The
+// system may take the memory of a waiting block back at any time (MADV_FREE); a block reused after
+// that faults as a new one.
 // Bounded in bytes and in age: blocks older than kKeepSeconds are unmapped at the next allocation or
 // free.
 constexpr std::size_t kPoolBytes = std::size_t(768) << 20;

@@ -1,5 +1,5 @@
 #pragma once
-// Large memory blocks (several MB: chart cells, a log parse's readings) mapped on their own and asked
+// Large memory blocks (several MB: chart cells) mapped on their own and asked
 // to be backed by huge pages, so that filling one takes a few page faults instead of thousands. A
 // freed block is kept a few seconds (bounded in bytes) for the next block of the same size; the
 // system may take a kept block's memory back at any time, and its contents are not kept.
