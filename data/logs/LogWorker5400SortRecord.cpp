@@ -59,15 +59,15 @@ FileMan LogWorker5400Session::Finish()
     // with an empty list again.
     FileMan container = std::move(m_records);
     m_records = FileMan();
-    // "EVENTS": a container (of a new FileMan's version and kind) of one "EVENT" block per event
-    // record, written in one piece.
+    // "EVENTS": a container (of the session container's version and kind) of one "EVENT" block per
+    // event record, written in one piece.
     std::vector<QByteArrayView> events;
     events.reserve(m_events.size());
     for (const FlashRecordReader::Record record : m_events)
         events.emplace_back(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-    static const FileMan kNew;
-    container.AddBlock(QStringLiteral("EVENTS"),
-                       ContainerWriter::SameNamedBlocks(kNew.GetVersion(), kNew.GetKind(), "EVENT", events));
+    container.AddBlock(
+        QStringLiteral("EVENTS"),
+        ContainerWriter::SameNamedBlocks(container.GetVersion(), container.GetKind(), "EVENT", events));
     return container;
 }
 

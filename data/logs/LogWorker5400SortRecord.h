@@ -47,7 +47,6 @@ public:
     // True when a data record of this session did not fit its readings limit: it and every older
     // data record of the session were dropped (the newest readings, which fix the times, are kept).
     bool ReadingsCut() const { return m_readingsCut; }
-    std::size_t ReadingBytes() const { return m_bytes; }
 
     FileMan& Records() { return m_records; }
     // An event record (type byte included), filed in the session's "EVENTS" by Finish.

@@ -242,7 +242,12 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
     }
     if (read == 0)
         return out;
-    if (!readings.IsWhole() && readings.EveryRecordHolds(rowBytes)) {
+    if (readings.IsWhole()) {
+        readings.ForEachRun(
+            [&](const FlashReadingRun& run) { SplitRowsInto(run.bytes, rowBytes, read, gases, to.data()); });
+        return out;
+    }
+    if (readings.EveryRecordHolds(rowBytes)) {
         // One row a record: straight from the records, run after run, up to the rows read.
         std::size_t left = read;
         readings.ForEachRun([&](const FlashReadingRun& run) {
@@ -250,11 +255,6 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
             SplitRowsInto(run.bytes, run.stride, rows, gases, to.data());
             left -= rows;
         });
-        return out;
-    }
-    if (readings.IsWhole()) {
-        readings.ForEachRun(
-            [&](const FlashReadingRun& run) { SplitRowsInto(run.bytes, rowBytes, read, gases, to.data()); });
         return out;
     }
     // Rows that run across records: the readings joined first.
