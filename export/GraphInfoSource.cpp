@@ -44,16 +44,18 @@ bool GraphInfoSource::GetVisibleRange(OleDateTime& start, OleDateTime& end) cons
     CChart* chart = m_view.Chart(0);
     if (!chart)
         return false;
-    // The data x values at the left and right edges of the plot, both taken at its bottom edge.
+    // The data x values at the left and right edges of the plot, both taken at its bottom edge. The
+    // edges are the rectangle's bounds (left + width), not its last inner pixel, which lies one
+    // pixel's worth of time before the end.
     const QRect plot = chart->PlotRect();
     double px = plot.left();
-    double py = plot.bottom();
+    double py = plot.top() + plot.height();
     double vx = 0.0;
     double vy = 0.0;
     chart->ConvertCoords(0, px, py, vx, vy, 0);
     start = OleDateTime(vx);
-    px = plot.right();
-    py = plot.bottom();
+    px = plot.left() + plot.width();
+    py = plot.top() + plot.height();
     chart->ConvertCoords(0, px, py, vx, vy, 0);
     end = OleDateTime(vx);
     return true;

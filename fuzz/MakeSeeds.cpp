@@ -2,6 +2,9 @@
 //   MakeSeeds <folder>   ->   <folder>/<target>/<seed>
 #include <cstdio>
 
+#include <array>
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 
@@ -234,6 +237,45 @@ bool WriteLinkSeeds(const QString& folder)
     return ok;
 }
 
+// The linearisation target: a saved record behind two gas start times (first byte even), or typed
+// values (first byte odd). The damaged records and the typed value that once reached integer
+// arithmetic unchecked are kept among the seeds.
+bool WriteLinearisationSeeds(const QString& folder)
+{
+    const auto raw = [](const auto& value) {
+        return QByteArray(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    const double start = 45000.5;
+    const auto record = [&](double stepOneStart) {
+        GraphState state;
+        for (int s = 0; s < 5; ++s) {
+            state.linear.appliedLevels[std::size_t(s)] = float(10 * (s + 1));
+            state.linear.windowStarts[std::size_t(s)] = start + (100 + 100 * s) / 86400.0;
+            state.linear.windowEnds[std::size_t(s)] = start + (120 + 100 * s) / 86400.0;
+        }
+        state.linear.calStep = 2;
+        state.linear.windowStarts[1] = stepOneStart;
+        return With(0, raw(start) + raw(start) + graphstate::WriteLinearParamsBlock(state));
+    };
+    const auto typed = [&](float calGas, std::array<float, 5> points, float overflow, std::uint8_t decimals) {
+        QByteArray out = raw(calGas);
+        for (float p : points)
+            out += raw(p);
+        out += raw(overflow) + QByteArray(1, char(decimals));
+        for (std::uint16_t interval : {185, 180, 180, 180, 180})
+            out += raw(interval);
+        return With(1, out);
+    };
+    bool ok = true;
+    ok &= Write(folder, "fuzz_linearisation", "record", record(start + 200 / 86400.0));
+    ok &= Write(folder, "fuzz_linearisation", "record-nan-start",
+                record(std::numeric_limits<double>::quiet_NaN()));
+    ok &= Write(folder, "fuzz_linearisation", "record-68-years", record(start + 68 * 365.25));
+    ok &= Write(folder, "fuzz_linearisation", "typed", typed(10.0f, {0, 2.5f, 5, 7.5f, 10}, 10.0f, 1));
+    ok &= Write(folder, "fuzz_linearisation", "typed-beyond-int", typed(10.0f, {0, 2, 5, 10, 1e10f}, 10.0f, 1));
+    return ok;
+}
+
 bool WriteGraphSeeds(const QString& folder)
 {
     GraphState state;
@@ -424,6 +466,7 @@ int main(int argc, char** argv)
     ok &= Write(folder, "fuzz_flash_log", "k7", With(1, FlashDownload(true)));
     ok &= WriteLinkSeeds(folder);
     ok &= WriteGraphSeeds(folder);
+    ok &= WriteLinearisationSeeds(folder);
     ok &= WriteFileSeeds(folder);
     ok &= WriteParameterFileSeeds(folder);
     ok &= WriteTextSeeds(folder);

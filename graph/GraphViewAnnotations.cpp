@@ -217,7 +217,9 @@ void CGraphView::ShowPeriodDisplayed()
     if (!current || (m_doc->HasMixedGases() && m_state.options.timeAxisMode == 0))
         return;
     const QRect plot = current->PlotRect();
-    double ax = plot.left(), ay = plot.top(), bx = plot.right(), by = plot.top(), a = 0.0, b = 0.0, v = 0.0;
+    // The plot's right edge is left + width (right() is its last inner pixel).
+    double ax = plot.left(), ay = plot.top(), bx = plot.left() + plot.width(), by = plot.top(), a = 0.0,
+           b = 0.0, v = 0.0;
     current->ConvertCoords(0, ax, ay, a, v, 0);
     current->ConvertCoords(0, bx, by, b, v, 0);
     if (!m_separate && a <= 0.0)

@@ -41,7 +41,8 @@ void CGraphView::RemoveEventLabels()
         return;
     RepaintChart(chart);
     const QRect plot = chart->PlotRect();
-    double ax = plot.left(), ay = plot.top(), bx = plot.right(), by = plot.top(), v = 0.0;
+    // The plot's right edge is left + width (right() is its last inner pixel).
+    double ax = plot.left(), ay = plot.top(), bx = plot.left() + plot.width(), by = plot.top(), v = 0.0;
     chart->ConvertCoords(0, ax, ay, m_visibleStart, v, 0);
     chart->ConvertCoords(0, bx, by, m_visibleEnd, v, 0);
     for (int s = 0; s < m_subsetsPerChart; ++s) {

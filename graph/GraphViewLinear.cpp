@@ -218,6 +218,14 @@ void CGraphView::ShowLinearisationResults(bool show)
     // Gas 0 only, or both runs of a linearisation log (never more than two).
     const int gases = std::min(linearisationLog ? gasCount : 1, la::kGases);
 
+    if (!la::RecordReadable(record, gases)) {
+        // A record read from a damaged session file: its steps cannot be placed or analysed.
+        if (show)
+            Prompt::current().information(TranslateText(QStringLiteral(
+                "The linearisation record saved with this session is damaged: its steps cannot be shown.")));
+        return;
+    }
+
     GraphTrace* target = displayed(m_current);
     if (show) {
         // The step labels are made again; event labels are made from the session each time anyway.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "tables/LocaleText.h"
 #include "tables/Translation.h"
@@ -82,15 +83,19 @@ int CalStep(const std::array<float, kSteps>& levels, float calGas, int previous)
     return step;
 }
 
-int StartPosition(double windowStart, double gasStart)
+std::optional<int> StartPosition(double windowStart, double gasStart)
 {
     // std::round rounds halves away from zero.
     const double seconds = std::round((windowStart - gasStart) * 86400.0);
-    return int(std::clamp(seconds, -2.0e9, 2.0e9));
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    return int(std::clamp(seconds, double(-kPositionLimit), double(kPositionLimit)));
 }
 
 float WindowAverage(const ReadingAt& reading, int position)
 {
+    // Positions are within +-kPositionLimit, so position + 19 stays inside int.
+    position = std::clamp(position, -kPositionLimit, kPositionLimit);
     float sum = 0.0f;
     for (int k = 0; k < kWindowReadings; ++k)
         sum += reading(position + k);
@@ -100,7 +105,27 @@ float WindowAverage(const ReadingAt& reading, int position)
 bool OutsideTolerance(float average, float level)
 {
     const double a = average;
+    if (!std::isfinite(a))
+        return true;
     return a < LowLine(level) || a > HighLine(level);
+}
+
+bool StepReadable(const SSNLinearParamsBlock& record, int slot)
+{
+    if (slot < 0 || slot >= SSNLinearParamsBlock::kSlots)
+        return false;
+    const std::size_t i = std::size_t(slot);
+    return std::isfinite(record.windowStarts[i]) && std::isfinite(record.windowEnds[i]) &&
+           std::isfinite(record.appliedLevels[i]) && std::isfinite(record.highLines[i]);
+}
+
+bool RecordReadable(const SSNLinearParamsBlock& record, int gases)
+{
+    gases = std::clamp(gases, 0, kGases);
+    for (int slot = 0; slot < kSteps * gases; ++slot)
+        if (!StepReadable(record, slot))
+            return false;
+    return true;
 }
 
 float Factor(float average, float level)
@@ -132,8 +157,10 @@ Analysis Analyse(const SSNLinearParamsBlock& record, int gases, const std::array
         for (int s = 0; s < kSteps; ++s) {
             const std::size_t i = std::size_t(kSteps * g + s);
             const float level = record.appliedLevels[i];
-            const int p = StartPosition(record.windowStarts[i], gasStarts[std::size_t(g)]);
-            const float average = WindowAverage(readings[std::size_t(g)], p);
+            const std::optional<int> p = StartPosition(record.windowStarts[i], gasStarts[std::size_t(g)]);
+            // A window with no readable start has no average: both flags are set below.
+            const float average = p && std::isfinite(level) ? WindowAverage(readings[std::size_t(g)], *p)
+                                                            : std::numeric_limits<float>::quiet_NaN();
             a.averages[i] = average;
             a.toleranceFlags[i] = OutsideTolerance(average, level) ? 1 : 0;
             if (s == calStep)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QLocale>
@@ -61,12 +62,21 @@ void StoreWindows(SSNLinearParamsBlock& record, int gas, const std::array<Window
 // The last step whose level equals `calGas` exactly; `previous` when none does.
 int CalStep(const std::array<float, kSteps>& levels, float calGas, int previous);
 
-// Whole seconds from `gasStart` to `windowStart`, halves away from zero.
-int StartPosition(double windowStart, double gasStart);
+// Reading positions are kept within +-2e9 (about 63 years of seconds) so that a window's last
+// position still fits an int.
+inline constexpr int kPositionLimit = 2000000000;
+// Whole seconds from `gasStart` to `windowStart`, halves away from zero, clamped to
+// +-kPositionLimit; none when either time is not a finite number (a damaged record).
+std::optional<int> StartPosition(double windowStart, double gasStart);
 // The float sum of the 20 readings from `position`, divided by 20.
 float WindowAverage(const ReadingAt& reading, int position);
-// The average lies below the low line or above the high line of `level`.
+// The average lies below the low line or above the high line of `level`, or is not a number.
 bool OutsideTolerance(float average, float level);
+// Slot `slot` of the record has finite window times, level and high line (a record read from a
+// damaged file may hold anything).
+bool StepReadable(const SSNLinearParamsBlock& record, int slot);
+// Every slot of gases 0 .. `gases` - 1 is readable.
+bool RecordReadable(const SSNLinearParamsBlock& record, int gases);
 // average / level x 32768; 32768 for level 0.
 float Factor(float average, float level);
 // A factor of a non-zero level above 39321.6, below 26214.4 or not a finite number; never for

@@ -41,7 +41,7 @@ bool ChannelConfigOf(const FileMan& container, int slot, QString& text, bool& en
     QR5400ChCfgBlock block;
     if (!block.FromBytes(*bytes))
         return false;
-    text = block.channelText.left(4);
+    text = block.gasName; // the 4-character channel text at 34-37, not the 12-byte text at 2
     enabled = block.sensorFlags[QR5400ChCfgBlock::kChannelPresent];
     return true;
 }

@@ -80,7 +80,13 @@ std::optional<std::array<float, 5>> CheckedFactors(const CSessionDoc& doc, const
     for (int s = 0; s < 5; ++s) {
         const std::size_t i = std::size_t(s);
         const float level = record.appliedLevels[i];
-        const float average = WindowAverage(readings, SecondsBetween(start, record.windowStarts[i]));
+        const std::optional<int> position = SecondsBetween(start, record.windowStarts[i]);
+        if (!position || !std::isfinite(level)) {
+            say(T("The linearisation record saved with this session is damaged.\r\nAborting linearisation "
+                  "function."));
+            return std::nullopt;
+        }
+        const float average = WindowAverage(readings, *position);
         if (!AverageInTolerance(average, level)) {
             say(T("Linearisation log is outside allowable calibration tolerence.\r\nAborting linearisation "
                   "function."));

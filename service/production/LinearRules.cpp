@@ -1,6 +1,9 @@
 #include "service/production/LinearRules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace linear {
 
@@ -105,7 +108,23 @@ int ToCounts(float value, int decimals)
 {
     for (int i = 0; i < decimals; ++i)
         value *= 10.0f;
-    return int(value < 0 ? value - 0.5f : value + 0.5f);
+    const double rounded = value < 0 ? double(value - 0.5f) : double(value + 0.5f);
+    if (!std::isfinite(rounded))
+        return 0;
+    // Truncated toward zero as before; values beyond int are held at its ends.
+    return int(std::clamp(std::trunc(rounded), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+bool CountsFit(float value, int decimals)
+{
+    if (!std::isfinite(value) || value < 0.0f)
+        return false;
+    double scaled = value;
+    for (int i = 0; i < decimals; ++i)
+        scaled *= 10.0;
+    // The same rounding as ToCounts, in float, checked against the unit's 16-bit word.
+    return scaled <= double(kMaxCounts) + 1.0 && ToCounts(value, decimals) <= kMaxCounts;
 }
 
 int DecimalPlaces(int byte302, int typeByte)
@@ -136,13 +155,16 @@ QByteArray ValuesWrite(float calGas, const std::array<float, 5>& points, const s
     return out;
 }
 
-QString PrepareInputError(float calGas, const std::array<float, 5>& points, float overflow)
+QString PrepareInputError(float calGas, const std::array<float, 5>& points, float overflow, int decimals)
 {
-    if (calGas == 0.0f || calGas > overflow || !std::isfinite(calGas))
+    if (calGas == 0.0f || calGas > overflow || !std::isfinite(calGas) || !CountsFit(calGas, decimals))
         return QStringLiteral("Incorrect Cal Gas Level -- Must be between 0 and Sensor Overflow limit");
     for (float p : points)
         if (p < 0.0f || !std::isfinite(p))
             return QStringLiteral("Linearisation Points must be positive");
+    for (float p : points)
+        if (!CountsFit(p, decimals))
+            return QStringLiteral("Linearisation Points must be within the range the instrument can store");
     for (std::size_t k = 0; k + 1 < points.size(); ++k)
         if (points[k] >= points[k + 1])
             return QStringLiteral("Linearisation Points cannot be equal and must be ascending");
@@ -261,15 +283,19 @@ QString SerialPartOf(const QString& fileName)
 float WindowAverage(const std::vector<float>& readings, int position)
 {
     float sum = 0.0f;
-    for (int i = position; i < position + 20; ++i)
-        if (i >= 0 && std::size_t(i) < readings.size())
+    for (std::int64_t i = position; i < std::int64_t(position) + 20; ++i)
+        if (i >= 0 && std::uint64_t(i) < readings.size())
             sum += readings[std::size_t(i)];
     return sum / 20.0f;
 }
 
-int SecondsBetween(double from, double to)
+std::optional<int> SecondsBetween(double from, double to)
 {
-    return int(std::lround((to - from) * 86400.0));
+    // std::round rounds halves away from zero.
+    const double seconds = std::round((to - from) * 86400.0);
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    return int(std::clamp(seconds, -kSecondsLimit, kSecondsLimit));
 }
 
 bool AverageInTolerance(float average, float level)

@@ -42,8 +42,13 @@ std::optional<QByteArray> FlatLinearCommand(const QString& entry, const QString&
 
 // Counts <-> display units: divided by 10 once per decimal place.
 float FromCounts(int counts, int decimals);
-// A display value in counts, rounded to the nearest count (halves away from zero).
+// A display value in counts, rounded to the nearest count (halves away from zero); a value beyond
+// int is held at int's ends, one that is not a number gives 0.
 int ToCounts(float value, int decimals);
+// The largest count the unit keeps in its 16-bit words.
+inline constexpr int kMaxCounts = 65535;
+// `value` is a number, not negative, and its counts fit the unit's 16-bit word.
+bool CountsFit(float value, int decimals);
 // Decimal places from the 302 byte and the type byte.
 int DecimalPlaces(int byte302, int typeByte);
 
@@ -61,7 +66,8 @@ QByteArray ValuesWrite(float calGas, const std::array<float, 5>& points, const s
                        int decimals);
 
 // The preparation's entry checks in order; the first failing one's message (untranslated), or empty.
-QString PrepareInputError(float calGas, const std::array<float, 5>& points, float overflow);
+// Every value must also fit the unit's 16-bit word at `decimals` places (CountsFit).
+QString PrepareInputError(float calGas, const std::array<float, 5>& points, float overflow, int decimals);
 // Minutes and seconds to seconds, and back.
 int IntervalSeconds(int minutes, int seconds);
 
@@ -100,8 +106,10 @@ QString SerialPartOf(const QString& fileName);
 // Averages and factors of the completion.
 // The average of the 20 readings from `position` (missing readings count as 0).
 float WindowAverage(const std::vector<float>& readings, int position);
-// Seconds from `from` to `to` (OLE days), rounded to the nearest second, halves away from zero.
-int SecondsBetween(double from, double to);
+// Seconds from `from` to `to` (OLE days), rounded to the nearest second, halves away from zero,
+// held within +-2e9 (about 63 years); none when either time is not a finite number.
+inline constexpr double kSecondsLimit = 2.0e9;
+std::optional<int> SecondsBetween(double from, double to);
 // Within +-20 % of the level.
 bool AverageInTolerance(float average, float level);
 // average / level x 32768; a level of 0 gives 32768.

@@ -263,6 +263,14 @@ bool CLowLinearPrepare::ReadIntervals(std::array<int, 5>& seconds)
             return false;
         }
         seconds[i] = IntervalSeconds(minutes, secs);
+        if (seconds[i] > kMaxCounts) {
+            // The unit keeps each interval in a 16-bit word of seconds.
+            Prompt::current().stop(T("A step interval can be at most 1092 minutes 15 seconds."),
+                                   QStringLiteral("Trelvix"));
+            m_minuteBoxes[i]->setFocus();
+            m_minuteBoxes[i]->selectAll();
+            return false;
+        }
     }
     return true;
 }
@@ -279,7 +287,7 @@ void CLowLinearPrepare::OnOK()
     std::array<float, 5> points{};
     for (int k = 0; k < 5; ++k)
         points[std::size_t(k)] = readValue(m_stepBoxes[std::size_t(k)]);
-    const QString error = PrepareInputError(calGas, points, m_overflow);
+    const QString error = PrepareInputError(calGas, points, m_overflow, m_decimals);
     if (!error.isEmpty()) {
         say(TranslateText(error));
         return;

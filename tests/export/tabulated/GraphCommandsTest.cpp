@@ -94,20 +94,23 @@ TEST_F(GraphCommandsTest, InfoOverTheGraphView)
     GraphInfoSource source(view);
     OleDateTime start, end;
     ASSERT_TRUE(source.GetVisibleRange(start, end));
-    const double minute = 1.0 / 1440.0;
-    EXPECT_NEAR(start.value(), from, minute);
-    EXPECT_NEAR(end.value(), to, minute);
+    // The plot's left and right edges are the zoom's ends to well under a second (the last inner
+    // pixel of the plot fell short by one pixel's worth of time).
+    const double second = 1.0 / 86400.0;
+    EXPECT_NEAR(start.value(), from, 0.01 * second);
+    EXPECT_NEAR(end.value(), to, 0.01 * second);
     const SessionInfoWindow w = source.GetWindow();
     ASSERT_EQ(w.traces.size(), 2u);
     EXPECT_EQ(w.traces[0].zoomLevel, 1);
     EXPECT_EQ(w.traces[0].zoomXMin, from);
     EXPECT_EQ(source.FormatDuration(90), CGraphView::FormatDuration(90));
 
-    QString shown;
+    QString shown, screen;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CSessionDetails*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = dialog->ShownText();
+        screen = dialog->m_screenDataText;
         const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOTS");
         if (!shots.isEmpty())
             dialog->grab().save(shots + QStringLiteral("/session_info.png"));
@@ -115,6 +118,11 @@ TEST_F(GraphCommandsTest, InfoOverTheGraphView)
     });
     ASSERT_TRUE(view.OnCommand(cmd::ID_SESSION_INFO));
     EXPECT_TRUE(shown.contains(QStringLiteral("-SESSION DETAILS-"))) << shown.toStdString();
+    // The screen text ends at the zoom's end and lasts its 20 minutes (it said 08:29:58 and
+    // "19 minutes 58 seconds").
+    EXPECT_TRUE(screen.contains(QStringLiteral("Screen End:\t12/03/2024 08:30:00"))) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QStringLiteral("Screen Duration:\t") + CGraphView::FormatDuration(20 * 60)))
+        << screen.toStdString();
     EXPECT_NEAR(view.Ranges().statisticsStart.value(), from, 1e-9);
     EXPECT_NEAR(view.Ranges().statisticsEnd.value(), to, 1e-9);
 }

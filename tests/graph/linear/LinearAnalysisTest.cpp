@@ -141,7 +141,7 @@ TEST(LinearAnalysis, ToleranceAndFactorFlags)
         {10, 10.0f, false, 32768.0f, false},
         {0, 0.0f, false, 32768.0f, false}, // level 0: the flat factor, never flagged
         {0, 0.2f, true, 32768.0f, false},
-        {10, nan, false, nan, true}, // not a number: out of limits
+        {10, nan, true, nan, true}, // not a number: neither within tolerance nor within limits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(la::OutsideTolerance(c.average, c.level), c.tolerance) << c.level << " " << c.average;
@@ -316,4 +316,47 @@ TEST(LinearAnalysis, LabelTexts)
     EXPECT_EQ(la::LabelYOffset(0), -10);
     EXPECT_EQ(la::LabelXOffset(4), -100);
     EXPECT_EQ(la::LabelYOffset(4), -130);
+}
+
+TEST(LinearAnalysis, ADamagedRecordFlagsItsStepsInsteadOfReadingAnywhere)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double windowStart; // of step 1; the others stay good
+        bool readable;
+    };
+    const double start = 45000.5;
+    const Case cases[] = {
+        {"not a number", nan, false},
+        {"infinite", inf, false},
+        {"68 years after the gas start", start + 68 * 365.25, true},
+        {"68 years before it", start - 68 * 365.25, true},
+        {"the largest double", std::numeric_limits<double>::max(), true},
+    };
+    for (const Case& c : cases) {
+        AnalysisFixture f({10, 20, 30, 40, 50}, {10, 20, 30, 40, 50}, 2);
+        f.record.windowStarts[1] = c.windowStart;
+        EXPECT_EQ(la::StepReadable(f.record, 1), c.readable) << c.name;
+        EXPECT_EQ(la::RecordReadable(f.record, 1), c.readable) << c.name;
+        const la::Analysis a = f.Run();
+        // Step 1 has no readings in its window (or no window): out of tolerance and out of limits;
+        // the cal step and the other steps are analysed as before.
+        EXPECT_EQ(a.toleranceFlags[1], 1) << c.name;
+        EXPECT_EQ(a.factorFlags[1], 1) << c.name;
+        EXPECT_EQ(a.factors[2], 32768.0f) << c.name;
+        for (int s : {0, 2, 3, 4})
+            EXPECT_EQ(a.toleranceFlags[std::size_t(s)], 0) << c.name << " " << s;
+    }
+    EXPECT_FALSE(la::StartPosition(nan, start).has_value());
+    EXPECT_EQ(la::StartPosition(start + 68 * 365.25, start), la::kPositionLimit);
+    EXPECT_EQ(la::StartPosition(start - 68 * 365.25, start), -la::kPositionLimit);
+    // The last position of a window at the limit is still an int.
+    std::vector<int> asked;
+    la::WindowAverage([&](int k) { asked.push_back(k); return 1.0f; }, la::kPositionLimit);
+    ASSERT_EQ(asked.size(), 20u);
+    EXPECT_EQ(asked.back(), la::kPositionLimit + 19);
+    EXPECT_FALSE(la::StepReadable(SSNLinearParamsBlock{}, SSNLinearParamsBlock::kSlots));
 }

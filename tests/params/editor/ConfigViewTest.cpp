@@ -428,6 +428,37 @@ TEST_F(ConfigViewTest, A5400UnitComparesTheChannelConfigurations)
     EXPECT_TRUE(Texts().isEmpty());
 }
 
+TEST_F(ConfigViewTest, A5400FileIsComparedByItsFourCharacterChannelTexts)
+{
+    // The channel texts at bytes 34-37 name the gas; the 12-byte text at 2 is free text that may
+    // differ between a unit and a file for the same gases.
+    const auto container = [](const char* text0, const char (&gas0)[5], const char* text1) {
+        return Q5400ContainerWithConfigs(
+            {Q5400ChConfig(gas0, 3, text0), Q5400ChConfig("O2  ", 4, text1)});
+    };
+    view->SetReadFromUnit(false);
+    prompt.queueFile(WriteFile("unit.cfg", container("CHANNEL ONE", "CO  ", "CHANNEL 3")));
+    view->OnOpenConfigFile();
+    ASSERT_EQ(view->GetDeviceType(), 6);
+    comms.Connect(6, 139);
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the same gases, other 12-byte texts", container("CO SENSOR", "CO  ", ""), true},
+        {"another gas, the same 12-byte texts", container("CHANNEL ONE", "H2S ", "CHANNEL 3"), false},
+    };
+    for (const Case& c : cases) {
+        prompt.clear();
+        prompt.queueFile(WriteFile("file.cfg", c.file));
+        view->OnOpenConfigFile();
+        EXPECT_EQ(Texts().isEmpty(), c.accepted) << c.name << ": " << Texts().join("|").toStdString();
+    }
+}
+
 TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
 {
     ReadFromUnit(7, CorvelleContainer(false), 140);

@@ -211,11 +211,16 @@ QByteArray CorvelleBlock(const QString& name, std::uint8_t seed)
     throw std::logic_error("no Corvelle block of that name");
 }
 
-QByteArray Q5400ChConfig(const char (&gasName)[5], std::uint8_t seed)
+QByteArray Q5400ChConfig(const char (&gasName)[5], std::uint8_t seed, const char* text12)
 {
     ImageBuilder image(QR5400ChCfgBlock::kImageSize, seed);
     image.bytes(34, {std::uint8_t(gasName[0]), std::uint8_t(gasName[1]), std::uint8_t(gasName[2]),
                      std::uint8_t(gasName[3])});
+    if (text12) {
+        image.zero(2, 12);
+        for (int i = 0; i < 11 && text12[i]; ++i)
+            image.u8(2 + i, std::uint8_t(text12[i]));
+    }
     return Normalised<QR5400ChCfgBlock>(image.withChecksum());
 }
 
@@ -241,6 +246,20 @@ QByteArray Q5400Container(int channels, const QString& exUser,
                           const std::vector<std::pair<QString, QByteArray>>& extra, std::uint8_t seed)
 {
     static const char* gasNames[] = {"CO  ", "H2S ", "O2  ", "LEL ", "SO2 ", "NO2 ", "CL2 ", "HCN "};
+    std::vector<QByteArray> configs;
+    for (int i = 0; i < channels; ++i) {
+        char name[5] = {};
+        for (int k = 0; k < 4; ++k)
+            name[k] = gasNames[i % 8][k];
+        configs.push_back(Q5400ChConfig(name, std::uint8_t(seed + i)));
+    }
+    return Q5400ContainerWithConfigs(configs, exUser, extra, seed);
+}
+
+QByteArray Q5400ContainerWithConfigs(const std::vector<QByteArray>& chConfigs, const QString& exUser,
+                                     const std::vector<std::pair<QString, QByteArray>>& extra, std::uint8_t seed)
+{
+    const int channels = int(chConfigs.size());
     ContainerBuilder c(139);
     c.add("INST_INFO", Q5400Block("INST_INFO", seed))
         .add("HW_INFO", Q5400Block("HW_INFO", seed))
@@ -250,12 +269,8 @@ QByteArray Q5400Container(int channels, const QString& exUser,
         c.add("CH_USER", Q5400Block("CH_USER", std::uint8_t(seed + i)));
     for (int i = 0; i < channels; ++i)
         c.add("CH_CAL", Q5400Block("CH_CAL", std::uint8_t(seed + i)));
-    for (int i = 0; i < channels; ++i) {
-        char name[5] = {};
-        for (int k = 0; k < 4; ++k)
-            name[k] = gasNames[i % 8][k];
-        c.add("CH_CONFIG", Q5400ChConfig(name, std::uint8_t(seed + i)));
-    }
+    for (const QByteArray& config : chConfigs)
+        c.add("CH_CONFIG", config);
     c.add("LINK", Q5400Block("LINK", seed))
         .add("EX_USER", ExUser(exUser))
         .add("ERROR", Q5400Block("ERROR", seed));

@@ -75,8 +75,9 @@ private:
 // Block images that survive a read and a write unchanged, pattern-filled by `seed`.
 QByteArray Q5400Block(const QString& name, std::uint8_t seed = 3);
 QByteArray CorvelleBlock(const QString& name, std::uint8_t seed = 5);
-// A 5400 CH_CONFIG image with its 4-character channel text (bytes 34-37).
-QByteArray Q5400ChConfig(const char (&gasName)[5], std::uint8_t seed = 3);
+// A 5400 CH_CONFIG image with its 4-character channel text (bytes 34-37) and, when given, the
+// 12-byte text at 2 (otherwise the pattern's bytes).
+QByteArray Q5400ChConfig(const char (&gasName)[5], std::uint8_t seed = 3, const char* text12 = nullptr);
 // A Corvelle CH_CONFIG image with its 12-byte channel text at 2.
 QByteArray CorvelleChConfig(const QString& channelText, std::uint8_t seed = 5);
 // A 448-byte EX_USER image.
@@ -87,6 +88,11 @@ QByteArray ExUser(const QString& text);
 QByteArray Q5400Container(int channels, const QString& exUser = QStringLiteral("Site 1"),
                           const std::vector<std::pair<QString, QByteArray>>& extra = {},
                           std::uint8_t seed = 3);
+// The same container with the given CH_CONFIG images, one per channel.
+QByteArray Q5400ContainerWithConfigs(const std::vector<QByteArray>& chConfigs,
+                                     const QString& exUser = QStringLiteral("Site 1"),
+                                     const std::vector<std::pair<QString, QByteArray>>& extra = {},
+                                     std::uint8_t seed = 3);
 // A Corvelle container in the document's order: HW_INFO, USER, CH_CONFIG, CH_CAL, OP_INFO[, COMMU].
 QByteArray CorvelleContainer(bool withCommu, std::uint8_t seed = 5);
 

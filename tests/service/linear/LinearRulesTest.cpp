@@ -1,8 +1,9 @@
 // The linearisation's command texts, reply readings, checks and names as tables, with the worked
 // examples of the procedure.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
 
 #include "service/production/LinearRules.h"
 
@@ -65,6 +66,14 @@ TEST(LinearRules, CountsAndDecimalPlaces)
     EXPECT_EQ(ToCounts(255.6f, 0), 256);
     EXPECT_EQ(ToCounts(0.29f, 2), 29);
     EXPECT_EQ(FromCounts(25, 1), 2.5f);
+    // Values beyond int are held at its ends; not a number is 0.
+    EXPECT_EQ(ToCounts(1e12f, 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(ToCounts(-1e12f, 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(ToCounts(std::nanf(""), 2), 0);
+    EXPECT_TRUE(CountsFit(655.35f, 2));
+    EXPECT_FALSE(CountsFit(655.36f, 2));
+    EXPECT_FALSE(CountsFit(-0.01f, 2));
+    EXPECT_FALSE(CountsFit(std::nanf(""), 0));
     EXPECT_EQ(DecimalPlaces(0x80, 0), 2);
     EXPECT_EQ(DecimalPlaces(0x80, 0x36), 0);
     EXPECT_EQ(DecimalPlaces(0xC0, 0x35), 0);
@@ -96,9 +105,15 @@ TEST(LinearRules, PrepareEntryChecks)
         {2.0f, {1, 2, 2, 3, 4}, 10.0f, "Linearisation Points cannot be equal"},
         {2.0f, {1, 3, 2, 4, 5}, 10.0f, "Linearisation Points cannot be equal"},
         {4.5f, {0, 2, 5, 8, 10}, 10.0f, "One Linearisation Point must equal"},
+        // What the unit's 16-bit words can take (one place: 6553.5): a point typed beyond it is refused
+        // before anything is sent (it went out as "#384#-8388608$").
+        {10.0f, {0, 2, 10, 6553, 6553.5f}, 10.0f, ""},
+        {10.0f, {0, 2, 10, 6553, 6553.6f}, 10.0f, "Linearisation Points must be within the range"},
+        {10.0f, {0, 2, 10, 6553, 1e12f}, 10.0f, "Linearisation Points must be within the range"},
+        {10.0f, {0, 2, 10, 6553, 3.4e38f}, 10.0f, "Linearisation Points must be within the range"},
     };
     for (const Case& c : cases) {
-        const QString error = PrepareInputError(c.calGas, c.points, c.overflow);
+        const QString error = PrepareInputError(c.calGas, c.points, c.overflow, 1);
         const QString want = QString::fromLatin1(c.error);
         EXPECT_EQ(error.left(want.isEmpty() ? error.size() : want.size()).toStdString(), want.toStdString())
             << c.calGas;
@@ -141,6 +156,14 @@ TEST(LinearRules, FilingNamesAndWindowMaths)
     EXPECT_EQ(SerialPartOf(QStringLiteral("Incomplete.mlg")), QString());
     EXPECT_EQ(SecondsBetween(0.0, 1.5 / 86400.0), 2); // halves away from zero
     EXPECT_EQ(SecondsBetween(0.0, 1.49 / 86400.0), 1);
+    // A damaged record's window start: none for a time that is not a number, held within +-2e9 s
+    // for one decades away; the window after such a start reads no readings.
+    EXPECT_FALSE(SecondsBetween(0.0, std::nan("")).has_value());
+    EXPECT_FALSE(SecondsBetween(0.0, HUGE_VAL).has_value());
+    EXPECT_EQ(SecondsBetween(45000.0, 45000.0 + 68 * 365.25), 2000000000);
+    EXPECT_EQ(SecondsBetween(45000.0, 45000.0 - 68 * 365.25), -2000000000);
+    EXPECT_EQ(WindowAverage(std::vector<float>(10, 2.0f), 2000000000), 0.0f);
+    EXPECT_EQ(WindowAverage(std::vector<float>(10, 2.0f), std::numeric_limits<int>::max()), 0.0f);
     EXPECT_EQ(WindowAverage(std::vector<float>(10, 2.0f), 0), 1.0f); // missing readings count as 0
     EXPECT_TRUE(AverageInTolerance(8.0f, 10.0f));
     EXPECT_FALSE(AverageInTolerance(7.9f, 10.0f));

@@ -134,6 +134,9 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
         {"5", {"-1", "2", "5", "8", "10"}, kFlt, "Linearisation Points must be positive"},
         {"2", {"1", "2", "2", "3", "4"}, kFlt, "Linearisation Points cannot be equal"},
         {"4.5", {"0", "2", "5", "8", "10"}, kFlt, "One Linearisation Point must equal cal gas level"},
+        // Beyond the unit's 16-bit words at two places (655.35): once sent as "#384#-8388608$".
+        {"10", {"0", "2", "5", "10", "655.36"}, kFlt, "Linearisation Points must be within the range"},
+        {"10", {"0", "2", "5", "10", "100000000000"}, kFlt, "Linearisation Points must be within the range"},
         {"10.00", {"0", "2", "5", "8", "10"}, QString(), "The flat-linear command"},             // no entry
         {"10.00", {"0", "2", "5", "8", "10"}, QStringLiteral("FLT"), "The flat-linear command"}, // label only
         {"10.00", {"0", "2", "5", "8", "10"}, QStringLiteral("FLT#1?"), "The flat-linear command"}, // a query
@@ -157,6 +160,14 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
     dialog->OnOK();
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Enter an integer."));
+    // An interval longer than the unit's 16-bit word of seconds (1092 minutes 15 seconds).
+    dialog->SecondsBox(2)->setText(QStringLiteral("15"));
+    dialog->MinutesBox(2)->setText(QStringLiteral("1092"));
+    prompt.clear();
+    dialog->SecondsBox(2)->setText(QStringLiteral("16"));
+    dialog->OnOK();
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("A step interval can be at most 1092 minutes 15 seconds."));
     RunUntil([] { return false; }, 1);
     EXPECT_TRUE(TakeCommands().isEmpty());
 }
