@@ -2,6 +2,7 @@
 // sessions written by the session document: the analysed run saved as the incomplete log after the
 // factors were written, the final join (shift, slots 5 to 9), the complete name, the delete after the
 // copy, and the refusals and failures that keep the incomplete log.
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -230,6 +231,16 @@ TEST_F(Filing, ChecksRefuseBeforeAnythingIsWritten)
          "Linearisation log is outside"},
         {"no analysis", [](CGraphView& v) { v.State().linear.windowStarts.fill(-1.0); },
          "Linearisation log is outside"},
+        // A record from a damaged file: a start that is not a number, one 68 years on (the window
+        // holds no readings, so it is outside tolerance), a level that is not a number.
+        {"a window start that is not a number",
+         [](CGraphView& v) { v.State().linear.windowStarts[2] = std::nan(""); },
+         "The linearisation record saved with this session is damaged"},
+        {"a window start 68 years on", [](CGraphView& v) { v.State().linear.windowStarts[2] += 68 * 365.25; },
+         "Linearisation log is outside"},
+        {"a level that is not a number",
+         [](CGraphView& v) { v.State().linear.appliedLevels[1] = std::nanf(""); },
+         "The linearisation record saved with this session is damaged"},
     };
     for (const Case& c : cases) {
         shell->unit.serialText = QStringLiteral("QR1234");
