@@ -155,7 +155,7 @@ void CConfigSheet::build(CConfigDoc* document, bool keep)
         for (int slot = 0; slot < ConfigDocCore::kSlots && slot < blocks.chConfigCount; ++slot) {
             const QR5400ChCfgBlock& block = blocks.chConfig[std::size_t(slot)];
             if (block.sensorFlags[QR5400ChCfgBlock::kChannelPresent])
-                addGas(block.gasName, slot); // the 4-character channel text at 34-37
+                addGas(block.gasName.trimmed(), slot); // the 4-character channel text at 34-37
         }
     }
     if (type == 4) {

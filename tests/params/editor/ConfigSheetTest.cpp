@@ -97,7 +97,7 @@ TEST_F(ConfigSheetTest, PageSetsAndTabOrderPerDeviceType)
     QStringList enabledSlots;
     for (int s = 0; s < doc.Q5400Blocks().chConfigCount; ++s)
         if (doc.Q5400Blocks().chConfig[std::size_t(s)].sensorFlags[QR5400ChCfgBlock::kChannelPresent])
-            enabledSlots << doc.Q5400Blocks().chConfig[std::size_t(s)].gasName;
+            enabledSlots << doc.Q5400Blocks().chConfig[std::size_t(s)].gasName.trimmed();
     QStringList want = QStringList{"Manufacturing", "Main"} + enabledSlots;
     if (doc.Q5400Blocks().link.featureFlags[QR5400SourceLinkBlock::kLelSelection])
         want << "LEL Gas Selection";
@@ -118,7 +118,8 @@ TEST_F(ConfigSheetTest, The5400GasPagesFollowTheEnabledSlotsAndTheLelFlag)
     blocks.chConfig[0].sensorFlags[QR5400ChCfgBlock::kChannelPresent] = true;
     blocks.chConfig[1].sensorFlags[QR5400ChCfgBlock::kChannelPresent] = false;
     blocks.chConfig[2].sensorFlags[QR5400ChCfgBlock::kChannelPresent] = true;
-    // The tabs carry the 4-character channel texts (34-37), never the 12-byte text at 2.
+    // The tabs carry the 4-character channel texts (34-37, without their padding), never the
+    // 12-byte text at 2.
     blocks.chConfig[0].channelText = QStringLiteral("CHANNEL ONE");
     blocks.chConfig[0].gasName = QStringLiteral("CO  ");
     blocks.chConfig[2].channelText = QString();
@@ -126,7 +127,7 @@ TEST_F(ConfigSheetTest, The5400GasPagesFollowTheEnabledSlotsAndTheLelFlag)
     for (bool lel : {false, true}) {
         blocks.link.featureFlags[QR5400SourceLinkBlock::kLelSelection] = lel;
         sheet.BuildPages(&doc);
-        QStringList want{"Manufacturing", "Main", "CO  ", "O2  "};
+        QStringList want{"Manufacturing", "Main", "CO", "O2"};
         if (lel)
             want << "LEL Gas Selection";
         EXPECT_EQ(sheet.TabTitles(), want + QStringList{"File Operations"});

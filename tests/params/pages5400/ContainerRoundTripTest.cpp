@@ -74,7 +74,7 @@ TEST(Container5400RoundTrip, OpenedEditedSavedAndReopened)
         b.chConfig[0].sensorFlags[QR5400ChCfgBlock::kHighLatchingRequired] = false;
         b.chConfig[0].firstRangePlaces = 1;
         b.chConfig[0].upperRange = 1000;
-        b.chConfig[0].channelText = QStringLiteral("CO");
+        b.chConfig[0].channelText = QStringLiteral("Channel 1"); // the tab reads the 4-character text
         b.chConfig[1].sensorFlags[QR5400ChCfgBlock::kChannelPresent] = false;
         b.chUser[0].highLatchingAlarm = 200;
         b.chUser[0].highNonLatchingAlarm = 100;
