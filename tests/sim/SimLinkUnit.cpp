@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDateTime>
+
 #include "comms/link/BluetoothFraming.h"
 #include "data/core/Crc16.h"
 #include "data/core/ParameterFields.h"
@@ -175,12 +177,44 @@ void SimLinkUnit::SetClockRecord(const QByteArray& record8)
 {
     std::lock_guard lock(m_mutex);
     m_clock = record8;
+    m_clockSetAt = std::chrono::steady_clock::now();
 }
 
 QByteArray SimLinkUnit::ClockRecord() const
 {
     std::lock_guard lock(m_mutex);
-    return m_clock;
+    return clockNow();
+}
+
+void SimLinkUnit::SetClockRunning(bool running)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = clockNow();
+    m_clockSetAt = std::chrono::steady_clock::now();
+    m_clockRunning = running;
+}
+
+QByteArray SimLinkUnit::clockNow() const
+{
+    // Record: year (u16), month, day, hour, minute, second, 0.
+    if (!m_clockRunning || m_clock.size() < 8)
+        return m_clock;
+    const auto b = [&](int i) { return int(std::uint8_t(m_clock.at(i))); };
+    const QDateTime set(QDate(b(0) | b(1) << 8, b(2), b(3)), QTime(b(4), b(5), b(6)), Qt::UTC);
+    if (!set.isValid())
+        return m_clock;
+    const auto passed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_clockSetAt);
+    const QDateTime now = set.addSecs(passed.count());
+    QByteArray r = m_clock;
+    r[0] = char(now.date().year() & 0xFF);
+    r[1] = char(now.date().year() >> 8);
+    r[2] = char(now.date().month());
+    r[3] = char(now.date().day());
+    r[4] = char(now.time().hour());
+    r[5] = char(now.time().minute());
+    r[6] = char(now.time().second());
+    return r;
 }
 
 void SimLinkUnit::InjectFault(std::uint16_t command, Fault fault, int bytes)
@@ -361,7 +395,7 @@ QByteArray SimLinkUnit::answer(const LinkPacket& p, bool& close, int& dropAfter)
         break;
     }
     case CMD_READ_CLOCK:
-        out = reply(0x4007, 0, m_clock);
+        out = reply(0x4007, 0, clockNow());
         break;
     case CMD_CLEAR_LOG:
         storeU32(4, 8, 0);
@@ -381,6 +415,7 @@ QByteArray SimLinkUnit::answer(const LinkPacket& p, bool& close, int& dropAfter)
         break;
     case CMD_SET_CLOCK:
         m_clock = p.payload;
+        m_clockSetAt = std::chrono::steady_clock::now();
         out = reply(0x000A, 0);
         break;
     case CMD_CLOSE:

@@ -29,6 +29,7 @@
 // thread; every other call takes the unit's lock. The destructor ends and waits for every Serve.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -95,7 +96,10 @@ public:
     QByteArray Flash() const;
     void SetRing(int recordSize, const QByteArray& bytes);
     void SetClockRecord(const QByteArray& record8);
+    // The clock record as it reads now: as set, or moved on since then when the clock runs (a record
+    // that makes no date stays as set).
     QByteArray ClockRecord() const;
+    void SetClockRunning(bool running);
 
     void InjectFault(std::uint16_t command, Fault fault, int bytes = 0);
     void SetSilent(bool silent);
@@ -133,6 +137,7 @@ private:
     QByteArray answer(const LinkPacket& p, bool& close, int& dropAfter);
     void pace(qsizetype bytes) const;
     void storeU32(int block, int at, std::uint32_t v);
+    QByteArray clockNow() const; // under the lock
 
     const Family m_family;
     mutable std::mutex m_mutex;
@@ -151,6 +156,8 @@ private:
     int m_ringRecord = 18;
     QByteArray m_ring;
     QByteArray m_clock = QByteArray::fromHex("E807050F0A1E0000");
+    std::chrono::steady_clock::time_point m_clockSetAt = std::chrono::steady_clock::now();
+    bool m_clockRunning = false;
     std::map<std::uint16_t, std::deque<PendingFault>> m_faults;
     bool m_silent = false;
     int m_paceBps = 0;

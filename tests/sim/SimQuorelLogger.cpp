@@ -22,7 +22,10 @@ bool isTerminator(char c)
 }
 } // namespace
 
-SimQuorelLogger::SimQuorelLogger(Family family) : m_family(family), m_memory(kMemorySize, '\0') {}
+SimQuorelLogger::SimQuorelLogger(Family family) : m_family(family), m_memory(kMemorySize, '\0')
+{
+    m_clock.Set({2024, 1, 1, 0, 0, 0});
+}
 
 void SimQuorelLogger::SetMemory(const QByteArray& memory)
 {
@@ -52,13 +55,25 @@ std::uint8_t SimQuorelLogger::Register(int address) const
 void SimQuorelLogger::SetClock(int year, int month, int day, int hour, int minute, int second)
 {
     std::lock_guard lock(m_mutex);
-    m_clock = {year, month, day, hour, minute, second};
+    m_clock.Set({year, month, day, hour, minute, second});
 }
 
 std::array<int, 6> SimQuorelLogger::Clock() const
 {
     std::lock_guard lock(m_mutex);
-    return m_clock;
+    return m_clock.Now();
+}
+
+void SimQuorelLogger::SetClockRunning(bool running)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock.SetRunning(running);
+}
+
+void SimQuorelLogger::SetWriteHook(WriteHook hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeHook = std::move(hook);
 }
 
 void SimQuorelLogger::InjectBlockFault(int transmission, BlockFault fault)
@@ -160,18 +175,19 @@ QByteArray SimQuorelLogger::command(const QByteArray& text)
         return valueReply(fields.value(0).toInt());
     if (end == '>')
         return transmit(fields.value(0).toInt());
-    if (end == '!' && fields.size() == 2) { // Type A: value, address
-        setReg(fields[1].toInt(), fields[0].toInt());
-        return kOk;
-    }
-    if (end == '$' && fields.size() == 2) { // Type B-D: address, value
-        setReg(fields[0].toInt(), fields[1].toInt());
+    if ((end == '!' || end == '$') && fields.size() == 2) {
+        // Type A: value, address; Type B-D: address, value.
+        const int address = (end == '!' ? fields[1] : fields[0]).toInt();
+        const int value = (end == '!' ? fields[0] : fields[1]).toInt();
+        setReg(address, value);
+        if (m_writeHook)
+            m_writeHook(address, value & 0xFF, m_memory);
         return kOk;
     }
     if (end == '*' && fields.size() == 6) {
         const int base = m_family == Family::TypeA ? kTypeAYearBase : kTypeBYearBase;
-        m_clock = {fields[0].toInt() + base, fields[1].toInt(), fields[2].toInt(),
-                   fields[3].toInt(),        fields[4].toInt(), fields[5].toInt()};
+        m_clock.Set({fields[0].toInt() + base, fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
+                     fields[4].toInt(), fields[5].toInt()});
         return kOk;
     }
     return {};
@@ -208,7 +224,7 @@ std::optional<QByteArray> SimQuorelLogger::Respond(QByteArray& pending)
         if (c == kClockRead) {
             m_commands.append(QByteArray(1, c));
             const int base = m_family == Family::TypeA ? kTypeAYearBase : kTypeBYearBase;
-            const auto& k = m_clock;
+            const std::array<int, 6> k = m_clock.Now();
             if (m_family == Family::TypeA)
                 return "T:" + digits(k[3], 3) + ":" + digits(k[4], 3) + ":" + digits(k[5], 3) + " " +
                        digits(k[2], 3) + "/" + digits(k[1], 3) + "/" + digits(k[0] - base, 3);

@@ -26,6 +26,10 @@
 //
 // Faults are attached to block transmissions, counted from 0 over the unit's life.
 //
+// The clock reads what it was set to unless SetClockRunning(true): it then moves on with the
+// machine's clock, as a unit's does. A write hook sees every register or memory write the program
+// makes (a unit that acts on its parameters, such as a Type D unit being linearised).
+//
 // Thread rule: every call takes the model's lock; the responder runs on the simulator's thread.
 
 #include <array>
@@ -37,6 +41,8 @@
 
 #include <QByteArray>
 #include <QList>
+
+#include "tests/sim/SimClock.h"
 
 class SimQuorelLogger
 {
@@ -65,6 +71,12 @@ public:
     std::uint8_t Register(int address) const;
     void SetClock(int year, int month, int day, int hour, int minute, int second);
     std::array<int, 6> Clock() const; // year, month, day, hour, minute, second
+    void SetClockRunning(bool running);
+
+    // Called after each write the program makes ('!' or '$'), under the model's lock, with the
+    // address, the value (0-255) and the memory to act on. It must not call back into the model.
+    using WriteHook = std::function<void(int address, int value, QByteArray& memory)>;
+    void SetWriteHook(WriteHook hook);
 
     void InjectBlockFault(int transmission, BlockFault fault);
     // Blocks in the whole-memory transfer before EOT (512: the 64 KB memory; more repeat the ring).
@@ -95,7 +107,8 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_memory;
     std::array<std::uint8_t, 256> m_registers{};
-    std::array<int, 6> m_clock{2024, 1, 1, 0, 0, 0};
+    SimClock m_clock;
+    WriteHook m_writeHook;
     std::map<int, BlockFault> m_faults;
     int m_transmissions = 0;
     bool m_silent = false;

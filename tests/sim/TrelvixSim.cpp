@@ -1,28 +1,51 @@
-// trelvix-sim: a simulated Type A or Type B logger on a pseudo-terminal, to try the program without an
-// instrument. It prints the device path to enter in the program's COM map, then answers the program
-// until it is stopped (Ctrl+C).
+// trelvix-sim: a simulated instrument of any family, to try the program without one. It prints what
+// it serves and how to point the program at it, then answers the program until it is stopped
+// (Ctrl+C).
 //
-//   trelvix-sim [--type-a | --type-b] [--sessions N] [--profile FILE [--com N]] [file.qel]
+//   trelvix-sim [MODE] [--sessions N] [--profile FILE [--com N]] [file.qel]
 //
-// With --profile the unit's device path is written into that profile file as COM port N (3 by
-// default), with the serial link chosen on that port: start the program with TRELVIX_PROFILE=FILE.
-// Without a file the unit holds a log of N sessions (3 by default) made by the test fixture builders;
-// with a raw download file (.qel, as the program saves it) it holds the memory of that download, a
-// Type A unit when the file's device code is below 128.
+// Modes:
+//   --type-a, --type-b (the default), --type-c, --type-d
+//               a serial logger on a pseudo-terminal; with --profile its device path is written into
+//               the profile as COM port N (3 by default) with the serial link chosen on that port. A
+//               raw download file (.qel, as the program saves it) named instead gives the unit that
+//               download's memory (a Type A unit when its device code is below 128).
+//   --k7, --tlm, --nx
+//               a K7, Tlm or NX unit behind the infrared relay on 127.0.0.1; with --profile the
+//               infrared link is chosen and the relay's "hostName" and "port" are written into the
+//               same file (start the program with TRELVIX_RELAY_SETTINGS=FILE as well).
+//   --5300      a 5300 behind a Modbus TCP server on 127.0.0.1; with --profile the 5300 link and the
+//               server's "Modbus Host" and "Modbus Port"; the unit's log is written beside the
+//               profile as a raw download file (its log cannot be reached over Modbus).
+//   --ftp       the telemetry FTP server (Debian's pyftpdlib on 127.0.0.1) holding a Tlm and an NX
+//               unit's logs and settings; with --profile the account ("FTP" section, the password
+//               in the desktop's keyring, or printed when there is none) and the infrared link.
+// Each unit's log holds N sessions (3 by default) ending shortly before now; its clock runs from
+// now; parameter writes stay for the run.
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
+#include <memory>
+#include <random>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
+#include <QTimer>
 
 #include "data/core/FileMan.h"
 #include "platform/Profile.h"
-#include "tests/data/logs/TypeAImageBuilder.h"
-#include "tests/data/logs/TypeBCDImageBuilder.h"
+#include "platform/ftp/FtpPasswordStore.h"
+#include "tests/platform/ftp/FtpTestServer.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimLinkUnit.h"
+#include "tests/sim/SimModbusServer.h"
 #include "tests/sim/SimQuorelLogger.h"
+#include "tests/sim/SimRelay.h"
+#include "tests/sim/SimUnits.h"
 
 namespace {
 
@@ -33,104 +56,76 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-// A Type B memory of `sessions` runs of one gas channel (with the temperature channel), one a day.
-QByteArray TypeBLog(int sessions)
+enum class Mode
 {
-    TypeBCDImageBuilder b;
-    for (int s = 0; s < sessions; ++s) {
-        BcdRunSpec run;
-        for (int i = 0; i < 30 + 10 * s; ++i) {
-            run.data.push_back(std::uint16_t(215 + i % 4));            // temperature
-            run.data.push_back(std::uint16_t(5 + (i * (s + 3)) % 40)); // the gas
-        }
-        run.end = BcdTime{2020, 6, 10 + s, 12, 30, 20};
-        run.lastSample = BcdTime{2020, 6, 10 + s, 12, 30, 0};
-        b.runs.push_back(run);
-    }
-    return b.Build();
-}
+    Serial,
+    Link,
+    Modbus,
+    Ftp
+};
 
-// A Type A memory of `sessions` runs of one gas.
-QByteArray TypeALog(int sessions)
+struct Options
 {
-    TypeAImageBuilder b;
-    for (int s = 0; s < sessions; ++s) {
-        TypeARunSpec run;
-        for (int i = 0; i < 30 + 10 * s; ++i)
-            run.words.push_back(std::uint16_t(5 + (i * (s + 3)) % 40));
-        run.close.day = 10 + s;
-        b.runs.push_back(run);
-    }
-    return b.Build();
-}
-
-int Usage()
-{
-    std::fprintf(
-        stderr,
-        "usage: trelvix-sim [--type-a | --type-b] [--sessions N] [--profile FILE [--com N]] [file.qel]\n");
-    return 2;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    bool typeA = false;
+    Mode mode = Mode::Serial;
+    simunits::SerialModel serial = simunits::SerialModel::TypeB;
+    simunits::LinkModel link = simunits::LinkModel::K7;
     int sessions = 3;
     QString file, profile;
     int com = 3;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--type-a")) {
-            typeA = true;
-        } else if (args[i] == QLatin1String("--type-b")) {
-            typeA = false;
-        } else if (args[i] == QLatin1String("--sessions") && i + 1 < args.size()) {
-            bool ok = false;
-            sessions = args[++i].toInt(&ok);
-            if (!ok || sessions < 1 || sessions > 50)
-                return Usage();
-        } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
-            profile = args[++i];
-        } else if (args[i] == QLatin1String("--com") && i + 1 < args.size()) {
-            bool ok = false;
-            com = args[++i].toInt(&ok);
-            if (!ok || com < 1 || com > 254)
-                return Usage();
-        } else if (!args[i].startsWith(QLatin1Char('-')) && file.isEmpty()) {
-            file = args[i];
-        } else {
-            return Usage();
-        }
-    }
+};
 
-    QByteArray memory;
-    if (!file.isEmpty()) {
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | --ftp]\n"
+                 "                   [--sessions N] [--profile FILE [--com N]] [file.qel]\n");
+    return 2;
+}
+
+void Say(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+}
+
+// Profile writes go to FILE; the relay's settings, read with QSettings from the same file by the
+// program (TRELVIX_RELAY_SETTINGS), are written after the profile is closed.
+void UseProfile(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    Profile::UseFile(file);
+}
+void CloseProfile()
+{
+    Profile::Sync();
+    Profile::UseFile({});
+}
+
+const QString kComms = QStringLiteral("Communications");
+
+int RunSerial(const Options& o, const QDateTime& now)
+{
+    using namespace simunits;
+    SerialUnit u;
+    if (!o.file.isEmpty()) {
         FileMan qel;
         const QByteArray* dump =
-            qel.LoadFile(file) ? qel.FindBlockData(QStringLiteral("RawDataDumpBlock")) : nullptr;
-        if (!dump || dump->size() < 4096) {
-            std::fprintf(stderr, "trelvix-sim: %s holds no serial logger's memory\n", qPrintable(file));
+            qel.LoadFile(o.file) ? qel.FindBlockData(QStringLiteral("RawDataDumpBlock")) : nullptr;
+        if (!dump || dump->size() < 4096 || qel.GetVersion() == 136 || qel.GetVersion() > 137) {
+            std::fprintf(stderr, "trelvix-sim: %s holds no serial logger's memory\n", qPrintable(o.file));
             return 1;
         }
-        memory = *dump;
-        memory.resize(65536, '\0');
-        typeA = qel.GetVersion() < 128;
+        u.memory = *dump;
+        u.memory.resize(65536, '\0');
+        u.model = qel.GetVersion() < 128 ? SerialModel::TypeA : SerialModel::TypeB;
+        if (u.model == SerialModel::TypeA) {
+            // A Type A unit's registers: the memory's header (unit number, serial word, log size).
+            u.registers = u.memory.left(256);
+        }
     } else {
-        memory = typeA ? TypeALog(sessions) : TypeBLog(sessions);
+        u = MakeSerialUnit(o.serial, o.sessions, now);
     }
-
-    SimQuorelLogger unit(typeA ? SimQuorelLogger::Family::TypeA : SimQuorelLogger::Family::TypeBCD);
-    unit.SetMemory(memory);
-    if (typeA) {
-        // A Type A unit's registers: the memory's header (unit number, serial word, log size, dates),
-        // with the kind byte the program looks for.
-        for (int a = 0; a < 256; ++a)
-            unit.SetRegister(a, std::uint8_t(memory.at(a)));
-        unit.SetRegister(0, '<');
-    }
+    SimQuorelLogger unit(FamilyOf(u.model));
+    Load(unit, u, now);
     PtyPair pty;
     if (!pty.IsOpen()) {
         std::fprintf(stderr, "trelvix-sim: %s\n", qPrintable(pty.ErrorText()));
@@ -140,25 +135,264 @@ int main(int argc, char** argv)
     sim.SetResponder(unit.Responder());
     sim.Start();
 
-    std::printf("Simulated %s logger on %s\n", typeA ? "Type A" : "Type B", qPrintable(pty.slavePath()));
-    if (!profile.isEmpty()) {
-        Profile::UseFile(profile);
-        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(com), pty.slavePath());
-        Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 1);
-        Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), com);
-        std::printf("Written to %s as COM%d; start the program with TRELVIX_PROFILE=%s\n",
-                    qPrintable(profile), com, qPrintable(profile));
+    Say(QStringLiteral("Simulated %1 logger on %2").arg(ModelName(u.model), pty.slavePath()));
+    if (o.file.isEmpty())
+        Say(QStringLiteral("Its log: %1 sessions, one sample every %2 s, the newest ending half an hour ago; "
+                           "its clock runs from now.")
+                .arg(o.sessions)
+                .arg(u.interval));
+    if (u.model == SerialModel::TypeD && o.file.isEmpty())
+        Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
+                           "exposure (10.0, 20.0, 40.0, 60.0, 80.0 ppm, 180 s each; calibration gas 40.0)."));
+    if (!o.profile.isEmpty()) {
+        UseProfile(o.profile);
+        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(o.com), pty.slavePath());
+        Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
+        Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), o.com);
+        if (u.model == SerialModel::TypeD) {
+            // The linearisation tools are service tools: this profile starts in service mode, with
+            // the production folder beside it.
+            const QString folder = QFileInfo(o.profile).absolutePath() + QStringLiteral("/linearisation/");
+            QDir().mkpath(folder + QStringLiteral("Incomplete"));
+            QDir().mkpath(folder + QStringLiteral("Complete"));
+            Profile::WriteInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 1);
+            Profile::WriteString(QStringLiteral("Production"), QStringLiteral("Linearisation Folder"), folder);
+            Say(QStringLiteral("Service mode is on in %1; linearisation logs go to %2").arg(o.profile, folder));
+        }
+        CloseProfile();
+        Say(QStringLiteral("Written to %1 as COM%2; start the program with\n    TRELVIX_PROFILE=%1 scripts/run")
+                .arg(o.profile)
+                .arg(o.com));
     } else {
-        std::printf("Point the program's serial link at it: in the profile's [COM Ports] section, "
-                    "COM%d=%s, and COM%d as the port\n(or start again with --profile FILE).\n",
-                    com, qPrintable(pty.slavePath()), com);
+        Say(QStringLiteral("Point the program's serial link at it: in the profile's [COM Ports] section, "
+                           "COM%1=%2, and COM%1 as the port\n(or start again with --profile FILE).")
+                .arg(o.com)
+                .arg(pty.slavePath()));
     }
-    std::printf("Ctrl+C stops.\n");
+    Say(QStringLiteral("Ctrl+C stops."));
     std::fflush(stdout);
+    QCoreApplication::exec();
+    sim.Stop();
+    return 0;
+}
+
+int RunLink(const Options& o, const QDateTime& now)
+{
+    using namespace simunits;
+    SimRelay relay;
+    if (!relay.IsListening()) {
+        std::fprintf(stderr, "trelvix-sim: the relay could not listen on 127.0.0.1\n");
+        return 1;
+    }
+    SimLinkUnit unit(FamilyOf(o.link));
+    Load(unit, o.link, o.sessions, now);
+    relay.SetUnit(&unit, RelayName(o.link));
+    Say(QStringLiteral("Simulated %1 unit \"%2\" (serial %3) behind the infrared relay on 127.0.0.1:%4")
+            .arg(ModelName(o.link), RelayName(o.link), unit.SerialText())
+            .arg(relay.Port()));
+    Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, the newest ending half an hour ago; "
+                       "its clock runs from now.")
+            .arg(o.sessions));
+    if (!o.profile.isEmpty()) {
+        UseProfile(o.profile);
+        Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 2);
+        CloseProfile();
+        {
+            QSettings relaySettings(o.profile, QSettings::IniFormat);
+            relaySettings.setValue(QStringLiteral("hostName"), QStringLiteral("127.0.0.1"));
+            relaySettings.setValue(QStringLiteral("port"), relay.Port());
+        }
+        Say(QStringLiteral("Written to %1 (the infrared link, and the relay's hostName and port); start the "
+                           "program with\n    TRELVIX_PROFILE=%1 TRELVIX_RELAY_SETTINGS=%1 scripts/run")
+                .arg(o.profile));
+    } else {
+        Say(QStringLiteral("Point the program's infrared link at it: an INI file with hostName=127.0.0.1 and "
+                           "port=%1, named by TRELVIX_RELAY_SETTINGS\n(or start again with --profile FILE).")
+                .arg(relay.Port()));
+    }
+    Say(QStringLiteral("Ctrl+C stops."));
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    relay.Stop();
+    return 0;
+}
+
+int RunModbus(const Options& o, const QDateTime& now)
+{
+    using namespace simunits;
+    SimModbusServer server;
+    if (!server.IsRunning()) {
+        std::fprintf(stderr, "trelvix-sim: the Modbus server could not listen on 127.0.0.1\n");
+        return 1;
+    }
+    Load(server);
+    Say(QStringLiteral("Simulated 5300 (serial %1, firmware %2) behind Modbus TCP on 127.0.0.1:%3")
+            .arg(k5300Serial)
+            .arg(k5300Firmware / 100.0, 0, 'f', 2)
+            .arg(server.Port()));
+    // Its log as a raw download file, beside the profile (or in the current folder).
+    const QString folder = o.profile.isEmpty() ? QDir::currentPath() : QFileInfo(o.profile).absolutePath();
+    const QString log = folder + QStringLiteral("/5300_%1_log.qel").arg(k5300Serial);
+    QFile file(log);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(Raw5300Download(o.sessions, now));
+    Say(QStringLiteral("Its log (%1 sessions) cannot be reached over Modbus; it is written to\n    %2\n"
+                       "Open it with File Open in the session selector.")
+            .arg(o.sessions)
+            .arg(log));
+    if (!o.profile.isEmpty()) {
+        UseProfile(o.profile);
+        Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 4);
+        Profile::WriteString(kComms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
+        Profile::WriteInt(kComms, QStringLiteral("Modbus Port"), server.Port());
+        CloseProfile();
+        Say(QStringLiteral("Written to %1 (the 5300 link, Modbus Host and Port); start the program with\n"
+                           "    TRELVIX_PROFILE=%1 scripts/run")
+                .arg(o.profile));
+    } else {
+        Say(QStringLiteral("Point the program at it: the link \"IR Comms - 5300\", with \"Modbus Host\" 127.0.0.1 "
+                           "and \"Modbus Port\" %1 in the profile's [Communications]\n(or start again with "
+                           "--profile FILE).")
+                .arg(server.Port()));
+    }
+    Say(QStringLiteral("Ctrl+C stops."));
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    return 0;
+}
+
+QString NewPassword()
+{
+    static const char chars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device random;
+    QString p;
+    for (int i = 0; i < 16; ++i)
+        p += QLatin1Char(chars[random() % (sizeof chars - 1)]);
+    return p;
+}
+
+int RunFtp(const Options& o, const QDateTime& now)
+{
+    FtpTestServer server;
+    for (const simunits::TelemetryFile& f : simunits::TelemetryFiles(now))
+        server.Put(f.path, f.bytes, now.addSecs(-3600));
+    FtpTestServer::Options options;
+    options.user = QStringLiteral("telemetry");
+    options.password = NewPassword();
+    if (!server.Start(options)) {
+        std::fprintf(stderr, "trelvix-sim: %s\n", qPrintable(server.Error()));
+        return 1;
+    }
+    Say(QStringLiteral("Telemetry FTP server on %1 (folder %2): units TL004567 (Tlm) and NX000777 (NX), each "
+                       "with its settings (.cfg), a dated backup, two days' logs and LOG.TXT.")
+            .arg(server.Server(), server.Root()));
+    Say(QStringLiteral("Account: user \"%1\" on %2").arg(options.user, server.Server()));
+    const FtpPasswordStore::Result stored = FtpPasswordStore::Write(server.Server(), options.user, options.password);
+    if (stored.status == FtpPasswordStore::Status::Ok)
+        Say(QStringLiteral("The password is in the desktop's keyring."));
+    else
+        Say(QStringLiteral("No keyring (%1): type this password in \"Enter Account Details\": %2")
+                .arg(stored.error, options.password));
+    if (!o.profile.isEmpty()) {
+        UseProfile(o.profile);
+        Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 2);
+        Profile::WriteString(QStringLiteral("FTP"), QStringLiteral("Server"), server.Server());
+        Profile::WriteString(QStringLiteral("FTP"), QStringLiteral("User"), options.user);
+        Profile::WriteInt(QStringLiteral("FTP"), QStringLiteral("StdServer"), 0);
+        CloseProfile();
+        Say(QStringLiteral("Written to %1 (the account's server and user, the infrared link); start the program "
+                           "with\n    TRELVIX_PROFILE=%1 scripts/run\nand press \"Connect to FTP Server\" on the "
+                           "start page.")
+                .arg(o.profile));
+    } else {
+        Say(QStringLiteral("Enter the server and user in \"Enter Account Details\" (\"Connect to FTP Server\" on the "
+                           "start page, with the infrared link chosen)."));
+    }
+    Say(QStringLiteral("Ctrl+C stops."));
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    if (stored.status == FtpPasswordStore::Status::Ok)
+        FtpPasswordStore::Remove(server.Server(), options.user);
+    return 0;
+}
+
+bool ParseArguments(const QStringList& args, Options& o)
+{
+    using simunits::LinkModel;
+    using simunits::SerialModel;
+    const struct
+    {
+        const char* name;
+        Mode mode;
+        SerialModel serial;
+        LinkModel link;
+    } modes[] = {{"--type-a", Mode::Serial, SerialModel::TypeA, LinkModel::K7},
+                 {"--type-b", Mode::Serial, SerialModel::TypeB, LinkModel::K7},
+                 {"--type-c", Mode::Serial, SerialModel::TypeC, LinkModel::K7},
+                 {"--type-d", Mode::Serial, SerialModel::TypeD, LinkModel::K7},
+                 {"--k7", Mode::Link, SerialModel::TypeB, LinkModel::K7},
+                 {"--tlm", Mode::Link, SerialModel::TypeB, LinkModel::Tlm},
+                 {"--nx", Mode::Link, SerialModel::TypeB, LinkModel::NX},
+                 {"--5300", Mode::Modbus, SerialModel::TypeB, LinkModel::K7},
+                 {"--ftp", Mode::Ftp, SerialModel::TypeB, LinkModel::K7}};
+    for (int i = 0; i < args.size(); ++i) {
+        bool known = false;
+        for (const auto& m : modes) {
+            if (args[i] == QLatin1String(m.name)) {
+                o.mode = m.mode;
+                o.serial = m.serial;
+                o.link = m.link;
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        bool ok = false;
+        if (args[i] == QLatin1String("--sessions") && i + 1 < args.size()) {
+            o.sessions = args[++i].toInt(&ok);
+            if (!ok || o.sessions < 2 || o.sessions > 10)
+                return false;
+        } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
+            o.profile = QFileInfo(args[++i]).absoluteFilePath();
+        } else if (args[i] == QLatin1String("--com") && i + 1 < args.size()) {
+            o.com = args[++i].toInt(&ok);
+            if (!ok || o.com < 1 || o.com > 254)
+                return false;
+        } else if (!args[i].startsWith(QLatin1Char('-')) && o.file.isEmpty()) {
+            o.file = args[i];
+        } else {
+            return false;
+        }
+    }
+    return o.file.isEmpty() || o.mode == Mode::Serial;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    if (!ParseArguments(app.arguments().mid(1), o))
+        return Usage();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!g_stop)
-        ::usleep(100000);
-    sim.Stop();
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, &app, [] {
+        if (g_stop)
+            QCoreApplication::quit();
+    });
+    stop.start(100);
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (o.mode) {
+    case Mode::Serial:
+        return RunSerial(o, now);
+    case Mode::Link:
+        return RunLink(o, now);
+    case Mode::Modbus:
+        return RunModbus(o, now);
+    case Mode::Ftp:
+        return RunFtp(o, now);
+    }
     return 0;
 }

@@ -20,8 +20,12 @@ QString FtpTestServer::Server() const
 bool FtpTestServer::Start(Options options)
 {
     Stop();
-    QStringList args{QStringLiteral(TRELVIX_SOURCE_DIR "/tests/platform/ftp/ftp_server.py"), Root(),
-                     QString::fromLatin1(kUser), QString::fromLatin1(kPassword)};
+    // The password goes through the environment, not the command line other users can read.
+    QStringList args{QStringLiteral(TRELVIX_SOURCE_DIR "/tests/platform/ftp/ftp_server.py"), Root(), options.user,
+                     QStringLiteral("-")};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FTP_PASSWORD"), options.password);
+    m_process.setProcessEnvironment(env);
     if (!options.mlsd)
         args << QStringLiteral("--no-mlsd");
     if (options.port)

@@ -1,7 +1,7 @@
 #pragma once
 // A real FTP server for tests: Debian's pyftpdlib (run by /usr/bin/python3, since a python3 earlier
 // on PATH may lack it) on 127.0.0.1 at a free port, serving a temporary folder the test fills.
-// Account "unit" / "s3cret!pw". The server stops with the object.
+// Account "unit" / "s3cret!pw" unless the options name another. The server stops with the object.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,15 +12,17 @@
 class FtpTestServer
 {
 public:
+    static constexpr const char* kUser = "unit";
+    static constexpr const char* kPassword = "s3cret!pw";
+
     struct Options
     {
         bool mlsd = true; // false: the server offers neither MLSD nor MLST (LIST only)
         int port = 0;     // 0: any free port
         int throttle = 0; // bytes per second the server sends at most; 0: no limit
+        QString user = QString::fromLatin1(kUser);
+        QString password = QString::fromLatin1(kPassword);
     };
-
-    static constexpr const char* kUser = "unit";
-    static constexpr const char* kPassword = "s3cret!pw";
 
     FtpTestServer();
     ~FtpTestServer();

@@ -1,6 +1,7 @@
 """A real FTP server for the tests: pyftpdlib on 127.0.0.1 over a folder the test built.
 
 Usage: ftp_server.py ROOT USER PASSWORD [--no-mlsd] [--port N] [--throttle BYTES_PER_SECOND]
+A PASSWORD of "-" is taken from the environment variable FTP_PASSWORD (kept off the command line).
 Prints "PORT <n>" once it listens, then serves until it is killed or its stdin closes.
 """
 import logging
@@ -16,6 +17,8 @@ from pyftpdlib.servers import FTPServer
 def main():
     args = sys.argv[1:]
     root, user, password = args[0], args[1], args[2]
+    if password == "-":
+        password = os.environ.get("FTP_PASSWORD", "")
     port = 0
     if "--port" in args:
         port = int(args[args.index("--port") + 1])
