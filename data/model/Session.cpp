@@ -51,6 +51,10 @@ SessionPtr Session::Clone() const
     copy->m_eventsAddedCount = GetEventCount();
     copy->m_storedEnd = m_storedEnd;
     copy->m_storedStart = m_storedStart;
+    // A Type D unit's header words (its linearisation step intervals) are kept by nothing else the copy
+    // is opened with: the session file does not carry them, and the copy is how the selector shows a
+    // downloaded session.
+    copy->m_headerWords = m_headerWords;
     return copy;
 }
 

@@ -197,6 +197,7 @@ std::map<int, QByteArray> Blocks(LinkModel model)
     user.optionsAFlags[CorvelleUserBlock::kALogBatteryVoltage] = true;
     user.optionsAFlags[CorvelleUserBlock::kALogSignalStrength] = p.signal;
     user.calibrationLevel = 250;
+    user.userWord1 = 180; // days from one user calibration to the next (the last: CH_CAL, 45 days ago)
     if (p.signal) {
         user.telemetryHighAlarm = 350;
         user.telemetryAverageAlarm = 200;

@@ -230,6 +230,19 @@ TEST(Session, CloneSharesTheGases)
     EXPECT_TRUE(c->GetCreatedTime().isValid());
 }
 
+// A downloaded Type D session is shown as a copy read from its session file, which has no room for the
+// unit's header words: the copy keeps them, or the linearisation of the shown session finds every
+// step interval 0.
+TEST(Session, CloneKeepsTheHeaderWords)
+{
+    Session s(1, QStringLiteral("Log"), 1);
+    for (int k = 0; k < Session::kHeaderWordCount; ++k)
+        s.SetHeaderWord(k, 180 + k);
+    SessionPtr c = s.Clone();
+    for (int k = 0; k < Session::kHeaderWordCount; ++k)
+        EXPECT_EQ(c->GetHeaderWord(k), 180 + k) << k;
+}
+
 TEST(Session, EventsAreCountedOnce)
 {
     Session s(1, QString(), 0);

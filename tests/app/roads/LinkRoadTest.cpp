@@ -1,0 +1,186 @@
+// The road of the K7, Tlm and NX units through the application: a simulated unit behind the fake
+// infrared relay on the loopback (the relay's settings in a file named by TRELVIX_RELAY_SETTINGS),
+// the program's own link objects. Each: connect, download the FLASH log, the selector lists the
+// sessions, Display opens the newest in front with its traces, CSV export, "Print Graph" to PDF,
+// parameters read, the site text written and read back, the clock set. And the telemetry hand-off:
+// "Connect to FTP Server" on the start page, the account, the browser on a real FTP server, the
+// fetched log joined and listed in the selector, then shown, exported and printed.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+
+#include "app/StartPage.h"
+#include "comms/LinkNames.h"
+#include "controls/ControlId.h"
+#include "data/model/Gas.h"
+#include "params/Config.h"
+#include "params/pages/ConfigMainCorvelle.h"
+#include "params/sheet/ConfigSheet.h"
+#include "platform/Paths.h"
+#include "sessions/FTPConnectDlg.h"
+#include "sessions/SelectFileDlg.h"
+#include "tests/app/roads/RoadKit.h"
+#include "tests/platform/ftp/FtpTestServer.h"
+#include "tests/sim/SimRelay.h"
+#include "tests/sim/SimUnits.h"
+
+using namespace simunits;
+
+namespace {
+
+class LinkRoad : public roads::RoadTest
+{
+protected:
+    // The relay at `host` (empty: no relay) for the program's infrared link.
+    void UseRelay(const QString& host, int port)
+    {
+        const QString file = root + QStringLiteral("/relay.ini");
+        {
+            QSettings s(file, QSettings::IniFormat);
+            s.setValue(QStringLiteral("hostName"), host);
+            s.setValue(QStringLiteral("port"), port);
+        }
+        qputenv("TRELVIX_RELAY_SETTINGS", file.toUtf8());
+        LinkNames::Reset();
+        Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 2);
+    }
+    void StartUnit(LinkModel model)
+    {
+        now = QDateTime::currentDateTime();
+        unit = std::make_unique<SimLinkUnit>(FamilyOf(model));
+        Load(*unit, model, 3, now);
+        relay.SetUnit(unit.get(), RelayName(model));
+        UseRelay(QStringLiteral("127.0.0.1"), relay.Port());
+    }
+    void TearDown() override
+    {
+        RoadTest::TearDown();
+        relay.SetUnit(nullptr);
+        relay.Stop();
+        qunsetenv("TRELVIX_RELAY_SETTINGS");
+        LinkNames::Reset();
+    }
+
+    void WalkTheRoad(LinkModel model)
+    {
+        StartUnit(model);
+        StartApp();
+        ExpectConnected();
+        EXPECT_EQ(Comms()->GetLogSize(), LinkFlashLog(model, 3, now).size()); // "OP_INFO" as the unit keeps it
+        DownloadAndList(3);
+        CGraphView* view = Display(0, 3);
+        ASSERT_NE(view, nullptr);
+        ExpectInFront(view);
+        ExpectTraces(view);
+        EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), 30);
+        ExportCsv(view);
+        PrintGraph(view);
+
+        auto site = [](CConfig& e) {
+            CConfigSheet* sheet = e.Sheet();
+            sheet->SetActivePage(sheet->MainPage());
+            return FindControlAs<QLineEdit>(sheet->MainPage(), CConfigMainCorvelle::IDC_SITE);
+        };
+        ReadWriteReadBack(
+            [&](CConfig& e) {
+                QLineEdit* edit = site(e);
+                ASSERT_NE(edit, nullptr);
+                edit->setText(QStringLiteral("Road test site"));
+            },
+            [&](CConfig& e) {
+                QLineEdit* edit = site(e);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->text(), QStringLiteral("Road test site"));
+            });
+        EXPECT_EQ(unit->Block(1).mid(50, 14), QByteArray("Road test site"));
+
+        const QDateTime when(now.date().addDays(1), QTime(8, 15, 0));
+        SetClockThroughDialog(when);
+        const QByteArray r = unit->ClockRecord();
+        const QDateTime read(QDate(std::uint8_t(r[0]) | std::uint8_t(r[1]) << 8, r[2], r[3]), QTime(r[4], r[5], r[6]));
+        EXPECT_LE(std::abs(when.secsTo(read)), 120) << read.toString(Qt::ISODate).toStdString();
+    }
+
+    QDateTime now;
+    SimRelay relay;
+    std::unique_ptr<SimLinkUnit> unit;
+};
+
+} // namespace
+
+TEST_F(LinkRoad, K7)
+{
+    WalkTheRoad(LinkModel::K7);
+}
+
+TEST_F(LinkRoad, Tlm)
+{
+    WalkTheRoad(LinkModel::Tlm);
+}
+
+TEST_F(LinkRoad, NX)
+{
+    WalkTheRoad(LinkModel::NX);
+}
+
+TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
+{
+    // The server of the units' transmissions, the account in the profile (its password typed).
+    FtpTestServer server;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const TelemetryFile& f : TelemetryFiles(now))
+        ASSERT_TRUE(server.Put(f.path, f.bytes, now.addSecs(-3600)));
+    FtpTestServer::Options options;
+    options.user = QStringLiteral("telemetry");
+    options.password = QStringLiteral("road-test-password");
+    ASSERT_TRUE(server.Start(options)) << server.Error().toStdString();
+    Profile::WriteString(QStringLiteral("FTP"), QStringLiteral("Server"), server.Server());
+    Profile::WriteString(QStringLiteral("FTP"), QStringLiteral("User"), options.user);
+    Profile::WriteInt(QStringLiteral("FTP"), QStringLiteral("StdServer"), 0);
+    UseRelay(QString(), 0); // the infrared link, no relay: no unit in range
+    StartApp();
+    auto* start = qobject_cast<CStartPage*>(app->StartFrame()->widget());
+    ASSERT_NE(start, nullptr);
+
+    roads::OnWindow<CFTPConnectDlg> account([&](CFTPConnectDlg* d) {
+        EXPECT_EQ(FindControlAs<QLineEdit>(d, CFTPConnectDlg::kServerEdit)->text(), server.Server());
+        EXPECT_EQ(FindControlAs<QLineEdit>(d, CFTPConnectDlg::kUserEdit)->text(), options.user);
+        FindControlAs<QLineEdit>(d, CFTPConnectDlg::kPasswordEdit)->setText(options.password);
+        FindControlAs<QPushButton>(d, 1)->click();
+    });
+    QString chosen;
+    roads::OnWindow<CSelectFileDlg> browser([&](CSelectFileDlg* d) {
+        auto* list = FindControlAs<QListWidget>(d, CSelectFileDlg::kList);
+        d->OnListDoubleClick(list->findItems(QStringLiteral("[TL004567]"), Qt::MatchExactly).value(0));
+        const auto logs = list->findItems(QStringLiteral("TL004567_"), Qt::MatchStartsWith);
+        ASSERT_EQ(logs.size(), 2);
+        list->setCurrentItem(logs.front());
+        chosen = logs.front()->text();
+        FindControlAs<QPushButton>(d, CSelectFileDlg::kOpen)->click();
+    });
+    start->OnConnectFtp();
+    EXPECT_EQ(account.Count(), 1);
+    EXPECT_EQ(browser.Count(), 1);
+    ASSERT_FALSE(chosen.isEmpty());
+
+    // The fetched runs joined into one session, listed by the selector like a download; a log of one
+    // session is shown at once.
+    CSessionSelector* selector = Selector();
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 2; }, 60));
+    Spin(100);
+    EXPECT_EQ(selector->List()->GetItemCount(), 2);
+    EXPECT_EQ(selector->List()->GetItemText(1, 0), QStringLiteral("Session 1"));
+    for (const ScriptedPrompt::Call& call : prompt.calls())
+        EXPECT_FALSE(call.text.contains(QStringLiteral("Error"))) << call.text.toStdString();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 30));
+    Spin(200);
+    auto* view = qobject_cast<CGraphView*>(app->GraphViews().value(0));
+    ASSERT_NE(view, nullptr);
+    ExpectInFront(view);
+    ExpectTraces(view);
+    EXPECT_EQ(view->GetDocument()->GetGasCount(), 4); // CO, temperature, volts, signal strength
+    ExportCsv(view);
+    PrintGraph(view);
+}

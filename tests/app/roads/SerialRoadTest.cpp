@@ -1,0 +1,213 @@
+// The road of the serial loggers through the application: a simulated Type A, B, C or D unit on a
+// pseudo-terminal (COM3 of the profile), the program's own serial comms. Each family: connect,
+// download, the selector lists the sessions, Display opens the newest in front with its traces,
+// CSV export, "Print Graph" to PDF, parameters read, one written and read back, the clock set. The
+// Type D unit then walks the low-range linearisation: the downloaded exposure analysed with the unit
+// ("Do Linearisation Comms"), the factors written and the run filed as incomplete; a second exposure
+// downloaded and analysed in the final phase, and the complete linearisation log filed.
+#include <QDir>
+#include <QLineEdit>
+
+#include "app/AppComPortMap.h"
+#include "app/ComPortTable.h"
+#include "comms/serial/QuorelComms.h"
+#include "controls/ControlId.h"
+#include "data/model/Gas.h"
+#include "docview/CommandIds.h"
+#include "params/Config.h"
+#include "params/pages/ConfigMainTypeA.h"
+#include "params/pages/ConfigMainTypeB.h"
+#include "params/sheet/ConfigSheet.h"
+#include "tests/app/roads/RoadKit.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimUnits.h"
+
+using namespace simunits;
+
+namespace {
+
+constexpr int kCom = 3;
+
+class SerialRoad : public roads::RoadTest
+{
+protected:
+    // `ordinary`: the unit's ordinary runs (a Type D unit's exposure comes on top).
+    void StartUnit(SerialModel model, int ordinary)
+    {
+        ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+        now = QDateTime::currentDateTime();
+        u = MakeSerialUnit(model, ordinary, now);
+        unit = std::make_unique<SimQuorelLogger>(FamilyOf(model));
+        Load(*unit, u, now);
+        sim = std::make_unique<SimInstrument>(pty.masterFd());
+        sim->SetResponder(unit->Responder());
+        sim->Start();
+
+        const QString comms = QStringLiteral("Communications");
+        Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
+        Profile::WriteInt(comms, QStringLiteral("TypeA COM: Port"), kCom);
+        Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom), pty.slavePath());
+        const QString path = pty.slavePath();
+        app->SetPortEnumerator([path] { return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}}; });
+        // The program's serial comms, with its pacing kept in order but a tenth as long.
+        app->SetCommsFactory([](int kind) {
+            if (kind != 1)
+                return CMainFrame::DefaultCommsFactory(kind);
+            auto* serial = new CQuorelComms;
+            serial->SetComPortMap(&AppComPortMap::Instance());
+            SerialTiming timing = SerialTiming::Real();
+            auto real = timing.sleep;
+            timing.sleep = [real](int ms) { real(ms / 10); };
+            serial->SetTiming(timing);
+            return boost::shared_ptr<CCommsBase>(serial);
+        });
+    }
+    void TearDown() override
+    {
+        RoadTest::TearDown();
+        app->SetCommsFactory({});
+        if (sim)
+            sim->Stop();
+    }
+
+    // The site text on the main page.
+    static void TypeSite(CConfig& editor, int control, const QString& text)
+    {
+        CConfigSheet* sheet = editor.Sheet();
+        ASSERT_TRUE(sheet->SetActivePage(sheet->MainPage()));
+        auto* edit = FindControlAs<QLineEdit>(sheet->MainPage(), control);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+    }
+    static QString SiteShown(CConfig& editor, int control)
+    {
+        CConfigSheet* sheet = editor.Sheet();
+        sheet->SetActivePage(sheet->MainPage());
+        auto* edit = FindControlAs<QLineEdit>(sheet->MainPage(), control);
+        return edit ? edit->text() : QString();
+    }
+    QByteArray UnitText(int address, int length) const
+    {
+        QByteArray t;
+        for (int a = address; a < address + length; ++a)
+            t += char(unit->Register(a));
+        return t;
+    }
+
+    // The whole road of one family, its site text at `siteAddress` in the unit.
+    void WalkTheRoad(SerialModel model, int siteControl, int siteAddress)
+    {
+        StartUnit(model, model == SerialModel::TypeD ? 2 : 3);
+        StartApp();
+        ExpectConnected();
+        DownloadAndList(3);
+        CGraphView* view = Display(0, 3);
+        ASSERT_NE(view, nullptr);
+        ExpectInFront(view);
+        ExpectTraces(view);
+        EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), model == SerialModel::TypeD ? 1 : 60);
+        ExportCsv(view);
+        PrintGraph(view);
+
+        ReadWriteReadBack([&](CConfig& e) { TypeSite(e, siteControl, QStringLiteral("Road test site")); },
+                          [&](CConfig& e) { EXPECT_EQ(SiteShown(e, siteControl), QStringLiteral("Road test site")); });
+        EXPECT_EQ(UnitText(siteAddress, 14), QByteArray("Road test site"));
+
+        const QDateTime when(now.date().addDays(1), QTime(8, 15, 0));
+        SetClockThroughDialog(when);
+        const std::array<int, 6> clock = unit->Clock();
+        const QDateTime read(QDate(clock[0], clock[1], clock[2]), QTime(clock[3], clock[4], clock[5]));
+        EXPECT_LE(std::abs(when.secsTo(read)), 120) << read.toString(Qt::ISODate).toStdString();
+        for (const ScriptedPrompt::Call& call : prompt.calls())
+            EXPECT_FALSE(call.text.contains(QStringLiteral("Failed")) || call.text.contains(QStringLiteral("failed")))
+                << call.text.toStdString();
+    }
+
+    PtyPair pty;
+    QDateTime now;
+    SerialUnit u;
+    std::unique_ptr<SimQuorelLogger> unit;
+    std::unique_ptr<SimInstrument> sim;
+};
+
+} // namespace
+
+TEST_F(SerialRoad, TypeA)
+{
+    WalkTheRoad(SerialModel::TypeA, CConfigMainTypeA::IDC_SITE_ID, 65);
+}
+
+TEST_F(SerialRoad, TypeB)
+{
+    WalkTheRoad(SerialModel::TypeB, CConfigMainTypeB::IDC_SITE, 42);
+}
+
+TEST_F(SerialRoad, TypeC)
+{
+    WalkTheRoad(SerialModel::TypeC, CConfigMainTypeB::IDC_SITE, 42);
+}
+
+TEST_F(SerialRoad, TypeD)
+{
+    WalkTheRoad(SerialModel::TypeD, CConfigMainTypeB::IDC_SITE, 42);
+}
+
+TEST_F(SerialRoad, TypeDLinearisation)
+{
+    const QString production = root + QStringLiteral("/linearisation/");
+    QDir().mkpath(production + QStringLiteral("Incomplete"));
+    QDir().mkpath(production + QStringLiteral("Complete"));
+    Profile::WriteString(QStringLiteral("Production"), QStringLiteral("Linearisation Folder"), production);
+    StartUnit(SerialModel::TypeD, 2);
+    StartApp();
+    CTrelvixApp::SetServiceLevel(1);
+    ExpectConnected();
+    EXPECT_EQ(Comms()->GetSerialNumberText(), QStringLiteral("QR%1").arg(kTypeDSerial));
+
+    // The exposure the prepared unit logged is the newest of its three sessions.
+    DownloadAndList(3);
+    CGraphView* view = Display(0, 3);
+    ASSERT_NE(view, nullptr);
+    ExpectInFront(view);
+    ExpectTraces(view);
+    EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), 1);
+
+    // "Do Linearisation Comms": the unit's levels read, the second phase, the prompt to write.
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(Frame()->Action(cmd::ID_DO_LINEARISATION));
+    EXPECT_TRUE(Frame()->Action(cmd::ID_DO_LINEARISATION)->isEnabled());
+    prompt.clear();
+    view->OnDoLinearisation();
+    ASSERT_TRUE(RunUntil([&] { return view->WriteFactorsPromptShown(); }, 60))
+        << Told();
+    // OK: the factors and the date written, the run filed as incomplete.
+    view->OnWriteFactorsCell(1);
+    const QString incomplete = production + QStringLiteral("Incomplete/Incomplete_%1.mlg").arg(kTypeDSerial);
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(incomplete); }, 60)) << Told();
+    const LinearPlan plan;
+    for (int s = 0; s < 5; ++s) {
+        const int factor = unit->Register(387 + 2 * s) | unit->Register(388 + 2 * s) << 8;
+        const double expected = 32768.0 * TypeDResponse(plan.points[s], 32768) / plan.points[s];
+        EXPECT_NEAR(factor, expected, expected * 0.02) << s;
+    }
+    EXPECT_EQ(unit->Register(397), QDate::currentDate().day());
+    EXPECT_EQ(unit->Register(399), QDate::currentDate().year() - 1999);
+
+    // The unit logged the second exposure through its new factors: downloaded, analysed, final phase.
+    const int logRow = Selector()->List()->GetItemCount();
+    DownloadAndList(4);
+    CGraphView* verification = Display(logRow, 4);
+    ASSERT_NE(verification, nullptr);
+    ExpectInFront(verification);
+    verification->OnDoLinearisation();
+    const QString complete = production + QStringLiteral("Complete/%1_%2.mlg")
+                                              .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
+                                              .arg(kTypeDSerial);
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(complete); }, 60)) << complete.toStdString() << Told();
+    EXPECT_FALSE(QFile::exists(incomplete));
+    EXPECT_EQ(unit->Register(127), 0); // no longer prepared
+    EXPECT_EQ(unit->Register(157), 88);
+    EXPECT_EQ(unit->Register(158), 2);
+    EXPECT_EQ(UnitText(42, 11), QByteArray("Final Phase"));
+}
