@@ -123,18 +123,21 @@ LinkSession MakeSession(const LinkPlan& p, int run, const RunTime& r, std::uint1
         const int v = std::clamp(p.reading(run, t, noise), 0, int(p.upperRange));
         std::vector<std::uint16_t> row{std::uint16_t(v), std::uint16_t(Temperature(run, t)),
                                        std::uint16_t(4100 - int(300 * t))};
-        if (p.signal)
-            row.push_back(std::uint16_t(60 + noise.Next(15)));
+        if (p.signal) // the mobile signal, drifting slowly
+            row.push_back(std::uint16_t(62 + int(std::lround(12 * std::sin(6.28 * t * 3))) + noise.Next(2)));
         s.rows.push_back(row);
         if (v > peak) {
             peak = v;
             peakAt = k;
         }
+        // The alarm sounds at the level and clears once the reading is back below four fifths of it.
         if (v >= p.alarm && !above) {
-            s.events.push_back({std::uint32_t(k * kLinkInterval), 0, 0});                // high alarm, channel 0
-            s.events.push_back({std::uint32_t((k + 4) * kLinkInterval), 2, 15});         // acknowledged
+            s.events.push_back({std::uint32_t(k * kLinkInterval), 0, 0});        // high alarm, channel 0
+            s.events.push_back({std::uint32_t((k + 4) * kLinkInterval), 2, 15}); // acknowledged
+            above = true;
+        } else if (v < p.alarm * 4 / 5) {
+            above = false;
         }
-        above = v >= p.alarm;
     }
     s.peak.a = std::uint16_t(peak);
     s.peak.secondsA = std::uint32_t(peakAt * kLinkInterval);

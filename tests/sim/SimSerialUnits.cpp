@@ -60,16 +60,13 @@ SerialUnit MakeTypeA(int sessions, const QDateTime& now)
         const RunTime r = Schedule(s, sessions, now, interval);
         const GasProfile co = CarbonMonoxide(s);
         TypeARunSpec run;
-        bool above = false;
         for (int k = 0; k < r.samples; ++k) {
             const double t = double(k) / r.samples;
             // Tenths of a ppm, and tenths of a degree Celsius.
             const int tenths = std::max(0, int(std::lround(co.At(t))) + 15 + noise.Next(4));
-            // An event word before the sample it belongs to: the unit marks the alarm level (35.0 ppm)
-            // being crossed (event 1) and, on the oldest run, a low battery near its end (event 2).
-            if (tenths >= 350 && !above)
-                run.words.push_back(0x3F01);
-            above = tenths >= 350;
+            // An event word before the sample it belongs to: on the oldest run, a low battery near its
+            // end (event 2). The unit logs no event for its alarm level (35.0 ppm), which the plumes
+            // cross.
             if (s == 0 && k == r.samples - 20)
                 run.words.push_back(0x3F02);
             run.words.push_back(std::uint16_t(tenths));
@@ -183,12 +180,14 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
                 tr.peak = v;
                 tr.peakAt = k;
             }
-            const bool above = v >= plan.high;
-            if (above && !tr.above) {
+            // The alarm sounds at the level and clears once the reading is back below four fifths.
+            if (v >= plan.high && !tr.above) {
                 event(k, 0, c.channel); // the channel's alarm
                 acknowledgeAt = k + 5;
+                tr.above = true;
+            } else if (v < plan.high * 4 / 5) {
+                tr.above = false;
             }
-            tr.above = above;
             if (!c.stelTwa)
                 continue;
             tr.history.push_back(v);
@@ -205,10 +204,12 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
                 tr.stelPeak = stel;
                 tr.stelAt = k;
             }
-            const bool stelAbove = stel >= plan.stel;
-            if (stelAbove && !tr.stelAbove)
+            if (stel >= plan.stel && plan.stel > 0 && !tr.stelAbove) {
                 event(k, 4, c.channel); // STEL alarm
-            tr.stelAbove = stelAbove;
+                tr.stelAbove = true;
+            } else if (stel < plan.stel * 4 / 5) {
+                tr.stelAbove = false;
+            }
             tr.twa = twa;
         }
         if (k == acknowledgeAt)

@@ -6,8 +6,8 @@
 // registers; for Type A the 256 registers beside it, the same bytes as the log header). Every log
 // holds `sessions` runs (at least 2) a day apart, the older ones over a midnight, with events and
 // peaks taken from the readings:
-//   Type A   device code 1 (carbon monoxide 0-500 ppm, no decimals) with the temperature logged,
-//            one run a shift, event words at the alarm crossings;
+//   Type A   device code 1 (carbon monoxide 0-500 ppm, logged in tenths) with the temperature
+//            logged, plumes over its 35.0 ppm alarm level, a low battery event on the oldest run;
 //   Type B   device code 128, four gases (CO 0-500.0 ppm with STEL and TWA, H2S 0-50.0 ppm,
 //            O2 0-25.0 %VOL, flammable 0-100.0 %LEL) and the temperature, alarm levels 20.0 / 35.0,
 //            STEL 35.0, the alarm events where the readings cross them;

@@ -32,6 +32,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
+#include "tests/sessions/ftp/TlmFtpTestKit.h"
 
 class CConfig;
 
@@ -39,35 +40,8 @@ namespace roads {
 
 QString TestRoot();
 
-// Polls until a visible top-level widget of type T shows, then runs `act` on it once (or on every one
-// that shows when `every`). Stops with the object.
-template <typename T> class OnWindow
-{
-public:
-    explicit OnWindow(std::function<void(T*)> act, bool every = false) : m_act(std::move(act)), m_every(every)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* t = qobject_cast<T*>(w);
-                if (!t || !t->isVisible())
-                    continue;
-                ++m_count;
-                if (!m_every)
-                    m_timer.stop();
-                m_act(t);
-                return;
-            }
-        });
-        m_timer.start(5);
-    }
-    int Count() const { return m_count; }
-
-private:
-    std::function<void(T*)> m_act;
-    bool m_every;
-    QTimer m_timer;
-    int m_count = 0;
-};
+// Acts on the next modal window of a type while the code under test waits in it.
+using TlmFtpTestKit::OnWindow;
 
 class RoadTest : public ::testing::Test
 {
