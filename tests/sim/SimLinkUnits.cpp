@@ -99,7 +99,7 @@ struct LinkSession : FlashSessionLayout
 
 // One session: rows of the channel, the temperature (tenths of a degree), the battery (thousandths
 // of a volt) and, on telemetry units, the signal strength (%); the unit switched on, the alarm level
-// crossed, the alarms acknowledged.
+// crossed.
 LinkSession MakeSession(const LinkPlan& p, int run, const RunTime& r, std::uint16_t tag, Noise& noise)
 {
     LinkSession s;
@@ -132,8 +132,7 @@ LinkSession MakeSession(const LinkPlan& p, int run, const RunTime& r, std::uint1
         }
         // The alarm sounds at the level and clears once the reading is back below four fifths of it.
         if (v >= p.alarm && !above) {
-            s.events.push_back({std::uint32_t(k * kLinkInterval), 0, 0});        // high alarm, channel 0
-            s.events.push_back({std::uint32_t((k + 4) * kLinkInterval), 2, 15}); // acknowledged
+            s.events.push_back({std::uint32_t(k * kLinkInterval), 0, 0}); // high alarm, channel 0
             above = true;
         } else if (v < p.alarm * 4 / 5) {
             above = false;

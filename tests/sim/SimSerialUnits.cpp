@@ -180,8 +180,9 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
                 tr.peak = v;
                 tr.peakAt = k;
             }
-            // The alarm sounds at the level and clears once the reading is back below four fifths.
-            if (v >= plan.high && !tr.above) {
+            // The alarm levels are channel 1's (bytes 308 and 310 lie in its record): its alarm sounds at
+            // the level and clears once the reading is back below four fifths of it.
+            if (c.channel == 1 && v >= plan.high && !tr.above) {
                 event(k, 0, c.channel); // the channel's alarm
                 acknowledgeAt = k + 5;
                 tr.above = true;

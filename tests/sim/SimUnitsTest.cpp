@@ -243,7 +243,7 @@ TEST_F(SimUnits, LinkLogsParseIntoSessionsWithTheirTracesAndEvents)
             ASSERT_EQ(s->GetGasCount(), c.gases) << i;
             EXPECT_EQ(s->GetGas(0)->GetLogInterval(), 30);
             EXPECT_GT(s->GetGas(0)->GetAllEventCount(), 0) << i; // the alarm level crossed
-            EXPECT_GT(s->GetLoggedEventCount(), 0) << i;      // switched on, acknowledged
+            EXPECT_GT(s->GetLoggedEventCount(), 0) << i;      // switched on
             dayChange = dayChange || s->GetStartTime().toQDateTime().date() != s->GetEndTime().toQDateTime().date();
             for (int w : ReadingsOf(s->GetGas(1)))
                 ASSERT_NEAR(s->GetGas(1)->ScaledWordValue(std::uint16_t(w)), 21, 4) << i; // degrees C

@@ -137,9 +137,10 @@ int RunSerial(const Options& o, const QDateTime& now)
 
     Say(QStringLiteral("Simulated %1 logger on %2").arg(ModelName(u.model), pty.slavePath()));
     if (o.file.isEmpty())
-        Say(QStringLiteral("Its log: %1 sessions, one sample every %2 s, the newest ending half an hour ago; "
+        Say(QStringLiteral("Its log: %1 sessions%2, one sample every %3 s, the newest ending half an hour ago; "
                            "its clock runs from now.")
                 .arg(o.sessions)
+                .arg(u.model == SerialModel::TypeD ? QStringLiteral(" and the linearisation exposure") : QString())
                 .arg(u.interval));
     if (u.model == SerialModel::TypeD && o.file.isEmpty())
         Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
@@ -237,7 +238,7 @@ int RunModbus(const Options& o, const QDateTime& now)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(Raw5300Download(o.sessions, now));
     Say(QStringLiteral("Its log (%1 sessions) cannot be reached over Modbus; it is written to\n    %2\n"
-                       "Open it with File Open in the session selector.")
+                       "Open it with File Open in the session selector, or name it after scripts/run.")
             .arg(o.sessions)
             .arg(log));
     if (!o.profile.isEmpty()) {
