@@ -207,6 +207,33 @@ TEST(GraphPrint, ThePrintedPageShowsTheTracesAndReadableLabels)
     }
 }
 
+// Five charts in the separate layout: four cells filled on page 1; on page 2 the top-left cell holds
+// the fifth chart and the other three stay empty.
+TEST(GraphPrint, SeparateLayoutFillsTheCellsInChartOrder)
+{
+    PrintFixture f(5, true, 1500);
+    PdfPrinterSource source(f.Pdf());
+    ASSERT_TRUE(PrintGraphs(*f.view.view, true));
+    ASSERT_EQ(PdfPages(f.Pdf()), 2);
+    for (int p = 1; p <= 2; ++p) {
+        const QImage page = PdfPageImage(f.Pdf(), p, 100);
+        const std::vector<QRect> masks = WordMasks(PdfWords(f.Pdf(), p).words, 100);
+        const int w = page.width() / 2, h = page.height() / 2;
+        for (int cell = 0; cell < 4; ++cell) {
+            // The grid starts below the header line: each cell's own quarter, less a strip at the top.
+            const QRect quarter((cell % 2) * w, (cell / 2) * h + h / 5, w, h - h / 5);
+            const bool filled = p == 1 || cell == 0;
+            if (filled) {
+                const Ink ink = FindInk(page, quarter, IsDark, masks);
+                EXPECT_GE(ink.widthShare, 0.6) << "page " << p << " cell " << cell;
+                EXPECT_GE(ink.heightShare, 0.15) << "page " << p << " cell " << cell;
+            } else {
+                EXPECT_TRUE(InkBounds(page, quarter).isEmpty()) << "page " << p << " cell " << cell;
+            }
+        }
+    }
+}
+
 // Printing leaves label-insert mode first: its prompt is not on the page, and the mode is off after.
 TEST(GraphPrint, LeavesLabelInsertModeFirst)
 {
