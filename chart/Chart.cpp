@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPicture>
 #include <QPointer>
 #include <QTimer>
 
@@ -41,6 +41,29 @@ qreal PenWidth(int code)
 {
     return code >= 10 ? 3.0 : code >= 6 ? 2.0 : 1.0;
 }
+
+// Viewing styles 1 and 2 (ViewingStyle) draw the chart without colours.
+bool Monochrome(int viewingStyle)
+{
+    return viewingStyle == 1 || viewingStyle == 2;
+}
+
+Qt::PenStyle PenStyleOf(int code)
+{
+    if (code == 6 || code == 10)
+        return Qt::SolidLine;
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+    return kStyles[std::abs(code) % 5];
+}
+
+// The symbols of the monochrome-with-symbols style, one a subset in turn, and how many summary
+// points lie between two of them (the summary holds about two points a pixel column).
+constexpr QCPScatterStyle::ScatterShape kSymbols[] = {
+    QCPScatterStyle::ssCircle,  QCPScatterStyle::ssSquare,          QCPScatterStyle::ssTriangle,
+    QCPScatterStyle::ssDiamond, QCPScatterStyle::ssCross,           QCPScatterStyle::ssPlus,
+    QCPScatterStyle::ssStar,    QCPScatterStyle::ssTriangleInverted};
+constexpr int kSymbolSkip = 40;
 
 } // namespace
 
@@ -566,6 +589,11 @@ void CChart::applyAxes()
     }
 
     const QVariant defaultColour = m_ints.count(SubsetColours) ? QVariant(GetInt(SubsetColours)) : QVariant();
+    const int viewing = GetInt(ViewingStyle);
+    const bool mono = Monochrome(viewing);
+    const QColor monoColour = GetInt(QuickStyle) || !m_ints.count(GraphFore)
+                                  ? QColor(Qt::black)
+                                  : ColourOf(GetInt(GraphFore), Qt::black);
     const bool anyLabel = [&] {
         for (int i = 0; i < subsets; ++i)
             if (!GetIndexed(SubsetLabels, i).toString().trimmed().isEmpty())
@@ -579,10 +607,15 @@ void CChart::applyAxes()
         QVariant colour = GetIndexed(SubsetColours, i);
         if (!colour.isValid())
             colour = defaultColour;
-        QPen pen(ColourOf(colour, Qt::blue));
-        const QVariant width = GetIndexed(LineWidth, i);
-        pen.setWidthF(PenWidth(width.isValid() ? width.toInt() : 0));
+        QPen pen(mono ? monoColour : ColourOf(colour, Qt::blue));
+        const int lineType = GetIndexed(LineWidth, i).toInt();
+        pen.setWidthF(PenWidth(lineType));
+        pen.setStyle(PenStyleOf(lineType));
         graph->setPen(pen);
+        if (viewing == 2) {
+            graph->setScatterStyle(QCPScatterStyle(kSymbols[i % std::size(kSymbols)], pen.color(), 6));
+            graph->setScatterSkip(kSymbolSkip);
+        }
         graph->setName(GetIndexed(SubsetLabels, i).toString());
         if (!anyLabel)
             graph->removeFromLegend();
@@ -689,8 +722,10 @@ void CChart::applyColours()
         const QVariant c = m_indexed.count({right ? RightAxisColour : LeftAxisColour, a})
                                ? m_indexed.at({right ? RightAxisColour : LeftAxisColour, a})
                                : QVariant();
-        // Colour 0 (black) means "not coloured": the axis takes the foreground colour.
-        const QColor colour = (c.isValid() && c.toInt() != 0) ? ColourOf(c, graphFore) : graphFore;
+        // Colour 0 (black) means "not coloured": the axis takes the foreground colour, as every axis
+        // of a monochrome chart does.
+        const bool mono = Monochrome(GetInt(ViewingStyle));
+        const QColor colour = (!mono && c.isValid() && c.toInt() != 0) ? ColourOf(c, graphFore) : graphFore;
         style(m_axes[std::size_t(a)], colour);
     }
     m_plot->legend->setBrush(graphBack);
@@ -698,14 +733,15 @@ void CChart::applyColours()
     m_plot->legend->setBorderPen(QPen(graphFore));
 }
 
-void CChart::refreshSummaries()
+void CChart::refreshSummaries(int columns)
 {
     if (m_graphs.empty())
         return;
     prepareSubsets();
     const QCPRange range = m_plot->xAxis->range();
     const double lo = FromPlotX(range.lower), hi = FromPlotX(range.upper);
-    const int columns = std::max(1, m_plot->axisRect()->width() > 0 ? m_plot->axisRect()->width() : width());
+    if (columns <= 0)
+        columns = std::max(1, m_plot->axisRect()->width() > 0 ? m_plot->axisRect()->width() : width());
     const std::size_t count = std::min(m_graphs.size(), m_subsets.size());
     // A summary is made again only for a new range, width or cells; a graph made afresh takes the
     // summary it lacks.
@@ -835,39 +871,6 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
         }
     }
     return hot;
-}
-
-// ---- Export and print.
-
-void CChart::SetExportSize(int width, int height)
-{
-    m_exportSize = QSize(std::max(1, width), std::max(1, height));
-}
-
-bool CChart::ExportJpeg(const QString& path)
-{
-    ensureApplied();
-    hideCursor();
-    return m_plot->saveJpg(path, m_exportSize.width(), m_exportSize.height());
-}
-
-QImage CChart::ClipboardImage()
-{
-    ensureApplied();
-    hideCursor();
-    return m_plot->toPixmap(m_exportSize.width(), m_exportSize.height()).toImage();
-}
-
-void CChart::Render(QPainter& painter, const QRect& target)
-{
-    ensureApplied();
-    hideCursor();
-    QPicture picture;
-    {
-        QCPPainter p(&picture);
-        m_plot->toPainter(&p, target.width(), target.height());
-    }
-    painter.drawPicture(target.topLeft(), picture);
 }
 
 // ---- Mouse.

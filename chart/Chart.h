@@ -41,7 +41,7 @@ class QCPAbstractItem;
 class QMouseEvent;
 class QCPLayoutGrid;
 class ChartTableElement;
-class QPainter;
+class QCPPainter;
 
 class CChart : public QWidget
 {
@@ -112,8 +112,10 @@ public:
     void SetExportSize(int width, int height);
     bool ExportJpeg(const QString& path);
     QImage ClipboardImage();
-    // Draws the chart into `target` of `painter` (print and PDF), at the export size.
-    void Render(QPainter& painter, const QRect& target);
+    // Draws the chart into `target` (logical units of `painter`) on a printer or PDF page: laid out
+    // at the target's size and drawn at the device's resolution through the painter's transform, the
+    // texts at their screen size in logical units (ChartRender.cpp).
+    void Render(QCPPainter& painter, const QRect& target);
 
     // Vertical markers and table annotations (ChartMarkers.cpp, ChartTables.cpp).
     // Subsets drawn (3080): the listed subset numbers; every subset until a list is first set.
@@ -219,7 +221,9 @@ private:
     void applyTitles();
     void applyColours();
     void applyAxes();
-    void refreshSummaries();
+    // Each subset's per-column summary for the visible x range at `columns` columns (0: the plot's
+    // width in pixels).
+    void refreshSummaries(int columns = 0);
     void prepareSubsets();
     // The two null-data values (3268, 3656); NaN for one not set.
     std::pair<double, double> nullValues() const;

@@ -43,7 +43,13 @@ inline constexpr int GraphFore = 2335;
 inline constexpr int GraphBack = 2340;
 inline constexpr int QuickStyle = 2672; // 0 colours as set; 1.. a preset scheme
 inline constexpr int GradientMode = 2703;
-inline constexpr int LineWidth = 3271; // indexed by subset: 0 thin, 6 medium, 10 thick
+// Line type, indexed by subset: 0 thin, 6 medium, 10 thick; 1 to 4 dashed, dotted, dash-dotted and
+// dash-dot-dotted, and the same four again after every fifth type (thin below 6, medium below 10,
+// thick from 10).
+inline constexpr int LineWidth = 3271;
+// 0 colour; 1 monochrome (every subset drawn in the graph's foreground colour, told apart by its
+// line type); 2 monochrome with a symbol of its own on each subset.
+inline constexpr int ViewingStyle = 2230;
 
 // Axes.
 inline constexpr int SubsetsPerAxis = 3001; // indexed by axis

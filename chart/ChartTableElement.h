@@ -34,6 +34,9 @@ public:
     const std::vector<Cell>& Cells() const { return m_cells; }
     // Pixel rectangle of cell (row, column) as last laid out; empty when the cell is not drawn.
     QRect CellRect(int row, int column) const;
+    // The texts' font (a render onto another device swaps it for the time of the render).
+    const QFont& Font() const { return m_font; }
+    void SetFont(const QFont& font) { m_font = font; }
     // The pen of a horizontal-line style 1..4 (also the symbols 39..42).
     static Qt::PenStyle LineStyle(int style);
 

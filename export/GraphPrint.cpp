@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
+
+#include <qcustomplot.h>
 
 #include "chart/Chart.h"
 #include "controls/SCDlg.h"
@@ -18,7 +19,8 @@ namespace GraphPrint {
 
 namespace {
 
-// The logical page the charts are drawn on: about a screen's width, so chart texts keep their size.
+// The logical page the charts are drawn on: about a screen's width, so the charts are laid out as on
+// a large screen and scaled to the page (texts, lines and traces alike) at the printer's resolution.
 constexpr int kLogicalWidth = 1400;
 constexpr int kHeaderHeight = 60; // logical units above the grid of the separate layout
 
@@ -90,7 +92,7 @@ bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o)
         chart->SetInt(kFontSizeX, 60);
         chart->SetInt(kFontSizeY, 60);
     }
-    QPainter painter;
+    QCPPainter painter;
     bool ok = painter.begin(&printer);
     if (ok) {
         const QRect page = LogicalPage(painter, printer);
@@ -144,7 +146,7 @@ bool PrintOverlay(CGraphView& view, QPrinter& printer, const Options& o)
     }
     chart->SetInt(kFontSizeX, 60);
     chart->SetInt(kFontSizeY, 60);
-    QPainter painter;
+    QCPPainter painter;
     bool ok = painter.begin(&printer);
     if (ok) {
         chart->Render(painter, LogicalPage(painter, printer));
@@ -185,6 +187,9 @@ bool PrintGraphs(CGraphView& view, bool withDialog)
 {
     if (view.ChartCount() <= 0 || !view.Chart(0))
         return false;
+    // Label-insert mode ends first: its prompt is no part of the printout.
+    if (view.IsLabelInsert())
+        view.OnLabelGraph();
     bool cancelled = false;
     std::unique_ptr<QPrinter> printer = TakePrinter(view, withDialog, cancelled);
     if (cancelled)

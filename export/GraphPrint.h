@@ -3,10 +3,12 @@
 // "Print Graph", 32867 on the default printer): landscape pages; the overlay layout prints its one
 // chart on one page without a header; the separate layout prints four charts to a page in a 2 x 2
 // grid under a header line with the display name and "(Page - n of m)". Each chart is drawn by the
-// chart control's one renderer into its cell. The print values of the chart properties are set
+// chart control's one renderer into its cell, at the printer's resolution; the separate layout's
+// charts print monochrome. The print values of the chart properties are set
 // before and the screen values restored after; the overlay chart prints in black-and-white line
 // types with "Print in B & W Mode". A printed document ends with the "Printing..." message; no
-// printer, or a document that cannot start, gives "Could not start print job.".
+// printer, or a document that cannot start, gives "Could not start print job.". Label-insert mode is
+// left before anything is printed.
 // Thread rule: user-interface thread only.
 
 class CGraphView;

@@ -116,7 +116,7 @@ void CListCtrlPrint::OnBeginPrinting(QPaintDevice& device, CPrintInfo& info)
     const int footer = PrintPageFooter(nullptr, area, true).height();
     m_rowsPerPage =
         ListPrintLayout::RowsPerPage(ApplyMargins(info.drawRect).height(), RowHeight(), headerBand, footer);
-    m_pageCount = ListPrintLayout::PageCount(m_rowsToPrint, m_rowsPerPage);
+    m_pageCount = ListPageCount(m_rowsToPrint, m_rowsPerPage, m_firstCount, m_secondList != nullptr);
     info.maxPage = m_pageCount;
 }
 
@@ -225,7 +225,8 @@ void CListCtrlPrint::OnPrint(QPainter& painter, CPrintInfo& info)
     PrintPageHeader(&painter, area, info.currentPage, m_pageCount, false);
 
     const bool hasSecond = m_secondList != nullptr;
-    const PageRows rows = RowsOfPage(info.currentPage, m_rowsPerPage, m_rowsToPrint);
+    const PageRows rows =
+        ListRowsOfPage(info.currentPage, m_rowsPerPage, m_rowsToPrint, m_firstCount, hasSecond);
     const PageLists lists = ListsOfPage(rows, m_firstCount, hasSecond);
     const Columns& titleColumns = lists.titleList == 1 ? m_second : m_first;
 

@@ -91,6 +91,31 @@ PageRows RowsOfPage(int page, int rowsPerPage, int rowsToPrint)
     return r;
 }
 
+int SecondListPad(int rowsPerPage, int firstCount, bool hasSecond)
+{
+    if (!hasSecond || rowsPerPage <= kSecondListSlots || firstCount <= 0)
+        return 0;
+    const int used = firstCount % rowsPerPage; // slots of the first list's last page
+    return used > 0 && used + kSecondListSlots > rowsPerPage ? rowsPerPage - used : 0;
+}
+
+int ListPageCount(int rowsToPrint, int rowsPerPage, int firstCount, bool hasSecond)
+{
+    return PageCount(rowsToPrint + SecondListPad(rowsPerPage, firstCount, hasSecond), rowsPerPage);
+}
+
+PageRows ListRowsOfPage(int page, int rowsPerPage, int rowsToPrint, int firstCount, bool hasSecond)
+{
+    const int pad = SecondListPad(rowsPerPage, firstCount, hasSecond);
+    PageRows r = RowsOfPage(page, rowsPerPage, rowsToPrint + pad);
+    if (pad == 0 || r.end <= firstCount)
+        return r;
+    if (r.first >= firstCount + pad)
+        return {r.first - pad, r.end - pad};
+    r.end = firstCount; // the page of the pad
+    return r;
+}
+
 PageLists ListsOfPage(const PageRows& rows, int firstCount, bool hasSecond)
 {
     PageLists p;

@@ -56,6 +56,17 @@ struct PageRows
 };
 PageRows RowsOfPage(int page, int rowsPerPage, int rowsToPrint);
 
+// Empty row slots put before the second list's separator when the first list ends in one of a page's
+// last kSecondListSlots - 1 slots: the separator, heading and column-title row then open the next
+// page (as when the first list ends at a page boundary) instead of running into the bottom margin.
+// 0 without a second list, when they fit, or on a page of no more than kSecondListSlots rows.
+int SecondListPad(int rowsPerPage, int firstCount, bool hasSecond);
+// Pages of a list print: the rows to print and the pad.
+int ListPageCount(int rowsToPrint, int rowsPerPage, int firstCount, bool hasSecond);
+// The global rows one page of a list print covers: as RowsOfPage, except that the page holding the
+// pad ends at the first list's end and the pages after it cover the rows they would without the pad.
+PageRows ListRowsOfPage(int page, int rowsPerPage, int rowsToPrint, int firstCount, bool hasSecond);
+
 // Where a global row of the print lands. `firstCount` is the first list's row count; with a second
 // list the global rows [firstCount, firstCount + 4) are the slots of its separator, heading and
 // column-title row. A page takes its starting list from its first global row: a page starting after

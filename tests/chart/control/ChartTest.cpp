@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QDir>
 #include <QDirIterator>
@@ -212,6 +214,7 @@ TEST_F(ChartFixture, JpegExportAndClipboardImageAtTheExportSize)
 {
     Build(2, 2000, 1);
     QTemporaryDir dir;
+    const QRect plot = chart->PlotRect();
     chart->SetExportSize(1024, 512);
     const QString path = dir.filePath("chart.jpg");
     ASSERT_TRUE(chart->ExportJpeg(path));
@@ -221,6 +224,8 @@ TEST_F(ChartFixture, JpegExportAndClipboardImageAtTheExportSize)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1024, 512));
     EXPECT_EQ(chart->ClipboardImage().size(), QSize(1024, 512));
+    // The chart's own layout stays that of the window (pixels convert as the window shows them).
+    EXPECT_EQ(chart->PlotRect(), plot);
 }
 
 TEST_F(ChartFixture, PrintedToPdfCarriesTheTitle)
@@ -235,7 +240,7 @@ TEST_F(ChartFixture, PrintedToPdfCarriesTheTitle)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(QPageLayout::Landscape);
-        QPainter painter(&printer);
+        QCPPainter painter(&printer);
         chart->SetExportSize(1000, 700);
         chart->Render(painter, QRect(0, 0, 1000, 700));
     }
@@ -244,6 +249,128 @@ TEST_F(ChartFixture, PrintedToPdfCarriesTheTitle)
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Tank entry survey"))) << text.toStdString();
+}
+
+namespace {
+
+// The box of the pixels of `image` that `match` accepts; empty when none does.
+QRect InkBox(const QImage& image, const std::function<bool(QRgb)>& match)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (match(line[x]))
+                box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+// Loose enough for a thin line that the scaling spreads over two pixels.
+bool Bluish(QRgb p)
+{
+    return qBlue(p) - std::max(qRed(p), qGreen(p)) > 60;
+}
+bool Reddish(QRgb p)
+{
+    return qRed(p) - std::max(qBlue(p), qGreen(p)) > 60;
+}
+bool Dark(QRgb p)
+{
+    return std::max({qRed(p), qGreen(p), qBlue(p)}) < 140;
+}
+
+bool Near(const QRect& a, const QRect& b, int reach)
+{
+    return std::abs(a.left() - b.left()) <= reach && std::abs(a.top() - b.top()) <= reach &&
+           std::abs(a.right() - b.right()) <= reach && std::abs(a.bottom() - b.bottom()) <= reach;
+}
+
+} // namespace
+
+// A render onto a device of four times the screen's resolution, through a painter scaled by four,
+// draws the picture the screen shows, only finer: traces, axes and texts where the export size puts
+// them (a font taken at the device's resolution would draw its texts four times too large).
+TEST_F(ChartFixture, RenderAtAFinerResolutionDrawsTheScreenPictureScaled)
+{
+    Build(2, 2000, 1);
+    chart->SetExportSize(1000, 700);
+    const QImage screen = chart->ClipboardImage().convertToFormat(QImage::Format_RGB32);
+    const QRect plot = chart->PlotRect();
+    const int dpi = chart->Plot()->logicalDpiY() * 4;
+    QImage fine(4000, 2800, QImage::Format_RGB32);
+    fine.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    fine.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    fine.fill(Qt::white);
+    {
+        QCPPainter painter(&fine);
+        painter.scale(4.0, 4.0);
+        chart->Render(painter, QRect(0, 0, 1000, 700));
+    }
+    const QImage back = fine.scaled(1000, 700, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOTS"); !shots.isEmpty()) {
+        screen.save(shots + QStringLiteral("/chart-render-screen.png"));
+        back.save(shots + QStringLiteral("/chart-render-fine.png"));
+        chart->ClipboardImage().save(shots + QStringLiteral("/chart-render-after.png"));
+    }
+    for (const auto& match : {std::function<bool(QRgb)>(Bluish), std::function<bool(QRgb)>(Reddish),
+                              std::function<bool(QRgb)>(Dark)}) {
+        const QRect want = InkBox(screen, match);
+        const QRect got = InkBox(back, match);
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_TRUE(Near(want, got, 4))
+            << want.x() << "," << want.y() << " " << want.width() << "x" << want.height() << " against "
+            << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+    }
+    // The screen's own layout is back after the render.
+    EXPECT_EQ(chart->PlotRect(), plot);
+}
+
+// Viewing style 2230: monochrome draws every subset in the foreground colour, told apart by its line
+// type (3271: 1 dashed, 2 dotted, ...); with symbols each subset has a symbol of its own; colour again
+// gives each subset its colour back.
+TEST_F(ChartFixture, MonochromeViewingStyleAndLineTypes)
+{
+    Build(2, 2000, 1);
+    chart->SetExportSize(800, 600);
+    chart->SetIndexed(LineWidth, 1, 1);
+    chart->SetInt(ViewingStyle, 1);
+    chart->Reinitialize();
+    const QImage mono = chart->ClipboardImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(InkBox(mono, Bluish).isEmpty());
+    EXPECT_TRUE(InkBox(mono, Reddish).isEmpty());
+    EXPECT_EQ(chart->SubsetGraph(0)->pen().color(), QColor(Qt::black));
+    EXPECT_EQ(chart->SubsetGraph(0)->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(chart->SubsetGraph(1)->pen().color(), QColor(Qt::black));
+    EXPECT_EQ(chart->SubsetGraph(1)->pen().style(), Qt::DashLine);
+    EXPECT_EQ(chart->SubsetGraph(0)->scatterStyle().shape(), QCPScatterStyle::ssNone);
+
+    chart->SetInt(ViewingStyle, 2);
+    chart->Reinitialize();
+    const QCPScatterStyle::ScatterShape first = chart->SubsetGraph(0)->scatterStyle().shape();
+    EXPECT_NE(first, QCPScatterStyle::ssNone);
+    EXPECT_NE(chart->SubsetGraph(1)->scatterStyle().shape(), first);
+
+    chart->SetInt(ViewingStyle, 0);
+    chart->Reinitialize();
+    const QImage colour = chart->ClipboardImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(InkBox(colour, Bluish).isEmpty());
+    EXPECT_FALSE(InkBox(colour, Reddish).isEmpty());
+    EXPECT_EQ(chart->SubsetGraph(1)->pen().style(), Qt::DashLine); // the line type stays
+    struct Case
+    {
+        int type;
+        Qt::PenStyle style;
+        qreal width;
+    } types[] = {{0, Qt::SolidLine, 1},      {2, Qt::DotLine, 1},   {3, Qt::DashDotLine, 1},
+                 {4, Qt::DashDotDotLine, 1}, {6, Qt::SolidLine, 2}, {7, Qt::DotLine, 2},
+                 {10, Qt::SolidLine, 3},     {11, Qt::DashLine, 3}};
+    for (const Case& c : types) {
+        chart->SetIndexed(LineWidth, 0, c.type);
+        chart->Reinitialize();
+        EXPECT_EQ(chart->SubsetGraph(0)->pen().style(), c.style) << c.type;
+        EXPECT_EQ(chart->SubsetGraph(0)->pen().widthF(), c.width) << c.type;
+    }
 }
 
 TEST(ChartSource, TheControlDrawsNothingItself)

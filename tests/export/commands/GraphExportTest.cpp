@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <qcustomplot.h>
+
 #include "docview/CommandIds.h"
 #include "export/GraphExportCommands.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/DefaultFolders.h"
+#include "tests/export/PdfPrintKit.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
 using Kind = GraphExportCommands::Kind;
@@ -37,6 +40,43 @@ TEST(GraphExport, JpegAndClipboardAtClientSize)
     EXPECT_EQ(QApplication::clipboard()->image().size(), client);
     EXPECT_EQ(chooser.saveQuestions.size(), 1u); // the clipboard asks for no file
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+// The JPEG file and the clipboard picture show the chart: each trace in its own colour across the
+// width, and the texts and axes in the foreground colour, at the size the picture claims.
+TEST(GraphExport, JpegAndClipboardPicturesShowTheTraces)
+{
+    std::vector<GasPlan> gases(2);
+    for (GasPlan& g : gases)
+        g.readings = 1500;
+    GraphViewFixture f(gases, {900, 640});
+    ScriptedPrompt prompt;
+    ScriptedChooser chooser;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.jpg"));
+    chooser.saveAnswers.push_back(path);
+    ASSERT_TRUE(GraphExportCommands::RunExport(*f.view, {Kind::Jpeg, false}));
+    ASSERT_TRUE(GraphExportCommands::RunExport(*f.view, {Kind::Jpeg, true}));
+    const QImage pictures[] = {QImage(path).convertToFormat(QImage::Format_RGB32),
+                               QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)};
+    const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOTS");
+    for (const QImage& picture : pictures) {
+        const bool jpeg = &picture == &pictures[0];
+        SCOPED_TRACE(jpeg ? "JPEG" : "clipboard");
+        if (!shots.isEmpty())
+            picture.save(shots + (jpeg ? QStringLiteral("/export-jpeg.png") : QStringLiteral("/export-clipboard.png")));
+        ASSERT_EQ(picture.size(), f.view->viewport()->size());
+        for (int t = 0; t < 2; ++t) {
+            const QColor colour = f.view->Chart(0)->SubsetGraph(t)->pen().color();
+            const Ink ink = FindInk(picture, picture.rect(), SameHue(colour));
+            EXPECT_GE(ink.widthShare, 0.6) << "trace " << t << ": " << ink.pixels << " pixels";
+            EXPECT_GE(ink.heightShare, 0.15) << "trace " << t;
+        }
+        // The texts: dark ink along the bottom (the time labels) and the left (the reading labels).
+        const QRect bottom(0, picture.height() * 4 / 5, picture.width(), picture.height() / 5);
+        EXPECT_GE(FindInk(picture, bottom, IsDark).widthShare, 0.4);
+        EXPECT_GT(FindInk(picture, QRect(0, 0, picture.width() / 8, picture.height()), IsDark).pixels, 100);
+    }
 }
 
 // The names the save dialogs propose; the mining and JPEG names come from the session file's path.

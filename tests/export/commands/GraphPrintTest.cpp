@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <qcustomplot.h>
 
 #include "export/GraphPrint.h"
 #include "platform/Profile.h"
@@ -13,9 +16,18 @@ namespace {
 
 using namespace GraphPrint;
 
+std::vector<GasPlan> LongGases(int gases, int readings)
+{
+    std::vector<GasPlan> out{std::size_t(gases), GasPlan{}};
+    for (GasPlan& g : out)
+        g.readings = readings;
+    return out;
+}
+
 struct PrintFixture
 {
-    PrintFixture(int gases, bool separate) : view(std::vector<GasPlan>(std::size_t(gases)), {1000, 700})
+    // Readings that rise and fall across the whole chart (1500 readings: about half a period).
+    PrintFixture(int gases, bool separate, int readings = 100) : view(LongGases(gases, readings), {1000, 700})
     {
         Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
         view.view->SetLayout(separate);
@@ -110,4 +122,130 @@ TEST(GraphPrint, CancelAndNoPrinter)
     source.hasDefault = true;
     EXPECT_TRUE(PrintGraphs(*f.view.view, false)); // the default printer, without a dialog
     EXPECT_EQ(PdfPages(f.Pdf()), 1);
+}
+
+// What the printed page shows, looked at by its pixels: every trace drawn across its chart (in its
+// own colour, or dark where the print is black and white: the overlay with "Print in B & W Mode", the
+// separate layout always), the axis labels found as text at a readable size, nothing cut at the
+// page's edges, and the cells after the last chart left empty. A blank page fails here.
+TEST(GraphPrint, ThePrintedPageShowsTheTracesAndReadableLabels)
+{
+    constexpr int kDpi = 100;
+    struct Case
+    {
+        bool separate;
+        bool blackWhite;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.separate ? "separate" : "overlay") +
+                     (c.blackWhite ? ", B & W" : ", colour"));
+        PrintFixture f(2, c.separate, 1500);
+        f.view.view->State().options.printBlackWhite = c.blackWhite ? 1 : 0;
+        // Each trace's colour on screen, and the chart that draws it.
+        std::vector<std::pair<int, QColor>> traces;
+        for (int t = 0; t < 2; ++t) {
+            const int chart = c.separate ? t : 0;
+            const QCPGraph* graph = f.view.view->Chart(chart)->SubsetGraph(c.separate ? 0 : t);
+            ASSERT_NE(graph, nullptr);
+            traces.push_back({chart, graph->pen().color()});
+        }
+        PdfPrinterSource source(f.Pdf());
+        ASSERT_TRUE(PrintGraphs(*f.view.view, true));
+        ASSERT_EQ(PdfPages(f.Pdf()), 1);
+        const QImage page = PdfPageImage(f.Pdf(), 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        if (const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOTS"); !shots.isEmpty())
+            page.save(QStringLiteral("%1/graph-print-%2-%3.png")
+                          .arg(shots, c.separate ? QStringLiteral("separate") : QStringLiteral("overlay"),
+                               c.blackWhite ? QStringLiteral("bw") : QStringLiteral("colour")));
+        const PdfPageWords words = PdfWords(f.Pdf(), 1);
+        const std::vector<QRect> masks = WordMasks(words.words, kDpi);
+
+        // The charts' cells: the page, or the top two quarters of the 2 x 2 grid.
+        const QRect whole = page.rect();
+        const auto cellOf = [&](int chart) {
+            if (!c.separate)
+                return whole;
+            return QRect(chart * whole.width() / 2, 0, whole.width() / 2, whole.height() / 2);
+        };
+        const bool mono = c.separate || c.blackWhite;
+        for (std::size_t t = 0; t < traces.size(); ++t) {
+            const QRect cell = cellOf(traces[t].first);
+            const Ink ink =
+                mono ? FindInk(page, cell, IsDark, masks) : FindInk(page, cell, NearColour(traces[t].second));
+            EXPECT_GE(ink.widthShare, 0.6) << "trace " << t << ": " << ink.pixels << " pixels";
+            EXPECT_GE(ink.heightShare, 0.15) << "trace " << t;
+            if (mono) { // no trace keeps its colour
+                EXPECT_LT(FindInk(page, cell, NearColour(traces[t].second)).widthShare, 0.2) << "trace " << t;
+            }
+        }
+        if (c.separate) { // cells 3 and 4 stay empty
+            EXPECT_TRUE(
+                InkBounds(page, QRect(0, whole.height() * 11 / 20, whole.width(), whole.height())).isEmpty());
+        }
+
+        // Labels: time and reading ticks as text, each at a readable size, every word on the page.
+        const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?$"));
+        int times = 0, numbers = 0;
+        for (const PdfWord& w : words.words) {
+            times += time.match(w.text).hasMatch() ? 1 : 0;
+            bool isNumber = false;
+            w.text.toDouble(&isNumber);
+            numbers += isNumber ? 1 : 0;
+            EXPECT_LT(w.box.height(), 20.0) << w.text.toStdString();
+            EXPECT_GT(w.box.height(), 3.0) << w.text.toStdString();
+            EXPECT_TRUE(QRectF(QPointF(0, 0), words.size).contains(w.box)) << w.text.toStdString();
+        }
+        EXPECT_GE(times, c.separate ? 4 : 3);
+        EXPECT_GE(numbers, c.separate ? 6 : 3);
+        // Nothing reaches the page's edges (the printer's margins stay white).
+        const QRect ink = InkBounds(page, whole);
+        ASSERT_FALSE(ink.isEmpty());
+        const int edge = kDpi / 10; // 2.5 mm
+        EXPECT_TRUE(whole.adjusted(edge, edge, -edge, -edge).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
+// Five charts in the separate layout: four cells filled on page 1; on page 2 the top-left cell holds
+// the fifth chart and the other three stay empty.
+TEST(GraphPrint, SeparateLayoutFillsTheCellsInChartOrder)
+{
+    PrintFixture f(5, true, 1500);
+    PdfPrinterSource source(f.Pdf());
+    ASSERT_TRUE(PrintGraphs(*f.view.view, true));
+    ASSERT_EQ(PdfPages(f.Pdf()), 2);
+    for (int p = 1; p <= 2; ++p) {
+        const QImage page = PdfPageImage(f.Pdf(), p, 100);
+        const std::vector<QRect> masks = WordMasks(PdfWords(f.Pdf(), p).words, 100);
+        const int w = page.width() / 2, h = page.height() / 2;
+        for (int cell = 0; cell < 4; ++cell) {
+            // The grid starts below the header line: each cell's own quarter, less a strip at the top.
+            const QRect quarter((cell % 2) * w, (cell / 2) * h + h / 5, w, h - h / 5);
+            const bool filled = p == 1 || cell == 0;
+            if (filled) {
+                const Ink ink = FindInk(page, quarter, IsDark, masks);
+                EXPECT_GE(ink.widthShare, 0.6) << "page " << p << " cell " << cell;
+                EXPECT_GE(ink.heightShare, 0.15) << "page " << p << " cell " << cell;
+            } else {
+                EXPECT_TRUE(InkBounds(page, quarter).isEmpty()) << "page " << p << " cell " << cell;
+            }
+        }
+    }
+}
+
+// Printing leaves label-insert mode first: its prompt is not on the page, and the mode is off after.
+TEST(GraphPrint, LeavesLabelInsertModeFirst)
+{
+    const QString prompt = QStringLiteral("Click on Data Point");
+    for (const bool separate : {false, true}) {
+        PrintFixture f(2, separate);
+        f.view.view->OnLabelGraph();
+        ASSERT_TRUE(f.view.view->IsLabelInsert());
+        PdfPrinterSource source(f.Pdf());
+        ASSERT_TRUE(PrintGraphs(*f.view.view, true));
+        EXPECT_FALSE(f.view.view->IsLabelInsert()) << separate;
+        EXPECT_FALSE(PdfText(f.Pdf()).contains(prompt)) << separate;
+        EXPECT_TRUE(PdfText(f.Pdf()).contains(QStringLiteral("Gas 1"))) << separate;
+    }
 }

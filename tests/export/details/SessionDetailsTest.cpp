@@ -143,4 +143,5 @@ TEST_F(SessionDetailsTest, PrintGivesBothTablesUnderTheDialogTitle)
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_LT(text.indexOf(QStringLiteral("Unit 7")), text.indexOf(QStringLiteral("-ALARM LEVELS-")));
     EXPECT_FALSE(text.contains(QStringLiteral("*LOGGED*")));
+    EXPECT_EQ(ListPageFaults(path, QStringLiteral("session-details")), QString());
 }

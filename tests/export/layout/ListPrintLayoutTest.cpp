@@ -139,6 +139,50 @@ TEST(ListPrintLayout, FirstListEndingAtAPageBoundarySwitchesAtTheTopOfTheNextPag
     EXPECT_EQ(PlaceOfRow(12, 10, first, false).list, 0);
 }
 
+// A first list ending in a page's last three slots leaves them empty: the separator, heading and
+// column titles open the next page, and the pages after it cover the rows they would without the pad.
+TEST(ListPrintLayout, SecondListHeadingThatDoesNotFitOpensTheNextPage)
+{
+    const int perPage = 10;
+    struct Case
+    {
+        int first;
+        int pad;
+    } pads[] = {{6, 0}, {7, 3}, {8, 2}, {9, 1}, {10, 0}, {17, 3}, {0, 0}, {3, 0}};
+    for (const Case& c : pads) {
+        EXPECT_EQ(SecondListPad(perPage, c.first, true), c.pad) << c.first;
+        EXPECT_EQ(SecondListPad(perPage, c.first, false), 0) << c.first;
+    }
+    EXPECT_EQ(SecondListPad(4, 3, true), 0); // a page of four rows cannot hold them anyway
+
+    // First list 8 rows, second 9: 8 + 4 + 9 = 21 rows and a pad of 2 make 3 pages.
+    const int first = 8, rows = 21;
+    EXPECT_EQ(ListPageCount(rows, perPage, first, true), 3);
+    EXPECT_EQ(ListPageCount(rows, perPage, first, false), 3);
+    EXPECT_EQ(ListPageCount(rows - 1, perPage, first, false), 2);
+    const PageRows p1 = ListRowsOfPage(1, perPage, rows, first, true);
+    const PageRows p2 = ListRowsOfPage(2, perPage, rows, first, true);
+    const PageRows p3 = ListRowsOfPage(3, perPage, rows, first, true);
+    EXPECT_EQ(p1.first, 0);
+    EXPECT_EQ(p1.end, 8); // the first list only: no switch on page 1
+    EXPECT_FALSE(ListsOfPage(p1, first, true).switchesHere);
+    EXPECT_EQ(p2.first, 8);
+    EXPECT_EQ(p2.end, 18);
+    const PageLists l2 = ListsOfPage(p2, first, true);
+    EXPECT_TRUE(l2.switchesHere); // at the top, as at a page boundary
+    EXPECT_EQ(l2.end, 14);        // second-list rows 0..5 under the four slots
+    EXPECT_EQ(p3.first, 18);
+    EXPECT_EQ(p3.end, 21);
+    EXPECT_EQ(ListsOfPage(p3, first, true).titleList, 1);
+    EXPECT_EQ(PlaceOfRow(l2.end - 1, p2.first, first, true).row + 1,
+              PlaceOfRow(p3.first, p3.first, first, true).row);
+    EXPECT_EQ(PlaceOfRow(p3.end - 1, p3.first, first, true).row, 8); // the second list's last row
+    // Without a pad the rows are those of RowsOfPage.
+    const PageRows plain = ListRowsOfPage(2, perPage, 25, 12, true);
+    EXPECT_EQ(plain.first, 10);
+    EXPECT_EQ(plain.end, 20);
+}
+
 TEST(ListPrintLayout, FillTemplateAndMargins)
 {
     EXPECT_EQ((FillTemplate(QStringLiteral("Page %d of %d"),

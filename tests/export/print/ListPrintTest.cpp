@@ -149,6 +149,82 @@ TEST_F(ListPrintTest, SecondListFollowsWithSeparatorHeadingAndItsOwnColumns)
     EXPECT_EQ(PdfText(path).count(QStringLiteral("Second 0")), perPage + 3);
 }
 
+// The second list's separator, heading and column titles take four row slots. When the first list
+// ends in a page's last slots they go to the next page instead of running into the bottom margin; no
+// row is lost or repeated, and every page's ink stays inside the margins at the fonts' sizes.
+TEST_F(ListPrintTest, SecondListHeadingStaysInsideTheBottomMargin)
+{
+    const int perPage = MeasuredRowsPerPage();
+    ASSERT_GT(perPage, 8);
+    // First-list lengths: ending 3, 2, 1 and 0 slots short of a full page (the heading does not fit),
+    // 4 short (it just fits), a full page, and one page and a half.
+    for (const int firstRows :
+         {perPage - 3, perPage - 2, perPage - 1, perPage - 4, perPage, perPage + perPage / 2}) {
+        SCOPED_TRACE(firstRows);
+        const QString path = Pdf(QStringLiteral("margin%1.pdf").arg(firstRows));
+        PdfPrinterSource source(path);
+        const int secondRows = perPage + 2;
+        auto first = MakeReportList({QStringLiteral("Alpha"), QStringLiteral("Beta")},
+                                    Rows(QStringLiteral("First"), firstRows));
+        auto second = MakeReportList({QStringLiteral("Gamma"), QStringLiteral("Delta")},
+                                     Rows(QStringLiteral("Second"), secondRows));
+        CListCtrlPrint job;
+        job.m_title = QStringLiteral("Two lists");
+        job.m_footer = QStringLiteral("Footer line");
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_list = first.get();
+        job.m_secondList = second.get();
+        job.m_secondHeadings << QStringLiteral("Heading");
+        job.m_rowCount = firstRows + 4 + secondRows;
+        job.OnFilePrint();
+
+        const int pages = PdfPages(path);
+        ASSERT_EQ(pages, job.PageCount());
+        for (int page = 1; page <= pages; ++page) {
+            const PageLook look = LookAtPage(path, page);
+            const QRectF inside = look.Inside(10.0);
+            EXPECT_TRUE(inside.contains(look.ink)) << "page " << page << ": ink " << look.ink.top() << " to "
+                                                   << look.ink.bottom() << " of " << look.size.height();
+            // Nothing runs into the footer either.
+            double footerTop = inside.bottom();
+            for (const PdfWord& w : look.words)
+                if (w.text == QStringLiteral("Footer"))
+                    footerTop = w.box.top();
+            EXPECT_LT(footerTop, inside.bottom()) << "page " << page << ": no footer";
+            for (const PdfWord& w : look.words) {
+                EXPECT_TRUE(inside.contains(w.box)) << "page " << page << ": " << w.text.toStdString();
+                if (w.text != QStringLiteral("Footer") && w.text != QStringLiteral("line"))
+                    EXPECT_LE(w.box.bottom(), footerTop + 0.5)
+                        << "page " << page << ": " << w.text.toStdString();
+            }
+            // Texts at their sizes: the rows in 8 points, the page header in 12.
+            int rows = 0;
+            for (const PdfWord& w : look.words) {
+                if (!w.text.startsWith(QLatin1Char('v')))
+                    continue;
+                ++rows;
+                EXPECT_GT(w.box.height(), 7.0) << w.text.toStdString();
+                EXPECT_LT(w.box.height(), 12.0) << w.text.toStdString();
+            }
+            EXPECT_GT(rows, 0) << "page " << page;
+            EXPECT_GT(look.HeightOf(QStringLiteral("Page")), 10.5);
+            EXPECT_LT(look.HeightOf(QStringLiteral("Page")), 18.0);
+        }
+        QStringList all;
+        for (int i = 0; i < firstRows; ++i)
+            all << QStringLiteral("First %1").arg(i, 3, 10, QLatin1Char('0'));
+        all << QStringLiteral("Heading") << QStringLiteral("Gamma");
+        for (int i = 0; i < secondRows; ++i)
+            all << QStringLiteral("Second %1").arg(i, 3, 10, QLatin1Char('0'));
+        QString missing;
+        const QString text = PdfText(path);
+        EXPECT_TRUE(InOrder(text, all, &missing)) << missing.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Second ")), secondRows);
+        EXPECT_EQ(text.count(QStringLiteral("First ")), firstRows);
+        EXPECT_EQ(text.count(QStringLiteral("Heading")), 1);
+    }
+}
+
 TEST_F(ListPrintTest, BackwardsRunPrintsLastPageFirstWithItsOwnColumns)
 {
     const int perPage = MeasuredRowsPerPage();

@@ -287,6 +287,7 @@ TEST_F(TabulatedTest, DialogCopyFlagsAndEvents)
     EXPECT_TRUE(text.contains(QStringLiteral("-EVENTS-"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Power on")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of")));
+    EXPECT_EQ(ListPageFaults(pdf, QStringLiteral("tabulated")), QString());
 
     sheet.accept();
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Spread Sheet Preferences"),

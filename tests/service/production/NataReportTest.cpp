@@ -139,6 +139,7 @@ TEST(NataReport, ColumnWidthsCloseAndPrint)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
     for (const char* cell : {"Applied Gas", "Error Max", "11.500%", "-1.750%", "7.500%"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(cell))) << cell;
+    EXPECT_EQ(ListPageFaults(pdf, QStringLiteral("linearity-report")), QString());
 
     qobject_cast<QPushButton*>(FindControl(&report, CNataReport::IDC_CLOSE))->click();
     EXPECT_FALSE(report.isVisible());
@@ -192,6 +193,7 @@ TEST(NataReport, TheGraphWindowShowsItAndTheTestReportPrintsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("-Nata Report-"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Error Min"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("9.500%"))) << text.toStdString();
+    EXPECT_EQ(ListPageFaults(pdf, QStringLiteral("test-report-nata")), QString());
 
     // The window goes with its graph window.
     QPointer<QWidget> window = report;

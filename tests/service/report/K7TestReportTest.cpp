@@ -197,6 +197,7 @@ TEST(K7Report, PrintsTheList)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Memory Status:\\s+12%"))));
     EXPECT_FALSE(text.contains(
         QRegularExpression(QStringLiteral("^\\s*1\\s+2\\s*$"), QRegularExpression::MultilineOption)));
+    EXPECT_EQ(ListPageFaults(pdf, QStringLiteral("k7-report")), QString());
 }
 
 // A picture of the dialog for a look by eye: written only when TRELVIX_SCREENSHOT_DIR is set.

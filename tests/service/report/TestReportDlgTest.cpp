@@ -305,6 +305,8 @@ TEST(TestReportDlg, PrintsWithAndWithoutTheLinearityList)
         EXPECT_TRUE(text.contains(QStringLiteral("Quorel Logger"))) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("LinPointZulu")), withList);
         EXPECT_EQ(text.contains(QStringLiteral("-Nata Report-")), withList);
+        EXPECT_EQ(ListPageFaults(pdf, withList ? QStringLiteral("test-report-linearity") : QStringLiteral("test-report")),
+                  QString());
     }
 }
 
