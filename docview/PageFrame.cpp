@@ -48,6 +48,9 @@ void CPageFrame::resizeEvent(QResizeEvent* event)
 
 void CPageFrame::showEvent(QShowEvent* event)
 {
+    // A page hidden while the main window grew kept its old size: it fills the area again as it shows.
+    if (QMdiArea* area = mdiArea(); area && (windowState() & Qt::WindowMaximized))
+        setGeometry(area->viewport()->rect());
     OnUpdateFrameTitle();
     QMdiSubWindow::showEvent(event);
 }

@@ -158,8 +158,10 @@ void CPrefsComms::OnInitDialog()
     prefs::SetListText(m_k7Ports, comText(Profile::GetInt(kSection, kK7Port, kK7PortDefault)));
     m_connectionLog = Profile::GetInt(kSection, kConnectionLog, 0);
     if (m_host.IsNtFamily()) {
+        // The K7 port of the Windows 95/98/Me family: no such system here, so the whole group is greyed.
         m_k7Ports->setEnabled(false);
         m_k7CaptionLabel->setEnabled(false);
+        m_k7Group->setEnabled(false);
     }
     putValues();
 }
