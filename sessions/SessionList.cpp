@@ -125,7 +125,7 @@ void CSessionList::FitColumns()
             if (const QStandardItem* item = m_model->item(row, c))
                 w = std::max(w, cells.horizontalAdvance(item->text()) + kPadding);
         setColumnWidth(c, w);
-        others += w;
+        others += columnWidth(c); // as the header keeps it (never below its smallest section)
     }
     // The width the rows have: the list's own (set at once, also while it is hidden, unlike its
     // viewport's) less its frame and a vertical scroll bar that shows.

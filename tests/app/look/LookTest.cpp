@@ -298,6 +298,9 @@ TEST_F(LookTest, TourOfTheWindows)
     ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 4; }));
     app->OnSessionSelector();
     Settle(500);
+    // The page fills the main window: the list ends 20 pixels inside its right edge.
+    EXPECT_EQ(selector->width(), app->GetSessionSelectorFrame()->width());
+    EXPECT_GT(selector->List()->geometry().right(), frame->MdiArea()->viewport()->width() - 40);
     Look(frame, QStringLiteral("02-selector"), {{selector->List(), {1, 2}}});
 
     // The browser, from the selector's Open.....
