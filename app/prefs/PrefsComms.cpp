@@ -168,6 +168,12 @@ void CPrefsComms::OnInitDialog()
 
 void CPrefsComms::OnSetActive()
 {
+    TranslateTexts();
+    m_host.SetHelpTopic(kHelpTopic);
+}
+
+void CPrefsComms::TranslateTexts()
+{
     m_linkGroup->setTitle(TranslateText(QStringLiteral("Type of Quorel in use")));
     m_barGroup->setTitle(TranslateText(QStringLiteral("Location of Communications Status Bar")));
     m_k7Group->setTitle(TranslateText(QStringLiteral("Quorel Type K7 - Windows 98/Me Only")));
@@ -179,7 +185,6 @@ void CPrefsComms::OnSetActive()
     m_bottom->setText(TranslateText(QStringLiteral("Bottom")));
     m_connectionLogBox->setText(TranslateText(QStringLiteral("Create Connection Log")));
     m_autoDetect->setText(TranslateText(QStringLiteral("Auto Detect")));
-    m_host.SetHelpTopic(kHelpTopic);
 }
 
 void CPrefsComms::OnAutoDetect()
