@@ -20,6 +20,7 @@
 #include "app/MainToolBar.h"
 #include "app/RecentFiles.h"
 #include "app/StartPage.h"
+#include "app/ToolBarIcons.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
 #include "docview/CommandIds.h"
@@ -168,66 +169,6 @@ const std::vector<std::pair<int, QKeySequence>>& secondAccelerators()
     return keys;
 }
 
-// A 16 x 15 button picture: a standard one where the style has it, else a short label.
-QIcon buttonIcon(int id)
-{
-    QStyle* style = QApplication::style();
-    switch (id) {
-    case cmd::ID_FILE_NEW:
-    case cmd::ID_NEW_GRAPH:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case cmd::ID_FILE_OPEN:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case cmd::ID_FILE_SAVE:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case cmd::ID_BACK:
-        return style->standardIcon(QStyle::SP_ArrowBack);
-    case cmd::ID_FORWARD:
-        return style->standardIcon(QStyle::SP_ArrowForward);
-    case cmd::ID_START_PAGE:
-        return style->standardIcon(QStyle::SP_DirHomeIcon);
-    default:
-        break;
-    }
-    static const std::map<int, const char*> labels = {
-        {cmd::ID_SESSION_SELECTOR, "SS"},
-        {cmd::ID_GRAPH_PAGE, "G"},
-        {cmd::ID_SERVICE_TOOL, "Sv"},
-        {cmd::ID_LOW_RANGE_LINEARISATION, "LR"},
-        {cmd::ID_TEST_REPORT, "TR"},
-        {cmd::ID_DISPATCH, "D"},
-        {cmd::ID_SERVICE_RESET, "R"},
-        {cmd::ID_EMAIL_SESSION, "@"},
-        {cmd::ID_CONNECT, "P"},
-        {cmd::ID_VIEW_OVERLAY, "Ov"},
-        {cmd::ID_VIEW_SEPARATE, "Se"},
-        {cmd::ID_VIEW_TABULATED, "Tb"},
-        {cmd::ID_VIEW_INSTANTANEOUS, "I"},
-        {cmd::ID_VIEW_STELTWA, "ST"},
-        {cmd::ID_VIEW_ALL_STEL, "S"},
-        {cmd::ID_VIEW_ALL_TWA, "T"},
-        {cmd::ID_ZOOM_HV, "HV"},
-        {cmd::ID_ZOOM_H, "H"},
-        {cmd::ID_INSERT_LABEL, "L"},
-        {cmd::ID_SESSION_INFO, "i"},
-        {cmd::ID_DO_LINEARISATION, "DL"},
-        {cmd::ID_SHOW_CAL_POINTS, "CP"},
-        {cmd::ID_SHOW_NATA_REPORT, "NR"},
-        {cmd::ID_INSERT_SERIAL_NUMBER, "SN"},
-    };
-    const auto it = labels.find(id);
-    const QString label = it != labels.end() ? QString::fromLatin1(it->second) : QString::number(id % 100);
-    QPixmap pm(16, 15);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, label);
-    return QIcon(pm);
-}
-
 } // namespace
 
 QAction* CMainFrame::Action(int id)
@@ -323,7 +264,7 @@ void CMainFrame::LoadMainToolBar(int id)
         m_toolBar->Load(buttons, [this](int b) { return Action(b); });
         for (int b : buttons) {
             if (QAction* button = m_toolBar->Button(b)) {
-                button->setIcon(buttonIcon(b));
+                button->setIcon(ToolBarIcon(b));
                 const QString key = frame::ToolTipKey(b);
                 button->setToolTip(key.isEmpty() ? Action(b)->text().remove(QLatin1Char('&'))
                                                  : TranslateText(key));

@@ -1,5 +1,7 @@
 #include "app/PasswordDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +55,9 @@ void CPasswordDlg::OnInitDialog()
     layout->addWidget(buttons);
     if (auto* app = CTrelvixApp::theApp())
         app->ApplyLanguageFont(this);
+    // 186 dialog units wide, and never so narrow that the title bar cuts "Service Password" (the
+    // window manager's buttons take about 120 pixels of it).
+    setMinimumWidth(std::max(280, fontMetrics().horizontalAdvance(windowTitle()) + 140));
 }
 
 QString CPasswordDlg::TakePassword()

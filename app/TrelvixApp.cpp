@@ -28,6 +28,8 @@
 #include "app/TestReportRunner.h"
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
+#include "controls/LanguageFont.h"
+#include "controls/ResourceIcon.h"
 #include "controls/SCDlg.h"
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
@@ -54,6 +56,7 @@ CTrelvixApp* g_app = nullptr;
 // Resource ids and document strings of the five templates.
 constexpr int kSessionResource = 215;
 constexpr int kPageResource = 128;
+constexpr int kProgramIcon = 128; // the program's icon resource
 const char* const kSessionDocString =
     "Unnamed Session\nTrelvix\nTrelvix\nTrelvix Files (*.log)\n.log\nTrelvix.Document\nTrelvix Document";
 
@@ -89,11 +92,16 @@ CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
     g_app = this;
     setOrganizationName(QString::fromLatin1(Profile::kOrganisation));
     setApplicationName(QString::fromLatin1(Profile::kApplication));
+    // The program's own icon on every window (the main frame, MDI children, dialogs) in place of the
+    // toolkit's; the theme's pictures for the standard actions.
+    SetUpIconTheme();
+    setWindowIcon(ResourceIcon(kProgramIcon));
     m_portEnumerator = SystemSerialPorts;
     m_processStarter = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
     SCDlg::SetLanguageFontHook([this](QWidget* w) { ApplyLanguageFont(w); });
+    SetLanguageFontApplier([this](QWidget* w) { ApplyLanguageFont(w); });
 }
 
 CTrelvixApp::~CTrelvixApp()

@@ -81,6 +81,8 @@ CChart::CChart(QWidget* parent) : QWidget(parent)
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss\ndd/MM/yy"));
     m_plot->xAxis->setTicker(ticker);
     m_plot->setSelectionRectMode(QCP::srmNone);
+    // Room right of the plot for half of the last time label, which is centred on its tick.
+    m_plot->axisRect()->setMinimumMargins(QMargins(0, 0, 32, 0));
 
     m_plot->installEventFilter(this); // the pointer leaving (ChartCursor.cpp)
     connect(m_plot, &QCustomPlot::mousePress, this, &CChart::onPress);
@@ -89,6 +91,7 @@ CChart::CChart(QWidget* parent) : QWidget(parent)
     connect(m_plot->selectionRect(), &QCPSelectionRect::accepted, this, &CChart::onBox);
     connect(m_plot->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
             [this] { refreshSummaries(); });
+    connect(m_plot, &QCustomPlot::beforeReplot, this, [this] { updateRangeMarks(); });
 }
 
 CChart::~CChart() = default;
@@ -173,7 +176,7 @@ void CChart::queueApply()
         QTimer::singleShot(0, this, [this] {
             m_applyQueued = false;
             ensureApplied();
-            m_plot->replot(QCustomPlot::rpQueuedRefresh);
+            replotPlot(QCustomPlot::rpQueuedRefresh);
         });
     }
 }
@@ -432,14 +435,38 @@ void CChart::Reinitialize()
     // The properties are applied when any changed since they last were (each change marks what it
     // touches: everything, the tables or the annotations).
     ensureApplied();
-    // The plot's image is drawn now; the window shows it at its next paint.
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    // The plot's image is drawn now (or when first shown); the window shows it at its next paint.
+    replotPlot(QCustomPlot::rpQueuedRefresh);
 }
 
 void CChart::ResetImage()
 {
     ensureApplied();
-    m_plot->replot();
+    replotPlot(QCustomPlot::rpRefreshHint);
+}
+
+bool CChart::canDraw() const
+{
+    return isVisible() && m_plot->width() > 0 && m_plot->height() > 0;
+}
+
+void CChart::replotPlot(int priority)
+{
+    // A hidden plot or one of no size has no paint buffer to draw into (the chart library warns on
+    // each try): the drawing waits.
+    if (!canDraw()) {
+        m_replotPending = true;
+        return;
+    }
+    m_replotPending = false;
+    m_plot->replot(QCustomPlot::RefreshPriority(priority));
+}
+
+void CChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_replotPending)
+        replotPlot(QCustomPlot::rpQueuedRefresh);
 }
 
 void CChart::ensureAxes()
@@ -772,11 +799,16 @@ void CChart::refreshSummaries(int columns)
 void CChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A chart squeezed to nothing keeps its plot's last size (the plot cannot draw at none).
+    if (rect().isEmpty())
+        return;
     m_plot->setGeometry(rect());
     m_layoutStale = true;
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     refreshSummaries();
+    if (m_replotPending)
+        replotPlot(QCustomPlot::rpQueuedRefresh);
 }
 
 // ---- Reading state.

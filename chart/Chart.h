@@ -130,6 +130,15 @@ public:
     QRect TableCellRect(int table, int row, int column);
     // The marker texts and positions as drawn (prefix removed), in slot order.
     std::vector<std::pair<double, QString>> DrawnMarkers();
+    // Readings of a subset beyond its axis's shown range, in the visible x range: each such subset
+    // shows a mark at the edge it crosses ("▲ 21.8" at the top, "▼ -2" at the bottom) in its colour.
+    struct RangeMark
+    {
+        int subset = 0;
+        bool above = true;    // beyond the top (false: below the bottom)
+        double extreme = 0.0; // the highest (lowest) reading beyond it
+    };
+    std::vector<RangeMark> RangeMarks();
 
     // Horizontal lines and graph annotations (ChartAnnotations.cpp).
     struct DrawnAnnotation
@@ -177,9 +186,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Draws the plot now (`priority` as QCustomPlot::replot takes it) when it is shown with a size;
+    // otherwise the drawing waits for the first show, resize or paint that gives it one.
+    void replotPlot(int priority);
+    bool canDraw() const;
+
     struct Subset
     {
         chart::CellArray x; // OLE dates
@@ -206,6 +221,7 @@ private:
     void applyMarkers();
     void applyTables();
     void applyAnnotations();
+    void updateRangeMarks();
     // The cursor line and its prompt (ChartCursor.cpp).
     void moveCursorLine();
     void hideCursor();
@@ -253,6 +269,7 @@ private:
     bool m_annotationsDirty = false;
     bool m_tablesDirty = false;
     bool m_layoutStale = true; // the plot layout wants an update before pixels are converted
+    bool m_replotPending = false; // a replot waits until the plot is shown with a size
     bool m_logging = true;
     std::vector<Write> m_log;
     QPoint m_lastMouse;
@@ -261,6 +278,8 @@ private:
     std::vector<int> m_visibleSubsets;
     bool m_visibleSet = false;
     std::vector<QCPAbstractItem*> m_markerItems;
+    std::vector<QCPAbstractItem*> m_rangeMarkItems; // owned by the plot
+    std::vector<RangeMark> m_rangeMarks;
     std::vector<std::pair<double, QString>> m_drawnMarkers;
     std::map<std::pair<int, int>, int> m_tableInts;                  // (table, property)
     std::map<std::tuple<int, int, int, int>, QVariant> m_tableCells; // (table, property, row, column)

@@ -119,6 +119,12 @@ bool CChart::eventFilter(QObject* watched, QEvent* event)
     // The pointer left the chart: the line and its prompt go with it.
     if (watched == m_plot && event->type() == QEvent::Leave)
         hideCursor();
+    // A paint of a chart whose drawing waited (a grab of a hidden window): draw it first.
+    if (watched == m_plot && event->type() == QEvent::Paint && m_replotPending && m_plot->width() > 0 &&
+        m_plot->height() > 0) {
+        m_replotPending = false;
+        m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

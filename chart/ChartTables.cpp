@@ -1,9 +1,10 @@
 // Table annotations of CChart (Chart.h): a table is selected by its number (2977) and has rows (2951),
 // columns (2952), per-cell texts (2954) and hot-spot ids (2956), and is drawn while shown (2968 = 1).
 // Cells carry a symbol (2953, drawn in the cell colour 2955) and a text (2954); a cell with neither is
-// not drawn. Placement (2961) 4 and 3 put the table in a row above the plot (statistics, then period);
-// the others over the plot: 1 and 7 at the top centre (prompts), 5 and 100 at the bottom right (the
-// alarm legend; 2966 orders a body under its header), anything else at the bottom left. 2965 below
+// not drawn. Placement (2961) 4 and 3 put the table in a row above the plot (statistics, then period),
+// 5 in a row under it (the alarm legend of an overlay chart, which so covers no trace or callout);
+// the others over the plot: 1 and 7 at the top centre (prompts), 100 at the bottom right (the separate
+// layout's alarm legend; 2966 orders a body under its header), anything else at the bottom left. 2965 below
 // 100 shrinks the text to that percentage; 2964 = 0 drops the frame. A cell with a non-zero hot-spot
 // id answers HitTest with kind 23 + table number, data 0 its column and data 1 its row.
 
@@ -64,9 +65,8 @@ Qt::Alignment InsetAlignment(int placement)
     case 1:
     case 7:
         return Qt::AlignTop | Qt::AlignHCenter; // prompts and banners
-    case 5:
     case 100:
-        return Qt::AlignBottom | Qt::AlignRight; // the alarm indicator legend
+        return Qt::AlignBottom | Qt::AlignRight; // the alarm indicator legend of a separate chart
     default:
         return Qt::AlignBottom | Qt::AlignLeft; // the hidden-trace table and others
     }
@@ -75,6 +75,11 @@ Qt::Alignment InsetAlignment(int placement)
 bool AbovePlot(int placement)
 {
     return placement == 3 || placement == 4;
+}
+
+bool BelowPlot(int placement)
+{
+    return placement == 5;
 }
 
 } // namespace
@@ -142,12 +147,12 @@ void CChart::applyTables()
         auto* element = new ChartTableElement(m_plot, table, std::move(cells), tableFont, fore, back, border);
         m_tableElements.push_back(element);
         const int placement = GetTableInt(table, TablePlacement);
-        if (AbovePlot(placement)) {
-            // A row just above the axis rect (under the titles).
+        if (AbovePlot(placement) || BelowPlot(placement)) {
+            // A row just above the axis rect (under the titles), or just under it.
             int row = 0;
             for (int r = 0; r < layout->rowCount(); ++r)
                 if (layout->element(r, 0) == m_plot->axisRect())
-                    row = r;
+                    row = BelowPlot(placement) ? r + 1 : r;
             layout->insertRow(row);
             layout->addElement(row, 0, element);
         } else {

@@ -25,6 +25,8 @@ CCommsMsgDlg::CCommsMsgDlg(QWidget* parent, const QString& message, const QStrin
     m_progress = new QProgressBar(this);
     SetControlId(m_progress, 1227);
     m_progress->setTextVisible(false);
+    // Busy (a moving bar) until a caller that counts its work gives the bar a range.
+    m_progress->setRange(0, 0);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_icon);

@@ -44,12 +44,22 @@ void CPageFrame::resizeEvent(QResizeEvent* event)
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     QMdiSubWindow::resizeEvent(event);
+    fillWithView();
 }
 
 void CPageFrame::showEvent(QShowEvent* event)
 {
     OnUpdateFrameTitle();
     QMdiSubWindow::showEvent(event);
+    fillWithView();
+}
+
+void CPageFrame::fillWithView()
+{
+    // The page's view fills the frame: a frame resized while hidden (the main window maximised after
+    // the page frames were made) leaves its view at the size it had.
+    if (QWidget* view = widget(); view && view->geometry() != contentsRect())
+        view->setGeometry(contentsRect());
 }
 
 void CPageFrame::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)

@@ -32,6 +32,7 @@ protected:
 
 private:
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void fillWithView();
 
     QString m_title;
 };

@@ -68,6 +68,17 @@ void PutRows(QTableView* view, QStandardItemModel* model, const QList<QStringLis
         for (int c = 0; c < rows[r].size(); ++c)
             model->setItem(r, c, new QStandardItem(rows[r][c]));
     }
+    // A column whose longest text is wider than its set width widens to it (the printed list takes
+    // its columns' widths from these, so no alarm level or file name is cut there).
+    const QFontMetrics metrics(view->font());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int widest = 0;
+        for (const QStringList& r : rows)
+            if (c < r.size())
+                widest = std::max(widest, metrics.horizontalAdvance(r[c]) + 12);
+        if (widest > view->horizontalHeader()->sectionSize(c))
+            view->horizontalHeader()->resizeSection(c, widest);
+    }
 }
 
 } // namespace

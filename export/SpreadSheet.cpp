@@ -17,6 +17,7 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
+#include "controls/HeaderSortMark.h"
 #include "export/ExportHost.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
@@ -244,8 +245,7 @@ void CSpreadSheet::OnInitDialog()
     // The events list starts marked as sorted on its first column, ascending: the first click sorts
     // it descending.
     m_sortAscending = true;
-    m_events->horizontalHeader()->setSortIndicatorShown(true);
-    m_events->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    ShowHeaderSortMark(m_events->horizontalHeader(), 0, true);
     wait.accept();
     Layout();
 }
@@ -259,8 +259,19 @@ void CSpreadSheet::FillRows()
     TabulatedRows rows = TabulatedTable::FillRows(m_data);
     m_list->SetFlagTable(0, rows.overRange);
     m_model->Reset(titles, &m_data, std::move(rows));
-    for (int c = 0; c < titles.size(); ++c)
-        m_list->horizontalHeader()->resizeSection(c, kColumnWidth);
+    // Each column as wide as its heading and its texts (the first and last rows stand for the rest:
+    // a column's texts share one format), never narrower than the usual width.
+    const QFontMetrics cells(m_list->font());
+    const QFontMetrics headings(m_list->horizontalHeader()->font());
+    const int lastRow = m_model->rowCount() - 1;
+    for (int c = 0; c < titles.size(); ++c) {
+        int width = std::max(kColumnWidth, headings.horizontalAdvance(titles[c]) + 16);
+        for (int row : {0, lastRow})
+            if (row >= 0)
+                width =
+                    std::max(width, cells.horizontalAdvance(m_model->index(row, c).data().toString()) + 12);
+        m_list->horizontalHeader()->resizeSection(c, width);
+    }
 
     m_eventsModel->clear();
     m_eventsModel->setColumnCount(3);
@@ -371,8 +382,7 @@ double CSpreadSheet::EventSortKey(int column, const QString& text, double time, 
 void CSpreadSheet::OnColumnClick(int column)
 {
     m_sortAscending = !m_sortAscending;
-    m_events->horizontalHeader()->setSortIndicator(column, m_sortAscending ? Qt::AscendingOrder
-                                                                           : Qt::DescendingOrder);
+    ShowHeaderSortMark(m_events->horizontalHeader(), column, m_sortAscending);
     for (int r = 0; r < m_eventsModel->rowCount(); ++r) {
         QStandardItem* item = m_eventsModel->item(r, column);
         QStandardItem* when = m_eventsModel->item(r, 0);
@@ -434,7 +444,10 @@ void CSpreadSheet::Layout()
     const int boxWidth = m_headerBox->sizeHint().width();
     const int copyWidth = m_copy->sizeHint().width() + 10;
     m_copy->setGeometry(w - 10 - copyWidth, y - 2, copyWidth, line);
-    m_headerBox->setGeometry(std::max(half + 5, w - 20 - copyWidth - boxWidth), y, boxWidth, line - 4);
+    // The box keeps its whole text beside the copy button: it may reach left into the left half, up
+    // to the range field.
+    const int rangeRight = 10 + rangeLabelWidth + 80 + 20;
+    m_headerBox->setGeometry(std::max(rangeRight, w - 20 - copyWidth - boxWidth), y, boxWidth, line - 4);
     y += line;
     m_dataCaption->setGeometry(5, y, w - 10, line - 4);
     y += line - 4;

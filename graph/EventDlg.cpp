@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/HeaderSortMark.h"
+#include "controls/ResourceIcon.h"
 #include "graph/GraphText.h"
 #include "platform/RegisteredMessage.h"
 #include "tables/AppMessages.h"
@@ -54,6 +56,19 @@ QPixmap BadgeImage(const QColor& colour, const QString& letter)
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRect(5, 2, 27, 27), Qt::AlignCenter, letter);
+    return image;
+}
+
+// Icon `id` centred on a white image of the list's size; the badge when the icon does not load.
+QPixmap IconImage(int id, const QColor& colour, const QString& letter)
+{
+    const QPixmap icon = LoadIconResource(id, QSize(28, 28));
+    if (icon.isNull())
+        return BadgeImage(colour, letter);
+    QPixmap image(CEventDlg::kImageWidth, CEventDlg::kImageHeight);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawPixmap((image.width() - icon.width()) / 2, (image.height() - icon.height()) / 2, icon);
     return image;
 }
 
@@ -140,8 +155,8 @@ void CEventDlg::SetView(QObject* view)
 void CEventDlg::makeImages()
 {
     m_images.clear();
-    m_images.push_back(BadgeImage(QColor(200, 120, 0), QStringLiteral("S")));  // service events
-    m_images.push_back(BadgeImage(QColor(70, 110, 180), QStringLiteral("i"))); // system events
+    m_images.push_back(IconImage(378, QColor(200, 120, 0), QStringLiteral("S")));  // service events
+    m_images.push_back(IconImage(385, QColor(70, 110, 180), QStringLiteral("i"))); // system events
     for (const QString& text : m_markerTexts)
         m_images.push_back(MarkerImage(text));
 }
@@ -294,8 +309,7 @@ void CEventDlg::OnColumnClick(int column)
     const bool ascending = m_nextAscending;
     m_nextAscending = !m_nextAscending;
     sortRows(column, ascending);
-    m_list->header()->setSortIndicatorShown(true);
-    m_list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ShowHeaderSortMark(m_list->header(), column, ascending);
     const QSignalBlocker block(m_list);
     fillRows();
 }

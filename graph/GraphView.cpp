@@ -85,6 +85,22 @@ CGraphView::CGraphView(CSessionDoc* document, QWidget* parent) : QScrollArea(par
 
 CGraphView::~CGraphView() = default;
 
+QString CGraphView::AxisLabelWithUnit(const QString& label, int gas, int axis, const std::vector<int>& axisOf,
+                                      int chart) const
+{
+    // The axis names its unit ("CO (PPM)") when every subset on it reads in that unit.
+    const int units = m_doc->GetGasUnitsCode(gas);
+    if (label.trimmed().isEmpty() || units < 0 || units >= int(m_units.size()) ||
+        m_units[std::size_t(units)].isEmpty())
+        return label;
+    for (std::size_t s = 0; s < axisOf.size(); ++s) {
+        const GraphTrace* t = displayed(chart + int(s));
+        if (axisOf[s] == axis && t && m_doc->GetGasUnitsCode(t->gasIndex) != units)
+            return label;
+    }
+    return QStringLiteral("%1 (%2)").arg(label, m_units[std::size_t(units)]);
+}
+
 // ---- Pure rules.
 
 QRgb CGraphView::PaletteColour(int code)
@@ -823,7 +839,8 @@ void CGraphView::SetupChartAxes()
         chart->SetIndexed(SubsetLabels, s, t->name);
         if (right) {
             chart->SetInt(RightAxisColour, mixed ? 0 : colour);
-            chart->SetText(RightAxisLabel, mixed ? m_axes[std::size_t(a)].text : t->name);
+            chart->SetText(RightAxisLabel, AxisLabelWithUnit(mixed ? m_axes[std::size_t(a)].text : t->name,
+                                                             t->gasIndex, a, axisOf, c));
             chart->SetInt(RightLabelStyle, (axisLabels || mixed) ? 0 : 2);
             chart->SetInt(LeftLabelStyle, 5);
             chart->SetInt(RightAxis, 1);
@@ -841,7 +858,7 @@ void CGraphView::SetupChartAxes()
             } else {
                 label = t->name;
             }
-            chart->SetText(LeftAxisLabel, label);
+            chart->SetText(LeftAxisLabel, AxisLabelWithUnit(label, t->gasIndex, a, axisOf, c));
             chart->SetInt(LeftLabelStyle,
                           (axisLabels || (count > 1 && !m_separate) || (mixed && !m_separate)) ? 0 : 2);
             chart->SetInt(RightLabelStyle, 5);

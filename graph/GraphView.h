@@ -173,6 +173,10 @@ public:
     int HorizontalLineCount() const { return m_lineCount; }
     bool LegendExpanded() const { return m_legendExpanded != 0; }
     std::pair<double, double> VisibleWindow() const { return {m_visibleStart, m_visibleEnd}; }
+    // The text of an event callout: a label of a stacked group of crowded callouts leads with its list
+    // position (the number the event list shows), so the stack reads in order; a callout on its own
+    // shows its text alone.
+    static QString EventCalloutText(int position, const QString& text, bool grouped);
     // The period text of the window [a, b] (one date when both fall on the same calendar date).
     static QString PeriodText(const OleDateTime& a, const OleDateTime& b);
     // Screen-data figures of raw reading words [i0, i1) (gap marker and its jump words skipped).
@@ -485,6 +489,10 @@ private:
     void takeClonesBack(std::vector<std::unique_ptr<GraphTrace>>& clones);
     GraphSessionInfo sessionInfo() const;
     GraphTrace* displayed(int position) const;
+    // An axis label with the unit of its gas appended when every subset on axis `axis` of the chart
+    // at `chart` shares it.
+    QString AxisLabelWithUnit(const QString& label, int gas, int axis, const std::vector<int>& axisOf,
+                              int chart) const;
     void destroyControls(int chart);
     // FillChartData's plain path: one trace's cells into the chart's subset (GraphViewData.cpp).
     TraceFill fillTraceCells(CChart* chart, int subset, const TraceFillKey& key, const Gas& gas) const;

@@ -227,7 +227,9 @@ void CGraphView::ShowPeriodDisplayed()
     QString text = PeriodText(OleDateTime(a), OleDateTime(b));
     if (!m_separate && !m_doc->IsSessionModified()) {
         QString file = m_doc->GetParentLogFile();
-        file = file.mid(file.lastIndexOf(QLatin1Char('\\')) + 1);
+        // The file's own name: after the last folder separator of either kind.
+        file =
+            file.mid(std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/'))) + 1);
         text += QStringLiteral("  (") + TranslateText(QStringLiteral("Qel File:")) + QStringLiteral(" ") +
                 file + QStringLiteral("   --   ") + TranslateText(QStringLiteral("Serial Number")) +
                 QStringLiteral(": ") + m_doc->GetInstrumentDescription() + QStringLiteral(")");

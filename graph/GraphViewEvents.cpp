@@ -34,6 +34,11 @@ constexpr int kBigGroup = 6;
 
 // ---- Event labels.
 
+QString CGraphView::EventCalloutText(int position, const QString& text, bool grouped)
+{
+    return grouped ? QString::number(position) + QStringLiteral(" ") + text : text;
+}
+
 void CGraphView::RemoveEventLabels()
 {
     CChart* chart = Chart(m_current);
@@ -372,7 +377,7 @@ void CGraphView::LayOutLabels()
         l.annotationIndex = m_annotationCount + 2;
         if (isEvent) {
             if (o.showEvents)
-                DrawLabelCallout(axis, QString::number(b) + QStringLiteral(" ") + l.text, x1, y1, x2, y2);
+                DrawLabelCallout(axis, EventCalloutText(b, l.text, mode == Small), x1, y1, x2, y2);
             if (mode == Small && --remaining <= 0) {
                 mode = Single;
                 scanning = true;

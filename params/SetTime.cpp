@@ -82,7 +82,8 @@ CSetTime::CSetTime(SetTimeHost& host, QWidget* parent)
     ShowTime(m_host.Now());
     m_host.ApplyLanguageFont(this);
     m_host.SetHelpTopic(kHelpTopic);
-    m_timeLabel->setText(TranslateText(QStringLiteral("Time Format")) + QLatin1Char(':'));
+    // The label names the picker's pattern, as the date's label does ("dd/mm/yyyy").
+    m_timeLabel->setText(TranslateText(QStringLiteral("Time Format")) + QStringLiteral(": hh:mm:ss"));
     m_dateLabel->setText(TranslateText(QStringLiteral("dd/mm/yyyy")));
     StartReading();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "platform/ftp/FtpPasswordStore.h"
@@ -73,6 +74,7 @@ int CFTPConnectDlg::DoModal()
 
 void CFTPConnectDlg::OnInitDialog()
 {
+    ApplyLanguageFontTo(this);
     setWindowTitle(TranslateText(QStringLiteral("Enter Account Details")));
     FindControl(this, kUserLabel)->setProperty("text", TranslateText(QStringLiteral("Username:")));
     FindControl(this, kPasswordLabel)->setProperty("text", TranslateText(QStringLiteral("Password:")));

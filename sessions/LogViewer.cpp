@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -52,6 +53,7 @@ QString CLogViewer::ViewerText(const QByteArray& bytes)
 
 bool CLogViewer::OnInitDialog()
 {
+    ApplyLanguageFontTo(this);
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         Prompt::current().warning(TranslateText(QStringLiteral("The log file could not be read:")) +

@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "tables/Translation.h"
 
 CMultiDelete::CMultiDelete(QWidget* parent) : QDialog(parent)
 {
     SetControlId(this, kDialogId);
+    ApplyLanguageFontTo(this);
     setWindowTitle(TranslateText(QStringLiteral("Select Data Files to be Deleted")));
     m_list = new QListWidget(this);
     SetControlId(m_list, kList);

@@ -85,26 +85,33 @@ int VolumeImage(const QByteArray& type)
     return 3;
 }
 
+// Tree node pictures (bitmap 212): the theme's folder and drive pictures, the style's where the theme
+// has none.
 QIcon NodeIcon(int image)
 {
     QStyle* s = QApplication::style();
+    const auto themed = [](const char* name, const QIcon& fallback) {
+        return QIcon::fromTheme(QLatin1String(name), fallback);
+    };
     switch (image) {
     case 0:
-        return s->standardIcon(QStyle::SP_DirOpenIcon);
+        return themed("folder-open", s->standardIcon(QStyle::SP_DirOpenIcon));
+    case 2:
+        return themed("drive-removable-media", s->standardIcon(QStyle::SP_DriveFDIcon));
     case 3:
-        return s->standardIcon(QStyle::SP_DriveHDIcon);
+        return themed("drive-harddisk", s->standardIcon(QStyle::SP_DriveHDIcon));
     case 4:
-        return s->standardIcon(QStyle::SP_DriveNetIcon);
+        return themed("folder-network", s->standardIcon(QStyle::SP_DriveNetIcon));
     case 5:
-        return s->standardIcon(QStyle::SP_DriveCDIcon);
+        return themed("drive-optical", s->standardIcon(QStyle::SP_DriveCDIcon));
     case 6:
-        return s->standardIcon(QStyle::SP_DriveFDIcon);
+        return themed("media-flash", s->standardIcon(QStyle::SP_DriveFDIcon));
     case 10:
-        return s->standardIcon(QStyle::SP_DesktopIcon);
+        return themed("user-desktop", s->standardIcon(QStyle::SP_DesktopIcon));
     case 15:
-        return s->standardIcon(QStyle::SP_DirHomeIcon);
+        return themed("folder-documents", s->standardIcon(QStyle::SP_DirHomeIcon));
     default:
-        return s->standardIcon(QStyle::SP_DirClosedIcon);
+        return themed("folder", s->standardIcon(QStyle::SP_DirClosedIcon));
     }
 }
 
@@ -143,6 +150,7 @@ COpenSession::COpenSession(SelectorHost* host, QWidget* parent, std::function<QD
     SetControlId(m_tree, IDC_TREE);
     m_tree->setHeaderHidden(true);
     m_tree->hide();
+    m_keepOpen->hide(); // shown with the folder tree only
     m_list = new CSessionList(this);
     SetControlId(m_list, IDC_LIST);
     m_label = new QLabel(T("Show File Types:"), this);
@@ -346,7 +354,7 @@ void COpenSession::DoLayout()
     m_ok->setGeometry(r.display);
     m_email->setGeometry(r.email);
     m_cancel->setGeometry(r.cancel);
-    m_list->setColumnWidth(0, std::max(160, m_list->width() - 560));
+    m_list->FitColumns();
 }
 
 // ---- The tree pane
@@ -632,6 +640,9 @@ void COpenSession::ReadInfoInto(int& row, const QString& name, bool rawLog)
             if (const std::optional<QuickDates> dates = FirstQuickInfoDates(info.info)) {
                 m_list->SetItemText(row, 1, DateColumn(dates->start));
                 m_list->SetItemText(row, 2, DateColumn(dates->end));
+                // The summary columns the quick-info record holds (it keeps no error count).
+                m_list->SetItemText(row, 3, QString::number(dates->events));
+                m_list->SetItemText(row, 4, QString::number(dates->alarms));
             }
         }
         return;

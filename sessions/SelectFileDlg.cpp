@@ -18,6 +18,7 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "controls/MapAddress.h"
 #include "controls/ResourceIcon.h"
 #include "controls/ShowHTML.h"
@@ -193,6 +194,7 @@ int CSelectFileDlg::DoModal()
 
 bool CSelectFileDlg::OnInitDialog()
 {
+    ApplyLanguageFontTo(this);
     setWindowTitle(TranslateText(QStringLiteral("Select Data File")));
     enable(kViewLog, false);
     enable(kDeleteFiles, false);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "sessions/SessionListPictures.h"
@@ -85,6 +86,10 @@ CSessionList::CSessionList(QWidget* parent)
     header()->setSectionsClickable(true); // a header click is heard and never sorts
     header()->setSortIndicatorShown(false);
     header()->setStretchLastSection(false);
+    // Rows coming, going or changing their texts size the columns again (once per burst).
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { queueFit(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { queueFit(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { queueFit(); });
 }
 
 void CSessionList::InitColumns()
@@ -99,6 +104,55 @@ void CSessionList::InitColumns()
         setColumnWidth(c, widths[c]);
     }
     setColumnHidden(5, true);
+    FitColumns();
+}
+
+void CSessionList::FitColumns()
+{
+    m_fitQueued = false;
+    const int firstWidths[kColumns] = {0, 135, 135, 25, 25, 0, 25};
+    const QFontMetrics cells(font());
+    const QFontMetrics heads(header()->font());
+    constexpr int kPadding = 14; // the cell's and the header section's margins
+    int others = 0;
+    for (int c = 1; c < kColumns; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int w =
+            std::max(firstWidths[c],
+                     heads.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + kPadding);
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            if (const QStandardItem* item = m_model->item(row, c))
+                w = std::max(w, cells.horizontalAdvance(item->text()) + kPadding);
+        setColumnWidth(c, w);
+        others += columnWidth(c); // as the header keeps it (never below its smallest section)
+    }
+    // The width the rows have: the list's own (set at once, also while it is hidden, unlike its
+    // viewport's) less its frame and a vertical scroll bar that shows.
+    QScrollBar* vertical = verticalScrollBar();
+    const int bar = vertical && vertical->isVisibleTo(this) ? vertical->sizeHint().width() : 0;
+    const int available = maximumViewportSize().width() - bar;
+    setColumnWidth(0, std::max(100, available - others));
+}
+
+void CSessionList::queueFit()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_fitQueued)
+                FitColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+void CSessionList::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    FitColumns();
 }
 
 void CSessionList::post(int message, int row, int lParam)
@@ -205,6 +259,7 @@ int CSessionList::InsertItem(int row, const QString& text, int icon, int state, 
         items << item;
     }
     items[0]->setText(text);
+    items[0]->setToolTip(text); // a long name or path shown whole
     for (int c = 1; c < kColumns && c - 1 < columns.size(); ++c)
         items[c]->setText(columns[c - 1]);
     items[0]->setData(icon, kIconRole);
@@ -232,8 +287,11 @@ QString CSessionList::GetItemText(int row, int column) const
 
 void CSessionList::SetItemText(int row, int column, const QString& text)
 {
-    if (QStandardItem* item = m_model->item(row, column))
+    if (QStandardItem* item = m_model->item(row, column)) {
         item->setText(text);
+        if (column == 0)
+            item->setToolTip(text);
+    }
 }
 
 int CSessionList::GetItemState(int row) const

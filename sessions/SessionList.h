@@ -33,6 +33,10 @@ public:
 
     // Full-row select, the seven columns (titles translated) and their widths.
     void InitColumns();
+    // Sizes the columns to their content: Start, Finish and the counts to their widest text or
+    // heading (never narrower than their first widths, so a date is never cut), the name column to
+    // the rest of the list's width. Runs again by itself after rows change and on every resize.
+    void FitColumns();
     // A click on the list: the marks of the selected rows follow the last press (queued signals).
     void ToggleSelectedMarks();
     // Sets (clear false) or clears (clear true) the marks of every row.
@@ -83,8 +87,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void queueFit();
     void post(int message, int row, int lParam);
     bool isOpenedRow(int row) const;
 
@@ -94,4 +100,5 @@ private:
     int m_hitFlags = 0;
     bool m_buttonDown = false;
     int m_hitItem = -1;
+    bool m_fitQueued = false;
 };

@@ -155,7 +155,8 @@ void CSessionSelector::OnSize()
         b->setGeometry(x, buttonsTop, bw, kButtonHeight);
         x += bw + kMargin;
     }
-    m_list->setColumnWidth(0, std::max(100, m_list->width() - 380));
+    // The name column takes what the dates and counts leave (they are sized to their content).
+    m_list->FitColumns();
 }
 
 void CSessionSelector::OnActivateView(bool activate)
@@ -462,6 +463,8 @@ void CSessionSelector::OnClearSessionList()
     m_childCounts.clear();
     while (m_doc && m_doc->GetLogCount() > 0)
         m_doc->RemoveLog(m_doc->GetLog(0)); // stores the sessions before the log goes
+    // An empty list has nothing to display or join.
+    UpdateButtonsAndLogMarks();
 }
 
 void CSessionSelector::OnOpenButton()

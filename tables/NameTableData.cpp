@@ -117,9 +117,14 @@ std::uint16_t SensorFlagWord(const QString& record)
 {
     if (record.size() < 4)
         return 0;
+    // Four hexadecimal digits, the first most significant; A-F (either case) count 10-15. Any
+    // other character counts as its code minus 48, as the digits do.
     int value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = value * 16 + (int(record[i].unicode()) - 48);
+    for (int i = 0; i < 4; ++i) {
+        const int c = int(record[i].unicode());
+        const int digit = c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c - 48;
+        value = value * 16 + digit;
+    }
     return std::uint16_t(unsigned(value) & 0xFFFFu);
 }
 

@@ -158,13 +158,21 @@ void CPrefsComms::OnInitDialog()
     prefs::SetListText(m_k7Ports, comText(Profile::GetInt(kSection, kK7Port, kK7PortDefault)));
     m_connectionLog = Profile::GetInt(kSection, kConnectionLog, 0);
     if (m_host.IsNtFamily()) {
+        // The K7 port of the Windows 95/98/Me family: no such system here, so the whole group is greyed.
         m_k7Ports->setEnabled(false);
         m_k7CaptionLabel->setEnabled(false);
+        m_k7Group->setEnabled(false);
     }
     putValues();
 }
 
 void CPrefsComms::OnSetActive()
+{
+    TranslateTexts();
+    m_host.SetHelpTopic(kHelpTopic);
+}
+
+void CPrefsComms::TranslateTexts()
 {
     m_linkGroup->setTitle(TranslateText(QStringLiteral("Type of Quorel in use")));
     m_barGroup->setTitle(TranslateText(QStringLiteral("Location of Communications Status Bar")));
@@ -177,7 +185,6 @@ void CPrefsComms::OnSetActive()
     m_bottom->setText(TranslateText(QStringLiteral("Bottom")));
     m_connectionLogBox->setText(TranslateText(QStringLiteral("Create Connection Log")));
     m_autoDetect->setText(TranslateText(QStringLiteral("Auto Detect")));
-    m_host.SetHelpTopic(kHelpTopic);
 }
 
 void CPrefsComms::OnAutoDetect()

@@ -27,6 +27,8 @@ public:
     explicit CPrefsComms(PrefsHost& host);
 
     void OnSetActive() override;
+    // The page's translated texts (the group titles, the link and port texts), as it shows them.
+    void TranslateTexts();
     void OnOK() override;
 
     // Button 1530.

@@ -33,6 +33,9 @@ void CPrefsSheet::OnInitDialog()
     OkButton()->setText(TranslateText(QStringLiteral("OK")));
     CancelButton()->setText(TranslateText(QStringLiteral("Cancel")));
     HelpButton()->setText(TranslateText(QStringLiteral("Help")));
+    // The communications page sets its translated texts as it is shown: set them now too, so the
+    // sheet is sized once for every page and keeps its size between tabs.
+    m_comms->TranslateTexts();
     SetActivePage(m_misc);
 }
 

@@ -98,7 +98,10 @@ void CGraphOptionsRangePage::SetData(Traces* traces, int rowToSelect, const Axes
     m_deviceCode = deviceCode;
     const bool wide = GetLanguageNumber() == 2;
     const int width = std::max(200, m_list->viewport()->width());
-    m_list->setColumnWidth(0, int(width * (wide ? 0.5 : 0.3)));
+    // A share of the list, and never narrower than its heading.
+    const int heading =
+        m_list->header()->fontMetrics().horizontalAdvance(TranslateText(QStringLiteral("Axis No."))) + 16;
+    m_list->setColumnWidth(0, std::max(int(width * (wide ? 0.5 : 0.3)), heading));
     fillRows();
 }
 

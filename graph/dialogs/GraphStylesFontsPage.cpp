@@ -154,8 +154,12 @@ void CGraphStylesFontsPage::read(GraphFontSet& overlay, GraphFontSet& separate, 
             CFontCombo* face = m_faces[std::size_t(box6)];
             const QString typed = face->currentText();
             if (face->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0 && face->count() > 0) {
+                // The box moves to the face this machine shows for the name (a sans face for "Arial"),
+                // the first face only when it has none: a later read must not turn the titles into
+                // whatever face sorts first.
                 const QSignalBlocker block(face);
-                face->setCurrentIndex(0);
+                if (!face->SelectFace(typed))
+                    face->setCurrentIndex(0);
             }
             SetFieldText(FaceOf(set, t), typed);
             if (typedFaces)

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -61,6 +62,7 @@ bool CCfgBackupSelectionDlg::OnInitDialog()
 {
     if (!m_model)
         return false;
+    ApplyLanguageFontTo(this); // the buttons, the list and the labels
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model->LoadCopies();
     QApplication::restoreOverrideCursor();

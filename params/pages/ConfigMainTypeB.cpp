@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/LanguageFont.h"
 #include "params/ConfigDoc.h"
 #include "params/pages/BitBinding.h"
 #include "params/pages/CtrlDropCombo.h"
@@ -161,6 +162,7 @@ std::int64_t CConfigMainTypeB::IntervalSeconds() const
 
 void CConfigMainTypeB::OnSetActive()
 {
+    ApplyLanguageFontTo(this);
     if (!m_document || !ArePagesBuilt())
         return;
     const CConfigDoc& doc = *m_document;

@@ -1,5 +1,6 @@
 #include "params/pages/ConfigManufactureTypeB.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -111,7 +112,10 @@ void CConfigManufactureTypeB::OnSetActive()
     CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
     const auto set = [this](int id, const QString& text) { FindControlAs<QLabel>(this, id)->setText(text); };
 
-    set(IDC_FILE, ParameterFileName(m_document->GetImageByte(2)));
+    // An opened parameter file shows its own name; the unit's parameters the file they were made from.
+    const QString path = instrumentMode ? QString() : m_document->GetPathName();
+    set(IDC_FILE,
+        path.isEmpty() ? ParameterFileName(m_document->GetImageByte(2)) : QFileInfo(path).fileName());
     set(IDC_UNIT_TYPE, T(UnitTypeName(code, m_document->GetImageByte(300))));
     // The detector keeps no log.
     FindControlAs<QLabel>(this, IDC_LOG_USED_LABEL)->setVisible(code != 129);

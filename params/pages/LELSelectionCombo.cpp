@@ -1,8 +1,12 @@
 #include "params/pages/LELSelectionCombo.h"
 
+#include "controls/LanguageFont.h"
 #include "params/pages/LELEditCtrl.h"
 
-CLELSelectionCombo::CLELSelectionCombo(QWidget* parent) : QComboBox(parent) {}
+CLELSelectionCombo::CLELSelectionCombo(QWidget* parent) : QComboBox(parent)
+{
+    ApplyLanguageFontTo(this); // the gas names of every language
+}
 
 void CLELSelectionCombo::SetEditable(bool editable)
 {

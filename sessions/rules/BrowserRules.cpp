@@ -289,6 +289,8 @@ std::optional<QuickDates> FirstQuickInfoDates(const QByteArray& info)
         dates.start = start;
     if (end.year() > 0)
         dates.end = end;
+    dates.events = record.eventCount;
+    dates.alarms = record.alarmCount;
     return dates;
 }
 
@@ -534,9 +536,10 @@ LayoutResult Layout(const LayoutInput& in)
         row = 3 * b - 200;
     const int x = w / 2 - row / 2;
     const int y = in.listTop - h;
+    // A small gap between the three buttons, so that their frames do not touch.
     r.display = QRect(x, y, b, h);
-    r.email = QRect(x + b, y, b, h);
-    r.cancel = QRect(x + 2 * b, y, b, h);
+    r.email = QRect(x + b + kButtonGap, y, b, h);
+    r.cancel = QRect(x + 2 * (b + kButtonGap), y, b, h);
     return r;
 }
 

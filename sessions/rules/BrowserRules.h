@@ -124,6 +124,8 @@ struct QuickDates
 {
     OleDateTime start = OleDateTime::invalid();
     OleDateTime end = OleDateTime::invalid();
+    int events = 0; // the session's event count (the Ev column)
+    int alarms = 0; // its alarm count (the Al column)
 };
 std::optional<QuickDates> FirstQuickInfoDates(const QByteArray& info);
 
@@ -258,6 +260,8 @@ struct LayoutResult
     QRect display, email, cancel;
 };
 
+// Pixels between "Display", "Email Selected Files" and "Cancel".
+inline constexpr int kButtonGap = 6;
 LayoutResult Layout(const LayoutInput& in);
 
 } // namespace BrowserRules

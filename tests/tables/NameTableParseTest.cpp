@@ -47,7 +47,9 @@ TEST(SensorFlagWord, FourCharactersAsHexDigits)
         {"0101", 0x0101},
         {"9999", 0x9999},
         {"?000", 0xF000},
-        {"A000", 0x1000}, // 'A' - 48 = 17: 17 * 4096 modulo 65536
+        {"A000", 0xA000}, // A-F are the hexadecimal digits 10-15, in either case
+        {"0B2c", 0x0B2C},
+        {"00fF", 0x00FF},
         {"010", 0},       // shorter than four characters
         {"/000", 0xF000}, // '/' - 48 = -1: wraps modulo 65536
         {"", 0},

@@ -14,6 +14,7 @@
 #include "chart/ChartProps.h"
 #include "controls/ComboColorPicker.h"
 #include "controls/FontCombo.h"
+#include "controls/FontFallback.h"
 #include "controls/TipWnd.h"
 #include "graph/SessionDoc.h"
 #include "graph/dialogs/GraphStylesColorPage.h"
@@ -310,4 +311,21 @@ TEST(GraphStylesDialog, PreviewIsTwelveSamplePointsFromOneSeededGenerator)
         else
             EXPECT_EQ(ys, first); // the same seed, the same preview
     }
+}
+
+TEST(GraphStylesDialog, AFaceThisMachineLacksKeepsItsLookAcrossUses)
+{
+    // "Arial" is not installed here; the list's first face is a serif one. Use after Use must not
+    // turn the titles into whatever face sorts first: the box shows the machine's stand-in.
+    const QString standIn = InstalledFaceFor(QStringLiteral("Arial"));
+    StylesFixture f;
+    for (int i = 0; i < 6; ++i)
+        f.dlg.Sheet()->m_fonts->FaceBox(i)->FillFontList({{QStringLiteral("C059")}, {standIn}});
+    f.Open();
+    f.dlg.Sheet()->m_fonts->FaceBox(0)->setEditText(QStringLiteral("Arial"));
+    f.dlg.OnUse();
+    EXPECT_EQ(Face(f.dlg.m_overlayFonts.mainTitleFace), QStringLiteral("Arial")); // stored as typed
+    f.dlg.OnUse();
+    EXPECT_EQ(Face(f.dlg.m_overlayFonts.mainTitleFace), standIn);
+    EXPECT_EQ(f.dlg.Sheet()->m_fonts->FaceBox(0)->currentText(), standIn);
 }

@@ -200,6 +200,37 @@ TEST(GraphViewAnnotations, PeriodTableTextAndWidthAtSixHundredPixels)
     }
 }
 
+TEST(GraphViewAnnotations, PeriodTableNamesTheRawFileWithoutItsFolder)
+{
+    LocaleScope locale;
+    const struct
+    {
+        const char* parent;
+        const char* shown;
+    } cases[] = {
+        {"/home/user/qelFiles/20200610_QR51052042_01.qel", "20200610_QR51052042_01.qel"},
+        {"C:\\Trelvix\\qelFiles\\old.qel", "old.qel"},
+        {"plain.qel", "plain.qel"},
+    };
+    for (const auto& c : cases) {
+        SessionPtr session = BuildGraphSession({Plan(100)});
+        session->SetParentLog(QStringLiteral("Log"), QString::fromLatin1(c.parent));
+        GraphViewFixture f(session);
+        const QString text = f.view->Chart(0)->GetTableCell(4, TableCellText, 0, 0).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(Qel File: %1   --").arg(QLatin1String(c.shown))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("qelFiles")) || text.contains(QStringLiteral("Trelvix")))
+            << text.toStdString();
+    }
+}
+
+TEST(GraphViewAnnotations, OnlyCalloutsOfAStackedGroupAreNumbered)
+{
+    EXPECT_EQ(CGraphView::EventCalloutText(0, QStringLiteral("Log Stop"), false), QStringLiteral("Log Stop"));
+    EXPECT_EQ(CGraphView::EventCalloutText(2, QStringLiteral("CO \n Inst. Hi Latch"), true),
+              QStringLiteral("2 CO \n Inst. Hi Latch"));
+}
+
 TEST(GraphViewAnnotations, DayTransitionsMarkEveryMidnightInsideTheWindow)
 {
     // Hourly readings from 12 March 08:00 for three days: midnights of the 13th, 14th and 15th.

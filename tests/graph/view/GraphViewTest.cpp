@@ -304,9 +304,10 @@ TEST(GraphView, AxisGrouping)
     }
     GraphViewFixture f(gases);
     const CChart* chart = f.view->Chart(0);
-    EXPECT_EQ(LastWrite(chart, LeftAxisLabel, 0)->value.toString(), QStringLiteral("G0 & G2 & G4"));
+    // Each axis names the unit its gases read in.
+    EXPECT_EQ(LastWrite(chart, LeftAxisLabel, 0)->value.toString(), QStringLiteral("G0 & G2 & G4 (PPM)"));
     EXPECT_EQ(LastWrite(chart, LeftAxisColour, 0)->value.toInt(), 0);
-    EXPECT_EQ(LastWrite(chart, LeftAxisLabel, 1)->value.toString(), QStringLiteral("G1"));
+    EXPECT_EQ(LastWrite(chart, LeftAxisLabel, 1)->value.toString(), QStringLiteral("G1 (PPM)"));
     EXPECT_NE(LastWrite(chart, LeftAxisColour, 1)->value.toInt(), 0);
 }
 

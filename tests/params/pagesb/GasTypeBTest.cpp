@@ -164,11 +164,11 @@ TEST_F(GasPageTest, WhatEachSensorAndDeviceCodeShows)
         const char* shown; // the radios shown, in id order
     };
     for (const Case c :
-         {Case{131, kCO, true, false, true, false, true, true, "1021 1022 1023"},
+         {Case{131, kCO, true, false, true, false, true, true, "1021 1022 1023 1071"}, // PPM shown
           Case{131, kOxygen, true, true, false, false, true, true, "1021 1022 1023 1024 1073"},
           Case{131, kFlammable, true, false, false, false, true, true, "1021 1022 1023 1072"},
           Case{128, kOxygen, false, false, false, true, false, true, "1021 1022 1023 1024 1073"},
-          Case{129, kCO, true, false, true, false, true, false, ""},
+          Case{129, kCO, true, false, true, false, true, false, "1071"},
           Case{133, kOxygen, true, true, false, true, false, true, "1021 1073"}}) {
         Page* page = Open(Unit(c.code, c.sensor).image());
         ASSERT_NE(page, nullptr) << c.code;

@@ -118,7 +118,7 @@ TEST(ManufactureTypeBPage, UnitAndFileMode)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ValueText(Page::IDC_FILE_LABEL), "Parameter File Name");
     EXPECT_EQ(page->ValueText(Page::IDC_UNIT_TYPE), "Quorel Detector");
-    EXPECT_EQ(page->ValueText(Page::IDC_FILE), "9.qrb");
+    EXPECT_EQ(page->ValueText(Page::IDC_FILE), "detector.cfg"); // the opened file's own name
     EXPECT_EQ(page->ValueText(Page::IDC_DATE), "May 2015");
     for (int id : {Page::IDC_FIRMWARE, Page::IDC_SERIAL, Page::IDC_LOG_USED})
         EXPECT_EQ(page->ValueText(id), "Unknown") << id;

@@ -126,12 +126,16 @@ struct QuickPlan
     double end = OleDateTime(2024, 3, 12, 17, 0, 0).value();
     std::vector<std::pair<int, int>> gases = {{3, 0}, {31, 0}}; // display sensor code, data type
     std::vector<QString> gasNames;
+    int events = 0;
+    int alarms = 0;
 };
 
 inline QByteArray QuickInfoBytes(const QuickPlan& p)
 {
     SSNQuickInfoBlock q;
     q.typeByte = std::uint16_t(p.type);
+    q.eventCount = std::uint16_t(p.events);
+    q.alarmCount = std::uint16_t(p.alarms);
     const QByteArray name = p.name.toLatin1();
     std::memcpy(q.sessionName.data(), name.constData(), std::min<std::size_t>(name.size(), 99));
     q.startTime = p.start;

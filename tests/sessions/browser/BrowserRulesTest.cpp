@@ -195,6 +195,8 @@ TEST(BrowserRules, LegacySessionFiles)
 TEST(BrowserRules, ContainersGiveTheirQuickInfoBlocksOnly)
 {
     QuickPlan first;
+    first.events = 7;
+    first.alarms = 2;
     QuickPlan second;
     second.name = QStringLiteral("Second");
     const QByteArray file = ContainerFile({first, second}, 140, 100000);
@@ -209,6 +211,9 @@ TEST(BrowserRules, ContainersGiveTheirQuickInfoBlocksOnly)
     const std::optional<QuickDates> dates = FirstQuickInfoDates(info);
     ASSERT_TRUE(dates);
     EXPECT_EQ(dates->start, OleDateTime(2024, 3, 12, 8, 0, 0));
+    // The file's row shows the first session's event and alarm counts.
+    EXPECT_EQ(dates->events, 7);
+    EXPECT_EQ(dates->alarms, 2);
 
     // A directory that runs past the end, or no blocks, is not a container.
     EXPECT_FALSE(ReadContainerQuickInfo(BytesSource(file.left(file.size() - 10)), info));
@@ -281,7 +286,9 @@ TEST(BrowserRules, CaptionMatchingAndLayout)
     EXPECT_EQ(r.mlgBox.x(), 600);
     EXPECT_EQ(r.qelBox, QRect(800, 660, 200, 20));
     EXPECT_EQ(r.display, QRect(500 - 165, 56, 110, 24));
-    EXPECT_EQ(r.cancel.x(), 335 + 220);
+    // The three buttons stand apart: their frames never touch.
+    EXPECT_EQ(r.email.x(), r.display.right() + 1 + kButtonGap);
+    EXPECT_EQ(r.cancel.x(), r.email.right() + 1 + kButtonGap);
 
     in.logBoxShown = false;
     in.pinned = true;

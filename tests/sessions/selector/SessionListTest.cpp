@@ -152,3 +152,30 @@ TEST_F(SessionListWidget, HeaderClickKeepsTheOrderAndHitRowTextFollowsThePress)
     Send(QEvent::MouseButtonPress, list.ZoneRect(2, kHitLabel).center());
     EXPECT_EQ(list.GetHitRowText(2), QStringLiteral("Session 2"));
 }
+
+TEST_F(SessionListWidget, ColumnsFitTheirTextsAndTheNameTakesTheRest)
+{
+    // Dates of a long month name and a count of five figures, set after the columns were made.
+    const QString start = QStringLiteral("Wednesday 30 September 2020 11:15:42");
+    list.SetItemText(1, 1, start);
+    list.SetItemText(1, 2, start);
+    list.SetItemText(1, 3, QStringLiteral("12345"));
+    QCoreApplication::processEvents(); // the queued fit
+    const QFontMetrics fm(list.font());
+    for (int c : {1, 2})
+        EXPECT_GE(list.columnWidth(c), fm.horizontalAdvance(start) + 6) << c;
+    EXPECT_GE(list.columnWidth(3), fm.horizontalAdvance(QStringLiteral("12345")) + 6);
+    // Short columns keep their first widths and their headings whole.
+    EXPECT_GE(list.columnWidth(4), 25);
+    EXPECT_GE(list.columnWidth(6), list.header()->fontMetrics().horizontalAdvance(QStringLiteral("Err")));
+    // The name column takes what is left of the list's width, at any width.
+    for (int width : {1000, 1400}) {
+        list.resize(width, 300);
+        QCoreApplication::processEvents();
+        int sum = 0;
+        for (int c = 0; c < CSessionList::kColumns; ++c)
+            if (!list.isColumnHidden(c))
+                sum += list.columnWidth(c);
+        EXPECT_EQ(sum, list.viewport()->width()) << width;
+    }
+}

@@ -1,0 +1,69 @@
+// Readings beyond the shown y range (a gas range below the peak, a user range, a zoom): the chart
+// marks them at the edge of the plot they cross, in the trace's colour, with the extreme value, so a
+// clipped peak is never taken for the plot's edge. Remade before every replot from what is drawn.
+
+#include <algorithm>
+#include <cmath>
+
+#include <qcustomplot.h>
+
+#include "chart/Chart.h"
+
+namespace {
+constexpr int kMarkSpacing = 16; // pixels between the marks of several traces at one edge
+} // namespace
+
+std::vector<CChart::RangeMark> CChart::RangeMarks()
+{
+    ensureApplied();
+    updateRangeMarks();
+    return m_rangeMarks;
+}
+
+void CChart::updateRangeMarks()
+{
+    for (QCPAbstractItem* item : m_rangeMarkItems)
+        m_plot->removeItem(item);
+    m_rangeMarkItems.clear();
+    m_rangeMarks.clear();
+    const QCPRange keys = m_plot->xAxis->range();
+    int top = 0, bottom = 0;
+    for (std::size_t s = 0; s < m_graphs.size(); ++s) {
+        QCPGraph* graph = m_graphs[s];
+        if (!graph || !graph->visible() || !graph->valueAxis())
+            continue;
+        bool found = false;
+        const QCPRange values = graph->getValueRange(found, QCP::sdBoth, keys);
+        if (!found)
+            continue;
+        const QCPRange shown = graph->valueAxis()->range();
+        const double tolerance = 1e-6 * std::max(1.0, std::abs(shown.size()));
+        const QColor colour = graph->pen().color();
+        const auto mark = [&](bool above, double extreme) {
+            m_rangeMarks.push_back({int(s), above, extreme});
+            auto* text = new QCPItemText(m_plot);
+            text->setClipToAxisRect(false);
+            text->setSelectable(false);
+            text->position->setType(QCPItemPosition::ptAxisRectRatio);
+            text->position->setAxisRect(m_plot->axisRect());
+            // At the right end of the edge: the legend box stands at the left.
+            text->position->setCoords(1.0, above ? 0.0 : 1.0);
+            text->setPositionAlignment(Qt::AlignRight | (above ? Qt::AlignTop : Qt::AlignBottom));
+            const int row = above ? top++ : bottom++;
+            text->setPadding(
+                QMargins(4, above ? 2 + row * kMarkSpacing : 0, 4, above ? 0 : 2 + row * kMarkSpacing));
+            text->setColor(colour);
+            QFont f = m_plot->xAxis->tickLabelFont();
+            f.setBold(true);
+            text->setFont(f);
+            text->setText(QStringLiteral("%1 %2")
+                              .arg(above ? QChar(0x25B2) : QChar(0x25BC))
+                              .arg(QString::number(extreme, 'g', 6)));
+            m_rangeMarkItems.push_back(text);
+        };
+        if (values.upper > shown.upper + tolerance)
+            mark(true, values.upper);
+        if (values.lower < shown.lower - tolerance)
+            mark(false, values.lower);
+    }
+}

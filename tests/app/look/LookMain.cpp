@@ -1,0 +1,7 @@
+// Entry point of the look tests: the application object itself in place of a plain QApplication.
+#include "tests/app/AppTestMain.h"
+
+int main(int argc, char** argv)
+{
+    return RunTestsInApplication(argc, argv, true);
+}

@@ -1,0 +1,152 @@
+// What the chart shows beyond its drawing: readings beyond the shown y range are marked at the edge
+// they cross, and a chart draws only when it can (never into a paint buffer of no size, which the
+// chart library answers with warnings on stderr), once it is shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <qcustomplot.h>
+
+#include "chart/Chart.h"
+#include "chart/ChartProps.h"
+
+using namespace chartprop;
+
+namespace {
+
+constexpr double kStart = 45363.25;
+constexpr double kStep = 30.0 / 86400.0;
+
+// One subset of `values`, on one axis with the manual range [lo, hi].
+void Fill(CChart& chart, const std::vector<double>& values, double lo, double hi)
+{
+    chart.SetDouble(NullValue, -3000.0);
+    chart.SetInt(Subsets, 1);
+    chart.SetIndexed(SubsetsPerAxis, 0, 1);
+    chart.SetIndexed(AxisCount, 0, 1);
+    chart.SetIndexed(SubsetColours, 0, 0x0000FF);
+    std::vector<double> x(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        x[k] = kStart + double(k) * kStep;
+    chart.SetSubsetCells(0, std::move(x), std::vector<double>(values));
+    chart.SetInt(WorkingAxis, 0);
+    chart.SetInt(YScaleMode, 3);
+    chart.SetDouble(YMin, lo);
+    chart.SetDouble(YMax, hi);
+    chart.Reinitialize();
+}
+
+// Collects the chart library's warnings about drawing while installed.
+class PaintWarnings
+{
+public:
+    PaintWarnings() { s_seen.clear(), s_previous = qInstallMessageHandler(&PaintWarnings::handle); }
+    ~PaintWarnings() { qInstallMessageHandler(s_previous); }
+    const QStringList& seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(QStringLiteral("inactive painter")) || text.contains(QStringLiteral("engine == 0")))
+            s_seen << text;
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QStringList s_seen;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+TEST(ChartLook, ReadingsBeyondTheShownRangeAreMarkedAtTheEdgeTheyCross)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double lo, hi;
+        int above, below; // marks expected (0 or 1 each)
+        double top, bottom;
+    };
+    const Case cases[] = {
+        {"inside", {1.0, 4.0, 9.5, 0.0}, 0.0, 10.0, 0, 0, 0, 0},
+        {"a peak above a gas range of 10", {1.0, 21.8, 3.0, 12.0}, -1e-6, 10.0, 1, 0, 21.8, 0},
+        {"below and above", {-2.5, 4.0, 30.0}, 0.0, 10.0, 1, 1, 30.0, -2.5},
+        {"a gap is no reading", {1.0, -3000.0, 2.0}, 0.0, 10.0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CChart chart;
+        chart.resize(600, 400);
+        Fill(chart, c.values, c.lo, c.hi);
+        const std::vector<CChart::RangeMark> marks = chart.RangeMarks();
+        int above = 0, below = 0;
+        for (const CChart::RangeMark& m : marks) {
+            EXPECT_EQ(m.subset, 0) << c.name;
+            if (m.above) {
+                ++above;
+                EXPECT_DOUBLE_EQ(m.extreme, c.top) << c.name;
+            } else {
+                ++below;
+                EXPECT_DOUBLE_EQ(m.extreme, c.bottom) << c.name;
+            }
+        }
+        EXPECT_EQ(above, c.above) << c.name;
+        EXPECT_EQ(below, c.below) << c.name;
+    }
+}
+
+TEST(ChartLook, TheMarkIsDrawnInTheTracesColourAtTheTop)
+{
+    CChart chart;
+    chart.resize(600, 400);
+    Fill(chart, {1.0, 21.8, 3.0}, 0.0, 10.0);
+    chart.show();
+    chart.ResetImage();
+    QCoreApplication::processEvents();
+    const QImage image = chart.grab().toImage();
+    // Blue pixels of the mark's text in the top rows of the plot, at its right end.
+    const QRect plot = chart.PlotRect();
+    int blue = 0;
+    for (int y = plot.top(); y < plot.top() + 18; ++y)
+        for (int x = plot.right() - 80; x < plot.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            blue += p.blue() > 150 && p.red() < 100 && p.green() < 100;
+        }
+    EXPECT_GT(blue, 10);
+}
+
+TEST(ChartLook, AChartDrawsOnlyWhenItCanAndOnceShown)
+{
+    PaintWarnings warnings;
+    QWidget window;
+    window.resize(640, 480);
+    auto* chart = new CChart(&window);
+    Fill(*chart, {1.0, 5.0, 3.0, 8.0}, 0.0, 10.0);
+    // Hidden: nothing is drawn yet.
+    chart->ResetImage();
+    chart->Reinitialize();
+    QCoreApplication::processEvents();
+    // Shown, then squeezed to nothing while its window is laid out, and asked to draw again.
+    window.show();
+    QCoreApplication::processEvents();
+    chart->resize(0, 0);
+    chart->ResetImage();
+    chart->Reinitialize();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.seen().join(QLatin1Char('\n')).toStdString();
+
+    // Given a size again, it draws: the trace's blue is in the picture.
+    chart->setGeometry(0, 0, 600, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage image = chart->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; y += 2)
+        for (int x = 0; x < image.width() && !blue; x += 2) {
+            const QColor p = image.pixelColor(x, y);
+            blue = p.blue() > 200 && p.red() < 60 && p.green() < 60;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.seen().join(QLatin1Char('\n')).toStdString();
+}
