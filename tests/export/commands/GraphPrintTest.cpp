@@ -192,8 +192,11 @@ TEST(GraphPrint, ThePrintedPageShowsTheTracesAndReadableLabels)
             bool isNumber = false;
             w.text.toDouble(&isNumber);
             numbers += isNumber ? 1 : 0;
-            EXPECT_LT(w.box.height(), 20.0) << w.text.toStdString();
-            EXPECT_GT(w.box.height(), 3.0) << w.text.toStdString();
+            // A vertical axis title runs up the page: its size is the box's width.
+            const bool upright = w.text.size() > 1 && w.box.height() > w.box.width();
+            const double size = upright ? w.box.width() : w.box.height();
+            EXPECT_LT(size, 20.0) << w.text.toStdString();
+            EXPECT_GT(size, 3.0) << w.text.toStdString();
             EXPECT_TRUE(QRectF(QPointF(0, 0), words.size).contains(w.box)) << w.text.toStdString();
         }
         EXPECT_GE(times, c.separate ? 4 : 3);
