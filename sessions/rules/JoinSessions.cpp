@@ -39,6 +39,8 @@ struct Placement
     double first = 0.0;  // when its first kept reading was logged (OLE date)
     double last = 0.0;   // when its last kept reading was logged
     double shift = 0.0;  // placed time less logged time, days
+    int from = 0;        // at its own interval: the words taken, from its first reading
+    int to = -1;         // to its last
 };
 
 constexpr double kDaySeconds = 86400.0;
@@ -97,14 +99,14 @@ GapFill FillGap(double seconds, int interval)
     const double tens = std::round(d / 10.0);
     if (tens >= 1.0 && std::fabs(d - tens * 10.0) <= half) {
         f.marker = true;
-        f.jumpTens = tens;
+        f.jumpTens = (long long)tens;
         f.placedSeconds = tens * 10.0;
         return f;
     }
     // Intervals under 10 s: the whole 10 s units by the marker, the rest by zero readings.
     const double whole = std::floor(d / 10.0);
     f.marker = whole >= 1.0;
-    f.jumpTens = whole;
+    f.jumpTens = (long long)whole;
     f.zeros = std::llround((d - whole * 10.0) / t);
     f.placedSeconds = whole * 10.0 + double(f.zeros) * t;
     return f;
@@ -314,9 +316,17 @@ Result Join(const std::vector<LogPtr>& logs)
             at.first = start;
             at.last = start + double(p - 1) * ownStep;
         } else {
-            // Its own timeline: its gaps, if any, pass with it.
+            // Its own timeline: its gaps, if any, pass with it; gap words before its first reading or
+            // after its last are left out (the join's own gap takes their place).
             const std::shared_ptr<const ReadingTimeline> line = part.gas->Timeline();
-            at.first = line->TimeOf(line->ReadingAtOrAfter(0));
+            at.from = line->ReadingAtOrAfter(0);
+            at.to = line->ReadingAtOrBefore(int(p) - 1);
+            if (at.from < 0) {
+                at.words = 0;
+                continue;
+            }
+            at.words = at.to - at.from + 1;
+            at.first = line->TimeOf(at.from);
             at.last = line->LastTime();
         }
         if (previous < 0) {
@@ -364,7 +374,11 @@ Result Join(const std::vector<LogPtr>& logs)
         joined.insert(joined.end(), std::size_t(at.fill.zeros), std::uint16_t(0));
         if (at.words > 0) {
             const ReadingsPtr own = part.gas->GetReadings();
-            std::vector<std::uint16_t> r = Scale(*own, largestPlaces - part.places);
+            std::vector<std::uint16_t> r =
+                part.interval == step
+                    ? std::vector<std::uint16_t>(own->begin() + at.from, own->begin() + at.to + 1)
+                    : *own;
+            r = Scale(r, largestPlaces - part.places);
             if (part.interval > step)
                 r = Interpolate(r, part.interval / step);
             else if (part.interval < step)

@@ -455,6 +455,22 @@ TEST(JoinSessions, GapMarkersPassOnlyAtRatioOne)
     const Result last = Join({MakeJoinLog({next, gapped})});
     ASSERT_TRUE(last.joined);
     EXPECT_TRUE(HasGapMarker(*last.joined->GetGas(0)->GetReadings()));
+
+    // Gap words before a part's first reading or after its last are left out (a marker first, with a
+    // jump of 60 s: readings at 08:01 and 08:02; a marker cut short at the end): the join's own gap
+    // takes their place and every reading keeps its time.
+    PartPlan edged;
+    edged.readings = {-32768, 0, 6, 5, 6, -32768, 0};
+    PartPlan after;
+    after.readings = {9};
+    after.start = At(9, 0);
+    const Result r = Join({MakeJoinLog({edged, after})});
+    ASSERT_TRUE(r.joined);
+    EXPECT_EQ(JoinedValues(r), (std::vector<int>{5, 6, -32768, 0, 342, 9})); // 08:03 to 09:00
+    const GasPtr gas = r.joined->GetGas(0);
+    EXPECT_TRUE(ModelTime::NearlyEqual(gas->GetStartTime(), At(8, 1)));
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(gas->Timeline()->TimeOf(5)), At(9, 0)));
+    EXPECT_EQ(gas->GetJoinedSampleCount(), 3);
 }
 
 TEST(JoinSessions, TwoRunsOfOneUnitGiveFullPerPartLists)
