@@ -55,6 +55,9 @@ void SetSlot(CChart* chart, int slot, int axis, double x, double y, int type, in
     chart->SetIndexed(kAnnColour, slot, colour);
 }
 
+// The least room between two day transition lines, pixels.
+constexpr double kMinTransitionPixels = 4.0;
+
 int LanguageNumber()
 {
     return Profile::GetInt(QString::fromLatin1(graphkeys::kMisc),
@@ -256,6 +259,11 @@ void CGraphView::DrawDayTransitions()
         b = end;
         m_visibleEnd = b;
     }
+    // Lines closer than a few pixels cannot be told apart and hide the traces (a joined session
+    // spanning years would draw thousands): none then.
+    const int width = chart->PlotRect().width();
+    if (width > 0 && b - a > double(width) / kMinTransitionPixels)
+        return;
     // OLE dates count days from 30 December 1899; midnight is a whole number (for dates after it).
     for (double m = std::floor(a) + 1.0; m < b; m += 1.0) {
         SetSlot(chart, m_annotationCount, 0, m, z.yMin, 10, 0);
