@@ -313,6 +313,18 @@ TEST(JoinSessions, AClockResetJoinIsTwoPartsAndOneMarker)
     EXPECT_TRUE(ModelTime::NearlyEqual(gas->GetLastSampleTime(), OleDateTime(2024, 3, 12, 8, 16, 38)));
     EXPECT_EQ(Values(*gas->GetReadings())[1003], 2000);
     EXPECT_EQ(r.joined->GetJoinedPartSampleCounts(), (std::vector<std::uint16_t>{1000, 503}));
+
+    // Saved and opened again, the gap is still read as a clock jump (the joined flag keeps its bit).
+    QByteArray bytes;
+    r.joined->WriteContainer(bytes);
+    const SessionPtr back(new Session(0, QString(), 0));
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    const GasPtr reopened = back->GetGas(0);
+    EXPECT_EQ(reopened->GetJoinedFlag(), gas->GetJoinedFlag());
+    const std::shared_ptr<const ReadingTimeline> again = reopened->Timeline();
+    EXPECT_EQ(again->ReadingCount(), 1500);
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(again->TimeOf(1003)), after.start));
+    EXPECT_TRUE(ModelTime::NearlyEqual(reopened->GetLastSampleTime(), gas->GetLastSampleTime()));
 }
 
 TEST(JoinSessions, OverlappingPartsAreRefusedByName)
