@@ -3,7 +3,10 @@
 // per-part lists and the joined session's own fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <QLocale>
 
 #include "data/model/ModelTime.h"
 #include "sessions/rules/JoinSessions.h"
@@ -370,6 +373,30 @@ TEST(JoinSessions, AJoinPastTheLimitIsRefusedBeforeItIsBuilt)
     EXPECT_TRUE(lines[0].contains(QStringLiteral("50"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Log: Session 1 (")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Log: Session 2 (")));
+
+    // Fourteen hourly parts of 1000 readings (about 3.6 million readings each at 1 s) and a 1 s part:
+    // the first twelve are named in time order, the rest counted. The count takes the gap words: before
+    // each part after the first a marker and its two jump words, and 9 zero readings (each gap is a whole
+    // number of hours less the 1 s step, 9 s short of a whole 10 s jump).
+    std::vector<PartPlan> many;
+    for (int k = 0; k < 14; ++k) {
+        PartPlan p = hourly;
+        p.readings = std::vector<int>(1000, 1);
+        p.start = OleDateTime(2010, 1, 1, 0, 0, 0) + OleDateTimeSpan::fromSeconds(k * 1001.0 * 3600.0);
+        many.push_back(p);
+    }
+    many.push_back(fast);
+    std::reverse(many.begin(), many.end());
+    const Result crowd = Join({MakeJoinLog(many)});
+    EXPECT_FALSE(crowd.joined);
+    ASSERT_EQ(crowd.messages.size(), 1);
+    const QStringList named = crowd.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(named.size(), 14);
+    const long long words = 14LL * (999 * 3600 + 1) + 14 * (3 + 9) + 30000;
+    EXPECT_TRUE(named[0].contains(QLocale().toString(words))) << named[0].toStdString();
+    EXPECT_TRUE(named[1].startsWith(QStringLiteral("Log: Session 15 ("))) << named[1].toStdString();
+    EXPECT_TRUE(named[12].startsWith(QStringLiteral("Log: Session 4 ("))) << named[12].toStdString();
+    EXPECT_EQ(named[13], QStringLiteral("and 3 more"));
 }
 
 TEST(JoinSessions, ThreeIntervalsComeToOne)
