@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "data/model/JoinedParts.h"
 #include "export/ExportPrefs.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
@@ -190,15 +191,7 @@ float ApplySensorDecay(float value, int n, int count, double startLevel, double 
 
 int JoinedPartOfRow(const std::vector<std::uint16_t>& counts, int row)
 {
-    long long end = 0;
-    for (std::size_t p = 0; p < counts.size(); ++p) {
-        if (counts[p] == 0)
-            return int(p);
-        end += counts[p];
-        if (row < end)
-            return int(p);
-    }
-    return counts.empty() ? 0 : int(counts.size() - 1);
+    return JoinedParts::PartOfIndex(counts, row);
 }
 
 std::vector<GraphLabel> EventLabels(const std::vector<GraphLabel>& labels)
@@ -236,8 +229,12 @@ ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result)
     if (in.traces.empty())
         return rows;
     const int gas0 = in.traces.front().gasIndex;
+    const std::shared_ptr<const ReadingTimeline> line = doc.GetGasTimeline(gas0);
     if (in.wholeSession) {
         rows.last = doc.GetGasReadingCount(gas0) - 1;
+        const int first = line->ReadingAtOrAfter(0);
+        if (first >= 0)
+            rows.time = OleDateTime(line->TimeOf(first));
     } else if (doc.GetGasReadingCount(gas0) > 0) {
         OleDateTime start(in.zoomXMin);
         OleDateTime end(in.zoomXMax);
@@ -253,9 +250,8 @@ ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result)
             result.visibleEndSet = true;
             result.visibleEnd = end;
         }
-        const GasPtr gas = doc.GetGas(gas0);
-        rows.first = gas->TimeToIndex(start);
-        rows.last = gas->TimeToIndex(end);
+        rows.first = doc.GasTimeToIndex(gas0, start);
+        rows.last = doc.GasTimeToIndex(gas0, end);
         rows.time = start; // snapped to its reading
     }
     return rows;
@@ -283,7 +279,6 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
 
     const bool joined = doc.IsJoined();
     const bool modified = doc.IsSessionModified();
-    const OleDateTimeSpan step = RowStep(doc);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -326,7 +321,9 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
     const ExportRows range = RowsOf(in, result);
     const int first = range.first;
     const int last = range.last;
-    OleDateTime time = range.time;
+    const std::shared_ptr<const ReadingTimeline> rowLine =
+        in.traces.empty() ? std::make_shared<const ReadingTimeline>()
+                          : doc.GetGasTimeline(in.traces.front().gasIndex);
 
     // Title row.
     if (s.split) {
@@ -358,6 +355,7 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
         int family = 0;
         int count = 0;
         bool decay = false;
+        std::shared_ptr<const ReadingTimeline> line; // set when its gaps are not the row gas's
     };
     std::vector<Column> cols;
     for (int t : columns) {
@@ -368,17 +366,19 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
             c.family = int(doc.GetGasFamily(c.gas));
             c.count = doc.GetGasReadingCount(c.gas);
             c.decay = in.sensorDecay && !doc.IsGasNoSensor(c.gas);
+            const std::shared_ptr<const ReadingTimeline> own = doc.GetGasTimeline(c.gas);
+            if (own != rowLine && own->HasGaps())
+                c.line = own;
         }
         cols.push_back(c);
     }
     const bool suppress = in.negativeSuppress && (doc.IsAveragedData() || doc.GetGasFamily(0) == 1);
     const bool partScaling = !mining && joined && !modified;
-    const std::vector<std::uint16_t>& partCounts = doc.GetJoinedPartSampleCounts();
-    const QStringList& partCodes = doc.GetJoinedPartDeviceCodes();
+    JoinedParts::ModeCursor parts(doc.GetJoinedPartSampleCounts(), doc.GetJoinedPartDeviceCodes());
 
     CDateTimeFormat dateFormat;
     CDateTimeFormat timeFormat;
-    for (int k = first; k <= last && out.ok(); ++k) {
+    auto dateCells = [&](const OleDateTime& time) {
         if (s.split) {
             if (in.wholeSession) {
                 dateFormat.SetDateTime(time);
@@ -398,27 +398,49 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
             timeFormat.Format(s.timePattern);
             cell(dateFormat.GetText() + QLatin1Char(' ') + timeFormat.GetText());
         }
-        int partFamily = 1;
-        if (partScaling) {
-            const int part = JoinedPartOfRow(partCounts, k);
-            partFamily = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
+    };
+    // Rows: every reading of the row gas in the range at the time it was logged. A gap between two of
+    // them (its marker and length words are no readings) is one row at the time of the first missing
+    // reading with its reading cells empty: the block of rows stays whole for a spreadsheet, a chart
+    // of it breaks there and its sums and averages skip it.
+    bool any = false;
+    double missing = 0.0; // the time of the first reading missing after the last run written
+    for (const ReadingTimeline::Run& run : rowLine->Runs()) {
+        const int from = std::max(first, run.first);
+        const int to = std::min(last, run.first + run.count - 1);
+        if (to < from)
+            continue;
+        if (any && out.ok()) {
+            dateCells(OleDateTime(missing));
+            for (std::size_t c = 0; c < cols.size(); ++c)
+                cell(QString());
+            text += crlf;
         }
-        for (const Column& c : cols) {
-            if (c.gas < 0) {
-                cell(QStringLiteral("--"));
-                continue;
+        missing = run.start + double(run.count) * rowLine->Step();
+        for (int k = from; k <= to && out.ok(); ++k) {
+            dateCells(OleDateTime(run.start + double(k - run.first) * rowLine->Step()));
+            const int partFamily = partScaling ? parts.ModeAt(k) : 1;
+            for (const Column& c : cols) {
+                if (c.gas < 0) {
+                    cell(QStringLiteral("--"));
+                    continue;
+                }
+                if (c.line && !c.line->IsReading(k)) {
+                    cell(QString());
+                    continue;
+                }
+                float value = doc.GetReading(c.gas, k, partScaling ? partFamily : c.family);
+                if (c.decay)
+                    value = ApplySensorDecay(value, k + 1, c.count, in.decayStartLevel, in.decayEndLevel);
+                if (suppress && value < 0.0f)
+                    value = 0.0f;
+                cell(FormatReading(value, c.decimals, s.point));
             }
-            float value = doc.GetReading(c.gas, k, partScaling ? partFamily : c.family);
-            if (c.decay)
-                value = ApplySensorDecay(value, k + 1, c.count, in.decayStartLevel, in.decayEndLevel);
-            if (suppress && value < 0.0f)
-                value = 0.0f;
-            cell(FormatReading(value, c.decimals, s.point));
+            text += crlf;
+            ++result.rows;
+            out.maybeFlush();
         }
-        text += crlf;
-        time += step;
-        ++result.rows;
-        out.maybeFlush();
+        any = true;
     }
 
     // Events.

@@ -14,6 +14,11 @@
 //                 line included, is followed by the separator; header lines have none after the value
 // A cell holding the separator, a double quote, CR or LF is quoted (RFC 4180: in double quotes,
 // inner quotes doubled); no other cell text is altered.
+// Rows: one per reading of the first trace's gas, at the time its timeline gives it (the session's
+// one rule, CSessionDoc::GetGasTimeline): the gap marker and its length words are no rows, and a gap
+// between two written readings is one row at the time of the first reading missing with every
+// reading cell empty (the rows stay one block for a spreadsheet; a chart of them breaks at the gap;
+// sums and averages skip it). A column whose gas has no reading at a row is empty there.
 //
 // Settings are read from the profile at every call ("Export Prefs Key", "File", "Miscellaneous").
 // The file is written through QSaveFile: a file that cannot be written gives "Could not write to
@@ -88,9 +93,9 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
 
 // The step between rows: gas 0's logging interval, or a joined session's first part's.
 OleDateTimeSpan RowStep(const CSessionDoc& doc);
-// The rows of the whole session (every reading of the first trace's gas, from the session start),
-// or of the first trace's zoom window clamped to its gas (a clamp is reported in `result`), from
-// the window start snapped to its reading.
+// The rows of the whole session (every word of the first trace's gas, from its first reading), or of
+// the first trace's zoom window clamped to its gas (a clamp is reported in `result`), from the
+// reading nearest the window start to the one nearest its end (CSessionDoc::GasTimeToIndex).
 ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result);
 
 // Pure rules.

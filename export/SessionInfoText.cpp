@@ -117,8 +117,10 @@ Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, con
     const SessionInfoTrace& trace = w.traces.front();
     const GasPtr gasPtr = s.GetGas(trace.gasIndex);
     const Gas& gas = *gasPtr;
+    // The readings are timed and told from gap words by the gas's timeline.
+    const std::shared_ptr<const ReadingTimeline> line = s.GetGasTimeline(trace.gasIndex);
     if (!zoomed) {
-        const int count = gas.IsJoined() ? gas.GetJoinedSampleCount() : gas.GetReadingCount();
+        const int count = gas.IsJoined() ? gas.GetJoinedSampleCount() : line->ReadingCount();
         st.defined = count > 0;
         st.average = count > 0 ? w.wholeSessionSum / count : 0.0;
         st.percent = w.wholeSessionPercent;
@@ -129,31 +131,32 @@ Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, con
     OleDateTime start(std::max(trace.zoomXMin, gas.GetStartTime().value()));
     OleDateTime end(std::min(trace.zoomXMax, gas.GetEndTime().value()));
     source.SetStatisticsWindow(start, end);
-    const int i0 = gas.TimeToIndex(start);
-    const int i1 = gas.TimeToIndex(end);
+    const int step = s.GetGasStepSeconds(trace.gasIndex);
+    const int i0 = gas.TimeToIndex(start, step);
+    const int i1 = gas.TimeToIndex(end, step);
     const ReadingsPtr readings = trace.readings ? trace.readings : gas.GetReadings();
     const int stored = readings ? int(readings->size()) : 0;
     const double divisor = gas.GetDisplayDivisor() > 0 ? gas.GetDisplayDivisor() : 1;
     int n = 0;
     int above = 0;
     double sum = 0.0;
-    for (int k = std::max(0, i0); k < std::min(i1, stored); ++k) {
-        // The gap marker and its two jump words are no readings.
-        if ((*readings)[k] == Gas::kMarkerWord) {
-            k += 2;
-            continue;
+    // The readings i0 up to, not including, i1: the gap marker and its length words are no readings.
+    for (const ReadingTimeline::Run& run : line->Runs()) {
+        const int from = std::max({0, i0, run.first});
+        const int to = std::min({i1, stored, run.first + run.count});
+        for (int k = from; k < to; ++k) {
+            const double v = double(std::int16_t((*readings)[std::size_t(k)])) / divisor;
+            if (n == 0) {
+                st.minimum = v;
+                st.maximum = v;
+            }
+            st.minimum = std::min(st.minimum, v);
+            st.maximum = std::max(st.maximum, v);
+            sum += v;
+            if (v > w.gasActionLevel)
+                ++above;
+            ++n;
         }
-        const double v = double(std::int16_t((*readings)[k])) / divisor;
-        if (n == 0) {
-            st.minimum = v;
-            st.maximum = v;
-        }
-        st.minimum = std::min(st.minimum, v);
-        st.maximum = std::max(st.maximum, v);
-        sum += v;
-        if (v > w.gasActionLevel)
-            ++above;
-        ++n;
     }
     st.defined = n > 0;
     if (n > 0) {

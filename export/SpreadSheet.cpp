@@ -155,6 +155,22 @@ void CSpreadSheet::AddMarker(int column, std::uint16_t hi, std::uint16_t lo)
     AddValue(column, 0, lo);
 }
 
+void CSpreadSheet::AddEmpty(int column)
+{
+    if (column < 0 || std::size_t(column) >= m_data.columns.size())
+        return;
+    TabulatedColumn& c = m_data.columns[std::size_t(column)];
+    if (!TabulatedTable::StoresDecimals(c.decimals))
+        return;
+    c.empty.push_back(int(c.values.size()));
+    c.values.push_back(0);
+}
+
+void CSpreadSheet::AddBreak(int entry, const OleDateTime& time)
+{
+    m_data.breaks.push_back({entry, time.value()});
+}
+
 void CSpreadSheet::Reserve(int rows)
 {
     for (TabulatedColumn& c : m_data.columns)

@@ -66,6 +66,10 @@ public:
     // Appends to the column's values; a column whose decimals are not 0 to 3 stores nothing.
     void AddValue(int column, int row, std::int32_t value);
     void AddMarker(int column, std::uint16_t hi, std::uint16_t lo);
+    // Appends an entry without a reading (shown empty).
+    void AddEmpty(int column);
+    // The rows from stored entry `entry` on step from `time` (the first reading after a gap).
+    void AddBreak(int entry, const OleDateTime& time);
     void SetTableSize(int columns, int rows);
     void SetStartAndStep(const OleDateTime& start, const OleDateTimeSpan& step);
     // Every CR LF in the text becomes one space.

@@ -42,7 +42,7 @@ QString TabulatedModel::CellText(int row, int column) const
         return QString();
     const TabulatedColumn& col = m_data->columns[c];
     const std::size_t d = std::size_t(m_index[std::size_t(row)]);
-    if (d >= col.values.size())
+    if (d >= col.values.size() || col.IsEmpty(d))
         return QString();
     return TabulatedTable::CellText(col.values[d], col.decimals, m_point);
 }

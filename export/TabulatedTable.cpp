@@ -1,7 +1,13 @@
 #include "export/TabulatedTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+bool TabulatedColumn::IsEmpty(std::size_t entry) const
+{
+    return !empty.empty() && std::binary_search(empty.begin(), empty.end(), int(entry));
+}
 
 namespace TabulatedTable {
 
@@ -63,7 +69,13 @@ TabulatedRows FillRows(const TabulatedData& data)
     const OleDateTimeSpan jumpUnit = OleDateTimeSpan::fromSeconds(TabulatedData::kJumpSeconds);
     OleDateTime t = data.firstTime;
     int d = 0;
+    std::size_t nextBreak = 0;
     while (d < rowCount) {
+        while (nextBreak < data.breaks.size() && data.breaks[nextBreak].entry <= d) {
+            if (data.breaks[nextBreak].entry == d)
+                t = OleDateTime(data.breaks[nextBreak].time);
+            ++nextBreak;
+        }
         bool marker = false;
         bool ended = false;
         for (std::size_t c = 0; c < columns; ++c) {
@@ -91,7 +103,7 @@ TabulatedRows FillRows(const TabulatedData& data)
         rows.index.push_back(d);
         for (std::size_t c = 0; c < columns; ++c) {
             const TabulatedColumn& column = data.columns[c];
-            if (std::size_t(d) < column.values.size() &&
+            if (std::size_t(d) < column.values.size() && !column.IsEmpty(std::size_t(d)) &&
                 OverRange(column.values[std::size_t(d)], column.decimals, column.fullScale))
                 rows.overRange[i][c + 2] = 1;
         }

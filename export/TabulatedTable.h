@@ -4,9 +4,13 @@
 // the first row time and the step between rows, and the events; and FillRows, which turns them into
 // the rows the table shows.
 //
-// A gap in the logging is stored in a column as kMarker followed by the two raw jump words hi and lo
-// of the log: the rows after it start (hi x 65536 + lo) x 10 s after the marker's row, as the gas
-// reads its own times; the marker and its two words are no rows.
+// A gap in the logging is given by a break: the entries from the break's entry on step from the
+// break's time (the time the gas's timeline gives the first reading after the gap). An entry of a
+// column that holds no reading at that row (its gas has a gap there) is listed in the column's
+// empty entries and shows empty.
+// A gap may also be stored in a column as kMarker followed by the two raw jump words hi and lo of the
+// log: the rows after it start (hi x 65536 + lo) x 10 s after the marker's row, as the gas reads its
+// own times; the marker and its two words are no rows.
 // Plain values and pure functions; any thread.
 
 #include <cstdint>
@@ -29,6 +33,8 @@ struct TabulatedColumn
     int decimals = 0;                 // 0 to 3; any other count stores no values
     float fullScale = 0.0f;           // a reading above it is over range
     std::vector<std::int32_t> values; // in row order
+    std::vector<int> empty;           // entries without a reading, ascending (shown empty)
+    bool IsEmpty(std::size_t entry) const;
 };
 
 struct TabulatedEvent
@@ -36,6 +42,13 @@ struct TabulatedEvent
     int type = 0; // 1 gas event, 0 system event
     OleDateTime time;
     QString text;
+};
+
+// The rows from entry `entry` on step from `time` (an OLE date).
+struct TabulatedBreak
+{
+    int entry = 0;
+    double time = 0.0;
 };
 
 struct TabulatedData
@@ -48,6 +61,7 @@ struct TabulatedData
     OleDateTime firstTime;
     OleDateTimeSpan step;
     std::vector<TabulatedEvent> events;
+    std::vector<TabulatedBreak> breaks; // in entry order
 };
 
 // The rows FillRows makes: the time of each and the index of its entry in every column; flag (row,

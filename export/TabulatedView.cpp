@@ -5,6 +5,7 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "data/model/Gas.h"
+#include "data/model/JoinedParts.h"
 #include "export/CsvExport.h"
 #include "export/GraphCsvInput.h"
 #include "export/GraphExportCommands.h"
@@ -63,24 +64,43 @@ void Collect(CGraphView& view, CSpreadSheet& sheet)
     // The row range, both ends included; the whole session counts gas 0's readings.
     CsvExportResult clamped;
     ExportRows range = CsvExport::RowsOf(in, clamped);
+    int rowGas = in.traces.empty() ? 0 : in.traces.front().gasIndex;
     if (in.wholeSession) {
+        rowGas = 0;
         range.first = 0;
         range.last = doc.GetGasReadingCount(0) - 1;
-        range.time = doc.GetStartTime();
     }
     if (clamped.visibleStartSet)
         view.Ranges().visibleStart = clamped.visibleStart;
     if (clamped.visibleEndSet)
         view.Ranges().visibleEnd = clamped.visibleEnd;
-    const int from = range.first;
-    const int to = range.last;
-    const int rows = std::max(0, to - from + 1);
+
+    // The rows are the readings of the row gas in the range, at the times its timeline gives them; the
+    // gap marker and its length words are no rows, and the rows after a gap start from a break.
+    const std::shared_ptr<const ReadingTimeline> line = doc.GetGasTimeline(rowGas);
+    struct Stretch
+    {
+        int from = 0;
+        int to = 0; // inclusive
+        double time = 0.0;
+    };
+    std::vector<Stretch> stretches;
+    int rows = 0;
+    for (const ReadingTimeline::Run& run : line->Runs()) {
+        const int from = std::max(range.first, run.first);
+        const int to = std::min(range.last, run.first + run.count - 1);
+        if (to < from)
+            continue;
+        const double time = run.start + double(from - run.first) * line->Step();
+        if (!stretches.empty())
+            sheet.AddBreak(rows, OleDateTime(time));
+        stretches.push_back({from, to, time});
+        rows += to - from + 1;
+    }
     sheet.Reserve(rows);
 
     const bool suppress = in.negativeSuppress && (doc.IsAveragedData() || doc.GetGasFamily(0) == 1);
     const bool partScaling = joined && !modified;
-    const std::vector<std::uint16_t>& partCounts = doc.GetJoinedPartSampleCounts();
-    const QStringList& partCodes = doc.GetJoinedPartDeviceCodes();
     const int count0 = doc.GetGasReadingCount(0);
     const bool scaledForm = modified && !joined;
     for (std::size_t c = 0; c < gases.size(); ++c) {
@@ -90,35 +110,31 @@ void Collect(CGraphView& view, CSpreadSheet& sheet)
         const bool decay = in.sensorDecay && !doc.IsGasNoSensor(gas);
         const GasPtr held = doc.GetGas(gas);
         const Gas& g = *held;
-        const ReadingsPtr words = g.GetReadings();
-        const int stored = words ? int(words->size()) : 0;
-        for (int k = from; k <= to; ++k) {
-            // A gap marker is the stored word itself; its two jump words pass on unprocessed.
-            // (A joined session codes its gaps in four words of its own; they stay readings.)
-            if (!joined && k < stored && (*words)[std::size_t(k)] == Gas::kMarkerWord) {
-                sheet.AddValue(int(c), k, TabulatedData::kMarker);
-                for (int j = 1; j <= 2 && k + j <= to && k + j < stored; ++j)
-                    sheet.AddValue(int(c), k + j, (*words)[std::size_t(k + j)]);
-                k += 2;
-                continue;
+        // A column whose gas has gaps of its own shows no reading where it has none.
+        const std::shared_ptr<const ReadingTimeline> own = doc.GetGasTimeline(gas);
+        const bool ownGaps = own != line && own->HasGaps();
+        JoinedParts::ModeCursor parts(doc.GetJoinedPartSampleCounts(), doc.GetJoinedPartDeviceCodes());
+        for (const Stretch& stretch : stretches) {
+            for (int k = stretch.from; k <= stretch.to; ++k) {
+                if (ownGaps && !own->IsReading(k)) {
+                    sheet.AddEmpty(int(c));
+                    continue;
+                }
+                const int mode = partScaling ? parts.ModeAt(k) : family;
+                // As CSessionDoc::GetReading reads it, without its per-reading look-ups.
+                float value = scaledForm ? g.GetScaledReadingAt(k) : g.GetReadingAt(k, mode);
+                if (decay)
+                    value = CsvExport::ApplySensorDecay(value, k + 1, count0, in.decayStartLevel,
+                                                        in.decayEndLevel);
+                if (suppress && value < 0.0f)
+                    value = 0.0f;
+                sheet.AddValue(int(c), k, TabulatedTable::Scale(value, decimals));
             }
-            int mode = family;
-            if (partScaling) {
-                const int part = CsvExport::JoinedPartOfRow(partCounts, k);
-                mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
-            }
-            // As CSessionDoc::GetReading reads it, without its per-reading look-ups.
-            float value = scaledForm ? g.GetScaledReadingAt(k) : g.GetReadingAt(k, mode);
-            if (decay)
-                value =
-                    CsvExport::ApplySensorDecay(value, k + 1, count0, in.decayStartLevel, in.decayEndLevel);
-            if (suppress && value < 0.0f)
-                value = 0.0f;
-            sheet.AddValue(int(c), k, TabulatedTable::Scale(value, decimals));
         }
     }
     sheet.SetTableSize(int(gases.size()), rows);
-    sheet.SetStartAndStep(range.time, CsvExport::RowStep(doc));
+    sheet.SetStartAndStep(stretches.empty() ? range.time : OleDateTime(stretches.front().time),
+                          OleDateTimeSpan(line->Step()));
 
     const std::vector<GraphLabel> events = CsvExport::EventLabels(in.chartLabels);
     int index = 0;

@@ -26,6 +26,8 @@
 #include "graph/records/GraphState.h"
 #include "platform/RegisteredMessage.h"
 
+class ReadingTimeline;
+
 class CChart;
 class CToolTip2;
 class Gas;
@@ -188,6 +190,10 @@ public:
     };
     static ScreenFigures ScreenStatistics(const std::vector<std::uint16_t>& words, int i0, int i1,
                                           unsigned divisor, double level);
+    // The same over the readings of `line` (the words' timeline: its gap words are skipped).
+    static ScreenFigures ScreenStatistics(const std::vector<std::uint16_t>& words,
+                                          const ReadingTimeline& line, int i0, int i1, unsigned divisor,
+                                          double level);
 
     // Event labels, label layout and callouts (GraphViewEvents.cpp).
     void RemoveEventLabels();

@@ -55,19 +55,8 @@ void SetSlot(CChart* chart, int slot, int axis, double x, double y, int type, in
     chart->SetIndexed(kAnnColour, slot, colour);
 }
 
-// The sample at `t` as Gas::TimeToIndex finds it (nearest sample, clamped to the readings), computed
-// rather than walked: a window of a long log is found at once.
-int SampleIndex(const Gas& gas, double t)
-{
-    const int count = gas.GetReadingCount();
-    const double start = gas.GetStartTime().value();
-    const double step = gas.GetLogInterval() / 86400.0;
-    if (count < 1 || step <= 0.0 || t < start)
-        return 0;
-    if (t >= start + (count - 1) * step - step / 2.0)
-        return count - 1;
-    return int(std::clamp(std::floor((t - start) / step + 0.5), 0.0, double(count - 1)));
-}
+// The least room between two day transition lines, pixels.
+constexpr double kMinTransitionPixels = 4.0;
 
 int LanguageNumber()
 {
@@ -270,6 +259,11 @@ void CGraphView::DrawDayTransitions()
         b = end;
         m_visibleEnd = b;
     }
+    // Lines closer than a few pixels cannot be told apart and hide the traces (a joined session
+    // spanning years would draw thousands): none then.
+    const int width = chart->PlotRect().width();
+    if (width > 0 && b - a > double(width) / kMinTransitionPixels)
+        return;
     // OLE dates count days from 30 December 1899; midnight is a whole number (for dates after it).
     for (double m = std::floor(a) + 1.0; m < b; m += 1.0) {
         SetSlot(chart, m_annotationCount, 0, m, z.yMin, 10, 0);
@@ -283,24 +277,32 @@ void CGraphView::DrawDayTransitions()
 CGraphView::ScreenFigures CGraphView::ScreenStatistics(const std::vector<std::uint16_t>& words, int i0,
                                                        int i1, unsigned divisor, double level)
 {
+    const ReadingTimeline line(words.data(), words.size(), 0.0, 1.0, ReadingTimeline::GapCoding::ClockJump);
+    return ScreenStatistics(words, line, i0, i1, divisor, level);
+}
+
+CGraphView::ScreenFigures CGraphView::ScreenStatistics(const std::vector<std::uint16_t>& words,
+                                                       const ReadingTimeline& line, int i0, int i1,
+                                                       unsigned divisor, double level)
+{
     ScreenFigures f;
     if (divisor == 0)
         divisor = 1;
     i0 = std::max(i0, 0);
     i1 = std::min(i1, int(words.size()));
-    for (int i = i0; i < i1; ++i) {
-        const std::uint16_t w = words[std::size_t(i)];
-        if (w == 0x8000) {
-            i += 2; // the gap marker and its two jump words are no readings
-            continue;
+    // The gap marker and its length words are no readings.
+    for (const ReadingTimeline::Run& run : line.Runs()) {
+        const int from = std::max(i0, run.first);
+        const int to = std::min(i1, run.first + run.count);
+        for (int i = from; i < to; ++i) {
+            const double v = double(std::int16_t(words[std::size_t(i)])) / double(divisor);
+            f.sum += v;
+            f.minimum = f.used == 0 ? v : std::min(f.minimum, v);
+            f.maximum = f.used == 0 ? v : std::max(f.maximum, v);
+            if (v > level)
+                ++f.above;
+            ++f.used;
         }
-        const double v = double(std::int16_t(w)) / double(divisor);
-        f.sum += v;
-        f.minimum = f.used == 0 ? v : std::min(f.minimum, v);
-        f.maximum = f.used == 0 ? v : std::max(f.maximum, v);
-        if (v > level)
-            ++f.above;
-        ++f.used;
     }
     return f;
 }
@@ -351,11 +353,12 @@ void CGraphView::ShowGasStatistics()
         const GraphTrace::ZoomEntry z = f->GetCurrentZoom();
         const GasPtr gas = m_doc->GetGas(g);
         const ReadingsPtr words = gas ? gas->GetReadings() : ReadingsPtr();
-        const int i0 = gas ? SampleIndex(*gas, z.xMin) : 0;
-        const int i1 = gas ? SampleIndex(*gas, z.xMax) : 0;
+        OleDateTime a(z.xMin), b(z.xMax);
+        const int i0 = gas ? m_doc->GasTimeToIndex(g, a) : 0;
+        const int i1 = gas ? m_doc->GasTimeToIndex(g, b) : 0;
         const ScreenFigures s =
-            words ? ScreenStatistics(*words, i0, i1, unsigned(m_doc->GetGasDisplayDivisor(g)),
-                                     ga.gasActionLevel)
+            words ? ScreenStatistics(*words, *m_doc->GetGasTimeline(g), i0, i1,
+                                     unsigned(m_doc->GetGasDisplayDivisor(g)), ga.gasActionLevel)
                   : ScreenFigures();
         have = s.used > 0;
         if (have) {
@@ -365,7 +368,8 @@ void CGraphView::ShowGasStatistics()
             percentage = double(s.above) / s.used * 100.0;
         }
     } else {
-        const int n = m_doc->IsJoined() ? m_doc->GetJoinedSampleCount() : m_doc->GetGasReadingCount(g);
+        const int n =
+            m_doc->IsJoined() ? m_doc->GetJoinedSampleCount() : m_doc->GetGasTimeline(g)->ReadingCount();
         have = n > 0;
         if (have)
             average = ga.readingSum / n;

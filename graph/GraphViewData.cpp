@@ -10,6 +10,7 @@
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
+#include "data/model/JoinedParts.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "tables/Translation.h"
@@ -119,19 +120,10 @@ void CGraphView::FillChartData()
     const int firstFamily = int(m_doc->GetGasFamily(0));
     const std::vector<std::uint16_t>& partCounts = m_doc->GetJoinedPartSampleCounts();
     const QStringList& partCodes = m_doc->GetJoinedPartDeviceCodes();
-    const std::vector<std::uint16_t>& partIntervals = m_doc->GetJoinedPartIntervals();
-    const int jointPoints = m_doc->GetJoinedSampleTotal() + 1; // the chart's point count when joined
     GasActionRecord& action = m_state.gasAction;
     const bool firstChart = !m_separate || c == 0;
-    // Joined gap lengths are stored in four readings scaled by the first gas's divisor.
-    double divisor = 10.0;
-    if (firstFamily != 1) {
-        const int places = m_doc->GetGasDecimalPlaces(0);
-        divisor = places == 2 ? 100.0 : std::pow(10.0, places);
-    }
     const GraphTrace* firstTrace = displayed(0);
     const bool firstIsTypeA = firstTrace && m_doc->GetGasFamily(firstTrace->gasIndex) == 1;
-    int part = 0;
     std::vector<TraceFill>& fills = m_fills[std::size_t(c)];
     fills.assign(std::size_t(std::max(0, m_subsetsPerChart)), TraceFill());
 
@@ -152,9 +144,7 @@ void CGraphView::FillChartData()
         const bool counting = y == 0 && firstChart;
         const bool actionOn = counting && (averaged || firstIsTypeA) && action.gasActionFlag &&
                               !m_doc->IsGasNoSensor(displayed(c) ? displayed(c)->gasIndex : g);
-        const int interval = joined && std::size_t(g) < partIntervals.size()
-                                 ? int(partIntervals[std::size_t(g)])
-                                 : m_doc->GetGasLogInterval(g);
+        const int interval = m_doc->GetGasStepSeconds(g);
         const double step = StepDays(interval);
         double time = m_state.options.timeAxisMode == 0
                           ? m_doc->GetGasStartTime(g).value()
@@ -201,7 +191,11 @@ void CGraphView::FillChartData()
             applyFill(*t, fills[std::size_t(y)]);
             continue;
         }
-        // Joined sessions: the parts' own scales and the coded gap lengths.
+        // Joined sessions: the parts' own scales; every reading at the time the gas's timeline gives it
+        // (gaps coded either way), and one gap cell per gap word at the time of the reading missing.
+        const std::shared_ptr<const ReadingTimeline> line = m_doc->GetGasTimeline(g);
+        const double shift = time - line->Start(); // the time-axis mode's start less the gas's
+        JoinedParts::ModeCursor parts(partCounts, partCodes);
         chart::CellArray xs, ys;
         xs.reserve(std::size_t(total) + 1);
         ys.reserve(std::size_t(total) + 1);
@@ -210,53 +204,38 @@ void CGraphView::FillChartData()
             ys.push_back(double(v));
         };
         for (int k = 0; k < total; ++k) {
-            float v = kGap;
-            int mode = family;
-            if (!modified) {
-                mode = part < partCodes.size() && partCodes[part] == QStringLiteral("140") ? 2 : 1;
-                if (std::size_t(part) < partCounts.size() && partCounts[std::size_t(part)] != 0 &&
-                    partCounts[std::size_t(part)] == k + 1 && std::size_t(part) + 1 < partCounts.size())
-                    ++part;
-            }
-            if (k < count)
-                v = gas->GetReadingAt(k, mode);
-            if (v == kGap && k < count) {
-                // The next four readings hold the gap's length in points.
-                long long n = 0;
-                long long scale = 1;
-                for (int b = 1; b <= 4; ++b, scale *= 256)
-                    n += (long long)(gas->GetReadingAt(k + b, 1) * divisor) * scale;
-                k += 4;
-                n = std::clamp<long long>(n, 0,
-                                          std::max<long long>(0, jointPoints - 1 - (long long)xs.size()));
-                for (long long p = 0; p < n; ++p) {
-                    point(time, kGap);
-                    time += step;
-                }
+            if (k >= count) {
+                point(time, kGap); // the trace ends early
+                time += step;
                 continue;
             }
-            if (v != kGap) {
-                if (decay)
-                    ApplySensorDecay(v, k + 1, count);
-                if (suppress && v < 0.0f)
-                    v = 0.0f;
-                if (counting)
-                    action.readingSum += v;
-                if (k == 0) {
-                    t->minimum = t->maximum = v;
-                    t->minimumTime = t->maximumTime = OleDateTime(time);
-                }
-                if (v < t->minimum) {
-                    t->minimum = v;
-                    t->minimumTime = OleDateTime(time);
-                }
-                if (v > t->maximum) {
-                    t->maximum = v;
-                    t->maximumTime = OleDateTime(time);
-                }
-                if (actionOn && double(v) > action.gasActionLevel)
-                    ++action.gasActionCount;
+            const int mode = modified ? family : parts.ModeAt(k);
+            time = line->TimeOf(k) + shift;
+            if (!line->IsReading(k)) {
+                point(time, kGap);
+                continue;
             }
+            float v = gas->GetReadingAt(k, mode);
+            if (decay)
+                ApplySensorDecay(v, k + 1, count);
+            if (suppress && v < 0.0f)
+                v = 0.0f;
+            if (counting)
+                action.readingSum += v;
+            if (k == 0) {
+                t->minimum = t->maximum = v;
+                t->minimumTime = t->maximumTime = OleDateTime(time);
+            }
+            if (v < t->minimum) {
+                t->minimum = v;
+                t->minimumTime = OleDateTime(time);
+            }
+            if (v > t->maximum) {
+                t->maximum = v;
+                t->maximumTime = OleDateTime(time);
+            }
+            if (actionOn && double(v) > action.gasActionLevel)
+                ++action.gasActionCount;
             point(time, v);
             time += step;
         }
@@ -296,16 +275,18 @@ TraceFill CGraphView::fillTraceCells(CChart* chart, int subset, const TraceFillK
         if (k < key.count) {
             const std::uint16_t w = k < count ? words[k] : 0;
             v = k >= count ? 0.0f : key.modified ? gas.ScaledWordValue(w) : gas.WordValue(w, key.family);
-            if (v == kGap && w == Gas::kMarkerWord && k + 3 < count) {
-                // A gap marker and its two jump words are gap points; the next reading follows after
-                // the coded jump of (hi x 65536 + lo) x 10 s, as the gas reads its times.
-                const double jump = (double(words[k + 1]) * 65536.0 + double(words[k + 2])) * 10.0 / 86400.0;
-                for (int p = 0; p < 3; ++p, ++at) {
+            if (k < count && w == Gas::kMarkerWord) {
+                // A gap marker and its two jump words are gap points (whatever the reading form); the
+                // next reading follows after the coded jump of (hi x 65536 + lo) x 10 s, as the gas's
+                // timeline reads it. A marker without both words ends the readings.
+                const int words3 = std::min(3, count - k);
+                for (int p = 0; p < words3; ++p, ++at) {
                     xp[at] = time;
                     yp[at] = gap;
                 }
-                time += jump;
-                k += 2;
+                if (words3 == 3)
+                    time += (double(words[k + 1]) * 65536.0 + double(words[k + 2])) * 10.0 / 86400.0;
+                k += words3 - 1;
                 continue;
             }
         }

@@ -195,26 +195,11 @@ void CGraphView::ShowDataReadout(int x, int y)
         if (m_state.options.timeAxisMode != 0 && trace->startOffsetValid)
             u = t + OleDateTimeSpan(trace->startOffset - trace->timeOffset);
         const OleDateTime before = u;
-        const OleDateTime start = gas->GetStartTime();
         const OleDateTime last = gas->GetLastSampleTime();
         const int count = gas->GetReadingCount();
-        const double step = gas->GetLogInterval() / 86400.0;
-        // The sample at u, snapped to it (the gas's TimeToIndex, computed rather than walked).
-        int s = 0;
-        if (count > 0 && step > 0.0) {
-            if (before < start) {
-                u = start;
-            } else if (before.value() >= start.value() + (count - 1) * step - step / 2.0) {
-                s = count - 1;
-                u = gas->GetEndTime();
-            } else {
-                s = int(std::clamp(std::floor((before.value() - start.value()) / step + 0.5), 0.0,
-                                   double(count - 1)));
-                u = OleDateTime(start.value() + s * step);
-            }
-        } else {
-            s = gas->TimeToIndex(u);
-        }
+        // The sample at u, snapped to it: the one time-to-index rule of the session's readings (gaps
+        // honoured; a search, not a walk, per mouse move).
+        const int s = std::max(0, m_doc->GasTimeToIndex(g, u));
         const float v0 = readingAt(int(i), before);
         float v = v0;
         m_hoveredSample = s;
@@ -288,13 +273,16 @@ bool CGraphView::CopyVisibleTrace(int b)
     if (!source)
         return false;
     GasPtr copy = source->Clone();
+    // The readings from the one nearest the window's start to the one nearest its end, by the
+    // session's timeline of the gas (gaps honoured); a gap inside keeps its marker and jump words.
     OleDateTime from(xMin), to(xMax);
-    const int i0 = copy->TimeToIndex(from);
-    const int i1 = copy->TimeToIndex(to);
-    const ReadingsPtr words = copy->GetReadings();
+    const int i0 = m_doc->GasTimeToIndex(trace->gasIndex, from);
+    const int i1 = m_doc->GasTimeToIndex(trace->gasIndex, to);
+    const ReadingsPtr words = source->GetReadings();
     Readings part;
     if (words && i0 >= 0 && i1 >= i0 && std::size_t(i1) < words->size())
-        part.assign(words->begin() + i0, words->begin() + i1 + 1); // i0..i1: the end time is i1's
+        part = m_doc->GetGasTimeline(trace->gasIndex)->ClockJumpWords(*words, i0, i1);
+    copy->SetLogInterval(m_doc->GetGasStepSeconds(trace->gasIndex));
     copy->SetReadings(part);
     copy->SetTimes(from, to);
     copy->SetOriginText(m_doc->GetFilePath());

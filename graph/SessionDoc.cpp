@@ -312,6 +312,18 @@ ReadingsPtr CSessionDoc::GetGasReadings(int i) const
 {
     return gas(i).GetReadings();
 }
+std::shared_ptr<const ReadingTimeline> CSessionDoc::GetGasTimeline(int i) const
+{
+    return s().GetGasTimeline(i);
+}
+int CSessionDoc::GetGasStepSeconds(int i) const
+{
+    return s().GetGasStepSeconds(i);
+}
+int CSessionDoc::GasTimeToIndex(int i, OleDateTime& t) const
+{
+    return gas(i).TimeToIndex(t, GetGasStepSeconds(i));
+}
 int CSessionDoc::GetGasReadingCount(int i) const
 {
     return gas(i).GetReadingCount();

@@ -105,6 +105,12 @@ public:
     // Gas accessors; a bad index answers with the session's default gas.
     GasPtr GetGas(int i) const;
     ReadingsPtr GetGasReadings(int i) const;
+    // When each reading of gas i was logged, gaps honoured, at the step its readings are shown with
+    // (a joined session's part interval); every reader of readings times them by it.
+    std::shared_ptr<const ReadingTimeline> GetGasTimeline(int i) const;
+    int GetGasStepSeconds(int i) const;
+    // The reading nearest to t on that timeline, t snapped to it (Gas::TimeToIndex at that step).
+    int GasTimeToIndex(int i, OleDateTime& t) const;
     int GetGasReadingCount(int i) const;
     float GetReading(int i, int k, int flag) const;
     EventPtr GetGasEvent(int i, int k) const;

@@ -70,6 +70,7 @@ void Gas::SetData(const OleDateTime& start, const OleDateTime& end, const Readin
     m_end = end;
     m_readings = readings ? readings : boost::make_shared<Readings>();
     m_family = family;
+    ForgetTimeline();
     SetDecimalPlaces(family == 4 && m_noSensor ? 1 : decimalPlaces);
 }
 
@@ -90,6 +91,7 @@ void Gas::SetReadings(const Readings& words)
     if (!m_readings)
         m_readings.reset(new Readings);
     m_readings->assign(words.begin(), words.end());
+    ForgetTimeline();
 }
 
 void Gas::SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
@@ -174,81 +176,73 @@ OleDateTime Gas::GetTimeOffset() const
 
 OleDateTime Gas::GetLastSampleTime() const
 {
-    return GetStartTime() + ModelTime::SecondsSpan((long long)(GetReadingCount() - 1) * m_logInterval);
+    const std::shared_ptr<const ReadingTimeline> line = Timeline();
+    if (line->ReadingCount() == 0)
+        return GetStartTime() + ModelTime::SecondsSpan((long long)(GetReadingCount() - 1) * m_logInterval);
+    return OleDateTime(line->LastTime());
 }
 
-int Gas::TimeToIndex(OleDateTime& t) const
+ReadingTimeline::GapCoding Gas::GapCoding() const
 {
-    const int count = GetReadingCount();
-    const OleDateTime start = GetStartTime();
-    const OleDateTimeSpan step = ModelTime::SecondsSpan(m_logInterval);
-    const double half = step.days() / 2.0;
+    return (m_joined & kJoined) && !(m_joined & kJoinedClockGaps) ? ReadingTimeline::GapCoding::StepCount
+                                                                  : ReadingTimeline::GapCoding::ClockJump;
+}
 
-    if (t < start) {
-        t = start;
+std::shared_ptr<const ReadingTimeline> Gas::Timeline(int stepSeconds) const
+{
+    TimelineKey key;
+    key.words = m_readings.get();
+    key.size = m_readings ? m_readings->size() : 0;
+    key.start = GetStartTime().value();
+    key.step = stepSeconds;
+    key.coding = GapCoding();
+    if (key.coding == ReadingTimeline::GapCoding::StepCount) {
+        // Count words are read in tenths and multiplied by the gas's divisor: 10 for family 1, else 10
+        // to the power of the decimal places.
+        key.countScale = m_family == 1 ? 10.0 : std::pow(10.0, GetDecimalPlaces());
+    }
+    if (!m_timeline || !(key == m_timelineKey)) {
+        const double step = ModelTime::SecondsSpan(stepSeconds).days();
+        m_timeline = std::make_shared<const ReadingTimeline>(
+            m_readings ? m_readings->data() : nullptr, key.size, key.start, step, key.coding, key.countScale);
+        m_timelineKey = key;
+    }
+    return m_timeline;
+}
+
+int Gas::TimeToIndex(OleDateTime& t, int stepSeconds) const
+{
+    const std::shared_ptr<const ReadingTimeline> line = Timeline(stepSeconds);
+    if (line->ReadingCount() == 0)
+        return GetReadingCount() > 0 ? 0 : -1;
+    if (t < GetStartTime()) {
+        const int first = line->ReadingAtOrAfter(0);
+        t = OleDateTime(line->TimeOf(first));
+        return first;
+    }
+    if (!t.isValid() || !GetStartTime().isValid())
         return 0;
-    }
-    if (t.value() >= start.value() + (count - 1) * step.days() - half) {
+    if (t.value() >= line->LastTime() - line->Step() / 2.0) {
         t = GetEndTime();
-        return count - 1;
+        return line->ReadingAtOrBefore(line->WordCount() - 1);
     }
-    const OleDateTime end = GetEndTime();
-    OleDateTime cur = start;
-    int i = 0;
-    for (;;) {
-        if (!cur.isValid() || !end.isValid() || !(end > cur) || i >= count - 1)
-            return 0;
-        cur += step;
-        if ((t.isValid() && cur > t) || ModelTime::NearlyEqual(cur, t))
-            break;
-        ++i;
-    }
-    if (cur.isValid() && t.isValid() && (cur - t).days() > half) {
-        t = cur - step;
-        return i;
-    }
-    t = cur;
-    return i + 1;
+    double snapped = 0.0;
+    const int index = line->Nearest(t.value(), &snapped);
+    t = OleDateTime(snapped);
+    return index;
 }
 
 float Gas::GetValueAtTime(const OleDateTime& t) const
 {
-    if (t < GetStartTime() || t > GetLastSampleTime())
+    const std::shared_ptr<const ReadingTimeline> line = Timeline();
+    // Past the last reading, or past the last word counted a step each (a gap that ends the log).
+    const OleDateTime wordsEnd =
+        GetStartTime() + ModelTime::SecondsSpan((long long)(GetReadingCount() - 1) * m_logInterval);
+    if (t < GetStartTime() || (t > GetLastSampleTime() && t > wordsEnd))
         return 0.0f;
-    const int count = GetReadingCount();
-    const OleDateTimeSpan step = ModelTime::SecondsSpan(m_logInterval);
-    const double half = step.days() / 2.0;
-    const OleDateTime end = GetEndTime();
-    OleDateTime cur = GetStartTime(); // time of reading i
-    int i = 0;
-    for (;;) {
-        if (!cur.isValid() || !end.isValid() || !(end > cur) || i >= count - 1)
-            return 0.0f;
-        const std::uint16_t w = (*m_readings)[std::size_t(i)];
-        if (w == kMarkerWord) {
-            // A gap that ends the log: no reading follows the marker and its words, so a later time
-            // is inside the gap (the jump words are no readings).
-            if (i + 3 >= count)
-                return kMarkerValue;
-            // A gap: the clock jumps by (hi x 65536 + lo) x 10 s, formed from the raw words; the next
-            // reading follows the marker and its two words.
-            const long long hi = (*m_readings)[std::size_t(i + 1)];
-            const long long lo = (*m_readings)[std::size_t(i + 2)];
-            const OleDateTime next = cur + ModelTime::SecondsSpan((hi * 65536 + lo) * 10);
-            if ((t.isValid() && next > t) || ModelTime::NearlyEqual(next, t)) {
-                // Inside the gap: the marker, unless the time is within half a step of the next reading.
-                return (next - t).days() > half ? kMarkerValue : GetReadingAt(i + 3, m_family);
-            }
-            cur = next;
-            i += 3;
-            continue;
-        }
-        const OleDateTime next = cur + step;
-        if ((t.isValid() && next > t) || ModelTime::NearlyEqual(next, t))
-            return (next - t).days() > half ? GetReadingAt(i, m_family) : GetReadingAt(i + 1, m_family);
-        cur = next;
-        ++i;
-    }
+    // Inside a gap (more than half a step from every reading) the gap value is shown.
+    const int index = line->ShownAt(t.value());
+    return index < 0 ? kMarkerValue : GetReadingAt(index, m_family);
 }
 
 float Gas::GetPeakHigh() const

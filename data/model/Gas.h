@@ -2,21 +2,26 @@
 // One logged channel of a session: one sensor (or the battery, temperature or signal channel) logging
 // one kind of value at a fixed step from its start time.
 //
-// Readings are the raw unsigned 16-bit words the instrument logged, word i belonging to
-// GetStartTime() + i x log interval:
+// Readings are the raw unsigned 16-bit words the instrument logged, one per log interval from
+// GetStartTime():
 //   0x8000            a gap marker, followed by two words hi, lo: the clock jumps by
 //                     (hi x 65536 + lo) x 10 s before the next reading; conversions give -3000
+//                     (an earlier join's gas codes its gaps in four words: ReadingTimeline.h)
 //   bit 15 set        the negative value word - 65536
 //   other             the value times the divisor (10 to the power of the decimal places)
-// Alarm levels and peaks are raw words on the same scale.
+// Which words are readings and when each was logged is Timeline(); the marker and its words are no
+// readings. Alarm levels and peaks are raw words on the same scale.
 //
 // Ownership and threads: always held through boost::shared_ptr; one gas may belong to several
 // sessions (Session::Clone). The readings array is shared (GetReadings hands out the same array,
 // SetData adopts the caller's). Built on a log-parse worker, used afterwards on the user-interface
-// thread only; no lock.
+// thread only; no lock. The timeline is made on first use and kept until the readings, times,
+// interval or joined flag change through this class (the words of the shared array are not changed in
+// place once a gas is built).
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +33,7 @@
 
 #include "data/core/ContainerWriter.h"
 #include "data/model/Event.h"
+#include "data/model/ReadingTimeline.h"
 #include "platform/OleDateTime.h"
 
 class ArchiveStream;
@@ -41,6 +47,11 @@ public:
     static constexpr std::uint16_t kMarkerWord = 0x8000;
     static constexpr float kMarkerValue = -3000.0f;
     static constexpr int kBatterySensor = 24;
+    // Joined flag bits: kJoined marks a gas built by joining sessions; kJoinedClockGaps is added by this
+    // program's join, whose gaps are clock jumps (marker, hi, lo) as in a logged gas. A joined gas
+    // without it codes each gap as the marker and four count words (earlier joins).
+    static constexpr int kJoined = 1;
+    static constexpr int kJoinedClockGaps = 2;
 
     Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int unitsCode, int furtherValue,
         int extraFlag);
@@ -59,7 +70,11 @@ public:
                  int decimalPlaces, int family);
     void SetDecimalPlaces(int places);
     void SetTimes(const OleDateTime& start, const OleDateTime& end);
-    void SetStartTime(const OleDateTime& start) { m_start = start; }
+    void SetStartTime(const OleDateTime& start)
+    {
+        m_start = start;
+        ForgetTimeline();
+    }
     void SetEndTime(const OleDateTime& end) { m_end = end; }
     void SetReadings(const Readings& words);
     void SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
@@ -68,13 +83,34 @@ public:
     void SetPeakLow(std::int16_t value, std::uint32_t seconds);
     // The moment is converted to a date through the local time zone.
     void SetHighPeakFromTimes(std::int16_t value, std::time_t moment, const OleDateTime& date);
-    void SetFamily(int family) { m_family = family; }
+    void SetFamily(int family)
+    {
+        m_family = family;
+        ForgetTimeline();
+    }
     void SetGasName(const QString& name) { m_storedName = name; }
     void SetFormatVersion(int version) { m_formatVersion = version; }
     void SetOriginText(const QString& text) { m_originText = text; }
-    void SetTimeOffset(const OleDateTime& offset) { m_timeOffset = offset; }
-    void SetHasTimeOffset(bool on) { m_hasTimeOffset = on; }
-    void SetJoined(int flag) { m_joined = flag & 0xFF; }
+    void SetTimeOffset(const OleDateTime& offset)
+    {
+        m_timeOffset = offset;
+        ForgetTimeline();
+    }
+    void SetHasTimeOffset(bool on)
+    {
+        m_hasTimeOffset = on;
+        ForgetTimeline();
+    }
+    void SetJoined(int flag)
+    {
+        m_joined = flag & 0xFF;
+        ForgetTimeline();
+    }
+    void SetLogInterval(int seconds)
+    {
+        m_logInterval = seconds;
+        ForgetTimeline();
+    }
     void SetJoinedSampleTotal(int n) { m_joinedSampleTotal = n; }
     void SetJoinedSampleCount(int n) { m_joinedSampleCount = n; }
     void SetSerialWord(std::uint32_t word) { m_serialWord = word; }
@@ -119,9 +155,20 @@ public:
     OleDateTime GetTimeOffset() const;
     OleDateTime GetStoredTimeOffset() const { return m_timeOffset; }
     bool HasTimeOffset() const { return m_hasTimeOffset; }
+    // The time of the last reading (gaps honoured).
     OleDateTime GetLastSampleTime() const;
-    // Snaps t to the nearest reading time and returns that reading's index.
-    int TimeToIndex(OleDateTime& t) const;
+    // Snaps t to the nearest reading's time and returns that reading's index (never a gap word): before
+    // the first reading, the first; within half a step of the last or later, the last, with t moved to
+    // the end time. -1 without readings.
+    int TimeToIndex(OleDateTime& t) const { return TimeToIndex(t, m_logInterval); }
+    // The same with the readings stepped by `stepSeconds` (Timeline(stepSeconds)).
+    int TimeToIndex(OleDateTime& t, int stepSeconds) const;
+    // When each reading was logged, stepped by the log interval or by `stepSeconds` (a joined session
+    // steps its gas by its first part interval). Shared and kept: cheap to ask again.
+    std::shared_ptr<const ReadingTimeline> Timeline() const { return Timeline(m_logInterval); }
+    std::shared_ptr<const ReadingTimeline> Timeline(int stepSeconds) const;
+    // The gap coding of this gas's readings.
+    ReadingTimeline::GapCoding GapCoding() const;
 
     int GetLogInterval() const { return m_logInterval; }
     int GetDataType() const { return m_dataType; }
@@ -206,6 +253,7 @@ private:
     // stored name (families 6 and 99999) and of the family-3 no-sensor trace; none for other gases.
     std::optional<QString> NameAndUnitsText() const;
     void ClearEvents();
+    void ForgetTimeline() { m_timeline.reset(); }
 
     std::uint32_t m_serialWord = 0;
     int m_extraFlag = 0;
@@ -244,6 +292,19 @@ private:
     bool m_hasTimeOffset = false;
     std::vector<double> m_archiveLinearValues;
     std::uint32_t m_archiveLinearWord = 0;
+    // The timeline last made and what it was made from (user-interface thread).
+    struct TimelineKey
+    {
+        const Readings* words = nullptr;
+        std::size_t size = 0;
+        double start = 0.0;
+        int step = 0;
+        ReadingTimeline::GapCoding coding = ReadingTimeline::GapCoding::ClockJump;
+        double countScale = 0.0;
+        bool operator==(const TimelineKey&) const = default;
+    };
+    mutable std::shared_ptr<const ReadingTimeline> m_timeline;
+    mutable TimelineKey m_timelineKey;
 };
 
 using GasPtr = boost::shared_ptr<Gas>;

@@ -131,7 +131,8 @@ bool Gas::LoadFromBlock(QByteArrayView bytes, int kind)
 
     m_family = FamilyFromStored(container.GetVersion());
     ClearEvents();
-    return ReadInfoBlock(info) && ReadReadingsBlock(ContainerView::Borrow(readingsView)) && ReadEventBlock(events, kind);
+    return ReadInfoBlock(info) && ReadReadingsBlock(ContainerView::Borrow(readingsView)) &&
+           ReadEventBlock(events, kind);
 }
 
 bool Gas::ReadInfoBlock(const QByteArray& block)
@@ -182,6 +183,7 @@ bool Gas::ReadReadingsBlock(const QByteArray& block)
             (*words)[i] = std::uint16_t(src[2 * i] | (src[2 * i + 1] << 8));
     }
     m_readings = words;
+    ForgetTimeline();
     return true;
 }
 
@@ -231,6 +233,7 @@ void Gas::Serialize(ArchiveStream& ar)
     if (!m_readings)
         m_readings.reset(new Readings);
     m_readings->insert(m_readings->end(), words.begin(), words.end());
+    ForgetTimeline();
 
     m_timeOffset = ar.date();
     m_extraFlag = ar.u16();

@@ -89,6 +89,21 @@ GasPtr Session::GetGas(int index) const
     return m_gases[std::size_t(index)];
 }
 
+int Session::GetGasStepSeconds(int index) const
+{
+    const GasPtr gas = GetGas(index);
+    const bool joined = !m_gases.empty() && m_gases.front()->IsJoined();
+    if (joined && index >= 0 && std::size_t(index) < m_joinedPartIntervals.size() &&
+        m_joinedPartIntervals[std::size_t(index)] > 0)
+        return m_joinedPartIntervals[std::size_t(index)];
+    return gas->GetLogInterval();
+}
+
+std::shared_ptr<const ReadingTimeline> Session::GetGasTimeline(int index) const
+{
+    return GetGas(index)->Timeline(GetGasStepSeconds(index));
+}
+
 bool Session::HasNoSensorGas() const
 {
     for (const auto& g : m_gases)

@@ -71,6 +71,10 @@ public:
     bool RemoveGas(const GasPtr& gas);
     GasPtr GetGas(int index) const;
     int GetGasCount() const { return int(m_gases.size()); }
+    // The step gas `index`'s readings are timed by: a joined session's part-interval entry for it (as
+    // its graph steps it), else the gas's logging interval; and the gas's timeline at that step.
+    int GetGasStepSeconds(int index) const;
+    std::shared_ptr<const ReadingTimeline> GetGasTimeline(int index) const;
     bool HasNoSensorGas() const;
     int GetMaxSampleCount() const;
 

@@ -1,13 +1,32 @@
 #pragma once
 // Join Sessions: the logger sessions open in the session selector chained into one session named
-// "Joined Session", in order of their start times. Only gas 0 of each part is joined. Where the
-// logging intervals differ each part is brought to the interval of the part after it (interpolated
-// or thinned out); the time between one part and the next is padded with zero readings.
+// "Joined Session", in order of their start times. Only gas 0 of each part is joined.
 //
-// Readings are taken as signed 16-bit values (bit 15 set is negative). A gap marker (0x8000) and its
-// two jump words pass through unchanged; a part holding one that would have to be resampled is not
-// joined. Each part's readings are scaled to the largest decimal places among the parts (times 10 per
-// place missing), held within +-32767 so that no reading becomes the marker word.
+// Every reading of the joined session keeps the time it was logged at, within one logging interval:
+// - All parts are brought to one interval: the last part's, when every part's interval is a whole
+//   multiple or divisor of it (with two parts the Part-to-next-part rule); else the greatest common
+//   divisor of the intervals. A part logged at a longer interval is interpolated (each inserted
+//   reading the one before plus (w - v) / ratio, truncated toward zero), one logged at a shorter
+//   interval keeps every q-th reading (positions q, 2q, ...) and is placed by the first it keeps.
+//   Two neighbouring intervals that are not whole multiples of each other refuse the join.
+// - Between two parts the joined gas codes the time the unit did not log with the gap marker and its
+//   two jump words (the clock-jump form of a logged gas, 10 s units; the gas's joined flag carries
+//   Gas::kJoinedClockGaps to say so). Where 10 s units cannot place the next part within half an
+//   interval (intervals under 10 s), the remainder, under 10 s, is padded with zero readings; a gap
+//   of less than 10 s at such an interval is padded with zeros alone. A part that follows on within
+//   half an interval is appended directly.
+// - A part that starts more than half an interval before the previous one's next reading would be
+//   due overlaps it: the join is refused, naming both.
+// - A joined session of more than kMaxJoinedReadings words is refused before anything is built,
+//   naming the parts.
+//
+// Readings are taken as signed 16-bit values (bit 15 set is negative). A part's own gap markers pass
+// through unchanged; a part holding one that would have to be resampled is not joined. Each part's
+// readings are scaled to the largest decimal places among the parts (times 10 per place missing),
+// held within +-32767 so that no reading becomes the marker word.
+//
+// The per-part sample counts hold the words each part takes in the joined gas (its gap words in
+// front of it included, at most 65535), so that the running totals mark where each part begins.
 //
 // The function reads the sessions and changes none of them; the joined session is new (a clone of
 // the earliest part holding one new gas). No widgets; user-interface thread (the sessions' rule).
@@ -29,6 +48,15 @@ inline constexpr const char* kInvalidIntervals = "Invalid interval combinations!
 // Shown through TranslateText: a part with a gap in its log that would need resampling.
 inline constexpr const char* kGapNotResampled =
     "A session with a gap in its log cannot be joined to a session logged at another interval.";
+// Shown through TranslateText, each followed by one line per session named.
+inline constexpr const char* kPartsOverlap = "These sessions overlap in time and cannot be joined:";
+inline constexpr const char* kTooManyReadings =
+    "Joining these sessions would make %1 readings, more than the %2 one session can hold:";
+
+// The most words a joined gas may hold.
+inline constexpr long long kMaxJoinedReadings = 50'000'000;
+// The most sessions named in one message (the rest are counted).
+inline constexpr int kMaxNamedParts = 12;
 
 inline constexpr const char* kJoinedName = "Joined Session";
 
@@ -58,5 +86,20 @@ std::vector<std::uint16_t> KeepEvery(const std::vector<std::uint16_t>& words, in
 std::vector<std::uint16_t> Scale(const std::vector<std::uint16_t>& words, int places);
 // True when the readings hold a gap marker.
 bool HasGapMarker(const std::vector<std::uint16_t>& words);
+
+// How the time between the next slot of the joined readings and a part's first reading is filled.
+struct GapFill
+{
+    bool overlap = false;       // the part starts too early: refuse
+    bool marker = false;        // a gap marker with its jump words
+    long long jumpTens = 0;     // the jump in 10 s units
+    long long zeros = 0;        // zero readings after the marker (or alone)
+    double placedSeconds = 0.0; // where the part's first reading lands, after the next slot
+};
+// The fill for a part whose first reading was logged `seconds` after the next slot, at `interval`
+// seconds.
+GapFill FillGap(double seconds, int interval);
+// The interval every part is brought to (0 when the intervals cannot be joined).
+int CommonInterval(const std::vector<int>& intervals);
 
 } // namespace JoinSessions

@@ -108,6 +108,50 @@ TEST_F(CsvExportTest, ScreenDataWritesTheZoomWindow)
     }
 }
 
+// A gap in the log (reading 3 is the marker, 4 and 5 its jump of 30 s): the marker and its words are
+// no rows and never -3000; the gap is one row with empty reading cells at the time of the reading
+// missing (08:01:30), and the readings after it carry the time the jump gives, zoomed or not. A gas
+// without that gap shows empty cells on the gap's row and its own readings beside the others.
+TEST_F(CsvExportTest, AGapIsOneEmptyRowAndMovesTheTimesAfterIt)
+{
+    SetPref("Export Include Header", 0);
+    SetPref("Export Include Events", 0);
+    GasPlan a;
+    a.readings = 8;
+    a.gapAt = 3;
+    GasPlan b = a;
+    b.gapAt = -1;
+    {
+        CsvExportInput in = Open(BuildGraphSession({a, b}));
+        const CsvExportResult r = CsvExport::WriteCsvFile(path, false, in);
+        EXPECT_EQ(r.rows, 5);
+        QString text = QStringLiteral("Date,Time,Trace 0 (PPM),Trace 1 (PPM),\r\n");
+        const auto row = [&](const char* time, int k) {
+            text +=
+                QStringLiteral("12/03/2024,%1,%2,%3,\r\n").arg(QLatin1String(time), Cell(0, k), Cell(1, k));
+        };
+        row("08:00:00", 0);
+        row("08:00:30", 1);
+        row("08:01:00", 2);
+        text += QStringLiteral("12/03/2024,08:01:30,,,\r\n");
+        row("08:02:00", 6);
+        row("08:02:30", 7);
+        EXPECT_EQ(ReadBytes(path), Plain(text)) << Decoded(ReadBytes(path));
+    }
+    {
+        // Zoomed from 08:02:00: the first row is reading 6, not the word four steps in.
+        CsvExportInput in = Open(BuildGraphSession({a}));
+        in.wholeSession = false;
+        in.zoomXMin = At(120);
+        in.zoomXMax = At(150);
+        CsvExport::WriteCsvFile(path, false, in);
+        const QString text = QStringLiteral("Date,Time,Trace 0 (PPM),\r\n12/03/2024,08:02:00,%1,\r\n"
+                                            "12/03/2024,08:02:30,%2,\r\n")
+                                 .arg(Cell(0, 6), Cell(0, 7));
+        EXPECT_EQ(ReadBytes(path), Plain(text)) << Decoded(ReadBytes(path));
+    }
+}
+
 // Start bytes and separators by language; the date and time in one cell when not split.
 TEST_F(CsvExportTest, StartBytesAndSeparatorByLanguage)
 {

@@ -151,11 +151,13 @@ TEST_F(InfoTest, ZoomedScreenTextCoversTheVisibleRangeOnly)
     EXPECT_TRUE(screen.contains(QStringLiteral("Screen Start:\t3/12/26 10:01:00 AM\r\n")));
     EXPECT_TRUE(screen.contains(QStringLiteral("Screen End:\t3/12/26 10:06:00 AM\r\n")));
     EXPECT_TRUE(screen.contains(QStringLiteral("Screen Duration:\t5 minutes 0 seconds \r\n")));
-    // Readings 1 to 5 (10:01 up to, not including, 10:06) without the marker's three words: 20, 50.
-    EXPECT_TRUE(screen.contains(QStringLiteral("Average Value:\t\t35.0 PPM\r\n")));
+    // The readings are logged at 10:00, 10:01, then (the marker's slot 10:02 and its jump of 60 s)
+    // 10:03, 10:04, 10:05. From the reading nearest 10:01 up to, not including, the one nearest
+    // 10:06 (the last, at 10:05), the marker's three words no readings: 20, 50, 60.
+    EXPECT_TRUE(screen.contains(QStringLiteral("Average Value:\t\t43.3 PPM\r\n"))) << screen.toStdString();
     EXPECT_TRUE(screen.contains(QStringLiteral("Minimum Value:\t\t20.0 PPM\r\n")));
-    EXPECT_TRUE(screen.contains(QStringLiteral("Maximum Value:\t\t50.0 PPM\r\n")));
-    EXPECT_TRUE(screen.contains(QStringLiteral("Gas Action  50.0% Over  30.0 PPM")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Maximum Value:\t\t60.0 PPM\r\n")));
+    EXPECT_TRUE(screen.contains(QStringLiteral("Gas Action  66.7% Over  30.0 PPM")));
     EXPECT_TRUE(screen.contains(inside + QStringLiteral("\t\t3/12/26 10:03:00 AM\r\n")));
     EXPECT_FALSE(screen.contains(outside + QStringLiteral("\t\t")));
     EXPECT_FALSE(screen.contains(QStringLiteral("Log Stop"))); // the session ends after the range

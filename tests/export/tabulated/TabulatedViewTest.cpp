@@ -181,6 +181,33 @@ TEST_F(TabulatedTest, GapUnderNegativeSuppression)
         ASSERT_NE(sheet.Model()->CellText(r, 2), QStringLiteral("0.0")) << r; // no reading here is 0
 }
 
+// A session joined by an earlier join codes a gap as the marker and four count words (no decimal
+// places: words in tenths, 160 and 10 are 16 + 256 = 272 readings missing): none of the five words is a
+// row, and the rows after the gap move on by the readings missing.
+TEST_F(TabulatedTest, AnEarlierJoinsGapIsNoRows)
+{
+    std::vector<GasPlan> gases(1);
+    gases[0].readings = 12;
+    SessionPtr session = BuildGraphSession(gases);
+    Readings words = *session->GetGas(0)->GetReadings();
+    const Readings gap = {Gas::kMarkerWord, 160, 10, 0, 0};
+    std::copy(gap.begin(), gap.end(), words.begin() + 4);
+    session->GetGas(0)->SetReadings(words);
+    session->GetGas(0)->SetJoined(Gas::kJoined);
+    session->SetJoinedPartIntervals({30});
+    GraphViewFixture f(session);
+    f.view->State().options.statisticsScope = 1;
+    CSpreadSheet sheet;
+    TabulatedView::Collect(*f.view, sheet);
+    sheet.FillRows();
+    ASSERT_EQ(sheet.Model()->rowCount(), 7);
+    EXPECT_EQ(SecondsOfRow(sheet, 3), 3 * 30);
+    EXPECT_EQ(SecondsOfRow(sheet, 4), (3 + 1 + 272) * 30);
+    EXPECT_EQ(SecondsOfRow(sheet, 6), (3 + 1 + 272 + 2) * 30);
+    for (int r = 0; r < 7; ++r)
+        EXPECT_NE(sheet.Model()->CellText(r, 2), QStringLiteral("-3000")) << r;
+}
+
 // The dialog: over-range cells flagged and drawn yellow on red, copy with and without header info,
 // no selection, the header-info choice kept on Close, the events and their sort.
 TEST_F(TabulatedTest, DialogCopyFlagsAndEvents)

@@ -264,6 +264,22 @@ TEST(GraphViewAnnotations, DayTransitionsMarkEveryMidnightInsideTheWindow)
         g.view->ApplyZoom(false);
         EXPECT_EQ(OfType(g.view->Chart(0), 10).size(), w.lines);
     }
+
+    // A window of more days than a line each four pixels allows (a joined session spanning years):
+    // no lines, which would only hide the traces; zoomed in to fewer days, every midnight again.
+    GraphViewFixture years({Plan(2000, 86400)}); // daily readings for 2000 days
+    years.view->State().options.dayTransition = 1;
+    Recreate(years);
+    const double plot = years.view->Chart(0)->PlotRect().width();
+    ASSERT_GT(plot, 100.0);
+    ASSERT_LT(plot / 4.0, 1999.0);
+    EXPECT_TRUE(OfType(years.view->Chart(0), 10).empty());
+    GraphTrace* y = years.view->DisplayedTraces()[0];
+    const double from = OleDateTime(2024, 3, 12, 8, 0, 0).value();
+    y->zoomLevel = 1;
+    y->SetCurrentZoom(from, from + 40.0, 0.0, 100.0);
+    years.view->ApplyZoom(false);
+    EXPECT_EQ(OfType(years.view->Chart(0), 10).size(), 40u);
 }
 
 // ---- Statistics.

@@ -95,6 +95,23 @@ TEST(GraphViewData, PlainShortAndGappedTracesWithTheirExtremes)
     EXPECT_NEAR(chart->GetCellDouble(CellX, 1, 100) - chart->GetCellDouble(CellX, 1, 99), step, 1e-9);
 }
 
+// A changed session reads its words in the changed form, where the marker is a large negative word:
+// it is still a gap, its jump words no readings, and the readings after it keep their times.
+TEST(GraphViewData, AChangedSessionsGapIsNoReading)
+{
+    SessionPtr session = BuildGraphSession({Plan(100, 30, 10)});
+    session->MarkModified();
+    GraphViewFixture f(session);
+    CChart* chart = f.view->Chart(0);
+    ASSERT_TRUE(chart);
+    const double start = f.doc->GetGasStartTime(0).value();
+    const double step = 30.0 / 86400.0;
+    for (int k : {10, 11, 12})
+        EXPECT_TRUE(IsGap(chart->GetCellDouble(CellY, 0, k))) << k;
+    EXPECT_NEAR(chart->GetCellDouble(CellX, 0, 13), start + 10 * step + 30.0 / 86400.0, 1e-9);
+    EXPECT_GE(f.view->DisplayedTraces()[0]->minimum, 0.0f); // no -3276.8 from the marker
+}
+
 TEST(GraphViewData, NegativeSuppressDecayAndGasAction)
 {
     // Family 1 (Type A): readings are tenths; the session counts as averaged data.

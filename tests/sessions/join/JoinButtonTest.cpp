@@ -73,7 +73,8 @@ TEST_F(JoinButton, TickedSessionsOpenOneJoinedWindowAndTheGraphPage)
     const SessionPtr joined = recorder.windows.front();
     EXPECT_EQ(joined->GetName(), QStringLiteral("Joined Session"));
     ASSERT_EQ(joined->GetGasCount(), 1);
-    EXPECT_EQ(joined->GetGas(0)->GetReadingCount(), 10 + 50 + 5); // 50 minutes of padding
+    // The 50 minutes between the parts are one gap marker with its two jump words.
+    EXPECT_EQ(joined->GetGas(0)->GetReadingCount(), 10 + 3 + 5);
     EXPECT_EQ(joined->GetJoinedPartSerials().size(), 2u);
     EXPECT_EQ(host.graphShown, graphBefore + 1);
     EXPECT_TRUE(prompt.calls().empty());

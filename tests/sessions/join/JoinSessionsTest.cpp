@@ -1,7 +1,14 @@
-// Join Sessions as a pure function: the selection and its messages, the time order, resampling,
-// padding, scaling, gap markers, the per-part lists and the joined session's own fields.
+// Join Sessions as a pure function: the selection and its messages, the time order, resampling to one
+// interval, gaps coded as clock jumps, overlaps and the size limit refused, scaling, gap markers, the
+// per-part lists and the joined session's own fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QLocale>
+
+#include "data/model/ModelTime.h"
 #include "sessions/rules/JoinSessions.h"
 #include "tests/sessions/join/JoinFixtures.h"
 
@@ -121,7 +128,7 @@ TEST(JoinSessions, OneSessionIsACopyOfItsGasZero)
     EXPECT_NE(g, original->GetGas(0)); // a clone: the original keeps its own
     EXPECT_NE(g->GetReadings(), original->GetGas(0)->GetReadings());
     EXPECT_EQ(Values(*g->GetReadings()), p.readings);
-    EXPECT_EQ(g->GetJoinedFlag(), 1);
+    EXPECT_EQ(g->GetJoinedFlag(), Gas::kJoined | Gas::kJoinedClockGaps);
     EXPECT_EQ(g->GetJoinedSampleTotal(), 5);
     EXPECT_EQ(g->GetJoinedSampleCount(), 5);
     EXPECT_EQ(g->GetStoredName(), QStringLiteral("Gas 0"));
@@ -170,7 +177,11 @@ TEST(JoinSessions, ResamplingToTheNextPartsInterval)
         PartPlan second;
         second.readings = {100};
         second.interval = c.b;
-        second.start = first.start; // equal starts: selection order, and no padding
+        // The second part follows on one new interval after the first part's last reading kept.
+        const int a = std::max(c.a, 1), q = c.a > 0 && c.b > c.a && c.b % c.a == 0 ? c.b / c.a : 1;
+        const long long lastKept =
+            q > 1 ? (long long)(c.first.size() / std::size_t(q)) * q - 1 : (long long)c.first.size() - 1;
+        second.start = first.start + OleDateTimeSpan::fromSeconds(double(lastKept * a + std::max(c.b, 0)));
         const Result r = Join({MakeJoinLog({first, second})});
         if (c.expected.empty()) {
             EXPECT_EQ(r.messages, Msgs({kInvalidIntervals})) << c.name;
@@ -186,10 +197,10 @@ TEST(JoinSessions, ResamplingToTheNextPartsInterval)
     }
 }
 
-TEST(JoinSessions, GapsBetweenPartsArePaddedWithZeros)
+TEST(JoinSessions, GapsBetweenPartsAreClockJumps)
 {
-    // 100 readings at 60 s from 08:00 end where the next would follow at 09:40; the second part
-    // starts at 10:00: 20 zero readings in front of it.
+    // 100 readings at 60 s from 08:00 end at 09:39, the next due at 09:40; the second part starts at
+    // 10:00: a gap marker with a jump of 1200 s (120 tens) in front of it, no zero readings.
     PartPlan first;
     first.readings = std::vector<int>(100, 7);
     PartPlan second;
@@ -198,30 +209,52 @@ TEST(JoinSessions, GapsBetweenPartsArePaddedWithZeros)
     const Result r = Join({MakeJoinLog({first, second})});
     ASSERT_TRUE(r.joined);
     const std::vector<int> v = JoinedValues(r);
-    ASSERT_EQ(v.size(), 150u);
-    EXPECT_EQ(std::count(v.begin() + 100, v.begin() + 120, 0), 20);
+    ASSERT_EQ(v.size(), 133u);
     EXPECT_EQ(v[99], 7);
-    EXPECT_EQ(v[120], 9);
-    EXPECT_EQ(r.joined->GetGas(0)->GetJoinedSampleTotal(), 150);
-    EXPECT_EQ(r.joined->GetGas(0)->GetJoinedSampleCount(), 150);
-    EXPECT_EQ(r.joined->GetEndTime(), r.joined->GetGas(0)->GetEndTime());
+    EXPECT_EQ((std::vector<int>(v.begin() + 100, v.begin() + 103)), (std::vector<int>{-32768, 0, 120}));
+    EXPECT_EQ(v[103], 9);
+    const GasPtr gas = r.joined->GetGas(0);
+    EXPECT_EQ(gas->GetJoinedSampleTotal(), 130); // the readings, not the gap's words
+    EXPECT_EQ(gas->GetJoinedSampleCount(), 130);
+    EXPECT_EQ(r.joined->GetEndTime(), gas->GetEndTime());
     EXPECT_EQ(r.joined->GetEndTime(), At(10, 30));
+    // The second part's readings at the times they were logged.
+    const std::shared_ptr<const ReadingTimeline> line = gas->Timeline();
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(line->TimeOf(103)), At(10, 0)));
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(line->TimeOf(132)), At(10, 29)));
+    EXPECT_EQ(line->ReadingCount(), 130);
 
-    // Seconds are rounded, then whole intervals taken: 89 s and 91 s after the follow-on point at 60 s.
+    // The gap after the next slot, by seconds and interval: a marker (in 10 s units) when that
+    // places the part within half an interval; under 10 s intervals the rest in zero readings.
     struct Case
     {
-        int gapSeconds;
-        std::size_t zeros;
-    } cases[] = {{0, 0}, {59, 0}, {60, 1}, {89, 1}, {120, 2}, {179, 2}, {-300, 0}};
+        int interval;
+        double seconds;
+        bool marker;
+        long long tens, zeros;
+        double placed;
+    } cases[] = {
+        {60, 0, false, 0, 0, 0},  {60, 30, false, 0, 0, 0},  {60, -30, false, 0, 0, 0},
+        {60, 31, true, 3, 0, 30}, {60, 89, true, 9, 0, 90},  {60, 3600, true, 360, 0, 3600},
+        {15, 8, true, 1, 0, 10},  {10, 5.5, true, 1, 0, 10}, {5, 12, true, 1, 0, 10},
+        {2, 17, true, 1, 4, 18},  {2, 3, false, 0, 2, 4},    {1, 19, true, 1, 9, 19},
+        {2, 20, true, 2, 0, 20},  {1, 0.4, false, 0, 0, 0},
+    };
     for (const Case& c : cases) {
-        PartPlan a;
-        a.readings = std::vector<int>(10, 7);
-        PartPlan b;
-        b.readings = {9};
-        b.start = At(8, 10) + OleDateTimeSpan::fromSeconds(c.gapSeconds);
-        const std::vector<int> joined = JoinedValues(Join({MakeJoinLog({a, b})}));
-        EXPECT_EQ(joined.size(), 11 + c.zeros) << c.gapSeconds;
+        const GapFill f = FillGap(c.seconds, c.interval);
+        SCOPED_TRACE(testing::Message() << c.interval << " s, " << c.seconds << " s later");
+        EXPECT_FALSE(f.overlap);
+        EXPECT_EQ(f.marker, c.marker);
+        if (c.marker) {
+            EXPECT_EQ(f.jumpTens, c.tens);
+        }
+        EXPECT_EQ(f.zeros, c.zeros);
+        EXPECT_DOUBLE_EQ(f.placedSeconds, c.placed);
+        EXPECT_LE(std::fabs(f.placedSeconds - c.seconds), c.interval / 2.0 + 0.5);
+        EXPECT_LT(double(f.zeros) * c.interval, 10.0 + c.interval); // the zero padding has a bound
     }
+    EXPECT_TRUE(FillGap(-31, 60).overlap);
+    EXPECT_FALSE(FillGap(-30.4, 60).overlap);
 }
 
 TEST(JoinSessions, TimeOrderIsStableByStartTime)
@@ -234,21 +267,172 @@ TEST(JoinSessions, TimeOrderIsStableByStartTime)
     early.readings = {1};
     early.start = At(8, 0);
     early.serial = 1;
+    PartPlan middle = early;
+    middle.readings = {2};
+    middle.serial = 2;
+    middle.start = At(8, 1);
+    // Selection: late, early, middle (over two logs); time order: early, middle, late.
+    const Result r = Join({MakeJoinLog({late, early}), MakeJoinLog({middle}, 1, QStringLiteral("M"))});
+    ASSERT_TRUE(r.joined);
+    EXPECT_EQ(r.joined->GetJoinedPartSerials(), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(JoinedValues(r), (std::vector<int>{1, 2, -32768, 0, 348, 3})); // 09:00 is 58 min after 08:02
+    EXPECT_EQ(r.joined->GetGas(0)->GetStartTime(), At(8, 0));
+    EXPECT_EQ(r.joined->GetEndTime(), At(9, 1));
+
+    // Equal start times keep the selector's order: the part selected first is named first, and the
+    // two overlap.
     PartPlan sameAsEarly = early;
     sameAsEarly.readings = {2};
     sameAsEarly.serial = 2;
-    sameAsEarly.start = early.start;
-    // Selection: late, early, sameAsEarly (over two logs); time order: early, sameAsEarly, late.
-    const Result r = Join({MakeJoinLog({late, early}), MakeJoinLog({sameAsEarly}, 1, QStringLiteral("M"))});
+    const Result same =
+        Join({MakeJoinLog({late, early}), MakeJoinLog({sameAsEarly}, 1, QStringLiteral("M"))});
+    EXPECT_FALSE(same.joined);
+    ASSERT_EQ(same.messages.size(), 1);
+    const QStringList lines = same.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Log: Session 2"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Log: Session 1"))) << lines[2].toStdString();
+}
+
+TEST(JoinSessions, AClockResetJoinIsTwoPartsAndOneMarker)
+{
+    // A unit whose clock was reset logs at 2 s from 2000-01-01 and from 2024-03-12: the years between
+    // are one gap marker, not hundreds of millions of zero readings.
+    PartPlan before;
+    before.interval = 2;
+    before.readings = Ramp(1000);
+    before.start = OleDateTime(2000, 1, 1, 0, 0, 0);
+    PartPlan after = before;
+    after.readings = Ramp(500, 2000);
+    after.start = OleDateTime(2024, 3, 12, 8, 0, 0);
+    const Result r = Join({MakeJoinLog({after, before})});
     ASSERT_TRUE(r.joined);
-    EXPECT_EQ(r.joined->GetJoinedPartSerials(), (std::vector<std::uint32_t>{1, 2, 3}));
-    const std::vector<int> v = JoinedValues(r);
-    ASSERT_FALSE(v.empty());
-    EXPECT_EQ(v.front(), 1);
-    EXPECT_EQ(v[1], 2); // equal start: after the early one, as in the selector; overlapping, appended whole
-    EXPECT_EQ(v.back(), 3);
-    EXPECT_EQ(r.joined->GetGas(0)->GetStartTime(), At(8, 0));
-    EXPECT_EQ(r.joined->GetEndTime(), At(9, 1));
+    const GasPtr gas = r.joined->GetGas(0);
+    ASSERT_EQ(gas->GetReadingCount(), 1503);
+    const std::shared_ptr<const ReadingTimeline> line = gas->Timeline();
+    EXPECT_EQ(line->ReadingCount(), 1500);
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(line->TimeOf(999)), OleDateTime(2000, 1, 1, 0, 33, 18)));
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(line->TimeOf(1003)), after.start));
+    EXPECT_TRUE(ModelTime::NearlyEqual(gas->GetLastSampleTime(), OleDateTime(2024, 3, 12, 8, 16, 38)));
+    EXPECT_EQ(Values(*gas->GetReadings())[1003], 2000);
+    EXPECT_EQ(r.joined->GetJoinedPartSampleCounts(), (std::vector<std::uint16_t>{1000, 503}));
+
+    // Saved and opened again, the gap is still read as a clock jump (the joined flag keeps its bit).
+    QByteArray bytes;
+    r.joined->WriteContainer(bytes);
+    const SessionPtr back(new Session(0, QString(), 0));
+    ASSERT_TRUE(back->ReadContainer(bytes, 2));
+    const GasPtr reopened = back->GetGas(0);
+    EXPECT_EQ(reopened->GetJoinedFlag(), gas->GetJoinedFlag());
+    const std::shared_ptr<const ReadingTimeline> again = reopened->Timeline();
+    EXPECT_EQ(again->ReadingCount(), 1500);
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(again->TimeOf(1003)), after.start));
+    EXPECT_TRUE(ModelTime::NearlyEqual(reopened->GetLastSampleTime(), gas->GetLastSampleTime()));
+}
+
+TEST(JoinSessions, OverlappingPartsAreRefusedByName)
+{
+    // 60 readings at 60 s from 08:00; a part starting at 08:30 overlaps it; one starting at 09:00:20
+    // (20 s after the next reading was due) follows on.
+    PartPlan first;
+    first.readings = Ramp(60);
+    PartPlan second = first;
+    second.readings = {1, 2};
+    second.start = At(8, 30);
+    const Result refused = Join({MakeJoinLog({second, first})});
+    EXPECT_FALSE(refused.joined);
+    ASSERT_EQ(refused.messages.size(), 1);
+    const QStringList lines = refused.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QString::fromLatin1(kPartsOverlap));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Log: Session 2 ("))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Log: Session 1 ("))) << lines[2].toStdString();
+
+    second.start = At(9, 0, 20);
+    const Result joined = Join({MakeJoinLog({first, second})});
+    ASSERT_TRUE(joined.joined);
+    EXPECT_EQ(JoinedValues(joined).size(), 62u); // no gap: within half an interval
+}
+
+TEST(JoinSessions, AJoinPastTheLimitIsRefusedBeforeItIsBuilt)
+{
+    // Two parts of 30,000 readings, one logged at 3600 s and one at 1 s: the first would be
+    // interpolated to over 100 million readings.
+    PartPlan hourly;
+    hourly.interval = 3600;
+    hourly.readings = std::vector<int>(30000, 1);
+    hourly.start = OleDateTime(2020, 1, 1, 0, 0, 0);
+    PartPlan fast = hourly;
+    fast.interval = 1;
+    fast.start = OleDateTime(2024, 1, 1, 0, 0, 0);
+    const Result r = Join({MakeJoinLog({hourly, fast})});
+    EXPECT_FALSE(r.joined);
+    ASSERT_EQ(r.messages.size(), 1);
+    const QStringList lines = r.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("50"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Log: Session 1 (")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Log: Session 2 (")));
+
+    // Fourteen hourly parts of 1000 readings (about 3.6 million readings each at 1 s) and a 1 s part:
+    // the first twelve are named in time order, the rest counted. The count takes the gap words: before
+    // each part after the first a marker and its two jump words, and 9 zero readings (each gap is a whole
+    // number of hours less the 1 s step, 9 s short of a whole 10 s jump).
+    std::vector<PartPlan> many;
+    for (int k = 0; k < 14; ++k) {
+        PartPlan p = hourly;
+        p.readings = std::vector<int>(1000, 1);
+        p.start = OleDateTime(2010, 1, 1, 0, 0, 0) + OleDateTimeSpan::fromSeconds(k * 1001.0 * 3600.0);
+        many.push_back(p);
+    }
+    many.push_back(fast);
+    std::reverse(many.begin(), many.end());
+    const Result crowd = Join({MakeJoinLog(many)});
+    EXPECT_FALSE(crowd.joined);
+    ASSERT_EQ(crowd.messages.size(), 1);
+    const QStringList named = crowd.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(named.size(), 14);
+    const long long words = 14LL * (999 * 3600 + 1) + 14 * (3 + 9) + 30000;
+    EXPECT_TRUE(named[0].contains(QLocale().toString(words))) << named[0].toStdString();
+    EXPECT_TRUE(named[1].startsWith(QStringLiteral("Log: Session 15 ("))) << named[1].toStdString();
+    EXPECT_TRUE(named[12].startsWith(QStringLiteral("Log: Session 4 ("))) << named[12].toStdString();
+    EXPECT_EQ(named[13], QStringLiteral("and 3 more"));
+}
+
+TEST(JoinSessions, ThreeIntervalsComeToOne)
+{
+    // The interval every part is brought to: the last part's when all are whole multiples or divisors
+    // of it, else their greatest common divisor; neighbours that are not whole multiples refuse.
+    struct Case
+    {
+        std::vector<int> intervals;
+        int common;
+    } cases[] = {
+        {{60, 30, 10}, 10}, {{10, 30, 60}, 60}, {{20, 60, 30}, 10}, {{60, 30}, 30}, {{30, 60}, 60},
+        {{60, 25}, 0},      {{60, 60, 60}, 60}, {{0, 60}, 0},       {{45}, 45},     {{0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonInterval(c.intervals), c.common) << c.intervals.size() << " " << c.intervals.front();
+
+    // 60 s, 30 s and 10 s parts, each following on: every part at 10 s, its readings at their times.
+    PartPlan a;
+    a.interval = 60;
+    a.readings = {0, 60};
+    PartPlan b = a;
+    b.interval = 30;
+    b.readings = {100, 130};
+    b.start = At(8, 1, 10);
+    PartPlan c = a;
+    c.interval = 10;
+    c.readings = {7, 8};
+    c.start = At(8, 1, 50);
+    const Result r = Join({MakeJoinLog({c, b, a})});
+    ASSERT_TRUE(r.joined);
+    EXPECT_EQ(JoinedValues(r), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 100, 110, 120, 130, 7, 8}));
+    EXPECT_EQ(r.joined->GetJoinedPartIntervals(), (std::vector<std::uint16_t>{10, 10, 10}));
+    EXPECT_EQ(r.joined->GetGas(0)->GetLogInterval(), 10);
+    EXPECT_TRUE(
+        ModelTime::NearlyEqual(OleDateTime(r.joined->GetGas(0)->Timeline()->TimeOf(11)), At(8, 1, 50)));
 }
 
 TEST(JoinSessions, MixedDecimalPlacesTakeTheLargest)
@@ -310,6 +494,22 @@ TEST(JoinSessions, GapMarkersPassOnlyAtRatioOne)
     const Result last = Join({MakeJoinLog({next, gapped})});
     ASSERT_TRUE(last.joined);
     EXPECT_TRUE(HasGapMarker(*last.joined->GetGas(0)->GetReadings()));
+
+    // Gap words before a part's first reading or after its last are left out (a marker first, with a
+    // jump of 60 s: readings at 08:01 and 08:02; a marker cut short at the end): the join's own gap
+    // takes their place and every reading keeps its time.
+    PartPlan edged;
+    edged.readings = {-32768, 0, 6, 5, 6, -32768, 0};
+    PartPlan after;
+    after.readings = {9};
+    after.start = At(9, 0);
+    const Result r = Join({MakeJoinLog({edged, after})});
+    ASSERT_TRUE(r.joined);
+    EXPECT_EQ(JoinedValues(r), (std::vector<int>{5, 6, -32768, 0, 342, 9})); // 08:03 to 09:00
+    const GasPtr gas = r.joined->GetGas(0);
+    EXPECT_TRUE(ModelTime::NearlyEqual(gas->GetStartTime(), At(8, 1)));
+    EXPECT_TRUE(ModelTime::NearlyEqual(OleDateTime(gas->Timeline()->TimeOf(5)), At(9, 0)));
+    EXPECT_EQ(gas->GetJoinedSampleCount(), 3);
 }
 
 TEST(JoinSessions, TwoRunsOfOneUnitGiveFullPerPartLists)
@@ -319,15 +519,16 @@ TEST(JoinSessions, TwoRunsOfOneUnitGiveFullPerPartLists)
     a.serial = 77;
     PartPlan b = a;
     b.readings = Ramp(4);
-    b.start = At(23, 0);
+    b.start = a.start + OleDateTimeSpan::fromSeconds(double(a.readings.size()) * 60.0 + 3600.0);
     const Result r = Join({MakeJoinLog({a, b})}); // the same serial and the same parent file
     ASSERT_TRUE(r.joined);
     EXPECT_EQ(r.joined->GetJoinedPartSerials(), (std::vector<std::uint32_t>{77, 77}));
     EXPECT_EQ(r.joined->GetJoinedPartOrigins(), (QStringList{a.parentFile, a.parentFile}));
     EXPECT_EQ(r.joined->GetJoinedPartDeviceCodes(),
               (QStringList{QStringLiteral("140"), QStringLiteral("140")}));
+    // The words each part takes in the joined gas: the second's gap marker and jump words with it.
     EXPECT_EQ(r.joined->GetJoinedPartSampleCounts(),
-              (std::vector<std::uint16_t>{std::uint16_t(a.readings.size()), 4}));
+              (std::vector<std::uint16_t>{std::uint16_t(a.readings.size()), 4 + 3}));
     EXPECT_EQ(r.joined->GetJoinedPartIntervals(), (std::vector<std::uint16_t>{60, 60}));
 
     PartPlan huge;
@@ -355,11 +556,11 @@ TEST(JoinSessions, ThreeHundredOneReadingParts)
     EXPECT_EQ(r.joined->GetJoinedPartSerials().size(), 300u);
     EXPECT_EQ(r.joined->GetJoinedPartSerials().front(), 1299u);
     EXPECT_EQ(r.joined->GetJoinedPartSerials().back(), 1000u);
-    // Each part 120 s after the last: one reading, then one zero of padding before the next.
+    // Each part 120 s after the last: one reading, then a gap of one reading (the next due 60 s after
+    // it, a jump of 60 s) before the next.
     const std::vector<int> v = JoinedValues(r);
-    ASSERT_EQ(v.size(), 599u);
-    EXPECT_EQ(v[0], 99);
-    EXPECT_EQ(v[1], 0);
-    EXPECT_EQ(v[2], 98);
+    ASSERT_EQ(v.size(), 300u + 299u * 3u);
+    EXPECT_EQ((std::vector<int>(v.begin(), v.begin() + 5)), (std::vector<int>{99, -32768, 0, 6, 98}));
     EXPECT_EQ(v.back(), 0);
+    EXPECT_EQ(r.joined->GetGas(0)->GetJoinedSampleTotal(), 300);
 }
