@@ -3,10 +3,12 @@
 // requests, units that do not match, Write while listening, tray mode, and the file commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
 #include "params/Config.h"
@@ -517,6 +519,40 @@ TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
     view->OnDoPatch();
     EXPECT_EQ(Texts(), (QStringList{"Invalid Patching File.  Aborting...",
                                     "Service Error: Program is from wrong version of VM"}));
+}
+
+TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNothing)
+{
+    // A hostile patch: CRC passes over 5 MiB until the file's byte budget is spent, seconds of work.
+    // It runs on a worker while the editor's window keeps its events flowing; the box's Cancel ends it,
+    // and nothing is written or asked.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    ContainerBuilder b(140);
+    b.add("PATCH", PatchAsm::Assemble(3, "loop: CRCUPDATE b[0]:5242880\nJMP =loop"));
+    prompt.queueFile(WriteFile("slow.pat", b.bytes()));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    int boxes = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<CCommsMsgDlg*>(w);
+            if (box && box->isVisible()) {
+                ++boxes;
+                watch.stop();
+                box->findChild<QPushButton*>()->click();
+                return;
+            }
+        }
+    });
+    watch.start(5);
+    view->OnDoPatch();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GT(ticks, 5);
+    EXPECT_TRUE(comms.Kinds().isEmpty());
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" | ").toStdString();
 }
 
 TEST_F(ConfigViewTest, PictureOfTheEditorForReview)
