@@ -75,37 +75,22 @@ std::uint8_t* AllocateScratch()
     return static_cast<std::uint8_t*>(std::calloc(PatchVM::kScratchSize, 1));
 }
 
-} // namespace
-
-std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
-                                       std::ostream& out, std::uint64_t instructionBudget)
+// The version the program block asks for (its first 32-bit value), 0 when the block is missing or
+// too short.
+std::uint32_t ProgramVersion(const FileMan& container, const QString& programName, int occurrence)
 {
     const Block* block = container.FindBlock(programName, occurrence);
     if (!block)
-        return nullptr;
+        return 0;
     const ByteReader reader(block->GetData());
-    if (!reader.has(0, 4))
-        return nullptr;
-    switch (reader.u32At(0)) {
-    case 2:
-        return std::make_unique<PatchVM2>(container, programName, occurrence, out, instructionBudget);
-    case 3:
-        return std::make_unique<PatchVM3>(container, programName, occurrence, out, instructionBudget);
-    default:
-        return nullptr;
-    }
+    return reader.has(0, 4) ? reader.u32At(0) : 0;
 }
 
-std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
-                                       std::ostream& out, PatchBudget& budget)
+template <class Budget>
+std::unique_ptr<PatchVM> MakeMachine(FileMan& container, const QString& programName, int occurrence,
+                                     std::ostream& out, Budget&& budget)
 {
-    const Block* block = container.FindBlock(programName, occurrence);
-    if (!block)
-        return nullptr;
-    const ByteReader reader(block->GetData());
-    if (!reader.has(0, 4))
-        return nullptr;
-    switch (reader.u32At(0)) {
+    switch (ProgramVersion(container, programName, occurrence)) {
     case 2:
         return std::make_unique<PatchVM2>(container, programName, occurrence, out, budget);
     case 3:
@@ -113,6 +98,20 @@ std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& progra
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
+                                       std::ostream& out, std::uint64_t instructionBudget)
+{
+    return MakeMachine(container, programName, occurrence, out, instructionBudget);
+}
+
+std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
+                                       std::ostream& out, PatchBudget& budget)
+{
+    return MakeMachine(container, programName, occurrence, out, budget);
 }
 
 PatchMachine::PatchMachine(int version, FileMan& container, const QString& programName, int occurrence,
