@@ -91,8 +91,7 @@ Outcome Wait(const Options& options,
     if (!options.icon.isNull())
         box->ShowIcon(options.icon);
     box->setWindowModality(Qt::ApplicationModal);
-    box->Progress()->setRange(0, 0);
-    box->Progress()->hide();
+    box->Progress()->setRange(0, 0); // a moving bar until the work counts its steps
     state->bar = box->Progress();
 
     bool cancelled = false;
@@ -131,7 +130,6 @@ Outcome Wait(const Options& options,
             [state, value, total] {
                 if (!state->bar || total <= 0)
                     return;
-                state->bar->show();
                 state->bar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
                 state->bar->setValue(int(std::min<qint64>(value, INT_MAX)));
             },

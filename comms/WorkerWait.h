@@ -46,7 +46,8 @@ enum class Outcome
 
 // Reports the end of the work; callable once from any thread (later calls do nothing).
 using Done = std::function<void()>;
-// Shows progress on the box's bar: `done` of `total` (total <= 0: no bar); callable from any thread.
+// Shows progress on the box's bar: `done` of `total` (until the first call, or with total <= 0, the bar
+// only moves to show the wait is alive); callable from any thread.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Starts the work (on the user-interface thread, by calling `start`, which hands the work elsewhere and

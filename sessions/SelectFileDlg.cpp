@@ -167,6 +167,7 @@ CSelectFileDlg::runFtp(const QString& text,
     const ftpwait::Result r = ftpwait::Run(this, *held, text, action);
     if (r == ftpwait::Result::Cancelled) {
         // The action stopped where it was: the next one starts on a fresh connection.
+        m_waitCancelled = true;
         CloseConnection();
         setStatus(TranslateText(QStringLiteral("Cancelled")));
     } else if (r == ftpwait::Result::Failed && report) {
@@ -197,8 +198,9 @@ void CSelectFileDlg::ReportFtpError(const QString& message)
 
 int CSelectFileDlg::DoModal()
 {
+    m_waitCancelled = false;
     if (!OnInitDialog())
-        return 0;
+        return m_waitCancelled ? kIdCancel : 0; // a cancelled first listing is the user's Cancel
     return exec();
 }
 

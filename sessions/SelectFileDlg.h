@@ -7,7 +7,8 @@
 //
 // Results of DoModal: kIdOk when a data file arrived whole (ChosenFileName(), in the temp folder with
 // the unit's ".cfg" files); kIdCancel for "Cancel" and for a transfer that failed or was cancelled
-// (its partial file removed); 0 when the first listing failed.
+// (its partial file removed) or a first listing whose wait was cancelled; 0 when the first listing
+// failed.
 //
 // Any FTP error: the connection is closed, its message shown, and the next action connects again.
 // Every FTP action (listings, the data-file transfer, text logs, settings files, deletes, uploads) runs
@@ -140,8 +141,9 @@ private:
     std::shared_ptr<FtpConnection> m_connection;
     QString m_currentFolder;
     bool m_foldersShown = false;
-    QStringList m_dataFiles;     // list texts of the current folder's data files, in server order
-    QStringList m_dataFileNames; // their exact server names, same order
+    bool m_waitCancelled = false; // an FTP wait was cancelled since DoModal began
+    QStringList m_dataFiles;      // list texts of the current folder's data files, in server order
+    QStringList m_dataFileNames;  // their exact server names, same order
     QString m_chosenName;
     TelemetrySettingsHost* m_settingsHost = nullptr;
     CorvelleUserBlock m_userBlock;

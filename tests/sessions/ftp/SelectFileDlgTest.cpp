@@ -292,7 +292,7 @@ TEST_F(SelectFileDlgTest, AStalledServerNeverFreezesTheBrowserAndCancelEndsTheWa
             FindControlAs<QPushButton>(b, 1562)->click();
         });
     });
-    EXPECT_EQ(dlg.DoModal(), 0); // the first listing did not come
+    EXPECT_EQ(dlg.DoModal(), CSelectFileDlg::kIdCancel); // the user's Cancel: the hand-off stops
     EXPECT_EQ(box.Count(), 1);
     ASSERT_TRUE(sinceCancel.isValid());
     EXPECT_LT(sinceCancel.elapsed(), 3000);
