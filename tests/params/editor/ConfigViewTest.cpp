@@ -555,6 +555,54 @@ TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNo
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" | ").toStdString();
 }
 
+TEST_F(ConfigViewTest, HostilePatchesEndWithAMessageAndWriteNothing)
+{
+    // Files that would run for hours or fill the memory: each ends on the file's budget with the
+    // machine's message, and nothing is written or asked. Printing without end only loses its output.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    QString printer = QStringLiteral("MOV b[0], #41\n"); // 'B' filled with 5 MiB of 'A', then printed
+    for (int n = 1; n < (4 << 20); n *= 2)
+        printer += QStringLiteral("MOV b[%1], b[0]:%1\n").arg(n);
+    printer += QStringLiteral("MOV b[4194304], b[0]:1048576\n");
+    for (int i = 0; i < 50; ++i)
+        printer += QStringLiteral("PRINT b[0]:5242880\n");
+    printer += QStringLiteral("HALT\n");
+    struct Case
+    {
+        const char* name;
+        QStringList programs;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"a 5 MiB move in a loop",
+         {QStringLiteral("loop: MOV c[0], b[0]:5242880\nJMP =loop")},
+         {"Invalid Patching File.  Aborting...", "Service Error: Byte limit exceeded"}},
+        {"a jump to itself",
+         {QStringLiteral("loop: JMP =loop")},
+         {"Invalid Patching File.  Aborting...", "Service Error: Instruction limit exceeded"}},
+        {"50 prints of 5 MiB", {printer}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        comms.requests.clear();
+        ContainerBuilder b(140);
+        for (const QString& p : c.programs)
+            b.add("PATCH", PatchAsm::Assemble(3, p));
+        prompt.queueFile(WriteFile("hostile.pat", b.bytes()));
+        prompt.queueAnswer(Answer::No);
+        view->OnDoPatch();
+        EXPECT_TRUE(comms.Kinds().isEmpty());
+        if (c.texts.isEmpty()) {
+            ASSERT_FALSE(prompt.calls().empty());
+            // Ran to its end, then asked.
+            EXPECT_EQ(prompt.calls().back().kind, "yesNo") << Texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(Texts(), c.texts);
+        }
+    }
+}
+
 TEST_F(ConfigViewTest, PictureOfTheEditorForReview)
 {
     const RawImage typeB = RawImage(2).u8(0, 136).typeBChannel(1, 2, 7, 2).typeBChannel(2, 0, 4, 1);
