@@ -1,6 +1,7 @@
 // The 5300 link end to end against a real Modbus TCP server on a loopback socket: listening, connect
 // and identity, register round trips, image read and write, raw frames (the main frame's log-size
 // request), refused requests, and the faults: silence, exception replies, a dropped connection.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -264,27 +265,40 @@ private:
     std::mutex m_mutex;
 };
 
-// A Modbus peer that accepts every connection and never answers (a gateway with no unit behind it).
+// A Modbus peer that accepts every connection and never answers (a gateway with no unit behind it);
+// or, with `dropsConnects`, one whose accept queue is full, so that a connect hangs unanswered.
 class SilentPeer
 {
 public:
-    SilentPeer()
+    explicit SilentPeer(bool dropsConnects = false)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_fd, 8); // connects complete in the backlog; nothing is ever read or answered
+        // Connects complete in the backlog; nothing is ever read or answered. A backlog of 0 holds one
+        // connection, which the filler takes: later connects get no answer to their SYN.
+        ::listen(m_fd, dropsConnects ? 0 : 8);
         socklen_t len = sizeof a;
         ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
         m_port = ntohs(a.sin_port);
+        if (dropsConnects) {
+            m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::connect(m_filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
     }
-    ~SilentPeer() { ::close(m_fd); }
+    ~SilentPeer()
+    {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        ::close(m_fd);
+    }
     int Port() const { return m_port; }
 
 private:
     int m_fd = -1;
+    int m_filler = -1;
     int m_port = 0;
 };
 
@@ -406,4 +420,26 @@ TEST_F(Modbus5300Fixture, TheProfilesHostNameIsLookedUp)
     EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
     Profile::DeleteEntry(QStringLiteral("Communications"), QStringLiteral("Modbus Host"));
     Profile::DeleteEntry(QStringLiteral("Communications"), QStringLiteral("Modbus Port"));
+}
+
+TEST(TcpStreamConnect, AConnectThatGetsNoAnswerEndsSoonAfterItsAbort)
+{
+    // The link's worker connects with a time-out; dropping the link sets the abort, which must end the
+    // connect long before that time-out, so the worker can be joined at once.
+    SilentPeer peer(true);
+    std::atomic<bool> abort{false};
+    std::thread dropper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        abort = true;
+    });
+    QElapsedTimer took;
+    took.start();
+    QString error;
+    const auto stream = TcpStream::Connect(QStringLiteral("127.0.0.1"), peer.Port(), 20000, &error, &abort);
+    const qint64 elapsed = took.elapsed();
+    dropper.join();
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_GE(elapsed, 150); // the connect did hang until the abort
+    EXPECT_LT(elapsed, 2000);
 }
