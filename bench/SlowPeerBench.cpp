@@ -8,7 +8,8 @@
 //  - the FTP browser's first listing from a server that stalls (pyftpdlib throttled to 64 B/s), its
 //    wait box cancelled after a second (close_ms: from Cancel to the browser's return);
 //  - patch files: 100 PRINTs of 5 MiB each, and a MOV loop of 5 MiB per instruction, run as Load Patch
-//    runs them (on a worker behind the wait box, one budget for the file).
+//    runs them (on a worker behind the wait box, one budget for the file); and a 5 MiB CRC loop whose
+//    box is cancelled after 200 ms (close_ms: from Cancel to the end of the wait).
 // Counters: max_late_ms (the probe), close_ms, and per case what it measured.
 //
 // Run by hand: <build>/bench/SlowPeerBench (about two minutes).
@@ -296,7 +297,8 @@ long rssKiB()
 
 // Runs the programs of `file` the way the editor's Load Patch does: on a worker behind the wait box,
 // one budget for the file.
-void runPatchFile(const QByteArray& file, benchmark::State& state, std::uint64_t instructions)
+void runPatchFile(const QByteArray& file, benchmark::State& state, std::uint64_t instructions,
+                  int cancelAfterMs = -1)
 {
     FileMan container;
     container.Parse(file);
@@ -309,6 +311,17 @@ void runPatchFile(const QByteArray& file, benchmark::State& state, std::uint64_t
     PatchProgramsRun result;
     workerwait::Options options;
     options.text = QStringLiteral("Patching - Please Wait...");
+    options.showDelayMs = 0; // as Load Patch shows it
+    // The user presses the box's Cancel (close_ms: from Cancel to the end of the wait).
+    QElapsedTimer sinceCancel;
+    if (cancelAfterMs >= 0)
+        QTimer::singleShot(cancelAfterMs, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<CCommsMsgDlg*>(w); box && box->isVisible()) {
+                    sinceCancel.start();
+                    box->findChild<QPushButton*>()->click();
+                }
+        });
     workerwait::Run(
         options,
         [&](const workerwait::Progress&) {
@@ -317,6 +330,8 @@ void runPatchFile(const QByteArray& file, benchmark::State& state, std::uint64_t
         },
         [&budget] { budget.cancelled = true; });
     state.counters["run_ms"] = double(run.nsecsElapsed()) / 1e6;
+    if (cancelAfterMs >= 0)
+        state.counters["close_ms"] = sinceCancel.isValid() ? double(sinceCancel.nsecsElapsed()) / 1e6 : -1;
     state.counters["max_late_ms"] = probe.WorstMs();
     state.counters["trace_MiB"] = double(trace.tellp()) / (1 << 20);
     state.counters["rss_growth_MiB"] = double(rssKiB() - before) / 1024;
@@ -348,6 +363,15 @@ void BM_PatchMovLoop(benchmark::State& state)
         runPatchFile(file, state, PatchBudget::kInstructions);
 }
 
+void BM_PatchCrcLoopCancelled(benchmark::State& state)
+{
+    // A CRC pass over 5 MiB and a jump back, until the byte budget ends it (about 200 passes), cancelled
+    // by the user after 200 ms.
+    const QByteArray file = patchFile(QStringLiteral("loop: CRCUPDATE b[0]:5242880\nJMP =loop\n"));
+    for (auto _ : state)
+        runPatchFile(file, state, PatchBudget::kInstructions, 200);
+}
+
 } // namespace
 
 BENCHMARK(BM_ModbusSilentPeer)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -357,3 +381,4 @@ BENCHMARK(BM_BluetoothLongInquiry)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FtpStalledListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchPrint100x5MiB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchMovLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchCrcLoopCancelled)->Iterations(1)->Unit(benchmark::kMillisecond);
