@@ -341,11 +341,8 @@ void runPatchFile(const QByteArray& file, benchmark::State& state, std::uint64_t
 
 void BM_PatchPrint100x5MiB(benchmark::State& state)
 {
-    // 'B' holds 5 MiB of text (one byte doubled up to 4 MiB, then 1 MiB more); 100 PRINTs of it.
-    QString program = QStringLiteral("MOV b[0], #41\n");
-    for (int n = 1; n < (4 << 20); n *= 2)
-        program += QStringLiteral("MOV b[%1], b[0]:%1\n").arg(n);
-    program += QStringLiteral("MOV b[4194304], b[0]:1048576\n");
+    // 'B' holds 5 MiB of text; 100 PRINTs of it.
+    QString program = PatchAsm::FillB5MiB();
     for (int i = 0; i < 100; ++i)
         program += QStringLiteral("PRINT b[0]:5242880\n");
     program += QStringLiteral("HALT\n");

@@ -560,10 +560,7 @@ TEST_F(ConfigViewTest, HostilePatchesEndWithAMessageAndWriteNothing)
     // Files that would run for hours or fill the memory: each ends on the file's budget with the
     // machine's message, and nothing is written or asked. Printing without end only loses its output.
     ReadFromUnit(7, CorvelleContainer(false), 140);
-    QString printer = QStringLiteral("MOV b[0], #41\n"); // 'B' filled with 5 MiB of 'A', then printed
-    for (int n = 1; n < (4 << 20); n *= 2)
-        printer += QStringLiteral("MOV b[%1], b[0]:%1\n").arg(n);
-    printer += QStringLiteral("MOV b[4194304], b[0]:1048576\n");
+    QString printer = PatchAsm::FillB5MiB();
     for (int i = 0; i < 50; ++i)
         printer += QStringLiteral("PRINT b[0]:5242880\n");
     printer += QStringLiteral("HALT\n");

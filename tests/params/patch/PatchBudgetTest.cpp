@@ -22,15 +22,6 @@ FileMan patchFile(const QStringList& programs, int version = 3)
     return c;
 }
 
-// 'B' filled with 5 MiB of 'A' (one byte doubled, then the last MiB), for version 3.
-QString fillB()
-{
-    QString p = QStringLiteral("MOV b[0], #41\n");
-    for (int n = 1; n < (4 << 20); n *= 2)
-        p += QStringLiteral("MOV b[%1], b[0]:%1\n").arg(n);
-    return p + QStringLiteral("MOV b[4194304], b[0]:1048576\n");
-}
-
 // "n" loop passes of ADC: 3 instructions a pass.
 QString counted(int passes)
 {
@@ -89,7 +80,7 @@ TEST(PatchBudget, PrintOutputStopsAtTheTraceCapAndTheRunGoesOn)
 {
     // A hundred PRINTs of 5 MiB each wrote 500 MiB into a trace nobody reads; now the trace keeps its
     // first 64 KiB and the program runs to its end.
-    QString program = fillB();
+    QString program = PatchAsm::FillB5MiB();
     for (int i = 0; i < 100; ++i)
         program += QStringLiteral("PRINT b[0]:5242880\n");
     program += QStringLiteral("PRINTHEX b[0]:16\nHALT\n");
