@@ -625,26 +625,37 @@ QString BuildText(SessionInfoSource& source, int pass)
         out += T("(none)");
     out += CRLF + CRLF;
 
-    // Gas events, merged by time: an event goes before the first listed one at the same time or later.
+    // Gas events, merged by time: an event goes before the first listed one at the same time or later,
+    // so on a tie the one collected later comes first. Event times are whole seconds, so "the same
+    // time" (within half a second) is the same second: one sort by (second, collection order reversed)
+    // gives that order.
     struct GasEvent
     {
         EventPtr event;
         QString shortName;
+        long long second;  // the event's time in whole seconds
+        std::size_t order; // collection order
     };
     std::vector<GasEvent> merged;
+    int gasEventCount = 0;
+    for (int i = 0; i < gasCount; ++i)
+        gasEventCount += s.GetGas(i)->GetAllEventCount();
+    merged.reserve(std::size_t(gasEventCount));
     for (int i = 0; i < gasCount; ++i) {
         const GasPtr gas = s.GetGas(i);
         const GasFacts g(*gas);
+        const QString shortName = g.shortName();
         for (int k = 0; k < gas->GetAllEventCount(); ++k) {
             const EventPtr e = gas->GetEvent(k);
             if (!e || !listed(*e))
                 continue;
-            auto at = std::find_if(merged.begin(), merged.end(), [&](const GasEvent& m) {
-                return !Before(m.event->GetTime(), e->GetTime());
-            });
-            merged.insert(at, GasEvent{e, g.shortName()});
+            merged.push_back(
+                GasEvent{e, shortName, std::llround(e->GetTime().value() * 86400.0), merged.size()});
         }
     }
+    std::sort(merged.begin(), merged.end(), [](const GasEvent& a, const GasEvent& b) {
+        return a.second != b.second ? a.second < b.second : a.order > b.order;
+    });
     out += CRLF + CRLF + CRLF + T("-GAS EVENTS-") + CRLF + CRLF;
     for (const GasEvent& m : merged)
         out += m.shortName + QStringLiteral("\t\t") + NoLineBreaks(m.event->GetDescription()) +
@@ -654,11 +665,44 @@ QString BuildText(SessionInfoSource& source, int pass)
     return out;
 }
 
+namespace {
+
+// The screen's text (pass 0) is the whole session's (pass 1) when the first trace is not zoomed and
+// every event lies inside the session, which pass 0 alone asks of them.
+bool PassesAgree(SessionInfoSource& source, const Session& s, const SessionInfoWindow& w)
+{
+    OleDateTime a, b;
+    if (w.traces.front().zoomLevel > 0 && source.GetVisibleRange(a, b))
+        return false;
+    const OleDateTime start = s.GetStartTime();
+    const OleDateTime end = s.GetEndTime();
+    const auto inside = [&](const EventPtr& e) { return !e || InRange(e->GetTime(), start, end); };
+    if (!std::all_of(s.GetEvents().begin(), s.GetEvents().end(), inside))
+        return false;
+    for (int i = 0; i < s.GetGasCount(); ++i) {
+        const GasPtr gas = s.GetGas(i);
+        for (int k = 0; k < gas->GetAllEventCount(); ++k)
+            if (!inside(gas->GetEvent(k)))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<CSessionDetails> MakeDetailsDialog(SessionInfoSource& source, QWidget* parent)
 {
-    if (!source.GetSession() || source.GetWindow().traces.empty())
+    const SessionPtr session = source.GetSession();
+    const SessionInfoWindow window = source.GetWindow();
+    if (!session || window.traces.empty())
         return nullptr;
     auto dialog = std::make_unique<CSessionDetails>(parent);
+    if (PassesAgree(source, *session, window)) {
+        // One text serves both: building it twice doubled the wait for a long session.
+        dialog->m_entireSessionText = BuildText(source, 1);
+        dialog->m_screenDataText = dialog->m_entireSessionText;
+        return dialog;
+    }
     dialog->m_screenDataText = BuildText(source, 0);
     dialog->m_entireSessionText = BuildText(source, 1);
     return dialog;

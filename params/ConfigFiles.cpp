@@ -1,18 +1,20 @@
 // The parameter editor's file commands: open a parameter file, save one, and load a patch file to the
 // connected unit.
-#include <sstream>
+#include <ostream>
 
 #include <QFileInfo>
 #include <boost/make_shared.hpp>
 
 #include "comms/CommsBase.h"
+#include "comms/WorkerWait.h"
 #include "data/core/FileMan.h"
 #include "data/params/QR5400ChCfgBlock.h"
 #include "params/Config.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/ConfigRules.h"
-#include "params/core/PatchVM.h"
+#include "params/core/PatchBudget.h"
+#include "params/core/PatchPrograms.h"
 #include "params/core/UserParamFile.h"
 #include "params/sheet/ConfigPage.h"
 #include "params/sheet/ConfigSheet.h"
@@ -232,26 +234,38 @@ void CConfig::OnDoPatch()
         container.AddBlock(block->GetName(), block->GetData());
     }
 
-    QStringList summary;
-    std::ostringstream trace;
-    for (int i = 0; i < programs; ++i) {
-        std::unique_ptr<PatchVM> machine = CreatePatchVM(container, QStringLiteral("PATCH"), i, trace);
-        if (!machine) {
+    // The programs run on a worker behind the please-wait box with Cancel, on one budget for the whole
+    // file; nobody reads their trace.
+    PatchBudget budget;
+    std::ostream noTrace(nullptr);
+    PatchProgramsRun run;
+    workerwait::Options waitOptions;
+    waitOptions.parent = this;
+    waitOptions.text = T("Patching - Please Wait") + QStringLiteral("...");
+    waitOptions.showDelayMs = 0; // the box comes at once, as for the parameter write that follows
+    workerwait::Run(
+        waitOptions,
+        [&](const workerwait::Progress&) { run = RunPatchPrograms(container, programs, budget, noTrace); },
+        [&budget] { budget.cancelled = true; });
+    switch (run.outcome) {
+    case PatchProgramsRun::Outcome::Cancelled:
+        return;
+    case PatchProgramsRun::Outcome::NoMachine:
+        prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
+        prompt.stop(QStringLiteral("Service Error: Program is from wrong version of VM"));
+        return;
+    case PatchProgramsRun::Outcome::Failed:
+        if (run.userMessage) {
+            prompt.stop(run.message);
+        } else {
             prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
-            prompt.stop(QStringLiteral("Service Error: Program is from wrong version of VM"));
-            return;
+            prompt.stop(QStringLiteral("Service Error: ") + run.message);
         }
-        if (!machine->Run()) {
-            if (machine->EndedWithUserMessage()) {
-                prompt.stop(machine->GetMessage());
-            } else {
-                prompt.stop(QStringLiteral("Invalid Patching File.  Aborting..."));
-                prompt.stop(QStringLiteral("Service Error: ") + machine->GetMessage());
-            }
-            return;
-        }
-        summary << machine->GetDescription() + QStringLiteral(": ") + machine->GetMessage();
+        return;
+    case PatchProgramsRun::Outcome::Done:
+        break;
     }
+    const QStringList summary = run.summary;
     if (prompt.yesNo(summary.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                          T("Write the patched configuration to the instrument?"),
                      QStringLiteral("Load Patch to Instrument")) != Prompt::Answer::Yes)

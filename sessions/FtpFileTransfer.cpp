@@ -14,6 +14,8 @@ FtpFileTransfer::Result FtpFileTransfer::Run(FtpConnection& connection, const QS
         std::vector<FtpEntry> entries;
         if (!connection.ChangeFolder(folder.isEmpty() ? QStringLiteral("/") : folder) ||
             !connection.List(entries)) {
+            if (connection.WasCancelled())
+                r.outcome = Outcome::Cancelled;
             r.message = connection.LastError();
             return r;
         }
@@ -29,14 +31,17 @@ FtpFileTransfer::Result FtpFileTransfer::Run(FtpConnection& connection, const QS
         if (progress)
             progress(0, total);
         qint64 lastBlocks = 0;
-        const bool ok = connection.Get(name, localPath, [&](qint64 done, qint64) {
-            const qint64 blocks = TlmFtpRules::BlockCount(done);
-            if (blocks != lastBlocks && progress) {
-                lastBlocks = blocks;
-                progress(blocks, total);
-            }
-            return true;
-        });
+        const bool ok = connection.Get(
+            name, localPath,
+            [&](qint64 done, qint64) {
+                const qint64 blocks = TlmFtpRules::BlockCount(done);
+                if (blocks != lastBlocks && progress) {
+                    lastBlocks = blocks;
+                    progress(blocks, total);
+                }
+                return true;
+            },
+            TlmFtpRules::kDataFileLimit);
         if (!ok) {
             if (connection.WasCancelled()) {
                 r.outcome = Outcome::Cancelled;

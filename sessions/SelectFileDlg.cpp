@@ -1,22 +1,15 @@
 #include "sessions/SelectFileDlg.h"
 
-#include <thread>
-
-#include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
 #include "controls/LanguageFont.h"
 #include "controls/MapAddress.h"
@@ -27,6 +20,7 @@
 #include "platform/Prompt.h"
 #include "platform/ftp/FtpConnection.h"
 #include "sessions/FtpFileTransfer.h"
+#include "sessions/FtpWait.h"
 #include "sessions/LogViewer.h"
 #include "sessions/MultiDelete.h"
 #include "sessions/TelemetrySettingsHost.h"
@@ -35,13 +29,6 @@
 #include "tables/Translation.h"
 
 namespace {
-
-// The wait cursor for the life of the object.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The list's order: "[..]" first, then by text without regard to case, so folders ("[") and data
 // files keep the order the users know.
@@ -162,14 +149,38 @@ QListWidgetItem* CSelectFileDlg::selectedItem() const
     return items.isEmpty() ? nullptr : items.front();
 }
 
-bool CSelectFileDlg::Connect()
+FtpConnection& CSelectFileDlg::connection()
 {
     if (!m_connection)
         m_connection = std::make_shared<FtpConnection>(FtpConnection::Account{m_server, m_user, m_password});
-    if (m_connection->Connect())
-        return true;
-    ReportFtpError(m_connection->LastError());
-    return false;
+    return *m_connection;
+}
+
+ftpwait::Result
+CSelectFileDlg::runFtp(const QString& text,
+                       const std::function<bool(FtpConnection&, const workerwait::Progress&)>& action,
+                       bool report)
+{
+    // The worker holds its own reference: the connection lives through the action whatever happens.
+    connection();
+    const std::shared_ptr<FtpConnection> held = m_connection;
+    const ftpwait::Result r = ftpwait::Run(this, *held, text, action);
+    if (r == ftpwait::Result::Cancelled) {
+        // The action stopped where it was: the next one starts on a fresh connection.
+        m_waitCancelled = true;
+        CloseConnection();
+        setStatus(TranslateText(QStringLiteral("Cancelled")));
+    } else if (r == ftpwait::Result::Failed && report) {
+        ReportFtpError(held->LastError());
+    }
+    return r;
+}
+
+bool CSelectFileDlg::Connect()
+{
+    return runFtp(ftpwait::ListingText(), [](FtpConnection& c, const workerwait::Progress&) {
+               return c.Connect();
+           }) == ftpwait::Result::Ok;
 }
 
 void CSelectFileDlg::CloseConnection()
@@ -187,8 +198,9 @@ void CSelectFileDlg::ReportFtpError(const QString& message)
 
 int CSelectFileDlg::DoModal()
 {
+    m_waitCancelled = false;
     if (!OnInitDialog())
-        return 0;
+        return m_waitCancelled ? kIdCancel : 0; // a cancelled first listing is the user's Cancel
     return exec();
 }
 
@@ -208,7 +220,6 @@ bool CSelectFileDlg::OnInitDialog()
 
 bool CSelectFileDlg::FillList()
 {
-    WaitCursor wait;
     m_dataFiles.clear();
     m_dataFileNames.clear();
     const QString pattern = m_currentFolder + QStringLiteral("/*");
@@ -219,14 +230,12 @@ bool CSelectFileDlg::FillList()
         up->setData(Qt::UserRole, 1);
         m_list->addItem(up);
     }
-    if (!Connect())
-        return false;
     std::vector<FtpEntry> entries;
-    if (!m_connection->ChangeFolder(m_currentFolder.isEmpty() ? QStringLiteral("/") : m_currentFolder) ||
-        !m_connection->List(entries)) {
-        ReportFtpError(m_connection->LastError());
+    const QString folder = m_currentFolder.isEmpty() ? QStringLiteral("/") : m_currentFolder;
+    if (runFtp(ftpwait::ListingText(), [&](FtpConnection& c, const workerwait::Progress&) {
+            return c.ChangeFolder(folder) && c.List(entries);
+        }) != ftpwait::Result::Ok)
         return false;
-    }
     const bool atRoot = pattern.size() < 3;
     for (const FtpEntry& e : entries) {
         if (e.isFolder || atRoot) {
@@ -296,31 +305,33 @@ void CSelectFileDlg::removeTempConfigFiles()
         temp.remove(name);
 }
 
-bool CSelectFileDlg::fetchAll(const QString& suffix, QStringList& localPaths)
+bool CSelectFileDlg::FetchAll(FtpConnection& c, const QString& suffix, const QString& localFolder,
+                              qint64 maxBytes, QStringList& localPaths, QStringList& skipped)
 {
     std::vector<FtpEntry> entries;
-    if (!m_connection->List(entries)) {
-        ReportFtpError(m_connection->LastError());
+    if (!c.List(entries))
         return false;
-    }
     for (const FtpEntry& e : entries) {
         if (e.isFolder || !TlmFtpRules::HasSuffix(e.name, suffix))
             continue;
         if (!TlmFtpRules::IsPlainPathPart(e.name)) {
-            Prompt::current().warning(
-                TranslateText(
-                    QStringLiteral("This file name cannot be used on this computer and was skipped:")) +
-                QStringLiteral("\n") + e.name);
+            skipped.push_back(e.name);
             continue;
         }
-        const QString local = TempFolder() + QLatin1Char('/') + e.name;
-        if (!m_connection->Get(e.name, local)) {
-            ReportFtpError(m_connection->LastError());
+        const QString local = localFolder + QLatin1Char('/') + e.name;
+        if (!c.Get(e.name, local, {}, maxBytes))
             return false;
-        }
         localPaths.push_back(local);
     }
     return true;
+}
+
+void CSelectFileDlg::warnSkipped(const QStringList& names)
+{
+    for (const QString& name : names)
+        Prompt::current().warning(
+            TranslateText(QStringLiteral("This file name cannot be used on this computer and was skipped:")) +
+            QStringLiteral("\n") + name);
 }
 
 void CSelectFileDlg::OnOpen()
@@ -345,44 +356,36 @@ void CSelectFileDlg::OnOpen()
     removeTempConfigFiles();
     const QString localPath = TempFolder() + QLatin1Char('/') + name;
 
-    CCommsMsgDlg box(
-        this, TranslateText(QStringLiteral("Transferring Files - Please Wait")) + QStringLiteral("..."),
-        QStringLiteral("Trelvix"), true);
-    box.ShowIcon(QIcon(LoadIconResource(376)));
-    box.Progress()->setValue(0);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-
-    if (!m_connection)
-        m_connection = std::make_shared<FtpConnection>(FtpConnection::Account{m_server, m_user, m_password});
-    std::shared_ptr<FtpConnection> connection = m_connection;
-    connection->ResetCancel();
-    const auto cancelLink =
-        connect(&box, &QDialog::rejected, this, [connection] { connection->RequestCancel(); });
-
-    // The worker owns the connection until it posts its result; the progress box keeps this thread's
-    // events flowing (and the browser blocked) meanwhile.
-    QEventLoop loop;
+    // The transfer and the configuration files run on a worker behind the progress box. Cancel during
+    // the transfer ends it (nothing kept); during the configuration files, it keeps the whole data file
+    // and leaves the missing configuration to the hand-off.
     FtpFileTransfer::Result result;
-    QPointer<QProgressBar> bar = box.Progress();
-    std::thread worker([&, connection, folder = m_currentFolder] {
-        result = FtpFileTransfer::Run(*connection, folder, name, localPath, [&](qint64 blocks, qint64 total) {
-            QMetaObject::invokeMethod(&loop, [bar, blocks, total] {
-                if (!bar)
-                    return;
-                bar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
-                bar->setValue(int(std::min<qint64>(blocks, INT_MAX)));
-            });
-        });
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
-    });
-    loop.exec();
-    worker.join();
-    disconnect(cancelLink); // Cancel ends only the data file's transfer
-    connection->ResetCancel();
+    const QString folder = m_currentFolder;
+    const QString temp = TempFolder();
+    QStringList configFiles;
+    QStringList skipped;
+    bool configFetched = false;
+    workerwait::Options options;
+    options.parent = this;
+    options.text = TranslateText(ftpwait::TransferText()) + QStringLiteral("...");
+    options.icon = QIcon(LoadIconResource(376));
+    options.showDelayMs = 0;
+    connection();
+    const std::shared_ptr<FtpConnection> held = m_connection;
+    held->ResetCancel();
+    const workerwait::Outcome waited = workerwait::Run(
+        options,
+        [&](const workerwait::Progress& progress) {
+            result = FtpFileTransfer::Run(*held, folder, name, localPath,
+                                          [&](qint64 blocks, qint64 total) { progress(blocks, total); });
+            if (result.outcome == FtpFileTransfer::Outcome::Done)
+                configFetched = FetchAll(*held, QStringLiteral(".cfg"), temp, TlmFtpRules::kDataFileLimit,
+                                         configFiles, skipped);
+        },
+        [&] { held->RequestCancel(); });
+    held->ResetCancel();
 
     if (result.outcome != FtpFileTransfer::Outcome::Done) {
-        box.close();
         QFile::remove(localPath);
         m_chosenName.clear();
         if (result.outcome == FtpFileTransfer::Outcome::FtpError) {
@@ -394,19 +397,15 @@ void CSelectFileDlg::OnOpen()
         done(kIdCancel);
         return;
     }
-
-    {
-        WaitCursor wait;
-        QStringList configFiles;
-        if (!fetchAll(QStringLiteral(".cfg"), configFiles)) {
-            box.close();
-            done(kIdOk); // the data file is whole; the hand-off deals with the missing configuration
-            return;
-        }
-        if (configFiles.isEmpty())
-            Prompt::current().information(QStringLiteral("No CFG File was located on the FTP server"));
+    warnSkipped(skipped);
+    if (!configFetched) {
+        if (waited != workerwait::Outcome::Cancelled)
+            ReportFtpError(held->LastError());
+        done(kIdOk); // the data file is whole; the hand-off deals with the missing configuration
+        return;
     }
-    box.close();
+    if (configFiles.isEmpty())
+        Prompt::current().information(QStringLiteral("No CFG File was located on the FTP server"));
     done(kIdOk);
 }
 
@@ -418,17 +417,17 @@ void CSelectFileDlg::OnViewLog()
         return;
     }
     QStringList logs;
-    {
-        WaitCursor wait;
-        if (!Connect())
-            return;
-        if (!m_connection->ChangeFolder(m_currentFolder + QLatin1Char('/') + unitOf(item))) {
-            ReportFtpError(m_connection->LastError());
-            return;
-        }
-        if (!fetchAll(QStringLiteral(".txt"), logs))
-            return;
-    }
+    QStringList skipped;
+    const QString unitFolder = m_currentFolder + QLatin1Char('/') + unitOf(item);
+    const QString temp = TempFolder();
+    const ftpwait::Result r =
+        runFtp(ftpwait::TransferText(), [&](FtpConnection& c, const workerwait::Progress&) {
+            return c.ChangeFolder(unitFolder) &&
+                   FetchAll(c, QStringLiteral(".txt"), temp, TlmFtpRules::kTextLogLimit, logs, skipped);
+        });
+    warnSkipped(skipped);
+    if (r != ftpwait::Result::Ok)
+        return;
     if (logs.isEmpty()) {
         Prompt::current().information(QStringLiteral("No Log.txt file located on the FTP server"));
         return;
@@ -452,45 +451,54 @@ void CSelectFileDlg::OnDeleteFiles()
     if (Prompt::current().yesNo(QStringLiteral("Are you sure you wish to delete the selected file?")) !=
         Prompt::Answer::Yes)
         return;
-    int deleted = 0;
-    {
-        WaitCursor wait;
-        auto reconnectFailed = [this](const QString& message) {
-            ReportFtpError(message);
-            Prompt::current().stop(QStringLiteral(
-                "Reconnection to the FTP server was unsuccessful, check your Internet connection"));
-        };
-        if (!m_connection)
-            m_connection =
-                std::make_shared<FtpConnection>(FtpConnection::Account{m_server, m_user, m_password});
-        std::vector<FtpEntry> entries;
-        if (!m_connection->ChangeFolder(m_currentFolder.isEmpty() ? QStringLiteral("/") : m_currentFolder) ||
-            !m_connection->List(entries)) {
-            reconnectFailed(m_connection->LastError());
-            return;
-        }
-        for (const QString& text : chooser.Chosen()) {
-            const qsizetype index = m_dataFiles.indexOf(text);
-            if (index < 0)
-                continue;
-            const QString name = m_dataFileNames[index];
-            const bool onServer = std::any_of(entries.begin(), entries.end(), [&](const FtpEntry& e) {
-                return !e.isFolder && e.name == name;
-            });
-            if (!onServer)
-                continue;
-            if (!m_connection->Remove(name)) {
-                reconnectFailed(m_connection->LastError());
-                return;
+    // The chosen files that are still on the server are removed on the worker; the list follows what
+    // was removed, also when an error or Cancel stopped the rest.
+    QStringList names;
+    for (const QString& text : chooser.Chosen()) {
+        const qsizetype index = m_dataFiles.indexOf(text);
+        if (index >= 0)
+            names.push_back(m_dataFileNames[index]);
+    }
+    QStringList removed;
+    const QString folder = m_currentFolder.isEmpty() ? QStringLiteral("/") : m_currentFolder;
+    const ftpwait::Result r = runFtp(
+        ftpwait::ListingText(),
+        [&](FtpConnection& c, const workerwait::Progress&) {
+            std::vector<FtpEntry> entries;
+            if (!c.ChangeFolder(folder) || !c.List(entries))
+                return false;
+            for (const QString& name : names) {
+                const bool onServer = std::any_of(entries.begin(), entries.end(), [&](const FtpEntry& e) {
+                    return !e.isFolder && e.name == name;
+                });
+                if (!onServer)
+                    continue;
+                if (!c.Remove(name))
+                    return false;
+                removed.push_back(name);
             }
-            for (int row = m_list->count() - 1; row >= 0; --row)
-                if (m_list->item(row)->data(Qt::UserRole).toInt() == 0 && unitOf(m_list->item(row)) == name)
-                    delete m_list->takeItem(row);
+            return true;
+        },
+        false);
+    for (const QString& name : removed) {
+        for (int row = m_list->count() - 1; row >= 0; --row)
+            if (m_list->item(row)->data(Qt::UserRole).toInt() == 0 && unitOf(m_list->item(row)) == name)
+                delete m_list->takeItem(row);
+        const qsizetype index = m_dataFileNames.indexOf(name);
+        if (index >= 0) {
             m_dataFiles.removeAt(index);
             m_dataFileNames.removeAt(index);
-            ++deleted;
         }
     }
+    const int deleted = int(removed.size());
+    if (r == ftpwait::Result::Failed) {
+        ReportFtpError(m_connection ? m_connection->LastError() : QString());
+        Prompt::current().stop(QStringLiteral(
+            "Reconnection to the FTP server was unsuccessful, check your Internet connection"));
+        return;
+    }
+    if (r == ftpwait::Result::Cancelled)
+        return;
     if (deleted == 0)
         Prompt::current().information(QStringLiteral("No data files were deleted"));
 }
@@ -549,12 +557,12 @@ bool CSelectFileDlg::ReadUnitBlocks(FileMan& container, const QString& path)
            readBlock(container, m_commsBlock);
 }
 
-bool CSelectFileDlg::fetchSettingsFile(QString& name)
+CSelectFileDlg::SettingsFetch CSelectFileDlg::FetchSettingsFile(FtpConnection& c, const QString& localFolder,
+                                                                QString& name)
 {
-    WaitCursor wait;
     std::vector<FtpEntry> entries;
-    if (!m_connection->List(entries))
-        return false;
+    if (!c.List(entries))
+        return SettingsFetch::Error;
     auto plainFile = [](const FtpEntry& e, const QString& suffix) {
         return !e.isFolder && TlmFtpRules::HasSuffix(e.name, suffix) && TlmFtpRules::IsPlainPathPart(e.name);
     };
@@ -562,10 +570,10 @@ bool CSelectFileDlg::fetchSettingsFile(QString& name)
     for (const FtpEntry& e : entries) {
         if (!plainFile(e, QStringLiteral(".fcf")))
             continue;
-        if (!m_connection->Get(e.name, TempFolder() + QLatin1Char('/') + e.name))
-            return false;
+        if (!c.Get(e.name, localFolder + QLatin1Char('/') + e.name, {}, TlmFtpRules::kDataFileLimit))
+            return SettingsFetch::Error;
         name = e.name;
-        return true;
+        return SettingsFetch::Fetched;
     }
     bool anyConfig = false;
     for (const FtpEntry& e : entries) {
@@ -574,24 +582,17 @@ bool CSelectFileDlg::fetchSettingsFile(QString& name)
         anyConfig = true;
         if (e.name.contains(QLatin1Char('_')))
             continue; // a dated backup copy
-        const QString local = TempFolder() + QLatin1Char('/') + e.name;
-        if (!m_connection->Get(e.name, local))
-            return false;
+        const QString local = localFolder + QLatin1Char('/') + e.name;
+        if (!c.Get(e.name, local, {}, TlmFtpRules::kDataFileLimit))
+            return SettingsFetch::Error;
         name = TlmUnitSettings::PendingSettingsName(e.name);
-        const QString pending = TempFolder() + QLatin1Char('/') + name;
+        const QString pending = localFolder + QLatin1Char('/') + name;
         QFile::remove(pending);
         QFile::rename(local, pending);
-        return true;
+        return SettingsFetch::Fetched;
     }
-    if (!anyConfig) {
-        QApplication::restoreOverrideCursor();
-        Prompt::current().information(QStringLiteral("No CFG file(s) located on the FTP server"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        name.clear();
-        return false;
-    }
-    name.clear(); // only dated copies: the backup selection follows
-    return true;
+    name.clear(); // only dated copies (the backup selection follows), or none at all
+    return anyConfig ? SettingsFetch::Fetched : SettingsFetch::NoConfig;
 }
 
 void CSelectFileDlg::OnOnlineParameters()
@@ -611,19 +612,22 @@ void CSelectFileDlg::onlineParameters(const QString& unitFolder)
         return;
     }
     QString configName;
-    {
-        WaitCursor wait;
-        if (!Connect()) {
-            setStatus(kReconnectFailed);
-            return;
-        }
-        if (!m_connection->ChangeFolder(unitFolder) || !fetchSettingsFile(configName)) {
-            if (m_connection && !m_connection->IsConnected()) {
-                ReportFtpError(m_connection->LastError());
-                setStatus(kReconnectFailed);
-            }
-            return;
-        }
+    SettingsFetch fetched = SettingsFetch::Error;
+    const QString temp = TempFolder();
+    const ftpwait::Result r =
+        runFtp(ftpwait::TransferText(), [&](FtpConnection& c, const workerwait::Progress&) {
+            if (!c.ChangeFolder(unitFolder))
+                return false;
+            fetched = FetchSettingsFile(c, temp, configName);
+            return fetched != SettingsFetch::Error;
+        });
+    if (r == ftpwait::Result::Failed)
+        setStatus(kReconnectFailed);
+    if (r != ftpwait::Result::Ok)
+        return;
+    if (fetched == SettingsFetch::NoConfig) {
+        Prompt::current().information(QStringLiteral("No CFG file(s) located on the FTP server"));
+        return;
     }
     setStatus(QStringLiteral("Make changes when ready!"));
 
@@ -666,15 +670,16 @@ void CSelectFileDlg::onlineParameters(const QString& unitFolder)
                                QStringLiteral("\n") + QDir::toNativeSeparators(localPath));
         return;
     }
-    bool sent = false;
-    QString error;
-    {
-        WaitCursor wait;
-        sent =
-            Connect() && m_connection->ChangeFolder(unitFolder) && m_connection->Put(localPath, configName);
-        if (!sent && m_connection)
-            error = m_connection->LastError();
-    }
+    const ftpwait::Result sentResult = runFtp(
+        ftpwait::TransferText(),
+        [&](FtpConnection& c, const workerwait::Progress&) {
+            return c.ChangeFolder(unitFolder) && c.Put(localPath, configName);
+        },
+        false);
+    if (sentResult == ftpwait::Result::Cancelled)
+        return;
+    const bool sent = sentResult == ftpwait::Result::Ok;
+    const QString error = sent || !m_connection ? QString() : m_connection->LastError();
     if (sent) {
         setStatus(QStringLiteral(
             "FCF File has been uploaded! Changes will take affect at the next data transmission"));
@@ -692,18 +697,17 @@ void CSelectFileDlg::OnLocate()
     if (unitFolder.isEmpty())
         return;
     QStringList fetched;
-    {
-        WaitCursor wait;
-        removeTempConfigFiles();
-        if (!Connect())
-            return;
-        if (!m_connection->ChangeFolder(unitFolder)) {
-            ReportFtpError(m_connection->LastError());
-            return;
-        }
-        if (!fetchAll(QStringLiteral(".cfg"), fetched))
-            return;
-    }
+    QStringList skipped;
+    removeTempConfigFiles();
+    const QString temp = TempFolder();
+    const ftpwait::Result r =
+        runFtp(ftpwait::TransferText(), [&](FtpConnection& c, const workerwait::Progress&) {
+            return c.ChangeFolder(unitFolder) &&
+                   FetchAll(c, QStringLiteral(".cfg"), temp, TlmFtpRules::kDataFileLimit, fetched, skipped);
+        });
+    warnSkipped(skipped);
+    if (r != ftpwait::Result::Ok)
+        return;
     if (fetched.isEmpty()) {
         Prompt::current().information(QStringLiteral("No CFG File was located on the FTP server"));
         return;

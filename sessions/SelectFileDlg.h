@@ -7,16 +7,20 @@
 //
 // Results of DoModal: kIdOk when a data file arrived whole (ChosenFileName(), in the temp folder with
 // the unit's ".cfg" files); kIdCancel for "Cancel" and for a transfer that failed or was cancelled
-// (its partial file removed); 0 when the first listing failed.
+// (its partial file removed) or a first listing whose wait was cancelled; 0 when the first listing
+// failed.
 //
 // Any FTP error: the connection is closed, its message shown, and the next action connects again.
-// The data-file transfer runs on a worker thread behind the progress box (Cancel stops it); every
-// other FTP action runs on the user-interface thread with the wait cursor.
+// Every FTP action (listings, the data-file transfer, text logs, settings files, deletes, uploads) runs
+// on a worker thread behind the please-wait box with Cancel (FtpWait.h); Cancel stops the action,
+// closes the connection and leaves the browser as it was. Files over their caps (TlmFtpRules.h) and
+// listings over 16 MiB are refused with a message.
 //
 // Controls: 1 "Open Tlm Data File", 2 "Cancel", 1916 listing pattern, 1917 list (sorted; item data 1
 // for "[..]" and folders, 0 for data files), 1925 "View LOG.TXT", 1927 status line, 1944 "Online
 // Parameters", 1979 "Locate Quorel Tlm", 1980 "Delete Data Files".
 
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -26,6 +30,7 @@
 #include "data/params/CorvelleOpInfoBlock.h"
 #include "data/params/CorvelleUserBlock.h"
 #include "data/params/TlmCommsBlock.h"
+#include "sessions/FtpWait.h"
 
 class FileMan;
 class TelemetrySettingsHost;
@@ -88,7 +93,7 @@ public:
     // The parameter editor's dialogs; TelemetrySettingsHost::Installed() unless set.
     void SetSettingsHost(TelemetrySettingsHost* host) { m_settingsHost = host; }
 
-    // The connection, made on first use; Connect() false after showing the error.
+    // Logs in (on the worker); false after showing the error or after Cancel.
     bool Connect();
     void CloseConnection();
     std::shared_ptr<FtpConnection> Connection() const { return m_connection; }
@@ -97,21 +102,36 @@ public:
 
     void reject() override;
 
+    // Worker steps (no windows, no prompts). FetchAll: every file of the connection's current folder
+    // whose name ends in `suffix`, into `localFolder`, each refused above `maxBytes`; names that are no
+    // plain path part are skipped and listed in `skipped`. False on an FTP error.
+    static bool FetchAll(FtpConnection& c, const QString& suffix, const QString& localFolder, qint64 maxBytes,
+                         QStringList& localPaths, QStringList& skipped);
+    enum class SettingsFetch
+    {
+        Fetched,  // `name` is the local settings file ("" when only dated copies are there)
+        NoConfig, // no settings file at all
+        Error,    // an FTP error
+    };
+    // The unit's settings file for "Online Parameters", into `localFolder`: its ".fcf" when there is
+    // one, else its plain ".cfg" renamed locally to ".fcf"; `name` is the name it goes back under.
+    static SettingsFetch FetchSettingsFile(FtpConnection& c, const QString& localFolder, QString& name);
+
 private:
     void setStatus(const QString& text);
     void enable(int id, bool on);
     QListWidgetItem* selectedItem() const;
-    // Fetches every file of the current connection folder whose name ends in `suffix` into the temp
-    // folder; names that are no plain path part are skipped with a message. Answers the local paths,
-    // or false on an FTP error (already reported).
-    bool fetchAll(const QString& suffix, QStringList& localPaths);
+    // The connection, made (not connected) on first use.
+    FtpConnection& connection();
+    // Runs `action` on the worker behind the please-wait box. Failed: with `report`, the error is shown
+    // and the connection closed. Cancelled: the connection is closed and the status line says so.
+    ftpwait::Result runFtp(const QString& text,
+                           const std::function<bool(FtpConnection&, const workerwait::Progress&)>& action,
+                           bool report = true);
+    void warnSkipped(const QStringList& names);
     void removeTempConfigFiles();
     // The selected unit folder's path on the server ("" after "Make a selection" was shown).
     QString selectedUnitFolder();
-    // The unit's settings file fetched into the temp folder for "Online Parameters": its ".fcf" when
-    // there is one, else its plain ".cfg" renamed locally to ".fcf". False after an FTP error or a
-    // message; `name` is the name it goes back under ("" when no plain ".cfg" was there).
-    bool fetchSettingsFile(QString& name);
     void onlineParameters(const QString& unitFolder);
     TelemetrySettingsHost* settingsHost() const;
 
@@ -121,8 +141,9 @@ private:
     std::shared_ptr<FtpConnection> m_connection;
     QString m_currentFolder;
     bool m_foldersShown = false;
-    QStringList m_dataFiles;     // list texts of the current folder's data files, in server order
-    QStringList m_dataFileNames; // their exact server names, same order
+    bool m_waitCancelled = false; // an FTP wait was cancelled since DoModal began
+    QStringList m_dataFiles;      // list texts of the current folder's data files, in server order
+    QStringList m_dataFileNames;  // their exact server names, same order
     QString m_chosenName;
     TelemetrySettingsHost* m_settingsHost = nullptr;
     CorvelleUserBlock m_userBlock;

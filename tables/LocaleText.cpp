@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include <QDate>
+#include <QTime>
+
 namespace LocaleText {
 
 QString ListSeparatorOf(const QLocale& locale)
@@ -24,9 +27,28 @@ QString Number(double value, int places, int width, const QLocale& locale)
     return text;
 }
 
+namespace {
+
+// The date and the time of day as the OLE date holds them; null for an invalid date. Taken from the
+// fields directly: a local date-time would look the time zone up on every call (a file check each
+// time), and its date and time are these fields anyway.
+QDate DateOf(const OleDateTime& t)
+{
+    int y, mo, d, h, mi, s;
+    return t.fields(y, mo, d, h, mi, s) ? QDate(y, mo, d) : QDate();
+}
+
+QTime TimeOf(const OleDateTime& t)
+{
+    int y, mo, d, h, mi, s;
+    return t.fields(y, mo, d, h, mi, s) ? QTime(h, mi, s) : QTime();
+}
+
+} // namespace
+
 QString DateText(const OleDateTime& t, const QLocale& locale)
 {
-    return locale.toString(t.toQDateTime().date(), QLocale::ShortFormat);
+    return locale.toString(DateOf(t), QLocale::ShortFormat);
 }
 
 QString TimeFormat(const QLocale& locale)
@@ -39,7 +61,7 @@ QString TimeFormat(const QLocale& locale)
 
 QString TimeText(const OleDateTime& t, const QLocale& locale)
 {
-    return locale.toString(t.toQDateTime().time(), TimeFormat(locale));
+    return locale.toString(TimeOf(t), TimeFormat(locale));
 }
 
 QString DateTimeText(const OleDateTime& t, const QLocale& locale)

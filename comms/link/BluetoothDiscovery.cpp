@@ -22,7 +22,7 @@ enum class Inquiry
 };
 
 // One classic inquiry on the Bluetooth thread; the first recognised device, if any.
-Inquiry inquire(bool& taken, QBluetoothDeviceInfo& device)
+Inquiry inquire(bool& taken, QBluetoothDeviceInfo& device, const bluetooth::LoopAbort& abort)
 {
     Inquiry result = Inquiry::CannotRun;
     bluetooth::Run([&] {
@@ -55,7 +55,7 @@ Inquiry inquire(bool& taken, QBluetoothDeviceInfo& device)
             return;
         result = Inquiry::Ran;
         limit.start(CBluetoothDiscovery::kInquiryLimitMs);
-        loop.exec();
+        abort.Exec(loop);
         agent.stop();
     });
     return result;
@@ -75,9 +75,14 @@ bool CBluetoothDiscovery::Discover()
     bool taken = false;
     QBluetoothDeviceInfo device;
     for (int attempt = 0; attempt < kTries && !taken; ++attempt) {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kTryPauseMs));
-        if (inquire(taken, device) == Inquiry::CannotRun) {
+        if (attempt > 0) {
+            // The pause between tries, ended early by Abort.
+            for (int waited = 0; waited < kTryPauseMs && !m_abort.IsAborted(); waited += kAbortSliceMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kAbortSliceMs));
+        }
+        if (m_abort.IsAborted())
+            break;
+        if (inquire(taken, device, m_abort) == Inquiry::CannotRun) {
             if (attempt == 0)
                 continue;
             break;
@@ -99,7 +104,9 @@ std::unique_ptr<CBluetoothComms> CBluetoothDiscovery::Connect(const QString& ser
 {
     if (!m_found)
         return nullptr;
-    auto stream = BluetoothStream::Connect(m_address, kConnectMs);
+    if (m_abort.IsAborted())
+        return nullptr;
+    auto stream = BluetoothStream::Connect(m_address, kConnectMs, nullptr, &m_abort);
     if (!stream)
         return nullptr;
     return std::make_unique<CBluetoothComms>(std::move(stream), serviceName, m_name);

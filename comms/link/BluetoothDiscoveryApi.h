@@ -20,4 +20,6 @@ public:
     virtual QString VersionText() const = 0;
     // The RFCOMM stream to the found unit's serial port service, or null.
     virtual std::unique_ptr<CBluetoothComms> Connect(const QString& serviceName) = 0;
+    // Ends a running inquiry or connect at once and every later one (the link is stopping); any thread.
+    virtual void Abort() {}
 };

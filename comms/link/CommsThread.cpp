@@ -290,13 +290,18 @@ bool CCommsThread::KeepAlive()
     if (m_flavour.bluetooth) {
         if (++m_passes % m_timing.pingEveryPasses != 0)
             return true;
-        // Skipped while another exchange holds the stream.
-        std::unique_lock stream(m_workerMutex, std::try_to_lock);
-        if (!stream.owns_lock() || m_connection->IsBusy())
-            return true;
+        if (m_connection->IsBusy())
+            return true; // an exchange is under way: the unit is there
         PostToNotify(msg::HandleThreadFreeze, 1);
-        const bool ok = m_connection->PollDevice() && m_connection->IsDeviceFound();
-        stream.unlock();
+        // The inquiry (up to a minute) runs without the worker mutex, so the user-interface thread's
+        // clock and clear-log exchanges are never held up by it; only the ping, an exchange, takes the
+        // stream, and is skipped while another exchange holds it.
+        bool ok = m_connection->PollDevice() && m_connection->IsDeviceFound();
+        if (ok && !m_stop) {
+            std::unique_lock stream(m_workerMutex, std::try_to_lock);
+            if (stream.owns_lock() && !m_connection->IsBusy())
+                ok = m_connection->PingDevice();
+        }
         if (ok) {
             PostToNotify(msg::HandleThreadFreeze, 0);
             return true;

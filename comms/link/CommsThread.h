@@ -10,15 +10,18 @@
 //
 // Threads and locks:
 //  - the worker is a std::thread started by Start; StopWorker asks it to end, closes its streams so a
-//    blocked read returns, and waits for it up to 5000 ms; the destructor joins it. The worker never
-//    joins itself and is never detached.
+//    blocked read returns and aborts a discovery or connect under way (a Bluetooth inquiry or RFCOMM
+//    connect ends at once, the pause between inquiries too), then waits for it up to 5000 ms; the
+//    destructor joins it, which so never waits on an inquiry. The worker never joins itself and is
+//    never detached.
 //  - the worker only posts: state changes and results to the link, "Comms Message Details",
 //    "Handle Thread Freeze" and "Button State" to the notify window; boxes are shown by the link on
 //    the user-interface thread.
 //  - the worker mutex keeps one thread at a time on the stream: every exchange (the worker's, the
 //    user-interface thread's clear-log and clock hooks, the Bluetooth ping, the drop at stop) runs
-//    under it. The hand-over (idle flag, operation, request number) is guarded by a second mutex with
-//    a condition variable.
+//    under it, and nothing else does: discoveries and the Bluetooth keep-alive inquiry run without
+//    it, so they never hold up the clock or clear-log. The hand-over (idle flag, operation, request
+//    number) is guarded by a second mutex with a condition variable.
 //
 // Thread rule: the public operations run on the user-interface thread.
 

@@ -6,7 +6,8 @@
 //
 // Thread rule: the worker thread uses it; the user-interface thread runs the clear-log and clock
 // commands, and the drop at stop, only while it holds the worker's mutex, which every worker exchange
-// also holds. Abort may come from any thread: it closes the streams so that a blocked read returns.
+// also holds. Abort may come from any thread: it closes the streams so that a blocked read returns,
+// and ends a discovery or connect under way (and every later one: the worker is stopping).
 
 #include <cstdint>
 
@@ -25,8 +26,12 @@ public:
     virtual bool IsDeviceFound() const = 0;
     // The discovery cannot run on this system at all (infrared without a relay).
     virtual bool IsDiscoveryUnavailable() const { return false; }
-    // The keep-alive poll: false when discovery (or the Bluetooth ping) failed.
+    // The keep-alive poll, a new discovery: false when it failed. It touches no stream, so the worker
+    // runs it without its mutex.
     virtual bool PollDevice() = 0;
+    // The Bluetooth keep-alive ping over a connected link (an exchange: under the worker's mutex);
+    // true where there is none.
+    virtual bool PingDevice() { return true; }
     virtual bool Connect() = 0;
     virtual void Drop() = 0;
     virtual bool IsConnected() const = 0;

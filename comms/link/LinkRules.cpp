@@ -67,7 +67,8 @@ std::int64_t ClampLogged(std::int64_t logged, const Area& area)
 
 bool IsUsableArea(const Area& area)
 {
-    return area.start < area.end && area.writeAddress >= area.start && area.writeAddress <= area.end;
+    return area.start < area.end && area.end - area.start <= kLogMemoryBytes &&
+           area.writeAddress >= area.start && area.writeAddress <= area.end;
 }
 
 Piece NextPiece(std::int64_t logged, std::int64_t done, const Area& area)

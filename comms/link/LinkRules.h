@@ -49,7 +49,10 @@ struct Area
 };
 // N clamped to 0 .. L.
 std::int64_t ClampLogged(std::int64_t logged, const Area& area);
-// An area the pieces can be cut from: A < E and A <= W <= E.
+// The largest log area the K7, Tlm and NX units have: their whole FLASH memory, 16 MiB (bytes).
+inline constexpr std::int64_t kLogMemoryBytes = 16 * 1024 * 1024;
+// An area the pieces can be cut from: A < E, E - A within the log memory, and A <= W <= E. Any other
+// comes from damaged "HW_INFO" or "OP_INFO" values.
 bool IsUsableArea(const Area& area);
 struct Piece
 {

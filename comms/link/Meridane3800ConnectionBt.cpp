@@ -43,11 +43,20 @@ bool CMeridane3800ConnectionBt::IsDeviceFound() const
 
 bool CMeridane3800ConnectionBt::PollDevice()
 {
-    if (!m_discovery->Discover())
-        return false;
+    return m_discovery->Discover();
+}
+
+bool CMeridane3800ConnectionBt::PingDevice()
+{
     if (IsConnected() && !IsBusy())
         return Ping();
     return true;
+}
+
+void CMeridane3800ConnectionBt::Abort()
+{
+    m_discovery->Abort();
+    ConnectionCore::Abort();
 }
 
 bool CMeridane3800ConnectionBt::Ping()

@@ -2,7 +2,8 @@
 // CMeridane3800ConnectionBt: the worker's view of one unit over Bluetooth. Discover names the unit in
 // LinkNames (LinkBtDeviceName, LinkOverIrDA 0) and takes its serial and protocol version from its
 // Bluetooth name; Connect opens the RFCOMM stream and runs the handshake; every command sets the busy
-// flag while it runs; the keep-alive poll is a new inquiry and, when connected and not busy, a ping.
+// flag while it runs; the keep-alive poll is a new inquiry (PollDevice) and, when connected and not
+// busy, a ping (PingDevice). Abort also ends an inquiry or RFCOMM connect under way.
 //
 // Ownership: owns its discovery (made by the factory) and, while connected, the command layer.
 // Thread rule: LinkConnection.h.
@@ -27,7 +28,9 @@ public:
     bool Discover() override;
     bool IsDeviceFound() const override;
     bool PollDevice() override;
+    bool PingDevice() override;
     bool Connect() override;
+    void Abort() override;
     // The ping alone (the worker's 90th-pass poll).
     bool Ping();
 

@@ -199,10 +199,15 @@ void MeridaneTrelvixLink::StartFlash()
         return;
     }
     if (!IsUsableArea(m_area)) {
-        // A log area the unit cannot have meant: nothing sensible can be read from it.
+        // A log area the unit cannot have meant (its hardware information is damaged): nothing
+        // sensible can be read from it, and an area larger than the memory would be read for hours.
+        // The request is answered before the box, whose loop may outlive this object.
         if (IsRequestRunning())
             FailRequest(kFailOther);
+        else
+            SetBusy(false);
         m_kind = KIND_NONE;
+        ShowBox(TranslateText(QStringLiteral("Log Extraction Failed due to Log Corruption")), true);
         return;
     }
     const Piece p = NextPiece(m_toRead, 0, m_area);

@@ -3,7 +3,8 @@
 // sends it, reads the reply to the length its header gives and checks it against the request.
 // Register-level helpers read and write runs of the 5300's one-byte registers.
 //
-// Thread rule: used by one thread at a time (the comms object's, the user-interface thread).
+// Thread rule: used by one thread at a time (the Modbus worker, ModbusWorker.h); Close may come from
+// another (it only closes the stream).
 // Ownership: the client owns its stream.
 
 #include <cstdint>

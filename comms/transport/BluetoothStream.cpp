@@ -17,7 +17,7 @@ BluetoothStream::~BluetoothStream()
 }
 
 std::unique_ptr<BluetoothStream> BluetoothStream::Connect(const QBluetoothAddress& address, int timeoutMs,
-                                                          QString* error)
+                                                          QString* error, const bluetooth::LoopAbort* abort)
 {
     std::unique_ptr<BluetoothStream> s(new BluetoothStream);
     BluetoothStream* self = s.get();
@@ -48,7 +48,10 @@ std::unique_ptr<BluetoothStream> BluetoothStream::Connect(const QBluetoothAddres
         QObject::connect(socket, &QBluetoothSocket::errorOccurred, &loop, &QEventLoop::quit);
         socket->connectToService(address, QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
         timer.start(timeoutMs);
-        loop.exec();
+        if (abort)
+            abort->Exec(loop);
+        else
+            loop.exec();
         if (!connected && error)
             *error = socket->errorString();
     });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "comms/transport/BluetoothThread.h"
 #include "comms/transport/ByteStream.h"
 
 class QBluetoothAddress;
@@ -19,9 +20,11 @@ class BluetoothStream final : public ByteStream
 public:
     ~BluetoothStream() override;
 
-    // Connects to the serial port service of `address` within `timeoutMs`; null on failure.
+    // Connects to the serial port service of `address` within `timeoutMs`; null on failure. `abort`,
+    // when given, ends the wait at once (BluetoothThread.h).
     static std::unique_ptr<BluetoothStream> Connect(const QBluetoothAddress& address, int timeoutMs,
-                                                    QString* error = nullptr);
+                                                    QString* error = nullptr,
+                                                    const bluetooth::LoopAbort* abort = nullptr);
 
     bool IsOpen() const override;
     bool Write(const QByteArray& bytes) override;

@@ -1,6 +1,9 @@
 #include "comms/transport/BluetoothThread.h"
 
+#include <atomic>
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -50,6 +53,41 @@ void Run(const std::function<void()>& f)
         return;
     }
     QMetaObject::invokeMethod(t.context, f, Qt::BlockingQueuedConnection);
+}
+
+struct LoopAbort::State
+{
+    std::atomic<bool> aborted{false};
+    QEventLoop* loop = nullptr; // the loop being run; Bluetooth thread only
+};
+
+LoopAbort::LoopAbort() : m_state(std::make_shared<State>()) {}
+
+void LoopAbort::Abort()
+{
+    m_state->aborted = true;
+    // The quit runs on the Bluetooth thread, in the loop it ends (or finds no loop there).
+    QMetaObject::invokeMethod(
+        Context(),
+        [state = m_state] {
+            if (state->loop)
+                state->loop->quit();
+        },
+        Qt::QueuedConnection);
+}
+
+bool LoopAbort::IsAborted() const
+{
+    return m_state->aborted.load();
+}
+
+void LoopAbort::Exec(QEventLoop& loop) const
+{
+    if (m_state->aborted)
+        return;
+    m_state->loop = &loop;
+    loop.exec();
+    m_state->loop = nullptr;
 }
 
 } // namespace bluetooth

@@ -6,7 +6,9 @@
 // worker's lock).
 
 #include <functional>
+#include <memory>
 
+class QEventLoop;
 class QObject;
 class QThread;
 
@@ -16,5 +18,22 @@ namespace bluetooth {
 QObject* Context();
 // Runs `f` on the Bluetooth thread and waits for it. Called on that thread, runs it at once.
 void Run(const std::function<void()>& f);
+
+// Ends the event-loop waits of the Bluetooth thread (an inquiry, a connect) from another thread: Abort
+// quits the loop a wait is running and makes every later wait end at once. Copies share one state,
+// so an abort reaches a wait whatever object started it.
+class LoopAbort
+{
+public:
+    LoopAbort();
+    void Abort(); // any thread
+    bool IsAborted() const;
+    // On the Bluetooth thread: runs `loop` unless aborted; Abort quits it.
+    void Exec(QEventLoop& loop) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace bluetooth

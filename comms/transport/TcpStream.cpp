@@ -1,5 +1,6 @@
 #include "comms/transport/TcpStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 
 #include <QDeadlineTimer>
 
+#include "comms/transport/HostResolver.h"
+
 namespace {
 
 QString errnoText(const char* what, int err)
@@ -19,8 +22,9 @@ QString errnoText(const char* what, int err)
                                         QString::fromLocal8Bit(std::strerror(err)));
 }
 
-// A non-blocking connect to one address, waited for up to `timeoutMs`. The socket, or -1.
-int connectOne(const addrinfo* ai, int timeoutMs, QString& error)
+// A non-blocking connect to one address, waited for up to `timeoutMs` in slices that test `abort`.
+// The socket, or -1.
+int connectOne(const addrinfo* ai, int timeoutMs, const std::atomic<bool>* abort, QString& error)
 {
     const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
     if (fd < 0) {
@@ -33,11 +37,24 @@ int connectOne(const addrinfo* ai, int timeoutMs, QString& error)
             ::close(fd);
             return -1;
         }
-        pollfd p{fd, POLLOUT, 0};
-        int r;
-        do
-            r = ::poll(&p, 1, timeoutMs);
-        while (r < 0 && errno == EINTR);
+        const QDeadlineTimer deadline(timeoutMs);
+        int r = 0;
+        for (;;) {
+            if (abort && abort->load()) {
+                error = QStringLiteral("connect: stopped");
+                ::close(fd);
+                return -1;
+            }
+            const int left = int(deadline.remainingTime());
+            if (left <= 0)
+                break;
+            pollfd p{fd, POLLOUT, 0};
+            r = ::poll(&p, 1, std::min(left, hostresolver::kSliceMs));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r != 0)
+                break;
+        }
         int soError = 0;
         socklen_t len = sizeof soError;
         if (r <= 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0) {
@@ -66,31 +83,28 @@ TcpStream::~TcpStream()
         ::close(m_fd);
 }
 
-std::unique_ptr<TcpStream> TcpStream::Connect(const QString& host, int port, int timeoutMs, QString* error)
+std::unique_ptr<TcpStream> TcpStream::Connect(const QString& host, int port, int timeoutMs, QString* error,
+                                              const std::atomic<bool>* abort)
 {
     QString why;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    const QByteArray service = QByteArray::number(port);
-    const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &list);
-    if (rc != 0 || !list) {
+    const hostresolver::AddressList list = hostresolver::Resolve(host, port, kResolveLimitMs, abort, &why);
+    if (!list) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(rc)));
+            *error = why;
         return nullptr;
     }
     const QDeadlineTimer deadline(timeoutMs);
     int fd = -1;
-    for (const addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) {
+    for (const addrinfo* ai = list.get(); ai && fd < 0; ai = ai->ai_next) {
         const int left = int(deadline.remainingTime());
         if (left <= 0) {
             why = QStringLiteral("connect: timed out");
             break;
         }
-        fd = connectOne(ai, left, why);
+        fd = connectOne(ai, left, abort, why);
+        if (abort && abort->load())
+            break;
     }
-    ::freeaddrinfo(list);
     if (fd < 0) {
         if (error)
             *error = why;

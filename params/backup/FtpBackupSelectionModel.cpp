@@ -5,6 +5,8 @@
 #include "data/core/FileMan.h"
 #include "platform/Prompt.h"
 #include "platform/ftp/FtpConnection.h"
+#include "sessions/FtpWait.h"
+#include "sessions/TlmFtpRules.h"
 #include "tables/Translation.h"
 
 namespace kestrane::trelvix::config::backup {
@@ -22,7 +24,12 @@ void CFtpBackupSelectionModel::LoadCopies()
     if (!m_connection)
         return;
     std::vector<FtpEntry> entries;
-    if (!m_connection->List(entries)) {
+    const ftpwait::Result r =
+        ftpwait::Run(nullptr, *m_connection, ftpwait::ListingText(),
+                     [&](FtpConnection& c, const workerwait::Progress&) { return c.List(entries); });
+    if (r == ftpwait::Result::Cancelled)
+        return;
+    if (r == ftpwait::Result::Failed) {
         Prompt::current().stop(m_connection->LastError(), TranslateText(QStringLiteral("Error")));
         return;
     }
@@ -39,7 +46,11 @@ bool CFtpBackupSelectionModel::RestoreCopy(FileMan* context, int index)
         return false;
     m_fileName = m_copies[index];
     const QString local = m_folder + QLatin1Char('/') + CurrentFileName(m_fileName);
-    if (!m_connection->Get(m_fileName, local))
+    const QString name = m_fileName;
+    if (ftpwait::Run(nullptr, *m_connection, ftpwait::TransferText(),
+                     [&](FtpConnection& c, const workerwait::Progress&) {
+                         return c.Get(name, local, {}, TlmFtpRules::kDataFileLimit);
+                     }) != ftpwait::Result::Ok)
         return false;
     return context->LoadFile(local);
 }

@@ -2,7 +2,8 @@
 // The dated backup copies in the current folder of a telemetry FTP connection. Restoring a copy
 // fetches it into the local folder under its current name ("UNIT7.fcf" for
 // "2024_03_01_10_15_00_UNIT7.cfg") and loads the container from that file; the server's files are not
-// changed. An FTP error is shown (the connection then closes and the next use connects again).
+// changed. An FTP error is shown (the connection then closes and the next use connects again). Both
+// run on a worker behind the please-wait box with Cancel (sessions/FtpWait.h).
 
 #include <memory>
 

@@ -75,29 +75,56 @@ std::uint8_t* AllocateScratch()
     return static_cast<std::uint8_t*>(std::calloc(PatchVM::kScratchSize, 1));
 }
 
-} // namespace
-
-std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
-                                       std::ostream& out, std::uint64_t instructionBudget)
+// The version the program block asks for (its first 32-bit value), 0 when the block is missing or
+// too short.
+std::uint32_t ProgramVersion(const FileMan& container, const QString& programName, int occurrence)
 {
     const Block* block = container.FindBlock(programName, occurrence);
     if (!block)
-        return nullptr;
+        return 0;
     const ByteReader reader(block->GetData());
-    if (!reader.has(0, 4))
-        return nullptr;
-    switch (reader.u32At(0)) {
+    return reader.has(0, 4) ? reader.u32At(0) : 0;
+}
+
+template <class Budget>
+std::unique_ptr<PatchVM> MakeMachine(FileMan& container, const QString& programName, int occurrence,
+                                     std::ostream& out, Budget&& budget)
+{
+    switch (ProgramVersion(container, programName, occurrence)) {
     case 2:
-        return std::make_unique<PatchVM2>(container, programName, occurrence, out, instructionBudget);
+        return std::make_unique<PatchVM2>(container, programName, occurrence, out, budget);
     case 3:
-        return std::make_unique<PatchVM3>(container, programName, occurrence, out, instructionBudget);
+        return std::make_unique<PatchVM3>(container, programName, occurrence, out, budget);
     default:
         return nullptr;
     }
 }
 
+} // namespace
+
+std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
+                                       std::ostream& out, std::uint64_t instructionBudget)
+{
+    return MakeMachine(container, programName, occurrence, out, instructionBudget);
+}
+
+std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
+                                       std::ostream& out, PatchBudget& budget)
+{
+    return MakeMachine(container, programName, occurrence, out, budget);
+}
+
 PatchMachine::PatchMachine(int version, FileMan& container, const QString& programName, int occurrence,
-                           std::ostream& out, std::uint64_t budget)
+                           std::ostream& out, std::uint64_t instructions)
+    : m_version(version), m_container(container), m_out(out),
+      m_ownBudget(std::make_unique<PatchBudget>(instructions)), m_budget(*m_ownBudget),
+      m_descriptionName(programName), m_descriptionOccurrence(occurrence), m_programName(programName),
+      m_programOccurrence(occurrence < 0 ? std::uint32_t(UINT32_MAX) : std::uint32_t(occurrence))
+{
+}
+
+PatchMachine::PatchMachine(int version, FileMan& container, const QString& programName, int occurrence,
+                           std::ostream& out, PatchBudget& budget)
     : m_version(version), m_container(container), m_out(out), m_budget(budget),
       m_descriptionName(programName), m_descriptionOccurrence(occurrence), m_programName(programName),
       m_programOccurrence(occurrence < 0 ? std::uint32_t(UINT32_MAX) : std::uint32_t(occurrence))
@@ -160,6 +187,23 @@ bool PatchMachine::Fail(const char* message)
     return false;
 }
 
+bool PatchMachine::Charge(std::uint64_t bytes)
+{
+    if (bytes > m_budget.bytesLeft)
+        return Fail("Byte limit exceeded");
+    m_budget.bytesLeft -= bytes;
+    return true;
+}
+
+void PatchMachine::Trace(const char* text, std::size_t length)
+{
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(length, m_budget.traceLeft));
+    if (n == 0)
+        return;
+    m_budget.traceLeft -= n;
+    m_out.write(text, std::streamsize(n));
+}
+
 Block* PatchMachine::ProgramBlock()
 {
     if (!m_programKnown) {
@@ -196,8 +240,11 @@ bool PatchMachine::Run()
     m_count = 0;
     Instruction in;
     while (!m_halted) {
-        if (m_count >= m_budget)
+        if (m_budget.cancelled.load(std::memory_order_relaxed))
+            return Fail("Patch cancelled");
+        if (m_budget.instructionsLeft == 0)
             return Fail("Instruction limit exceeded");
+        --m_budget.instructionsLeft;
         ++m_count;
         if (!Fetch(in))
             return false;
@@ -373,6 +420,9 @@ bool PatchMachine::Execute(const Instruction& in)
             n = length;
         }
     }
+    // The bytes this instruction moves: the source, and the destination loaded and stored again.
+    if (w.source && !Charge(w.destination ? 3 * n : n))
+        return false;
     m_dst.clear();
     if (w.destination && w.source) {
         std::uint64_t offset = 0;
@@ -449,6 +499,8 @@ bool PatchMachine::RunOpcode(const Instruction& in)
         if (size > kBlockSizeLimit || total - std::uint64_t(data.size()) + size > kContainerSizeLimit)
             return Fail("Block size limit exceeded");
         const qsizetype old = data.size();
+        if (size > old && !Charge(size - std::uint64_t(old)))
+            return false;
         data.resize(qsizetype(size));
         if (size > old)
             std::memset(data.data() + old, 0, std::size_t(size - old));
@@ -529,7 +581,7 @@ bool PatchMachine::RunOpcode(const Instruction& in)
     case Op::PUSH:
         if (m_src.size() != 4)
             return Fail("Push source must be 4 bytes long");
-        return Push(U32(m_src));
+        return Charge(U32(m_src)) && Push(U32(m_src));
     case Op::POP: {
         if (m_src.size() != 4)
             return Fail("Pop source must be 4 bytes long");
@@ -593,14 +645,16 @@ bool PatchMachine::RunOpcode(const Instruction& in)
     }
     case Op::PRINT: {
         const auto end = std::find(m_src.begin(), m_src.end(), std::uint8_t(0));
-        m_out.write(reinterpret_cast<const char*>(m_src.data()), std::streamsize(end - m_src.begin()));
+        Trace(reinterpret_cast<const char*>(m_src.data()), std::size_t(end - m_src.begin()));
         return true;
     }
     case Op::PRINTHEX: {
         char hex[4];
         for (std::uint8_t b : m_src) {
+            if (m_budget.traceLeft == 0)
+                break;
             std::snprintf(hex, sizeof hex, "%02X ", b);
-            m_out << hex;
+            Trace(hex, 3);
         }
         return true;
     }

@@ -49,8 +49,11 @@ public:
     QByteArray GetAccumulator() const;
 
 protected:
+    // A budget of the machine's own: `instructions` and the default byte and trace budgets.
     PatchMachine(int version, FileMan& container, const QString& programName, int occurrence,
-                 std::ostream& out, std::uint64_t budget);
+                 std::ostream& out, std::uint64_t instructions);
+    PatchMachine(int version, FileMan& container, const QString& programName, int occurrence,
+                 std::ostream& out, PatchBudget& budget);
 
 private:
     struct Instruction
@@ -63,6 +66,10 @@ private:
     };
 
     bool Fail(const char* message);
+    // Takes `bytes` from the byte budget; false after Fail when it is spent.
+    bool Charge(std::uint64_t bytes);
+    // Writes `text` to the trace while its budget lasts.
+    void Trace(const char* text, std::size_t length);
     bool Fetch(Instruction& in);
     bool Execute(const Instruction& in);
     bool RunOpcode(const Instruction& in);
@@ -90,7 +97,8 @@ private:
     const int m_version;
     FileMan& m_container;
     std::ostream& m_out;
-    const std::uint64_t m_budget;
+    std::unique_ptr<PatchBudget> m_ownBudget; // a machine made with a number
+    PatchBudget& m_budget;
     const QString m_descriptionName; // the program the machine was made for
     const int m_descriptionOccurrence;
 

@@ -11,9 +11,10 @@
 //
 // A program is outside input. Every operand, offset, length and table entry it gives is checked: an
 // error halts the machine with its message, keeps the container's changes made before it, and never
-// reads or writes outside a block, the accumulator or the scratch areas. A run is bounded: an
-// instruction budget (fetch attempts), a size cap per block and for the whole container, a block-count
-// cap and the accumulator's 1 MiB. The machine never throws to its caller.
+// reads or writes outside a block, the accumulator or the scratch areas. A run is bounded: a budget of
+// instructions (fetch attempts), bytes moved and trace output that the machines of one file share
+// (PatchBudget.h), a size cap per block and for the whole container, a block-count cap and the
+// accumulator's 1 MiB. The machine never throws to its caller.
 //
 // Ownership and threads: the machine works on the caller's container (not owned), which must outlive
 // it; one thread at a time. The trace and print output go to the stream given at construction.
@@ -24,13 +25,15 @@
 
 #include <QString>
 
+#include "params/core/PatchBudget.h"
+
 class FileMan;
 
 class PatchVM
 {
 public:
-    static constexpr std::uint64_t kDefaultInstructionBudget = 10'000'000;  // fetch attempts per run
-    static constexpr std::uint32_t kAccumulatorLimit = 0x100000;            // 1,048,576 bytes
+    static constexpr std::uint64_t kDefaultInstructionBudget = PatchBudget::kInstructions; // fetch attempts
+    static constexpr std::uint32_t kAccumulatorLimit = 0x100000;                           // 1,048,576 bytes
     static constexpr std::uint32_t kScratchSize = 0x500000;                 // 'B' and 'C', 5,242,880 bytes
     static constexpr std::uint32_t kBlockSizeLimit = 5'242'880;             // SETSIZE of one block
     static constexpr std::uint64_t kContainerSizeLimit = 16u * 1024 * 1024; // all block data
@@ -52,6 +55,12 @@ public:
 
 // The machine for the program block `occurrence` of `programName`: none when the block is missing,
 // shorter than 4 bytes, or its first 32-bit value is neither 2 nor 3. The caller owns the machine.
+// This form gives the machine a budget of its own: `instructionBudget` instructions and the default
+// byte and trace budgets.
 std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
                                        std::ostream& out = std::cout,
                                        std::uint64_t instructionBudget = PatchVM::kDefaultInstructionBudget);
+// The same drawing on `budget`, shared with the other machines of the file; the budget outlives the
+// machine.
+std::unique_ptr<PatchVM> CreatePatchVM(FileMan& container, const QString& programName, int occurrence,
+                                       std::ostream& out, PatchBudget& budget);

@@ -11,4 +11,9 @@ public:
         : PatchMachine(2, container, programName, occurrence, out, budget)
     {
     }
+    PatchVM2(FileMan& container, const QString& programName, int occurrence, std::ostream& out,
+             PatchBudget& budget)
+        : PatchMachine(2, container, programName, occurrence, out, budget)
+    {
+    }
 };

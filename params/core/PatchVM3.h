@@ -13,4 +13,9 @@ public:
         : PatchMachine(3, container, programName, occurrence, out, budget)
     {
     }
+    PatchVM3(FileMan& container, const QString& programName, int occurrence, std::ostream& out,
+             PatchBudget& budget)
+        : PatchMachine(3, container, programName, occurrence, out, budget)
+    {
+    }
 };

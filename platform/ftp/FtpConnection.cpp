@@ -1,5 +1,6 @@
 #include "platform/ftp/FtpConnection.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <QDateTime>
@@ -76,6 +77,8 @@ struct FtpConnection::Handle
     const Progress* progress = nullptr;
     qint64 done = 0;
     qint64 total = -1;
+    qint64 limit = -1; // bytes the body or file may hold; -1 none
+    bool tooLarge = false;
     bool progressRefused = false;
     std::atomic<bool>* cancel = nullptr;
 
@@ -90,6 +93,10 @@ struct FtpConnection::Handle
     static size_t writeBody(char* data, size_t size, size_t count, void* user)
     {
         auto* h = static_cast<Handle*>(user);
+        if (h->limit >= 0 && h->body.size() + qint64(size * count) > h->limit) {
+            h->tooLarge = true;
+            return 0;
+        }
         h->body.append(data, qsizetype(size * count));
         return size * count;
     }
@@ -97,6 +104,10 @@ struct FtpConnection::Handle
     {
         auto* h = static_cast<Handle*>(user);
         const qint64 n = qint64(size * count);
+        if (h->limit >= 0 && h->done + n > h->limit) {
+            h->tooLarge = true;
+            return 0;
+        }
         if (h->file->write(data, n) != n)
             return 0;
         h->done += n;
@@ -181,8 +192,11 @@ void FtpConnection::reset()
     m_h->progress = nullptr;
     m_h->done = 0;
     m_h->total = -1;
+    m_h->limit = -1;
+    m_h->tooLarge = false;
     m_h->progressRefused = false;
-    m_h->cancel = nullptr; // only a download can be cancelled
+    m_h->cancel = &m_cancel; // every operation can be cancelled
+    m_cancelled = false;
     m_h->error[0] = 0;
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_h->error);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -203,6 +217,14 @@ void FtpConnection::reset()
     curl_easy_setopt(e, CURLOPT_WRITEDATA, m_h.get());
 }
 
+QString FtpConnection::tooLargeText() const
+{
+    const qint64 limit = m_h ? std::max<qint64>(m_h->limit, 0) : 0;
+    const QString size = limit % (1 << 20) == 0 && limit > 0 ? QStringLiteral("%1 MiB").arg(limit >> 20)
+                                                             : QStringLiteral("%1 bytes").arg(limit);
+    return QStringLiteral("the answer is larger than %1 and was refused").arg(size);
+}
+
 bool FtpConnection::fail(const QString& message)
 {
     m_error = message;
@@ -216,6 +238,8 @@ bool FtpConnection::perform(const QString& what)
     if (rc == CURLE_OK)
         return true;
     m_cancelled = rc == CURLE_ABORTED_BY_CALLBACK || m_h->progressRefused;
+    if (m_h->tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        return fail(what + QStringLiteral(": ") + tooLargeText());
     QString detail = QString::fromUtf8(m_h->error).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(rc));
@@ -289,6 +313,7 @@ bool FtpConnection::List(std::vector<FtpEntry>& entries)
         return false;
     reset();
     const bool mlsd = m_mlsd && m_preferMlsd;
+    m_h->limit = m_listingLimit;
     curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
     if (mlsd)
         curl_easy_setopt(m_h->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
@@ -299,7 +324,8 @@ bool FtpConnection::List(std::vector<FtpEntry>& entries)
     return true;
 }
 
-bool FtpConnection::Get(const QString& name, const QString& localPath, const Progress& progress)
+bool FtpConnection::Get(const QString& name, const QString& localPath, const Progress& progress,
+                        qint64 maxBytes)
 {
     m_cancelled = false;
     if (!IsSendableName(name))
@@ -315,6 +341,10 @@ bool FtpConnection::Get(const QString& name, const QString& localPath, const Pro
     m_h->cancel = &m_cancel;
     m_h->file = &file;
     m_h->progress = &progress;
+    m_h->limit = maxBytes;
+    // A server that announces the size is refused before any byte comes; the write callback refuses
+    // the rest.
+    curl_easy_setopt(m_h->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
     curl_easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
     curl_easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);

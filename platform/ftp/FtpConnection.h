@@ -55,17 +55,24 @@ public:
     // "" for the login folder, else "/A" or "/A/B".
     QString CurrentFolder() const;
 
-    // The entries of the current folder in server order.
+    static constexpr qint64 kListingLimit = 16LL << 20; // bytes of one folder listing
+    static constexpr qint64 kFileLimit = 64LL << 20;    // bytes of a fetched file unless told less
+
+    // The entries of the current folder in server order. A listing larger than kListingLimit is
+    // refused (LastError says so).
     bool List(std::vector<FtpEntry>& entries);
-    // Fetches `name` of the current folder into `localPath` (created anew). On failure or cancel
-    // the partial local file is removed.
-    bool Get(const QString& name, const QString& localPath, const Progress& progress = {});
+    // Fetches `name` of the current folder into `localPath` (created anew). A file larger than
+    // `maxBytes` is refused (by the size the server announces, and by the bytes that arrive), with a
+    // message saying so. On failure or cancel the partial local file is removed.
+    bool Get(const QString& name, const QString& localPath, const Progress& progress = {},
+             qint64 maxBytes = kFileLimit);
     // Sends `localPath` as `name` into the current folder, replacing a file of that name.
     bool Put(const QString& localPath, const QString& name);
     bool Remove(const QString& name);
     bool MakeFolder(const QString& name);
 
-    // Ends the running or next download as cancelled (any thread); ResetCancel clears the request.
+    // Ends the running or next operation as cancelled (any thread): a transfer or a wait for the
+    // server stops within about a second. ResetCancel clears the request.
     void RequestCancel() { m_cancel = true; }
     void ResetCancel() { m_cancel = false; }
     bool WasCancelled() const { return m_cancelled; }
@@ -73,6 +80,8 @@ public:
     bool UsesMlsd() const { return m_mlsd; }
     // For tests: list with LIST even where MLSD is offered.
     void SetPreferMlsd(bool prefer) { m_preferMlsd = prefer; }
+    // For tests: another cap of List than kListingLimit.
+    void SetListingLimit(qint64 bytes) { m_listingLimit = bytes; }
 
     // True when `name` can be sent in a command or an address: not empty, no "/", no control char.
     static bool IsSendableName(const QString& name);
@@ -81,6 +90,7 @@ private:
     struct Handle;
     bool fail(const QString& message);
     bool perform(const QString& what);
+    QString tooLargeText() const;
     QByteArray folderUrl(const QStringList& folder) const;
     QByteArray fileUrl(const QString& name) const;
     void reset();
@@ -91,6 +101,7 @@ private:
     bool m_connected = false;
     bool m_mlsd = false;
     bool m_preferMlsd = true;
+    qint64 m_listingLimit = kListingLimit;
     std::atomic<bool> m_cancel{false};
     bool m_cancelled = false;
     QString m_error;

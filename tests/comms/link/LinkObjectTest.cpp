@@ -213,6 +213,26 @@ TEST(LinkObject, NoLoggedBytesAnswersNoLogOnce)
     EXPECT_FALSE(rig.link.IsBusy());
 }
 
+TEST(LinkObject, AnAreaLargerThanTheMemoryIsRefusedAsCorrupt)
+{
+    // Damaged hardware information: a log area of 2 GiB, all of it logged. Nothing is read from the
+    // unit; the user is told the log is corrupt and the requester hears "Comms Failed".
+    Rig rig("Corvelle", 0x2000, 0x7FFFFFFF);
+    auto target = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(rig.link.DownloadLog(&rig.requester, target, 0));
+    for (int id = 0; id < 5; ++id)
+        rig.link.Answer(0, id == 4   ? opInfo(0x2000, 0x7FFFFFFF)
+                           : id == 0 ? hwInfo(0x1000, 0x80001000)
+                                     : QByteArray(4, 'b'));
+    EXPECT_EQ(rig.link.handed.size(), 5u); // no FLASH read
+    ASSERT_EQ(rig.prompt.calls().size(), 1u);
+    EXPECT_EQ(rig.prompt.calls()[0].kind, QStringLiteral("stop"));
+    EXPECT_EQ(rig.prompt.calls()[0].text, QStringLiteral("Log Extraction Failed due to Log Corruption"));
+    EXPECT_EQ(rig.Answers(), (std::vector<Heard>{H("requester", "Comms Failed", 0)}));
+    EXPECT_FALSE(rig.link.IsBusy());
+    EXPECT_TRUE(target->isEmpty());
+}
+
 TEST(LinkObject, WriteOrdersWithAndWithoutPatch)
 {
     const struct

@@ -74,6 +74,10 @@ TEST(LinkRules, LoggedCountsOutsideTheArea)
     EXPECT_FALSE(IsUsableArea({0x3000, 0x1000, 0x2000}));
     EXPECT_FALSE(IsUsableArea({0x1000, 0x3000, 0x3001}));
     EXPECT_TRUE(IsUsableArea({0x1000, 0x3000, 0x3000})); // the write address at the area's end
+    // The whole log memory, and no more: damaged hardware information naming 2 GiB is refused.
+    EXPECT_TRUE(IsUsableArea({0x100000, 0x100000 + kLogMemoryBytes, 0x100000}));
+    EXPECT_FALSE(IsUsableArea({0x100000, 0x100000 + kLogMemoryBytes + 1, 0x100000}));
+    EXPECT_FALSE(IsUsableArea({0, 0x80000000, 0x1000}));
 }
 
 TEST(LinkRules, RingRecordsOldestFirstAndWrapping)

@@ -2,8 +2,11 @@
 // Test kit for the link workers: fast timings, a relay-backed infrared link to a simulated unit, a
 // Bluetooth discovery that "finds" a framed simulated unit behind a socket pair, an event spy that
 // records what the worker posts to the link, and waiting with the event loop running.
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,7 +70,9 @@ inline std::unique_ptr<Meridane3800Connection> RelayConnection(int port, int rea
     });
 }
 
-// A Bluetooth inquiry that finds `unit` (when set) under `name` and connects over a socket pair.
+// A Bluetooth inquiry that finds `unit` (when set) under `name` and connects over a socket pair. From
+// inquiry number `holdFrom` on (0: never), an inquiry lasts until Release or Abort, as a real one with
+// no unit in range lasts its 20 seconds.
 class FakeBtDiscovery final : public BluetoothDiscoveryApi
 {
 public:
@@ -76,15 +81,44 @@ public:
         SimLinkUnit* unit = nullptr;
         QString name = QStringLiteral("QR K7 12345678 1.05");
         bool canRun = true;
-        int inquiries = 0;
+        std::atomic<int> inquiries{0};
         int connects = 0;
+
+        std::atomic<int> holdFrom{0};
+        std::atomic<int> holding{0}; // inquiries waiting now
+        std::atomic<bool> aborted{false};
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        void Release()
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
     };
     explicit FakeBtDiscovery(Scene* scene) : m_scene(scene) {}
     bool Discover() override
     {
-        ++m_scene->inquiries;
+        const int number = ++m_scene->inquiries;
+        if (m_scene->holdFrom > 0 && number >= m_scene->holdFrom) {
+            std::unique_lock lock(m_scene->mutex);
+            ++m_scene->holding;
+            m_scene->changed.wait(lock, [this] { return m_scene->released || m_scene->aborted; });
+            --m_scene->holding;
+        }
+        if (m_scene->aborted) {
+            m_found = false;
+            return true;
+        }
         m_found = m_scene->canRun && m_scene->unit;
         return m_scene->canRun;
+    }
+    void Abort() override
+    {
+        std::lock_guard lock(m_scene->mutex);
+        m_scene->aborted = true;
+        m_scene->changed.notify_all();
     }
     bool IsFound() const override { return m_found; }
     QString DeviceName() const override { return m_scene->name; }

@@ -1,10 +1,16 @@
 // The link workers with fast timings against a simulated unit: over the fake relay (infrared) and
 // behind a fake Bluetooth inquiry.
+#include <future>
+#include <thread>
+
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "comms/LinkNames.h"
 #include "comms/link/LinkRules.h"
+#include "comms/transport/BluetoothThread.h"
 #include "data/core/FileMan.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/comms/bar/CommsTestKit.h"
@@ -405,4 +411,72 @@ TEST(LinkWorkerBluetooth, NoAdapterIsADiscoveryErrorWithTheBluetoothBox)
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("Bluetooth adapter")));
     EXPECT_EQ(link.GetLinkState(), 7);
+}
+
+TEST(LinkWorkerBluetooth, StopDuringAnInquiryEndsItAtOnce)
+{
+    // An inquiry that would last as long as the unit stays out of range (20 s a try, three tries): the
+    // link is destroyed (the program closes, or the user picks another link) while it runs. The stop
+    // aborts it; nothing waits for it to run out.
+    ScriptedPrompt prompt;
+    FakeBtDiscovery::Scene scene;
+    scene.holdFrom = 1;
+    auto link = std::make_unique<CCommsThreadBt>(std::make_unique<CMeridane3800ConnectionBt>(
+        [&] { return std::make_unique<FakeBtDiscovery>(&scene); }));
+    link->SetTiming(Fast());
+    link->InitControls();
+    link->Start(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return scene.holding == 1; }));
+    QElapsedTimer stop;
+    stop.start();
+    link.reset();
+    EXPECT_LT(stop.elapsed(), 2000);
+    EXPECT_TRUE(scene.aborted);
+    Deliver();
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST(LinkWorkerBluetooth, TheKeepAliveInquiryLeavesTheClockAndClearLogFree)
+{
+    // While the keep-alive's inquiry runs (held here as long as a real one with no answer), setting the
+    // clock and clearing the log go through at once: only the ping takes the worker's stream.
+    BtRig rig;
+    ASSERT_TRUE(WaitUntil([&] { return rig.link->IsUnitConnected(); }));
+    rig.scene.holdFrom = rig.scene.inquiries + 1;
+    ASSERT_TRUE(WaitUntil([&] { return rig.scene.holding == 1; }));
+    auto clock = std::async(std::launch::async, [&] {
+        return rig.link->SetDeviceClock(OleDateTime(2025, 2, 3, 4, 5, 6)) && rig.link->ClearDeviceLog();
+    });
+    const bool done = clock.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_EQ(rig.scene.holding, 1); // the inquiry still runs
+    rig.scene.Release();
+    ASSERT_TRUE(done) << "the clock waited for the inquiry";
+    EXPECT_TRUE(clock.get());
+    EXPECT_TRUE(rig.link->IsUnitConnected());
+}
+
+TEST(BluetoothThread, AnAbortEndsAWaitOnTheBluetoothThreadAndEveryLaterOne)
+{
+    bluetooth::LoopAbort abort;
+    std::atomic<bool> waiting{false};
+    auto wait = [&] {
+        bluetooth::Run([&] {
+            QEventLoop loop;
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            waiting = true;
+            abort.Exec(loop);
+        });
+    };
+    std::thread waiter(wait);
+    ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
+    QElapsedTimer t;
+    t.start();
+    bluetooth::LoopAbort copy = abort; // copies share the abort
+    copy.Abort();
+    waiter.join();
+    EXPECT_LT(t.elapsed(), 2000);
+    t.restart();
+    wait();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(abort.IsAborted());
 }

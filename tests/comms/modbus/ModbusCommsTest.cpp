@@ -1,12 +1,25 @@
 // The 5300 link end to end against a real Modbus TCP server on a loopback socket: listening, connect
 // and identity, register round trips, image read and write, raw frames (the main frame's log-size
 // request), refused requests, and the faults: silence, exception replies, a dropped connection.
+#include <atomic>
 #include <chrono>
+#include <thread>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/make_shared.hpp>
 
+#include "comms/CommsMsgDlg.h"
+#include "controls/ControlId.h"
+#include "platform/Profile.h"
 #include "tests/comms/modbus/ModbusTestKit.h"
 
 using namespace comms;
@@ -213,4 +226,220 @@ TEST_F(Modbus5300Fixture, NoServerMeansListeningWithoutError)
     EXPECT_FALSE(comms->IsSocketOpen());
     int value = 0;
     EXPECT_FALSE(comms->ReadRegister(0, value));
+}
+
+namespace {
+
+// A stream that notes the thread of every read and write it is asked for.
+class ThreadNotingStream final : public ByteStream
+{
+public:
+    ThreadNotingStream(std::unique_ptr<ByteStream> inner, std::shared_ptr<std::vector<std::thread::id>> seen)
+        : m_inner(std::move(inner)), m_seen(std::move(seen))
+    {
+    }
+    bool IsOpen() const override { return m_inner->IsOpen(); }
+    bool Write(const QByteArray& bytes) override
+    {
+        note();
+        return m_inner->Write(bytes);
+    }
+    QByteArray Read(int maxBytes, int timeoutMs) override
+    {
+        note();
+        return m_inner->Read(maxBytes, timeoutMs);
+    }
+    void Purge() override { m_inner->Purge(); }
+    void Close() override { m_inner->Close(); }
+    bool HasFailed() const override { return m_inner->HasFailed(); }
+    QString ErrorText() const override { return m_inner->ErrorText(); }
+
+private:
+    void note()
+    {
+        std::lock_guard lock(m_mutex);
+        m_seen->push_back(std::this_thread::get_id());
+    }
+    std::unique_ptr<ByteStream> m_inner;
+    std::shared_ptr<std::vector<std::thread::id>> m_seen;
+    std::mutex m_mutex;
+};
+
+// A Modbus peer that accepts every connection and never answers (a gateway with no unit behind it);
+// or, with `dropsConnects`, one whose accept queue is full, so that a connect hangs unanswered.
+class SilentPeer
+{
+public:
+    explicit SilentPeer(bool dropsConnects = false)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        // Connects complete in the backlog; nothing is ever read or answered. A backlog of 0 holds one
+        // connection, which the filler takes: later connects get no answer to their SYN.
+        ::listen(m_fd, dropsConnects ? 0 : 8);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        if (dropsConnects) {
+            m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::connect(m_filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+    }
+    ~SilentPeer()
+    {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        ::close(m_fd);
+    }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
+} // namespace
+
+TEST_F(Modbus5300Fixture, EveryExchangeRunsOffTheUserInterfaceThread)
+{
+    // Connects, listening polls, the identity read, register access, image reads and writes and the
+    // keep-alive: every byte on the wire is read and written by the link's worker.
+    auto seen = std::make_shared<std::vector<std::thread::id>>();
+    auto connects = std::make_shared<std::vector<std::thread::id>>();
+    const int port = server.Port();
+    comms = std::make_unique<CModbusComms>();
+    comms->SetConnector([port, seen, connects](QString* error) -> std::unique_ptr<ByteStream> {
+        connects->push_back(std::this_thread::get_id());
+        auto tcp = TcpStream::Connect(QStringLiteral("127.0.0.1"), port, 1000, error);
+        if (!tcp)
+            return nullptr;
+        return std::make_unique<ThreadNotingStream>(std::move(tcp), seen);
+    });
+    comms->SetHost(&host);
+    comms->SetAutoConnect(true);
+    comms->OpenPort(0);
+    comms->EnableComms(true);
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    int value = 0;
+    ASSERT_TRUE(comms->ReadRegister(7, value));
+    ASSERT_TRUE(comms->WriteRegister(7, 9));
+    auto target = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->ReadParameters(&requester, target, 0));
+    ASSERT_TRUE(RunUntilIdle());
+    comms->SendKeepAlive();
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsWorkerBusy(); }));
+    const auto ui = std::this_thread::get_id();
+    ASSERT_FALSE(connects->empty());
+    ASSERT_GT(seen->size(), 10u);
+    for (const auto& id : *connects)
+        EXPECT_NE(id, ui);
+    for (const auto& id : *seen)
+        EXPECT_NE(id, ui);
+}
+
+TEST_F(Modbus5300Fixture, APeerThatNeverAnswersNeverHoldsTheTickAndTheLinkClosesAtOnce)
+{
+    SilentPeer peer;
+    const int port = peer.Port();
+    comms = std::make_unique<CModbusComms>();
+    comms->SetConnector([port](QString* error) -> std::unique_ptr<ByteStream> {
+        return TcpStream::Connect(QStringLiteral("127.0.0.1"), port, 1000, error);
+    });
+    comms->SetHost(&host);
+    comms->SetAutoConnect(true);
+    comms->OpenPort(0);
+    comms->EnableComms(true);
+    // The poll (every 20th tick) connects and asks register 0, which is never answered: the tick that
+    // sends it returns long before the exchange's second-long time-out.
+    QElapsedTimer slowest;
+    qint64 worst = 0;
+    for (int i = 0; i < 60; ++i) {
+        slowest.start();
+        comms->OnTick();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, slowest.elapsed());
+    }
+    EXPECT_LT(worst, CModbusComms::kExchangeTimeoutMs / 2);
+    ASSERT_TRUE(comms->IsWorkerBusy()); // the read waits on the worker
+    EXPECT_EQ(comms->GetMode(), COMMSMODE_LISTENING);
+    // Closing the program (the comms object goes) does not wait for the read.
+    QElapsedTimer close;
+    close.start();
+    comms.reset();
+    EXPECT_LT(close.elapsed(), 2000);
+}
+
+TEST_F(Modbus5300Fixture, ARegisterReadWaitsBehindABoxWhoseCancelEndsIt)
+{
+    MakeComms();
+    server.SetFaultRule([](const Request& r) { return r.address == 60 ? Fault::Silence : Fault::None; });
+    int shown = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<CCommsMsgDlg*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            ++shown;
+            watch.stop();
+            FindControlAs<QPushButton>(box, 1562)->click();
+            return;
+        }
+    });
+    watch.start(5);
+    QElapsedTimer took;
+    took.start();
+    int value = 0;
+    EXPECT_FALSE(comms->ReadRegister(60, value));
+    EXPECT_EQ(shown, 1);
+    EXPECT_LT(took.elapsed(), CModbusComms::kExchangeTimeoutMs); // before the exchange's own time-out
+    // The exchange left behind times out on the worker and tells the bar, which listens again like
+    // after a silent keep-alive; the unit answering again, it is connected anew and read.
+    server.SetFaultRule({});
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_LISTENING; }));
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    EXPECT_TRUE(comms->ReadRegister(61, value));
+    EXPECT_EQ(value, (61 * 7 + 3) & 0xFF);
+}
+
+TEST_F(Modbus5300Fixture, TheProfilesHostNameIsLookedUp)
+{
+    // "localhost" goes through the name lookup (a numeric address would not).
+    Profile::WriteString(QStringLiteral("Communications"), QStringLiteral("Modbus Host"),
+                         QStringLiteral("localhost"));
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Modbus Port"), server.Port());
+    comms = std::make_unique<CModbusComms>();
+    comms->SetHost(&host);
+    comms->SetAutoConnect(true);
+    comms->OpenPort(0);
+    comms->EnableComms(true);
+    EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    Profile::DeleteEntry(QStringLiteral("Communications"), QStringLiteral("Modbus Host"));
+    Profile::DeleteEntry(QStringLiteral("Communications"), QStringLiteral("Modbus Port"));
+}
+
+TEST(TcpStreamConnect, AConnectThatGetsNoAnswerEndsSoonAfterItsAbort)
+{
+    // The link's worker connects with a time-out; dropping the link sets the abort, which must end the
+    // connect long before that time-out, so the worker can be joined at once.
+    SilentPeer peer(true);
+    std::atomic<bool> abort{false};
+    std::thread dropper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        abort = true;
+    });
+    QElapsedTimer took;
+    took.start();
+    QString error;
+    const auto stream = TcpStream::Connect(QStringLiteral("127.0.0.1"), peer.Port(), 20000, &error, &abort);
+    const qint64 elapsed = took.elapsed();
+    dropper.join();
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_GE(elapsed, 150); // the connect did hang until the abort
+    EXPECT_LT(elapsed, 2000);
 }

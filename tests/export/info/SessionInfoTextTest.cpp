@@ -250,6 +250,54 @@ TEST_F(InfoTest, GasEventsMergeByTimeWithTheLaterCollectedFirstOnATie)
     EXPECT_TRUE(Whole(window).endsWith(QStringLiteral("-GAS EVENTS-\r\n\r\n(none)\r\n\r\n")));
 }
 
+TEST_F(InfoTest, GasEventsCollectedOutOfTimeOrderMergeAsEachWereInsertedInTurn)
+{
+    // Events each go before the first listed one at the same time or later, in collection order (gas by
+    // gas, event by event), whatever order a gas keeps them in.
+    GasPlan a, b;
+    b.sensor = 4;
+    MakeSession(window, 2, 128, {a, b});
+    Session& s = *window.session;
+    s.GetGas(0)->AddEvent(EventPtr(new Event(1, 0, At(10, 4), 2)));
+    s.GetGas(0)->AddEvent(EventPtr(new Event(2, 0, At(10, 2), 2)));
+    s.GetGas(1)->AddEvent(EventPtr(new Event(3, 0, At(10, 3), 2)));
+    s.GetGas(1)->AddEvent(EventPtr(new Event(4, 0, At(10, 2), 2)));
+    s.GetGas(1)->AddEvent(EventPtr(new Event(5, 0, At(10, 4), 2)));
+    const QString text = Whole(window);
+    const QStringList lines = text.mid(text.indexOf(QStringLiteral("-GAS EVENTS-")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                  .mid(1);
+    const QString nameA = s.GetGas(0)->GetUnitsText();
+    const QString nameB = s.GetGas(1)->GetUnitsText();
+    const std::vector<std::pair<QString, QString>> expected = {{nameB, "10:02:00 AM"},
+                                                               {nameA, "10:02:00 AM"},
+                                                               {nameB, "10:03:00 AM"},
+                                                               {nameB, "10:04:00 AM"},
+                                                               {nameA, "10:04:00 AM"}};
+    ASSERT_EQ(lines.size(), int(expected.size())) << text.toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(lines[int(i)].startsWith(expected[i].first)) << i;
+        EXPECT_TRUE(lines[int(i)].endsWith(expected[i].second)) << i;
+    }
+}
+
+TEST_F(InfoTest, TheDialogsTwoTextsAreBuiltOnceWhenTheyAgree)
+{
+    // Not zoomed, every event inside the session: the screen's text is the whole session's.
+    MakeSession(window, 2, 128, {GasPlan{}});
+    window.session->GetGas(0)->AddEvent(EventPtr(new Event(1, 0, At(10, 2), 2)));
+    auto d = SessionInfo::MakeDetailsDialog(window);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->m_screenDataText, d->m_entireSessionText);
+    EXPECT_EQ(d->m_screenDataText, SessionInfo::BuildText(window, 0));
+    // An event after the session's end is listed only in the whole session's text.
+    window.session->GetGas(0)->AddEvent(EventPtr(new Event(2, 0, At(11, 0), 2)));
+    d = SessionInfo::MakeDetailsDialog(window);
+    EXPECT_NE(d->m_screenDataText, d->m_entireSessionText);
+    EXPECT_EQ(d->m_screenDataText, SessionInfo::BuildText(window, 0));
+    EXPECT_EQ(d->m_entireSessionText, SessionInfo::BuildText(window, 1));
+}
+
 TEST_F(InfoTest, JoinedSessionListsItsParts)
 {
     MakeSession(window, 2, 128, {GasPlan()});

@@ -3,10 +3,12 @@
 // requests, units that do not match, Write while listening, tray mode, and the file commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
 #include "params/Config.h"
@@ -517,6 +519,85 @@ TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
     view->OnDoPatch();
     EXPECT_EQ(Texts(), (QStringList{"Invalid Patching File.  Aborting...",
                                     "Service Error: Program is from wrong version of VM"}));
+}
+
+TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNothing)
+{
+    // A hostile patch: CRC passes over 5 MiB until the file's byte budget is spent, seconds of work.
+    // It runs on a worker while the editor's window keeps its events flowing; the box's Cancel ends it,
+    // and nothing is written or asked.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    ContainerBuilder b(140);
+    b.add("PATCH", PatchAsm::Assemble(3, "loop: CRCUPDATE b[0]:5242880\nJMP =loop"));
+    prompt.queueFile(WriteFile("slow.pat", b.bytes()));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    int boxes = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<CCommsMsgDlg*>(w);
+            if (box && box->isVisible()) {
+                ++boxes;
+                watch.stop();
+                box->findChild<QPushButton*>()->click();
+                return;
+            }
+        }
+    });
+    watch.start(5);
+    view->OnDoPatch();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GT(ticks, 5);
+    EXPECT_TRUE(comms.Kinds().isEmpty());
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" | ").toStdString();
+}
+
+TEST_F(ConfigViewTest, HostilePatchesEndWithAMessageAndWriteNothing)
+{
+    // Files that would run for hours or fill the memory: each ends on the file's budget with the
+    // machine's message, and nothing is written or asked. Printing without end only loses its output.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    QString printer = PatchAsm::FillB5MiB();
+    for (int i = 0; i < 50; ++i)
+        printer += QStringLiteral("PRINT b[0]:5242880\n");
+    printer += QStringLiteral("HALT\n");
+    struct Case
+    {
+        const char* name;
+        QStringList programs;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"a 5 MiB move in a loop",
+         {QStringLiteral("loop: MOV c[0], b[0]:5242880\nJMP =loop")},
+         {"Invalid Patching File.  Aborting...", "Service Error: Byte limit exceeded"}},
+        {"a jump to itself",
+         {QStringLiteral("loop: JMP =loop")},
+         {"Invalid Patching File.  Aborting...", "Service Error: Instruction limit exceeded"}},
+        {"50 prints of 5 MiB", {printer}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        comms.requests.clear();
+        ContainerBuilder b(140);
+        for (const QString& p : c.programs)
+            b.add("PATCH", PatchAsm::Assemble(3, p));
+        prompt.queueFile(WriteFile("hostile.pat", b.bytes()));
+        prompt.queueAnswer(Answer::No);
+        view->OnDoPatch();
+        EXPECT_TRUE(comms.Kinds().isEmpty());
+        if (c.texts.isEmpty()) {
+            ASSERT_FALSE(prompt.calls().empty());
+            // Ran to its end, then asked.
+            EXPECT_EQ(prompt.calls().back().kind, "yesNo") << Texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(Texts(), c.texts);
+        }
+    }
 }
 
 TEST_F(ConfigViewTest, PictureOfTheEditorForReview)

@@ -393,4 +393,12 @@ QByteArray Assemble(int version, const QString& source, const QString& descripti
     return block;
 }
 
+QString FillB5MiB()
+{
+    QString p = QStringLiteral("MOV b[0], #41\n");
+    for (int n = 1; n < (4 << 20); n *= 2)
+        p += QStringLiteral("MOV b[%1], b[0]:%1\n").arg(n);
+    return p + QStringLiteral("MOV b[4194304], b[0]:1048576\n");
+}
+
 } // namespace PatchAsm

@@ -44,4 +44,8 @@ std::uint32_t GetU32(const QByteArray& bytes, int offset);
 // SETDATA / SETPROGRAM source: the occurrence, then the name.
 QByteArray NameOperand(const QString& name, std::uint32_t occurrence = 0);
 
+// Version 3 source that fills area 'B' with 5 MiB of 'A' (one byte, doubled up to 4 MiB, then 1 MiB
+// more): the largest operand a hostile program can print or move per instruction. 24 instructions.
+QString FillB5MiB();
+
 } // namespace PatchAsm

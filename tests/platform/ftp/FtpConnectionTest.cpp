@@ -128,15 +128,52 @@ TEST_P(FtpConnectionTest, CancelledFetchLeavesNoPartialFile)
     EXPECT_FALSE(c.WasCancelled());
     EXPECT_EQ(QFileInfo(path).size(), 4 << 20);
 
-    // A cancel requested from another thread ends the download, and only the download.
+    // A cancel requested from another thread ends the next operation, a listing as well as a download,
+    // until it is reset.
+    ASSERT_TRUE(QFile::remove(path));
     c.RequestCancel();
     std::vector<FtpEntry> entries;
-    EXPECT_TRUE(c.List(entries));
+    EXPECT_FALSE(c.List(entries));
+    EXPECT_TRUE(c.WasCancelled());
     EXPECT_FALSE(c.Get("big.log", path));
     EXPECT_TRUE(c.WasCancelled());
     EXPECT_FALSE(QFile::exists(path));
     c.ResetCancel();
+    EXPECT_TRUE(c.List(entries));
+    EXPECT_FALSE(c.WasCancelled());
     EXPECT_TRUE(c.Get("big.log", path));
+}
+
+TEST_P(FtpConnectionTest, FilesAndListingsAboveTheirCapsAreRefusedWithAMessage)
+{
+    // The cap of a fetch: a file one byte over it is refused whole (no partial file), one at it comes.
+    ASSERT_TRUE(server.Put("UNIT7/cap.log", pattern(5000)));
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.ChangeFolder("UNIT7"));
+    const QString path = local.filePath("cap.log");
+    EXPECT_FALSE(c.Get("cap.log", path, {}, 4999));
+    EXPECT_FALSE(c.WasCancelled());
+    EXPECT_TRUE(c.LastError().contains(QStringLiteral("larger than 4999 bytes")))
+        << c.LastError().toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(c.ChangeFolder("/UNIT7"));
+    ASSERT_TRUE(c.Get("cap.log", path, {}, 5000)) << c.LastError().toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 5000);
+
+    // A listing above its cap (16 MiB; lowered here so that a small folder exceeds it) is refused
+    // with a message, and the next listing under the cap works.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(server.Put(QStringLiteral("UNIT7/a_rather_long_data_file_name_%1.log").arg(i), "x"));
+    c.SetListingLimit(1000);
+    std::vector<FtpEntry> entries;
+    EXPECT_FALSE(c.List(entries));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(c.LastError().contains(QStringLiteral("larger than 1000 bytes")))
+        << c.LastError().toStdString();
+    c.SetListingLimit(FtpConnection::kListingLimit);
+    ASSERT_TRUE(c.ChangeFolder("/UNIT7"));
+    EXPECT_TRUE(c.List(entries)) << c.LastError().toStdString();
+    EXPECT_GE(entries.size(), 41u);
 }
 
 TEST_P(FtpConnectionTest, ErrorsGiveOneMessageAndTheNextCallReconnects)

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
@@ -267,6 +269,36 @@ TEST_F(SelectFileDlgTest, AFailedFirstListingEndsWithZero)
     EXPECT_EQ(dlg.DoModal(), 0);
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_FALSE(prompt.calls()[0].text.contains("wrong"));
+}
+
+TEST_F(SelectFileDlgTest, AStalledServerNeverFreezesTheBrowserAndCancelEndsTheWait)
+{
+    // A server that sends its listings at 16 bytes a second: the unit folders' listing would take
+    // minutes. The program's windows keep their events flowing meanwhile (a timer ticks), and the
+    // box's Cancel ends the wait at once: no error, the connection dropped.
+    server.Stop();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(server.MakeFolder(QStringLiteral("UNIT%1_OF_THE_NORTH_SHAFT").arg(i)));
+    ASSERT_TRUE(server.Start({.throttle = 16}));
+    dlg.SetAccount(server.Server(), FtpTestServer::kUser, FtpTestServer::kPassword);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    QElapsedTimer sinceCancel;
+    OnWindow<CCommsMsgDlg> box([&](CCommsMsgDlg* b) {
+        QTimer::singleShot(500, b, [b, &sinceCancel] {
+            sinceCancel.start();
+            FindControlAs<QPushButton>(b, 1562)->click();
+        });
+    });
+    EXPECT_EQ(dlg.DoModal(), CSelectFileDlg::kIdCancel); // the user's Cancel: the hand-off stops
+    EXPECT_EQ(box.Count(), 1);
+    ASSERT_TRUE(sinceCancel.isValid());
+    EXPECT_LT(sinceCancel.elapsed(), 3000);
+    EXPECT_GT(ticks, 20);
+    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_EQ(dlg.Connection(), nullptr);
 }
 
 TEST_F(SelectFileDlgTest, ServerNamesThatAreNoPlainLocalNameAreSkippedWithAMessage)
