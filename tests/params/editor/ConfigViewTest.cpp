@@ -45,7 +45,7 @@ protected:
     {
         host.comms = &comms;
         host.mainFrame = &tray;
-        host.installFolder = dir.path();
+        host.dataFolder = dir.path();
         view = std::make_unique<CConfig>(&doc, &host);
         view->OnInitialUpdate();
     }

@@ -78,7 +78,7 @@ protected:
     {
         ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
         map.path = pty.slavePath();
-        host.installFolder = dir.path();
+        host.dataFolder = dir.path();
     }
     void TearDown() override
     {
