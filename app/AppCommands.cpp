@@ -20,6 +20,7 @@
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "tables/AppMessages.h"
+#include "tables/DefaultFolders.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -265,8 +266,9 @@ void CTrelvixApp::OnLowRangeLinearisation()
 
 void CTrelvixApp::OnFileOpen()
 {
+    // Opens where session files are kept (made when missing), not in the working folder.
     const QString path = QFileDialog::getOpenFileName(
-        m_pMainFrame, QString(), QString(),
+        m_pMainFrame, QString(), DefaultFolders::OpenFolder(DefaultFolders::SessionFolder()),
         QStringLiteral("Trelvix Files (*.qrg *.mlg *.log *.qel);;All Files (*)"));
     if (!path.isEmpty())
         OpenFileByType(path);

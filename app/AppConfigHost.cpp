@@ -7,6 +7,7 @@
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/SCDlg.h"
+#include "platform/Paths.h"
 
 bool AppConfigHost::IsTrayMode()
 {
@@ -60,9 +61,9 @@ bool AppConfigHost::HasServiceFeature(int feature)
     return CTrelvixApp::HasServiceFeature(feature);
 }
 
-QString AppConfigHost::InstallFolder()
+QString AppConfigHost::DataFolder()
 {
-    return m_app.GetInstallFolder();
+    return Paths::DataFolder();
 }
 
 void AppConfigHost::ShowSelfClosingMessage(QWidget* parent, const QString& text)

@@ -25,7 +25,7 @@ public:
     void CloseConfigPage() override;
     bool IsConfigPageShown() override;
     bool HasServiceFeature(int feature) override;
-    QString InstallFolder() override;
+    QString DataFolder() override;
     void ApplyLanguageFont(QWidget* window) override { m_shell.ApplyLanguageFont(window); }
     void ShowSelfClosingMessage(QWidget* parent, const QString& text) override;
 

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include "tables/DefaultFolders.h"
 
 namespace {
 
@@ -87,23 +90,27 @@ bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& ca
 
 bool GuiPrompt::openFile(const FileQuestion& question, QString& path)
 {
-    const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, question.title, question.folder, question.filter);
-    if (chosen.isEmpty())
+    QFileDialog dialog(m_parent, question.title, DefaultFolders::OpenFolder(question.folder),
+                       question.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = chosen;
+    path = dialog.selectedFiles().front();
     return true;
 }
 
 bool GuiPrompt::saveFile(const FileQuestion& question, QString& path)
 {
-    QFileDialog dialog(m_parent, question.title, question.folder, question.filter);
+    // Opens in the question's folder (made when missing) with the plain name proposed.
+    QFileDialog dialog(m_parent, question.title, DefaultFolders::OpenFolder(question.folder),
+                       question.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(question.defaultSuffix);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!question.defaultName.isEmpty())
-        dialog.selectFile(QDir(question.folder).filePath(question.defaultName));
+        dialog.selectFile(QFileInfo(question.defaultName).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path = dialog.selectedFiles().front();

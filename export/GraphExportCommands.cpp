@@ -36,13 +36,15 @@ const char* const kMixedGases =
     "Data from different Quorels cannot be exported from overlay graphs. The Join Sessions function in the "
     "Session Selector dialog box can be used as an alternative.";
 
-// The save dialog's folder and name for a proposed full path.
+// The save dialog's folder and name for a proposed path: its folder only when it names one (a
+// session read from a file in the working folder has a bare name), else the request's own folder.
 void SplitProposal(const QString& path, FileChooser::SaveRequest& request)
 {
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
-    request.initialFolder = info.path();
+    if (info.isAbsolute())
+        request.initialFolder = info.path();
     request.fileName = info.fileName();
 }
 
@@ -168,7 +170,11 @@ bool GraphExportCommands::RunExport(CGraphView& view, const Choice& choice)
         FileChooser::SaveRequest request;
         request.defaultExtension = T("jpg");
         request.filter = T("JPEG Files (*.jpg)|*.jpg||").section(QLatin1Char('|'), 0, 0);
+        // Beside the session's file; a session without one goes to the export folder.
+        request.initialFolder = DefaultFolders::CsvFolder();
         SplitProposal(PathBeforeExtension(doc->GetFilePath()), request);
+        if (request.fileName.isEmpty())
+            request.fileName = CsvProposedName(doc->GetDisplayName());
         QString path;
         if (!AskPath(view, request, path))
             return false;
@@ -183,10 +189,10 @@ bool GraphExportCommands::RunExport(CGraphView& view, const Choice& choice)
     request.defaultExtension = T("csv");
     request.filter = T("CSV Files (*.csv)|*.csv||").section(QLatin1Char('|'), 0, 0);
     request.initialFolder = DefaultFolders::CsvFolder();
-    if (choice.kind == Kind::Csv)
-        request.fileName = CsvProposedName(doc->GetDisplayName());
-    else
+    if (choice.kind == Kind::MiningCsv)
         SplitProposal(PathBeforeExtension(doc->GetFilePath()), request);
+    if (request.fileName.isEmpty())
+        request.fileName = CsvProposedName(doc->GetDisplayName());
     QString path;
     if (!AskPath(view, request, path))
         return false;

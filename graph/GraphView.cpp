@@ -302,6 +302,10 @@ void CGraphView::fillDisplayedTraces()
 
 void CGraphView::OnInitialUpdate()
 {
+    // A joined session exists only in this window until it is saved: it counts as changed, so Save is
+    // offered and closing the window or the program asks first.
+    if (m_doc->GetGasCount() > 0 && m_doc->IsJoined() && m_doc->GetFilePath().isEmpty())
+        m_doc->SetModifiedFlag(true);
     CreateTraces();
     m_separate = false;
     m_state.viewMode.viewMode = 0;

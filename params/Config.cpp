@@ -314,6 +314,7 @@ void CConfig::OnCommsFinished()
         if (m_sheet)
             m_sheet->BuildPages(m_document);
         m_loaded = true;
+        m_unwrittenChanges = false;
         m_state = StateIdle;
         if (m_host->IsTrayMode())
             sendTrayOption(6);
@@ -336,6 +337,7 @@ void CConfig::OnCommsFinished()
         return;
     case StateWriting:
         hideWaitBox();
+        m_unwrittenChanges = false;
         enableEditorControls(true);
         if (!m_host->IsTrayMode())
             m_host->ShowSelfClosingMessage(this, T("Configuration Uploaded OK"));
@@ -354,6 +356,10 @@ void CConfig::OnCommsFinished()
 void CConfig::OnCommsFailed(int code)
 {
     hideWaitBox();
+    if (m_state == StatePreWriteRead || m_state == StateWriting || m_state == StateClearingLog) {
+        writeFailed(code);
+        return;
+    }
     if (code == 8) {
         Prompt::current().stop(T("Serial Number mismatch!"));
         if (CCommsBase* unit = comms()) {
@@ -373,9 +379,33 @@ void CConfig::OnCommsFailed(int code)
     OnClose();
 }
 
+void CConfig::writeFailed(int code)
+{
+    // The link went (or the unit changed) during a write: the unit holds none, or only a part, of
+    // what was sent. The editor stays open with every change, to be written again or saved to a file.
+    const QString kept =
+        T("The Quorel was not written, or only in part. Your changes are still in the editor: write them "
+          "again once the Quorel is connected, or save them to a file.");
+    Prompt::current().stop((code == 8 ? T("Serial Number mismatch!")
+                                      : T("Configuration Upload Failed due to a communications error")) +
+                           QStringLiteral("\r\n\r\n") + kept);
+    if (code == 8) {
+        if (CCommsBase* unit = comms()) {
+            if (unit->IsCommsEnabled())
+                unit->BackToListening();
+            else
+                unit->NoComms(false);
+        }
+    }
+    m_unwrittenChanges = true;
+    m_state = StateIdle;
+    enableEditorControls(true);
+}
+
 void CConfig::OnClose()
 {
     hideWaitBox();
+    m_unwrittenChanges = false;
     m_loaded = false;
     m_host->CloseConfigPage();
 }
@@ -399,7 +429,7 @@ LPARAM_T CConfig::onRegisteredMessage(const RegisteredMessage& message)
     } else if (id == msg::QuorelListening || id == msg::QuorelNoComms) {
         m_write->setEnabled(false);
         m_close->setEnabled(true);
-        if (m_forUnit && m_host->IsConfigPageShown())
+        if (m_forUnit && m_host->IsConfigPageShown() && !m_unwrittenChanges)
             OnClose();
     }
     return 0;

@@ -111,6 +111,9 @@ public:
     int GetCommsState() const { return m_state; }
     int GetDeviceType() const { return m_deviceType; }
     bool IsTypeALogClearSet() const { return m_typeALogClear; }
+    // A write failed part way: the editor stays open with the user's changes until they are written,
+    // saved or closed (a drop of the link does not close it).
+    bool HasUnwrittenChanges() const { return m_unwrittenChanges; }
     QString LastFileName() const { return m_lastFileName; }
     CConfigSheet* Sheet() const { return m_sheet; }
     CConfigDoc* Document() const { return m_document; }
@@ -132,6 +135,7 @@ private:
     void hideWaitBox();
     void afterRequestStarted(int deviceType);
     void uploadRefused();
+    void writeFailed(int code);
     bool unitMatches(CCommsBase* unit) const;
     void reportMismatch();
     bool channelConfigsDiffer(const QString& path);
@@ -148,6 +152,7 @@ private:
     boost::shared_ptr<QByteArray> m_bufferA;
     boost::shared_ptr<QByteArray> m_bufferB;
     bool m_typeALogClear = false;
+    bool m_unwrittenChanges = false;
     QString m_lastFileName;
     bool m_initialised = false;
 

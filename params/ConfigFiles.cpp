@@ -52,7 +52,7 @@ bool ChannelConfigOf(const FileMan& container, int slot, QString& text, bool& en
 
 QString CConfig::configFolder() const
 {
-    return ConfigRules::ConfigFolder(m_host->InstallFolder());
+    return ConfigRules::ConfigFolder(m_host->DataFolder());
 }
 
 bool CConfig::channelConfigsDiffer(const QString& path)

@@ -40,8 +40,9 @@ public:
     // CTrelvixApp::IsConfigPageShown.
     virtual bool IsConfigPageShown() { return false; }
     virtual bool HasServiceFeature(int feature) { return false; }
-    // The installation folder (without a trailing separator).
-    virtual QString InstallFolder() { return {}; }
+    // The user's data folder (without a trailing separator): the parameter files' default folder
+    // ("cfgFiles") lies in it.
+    virtual QString DataFolder() { return {}; }
     virtual void ApplyLanguageFont(QWidget* window) {}
 
     // ---- Boxes and time.

@@ -53,17 +53,17 @@ QString DefaultFileName(int deviceType, const std::function<QString(int channel)
     }
 }
 
-QString DefaultConfigFolder(const QString& installFolder)
+QString DefaultConfigFolder(const QString& dataFolder)
 {
-    return QDir(installFolder).filePath(QStringLiteral("cfgFiles")) + QLatin1Char('/');
+    return QDir(dataFolder).filePath(QStringLiteral("cfgFiles")) + QLatin1Char('/');
 }
 
-QString ConfigFolder(const QString& installFolder)
+QString ConfigFolder(const QString& dataFolder)
 {
     const QString section = QStringLiteral("File");
     const int chosen = Profile::GetInt(section, QStringLiteral(".cfg Default Directory chosen"), 0);
     return Profile::GetString(section, QStringLiteral(".cfg Default Directory %1").arg(chosen),
-                              DefaultConfigFolder(installFolder));
+                              DefaultConfigFolder(dataFolder));
 }
 
 bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType)

@@ -21,10 +21,10 @@ int HelpTopic(int deviceType);
 QString DefaultFileName(int deviceType, const std::function<QString(int channel)>& gasName,
                         const QString& unknownName);
 
-// The folder the file questions start in: "<install folder>/cfgFiles/" unless the profile's
+// The folder the file questions start in: "<data folder>/cfgFiles/" unless the profile's
 // "File"/".cfg Default Directory chosen" (default 0) names a ".cfg Default Directory %d" string.
-QString DefaultConfigFolder(const QString& installFolder);
-QString ConfigFolder(const QString& installFolder);
+QString DefaultConfigFolder(const QString& dataFolder);
+QString ConfigFolder(const QString& dataFolder);
 
 // A write or patch goes only to a matching unit: its device type is the document's, and for a
 // container document (6, 7) its model code is the container's version byte (139, 140).

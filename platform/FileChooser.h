@@ -40,12 +40,15 @@ public:
     // with "/") on OK.
     virtual bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) = 0;
 
-    // The classic open-file dialog (one existing file) with a Qt filter. True with the full path on OK.
-    virtual bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath)
+    // The classic open-file dialog (one existing file) with a Qt filter, opened in `initialFolder`.
+    // True with the full path on OK.
+    virtual bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath,
+                              const QString& initialFolder)
     {
         (void)filter;
         (void)parent;
         (void)chosenPath;
+        (void)initialFolder;
         return false;
     }
     // Runs `browser` modally. True on OK.

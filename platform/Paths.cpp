@@ -36,7 +36,7 @@ QString InstallFolder()
 {
     const QString env = qEnvironmentVariable("TRELVIX_INSTALL_DIR");
     if (!env.isEmpty())
-        return QDir::cleanPath(env);
+        return QDir(env).absolutePath(); // never relative to a working folder that may change
     const QString base = programFolder();
     const QString shared = QDir::cleanPath(base + QStringLiteral("/../share/trelvix"));
     if (QFileInfo::exists(shared + QStringLiteral("/strings.txt")))
@@ -64,7 +64,7 @@ QString DataFolder()
         path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                QStringLiteral("/Trelvix");
     EnsurePrivateFolder(path);
-    return QDir::cleanPath(path);
+    return QDir(path).absolutePath();
 }
 
 QString Version()

@@ -6,8 +6,9 @@
 //   holds strings.txt, else "<program folder>/res" (a build tree).
 // TempFolder: the program's own private temp folder (mode 0700), emptied at exit.
 //   TRELVIX_TEMP_DIR overrides it.
-// DataFolder: the per-user private data folder (mode 0700): communications log, production files.
-//   TRELVIX_DATA_DIR overrides it.
+// DataFolder: the per-user private data folder (mode 0700): communications log, production files,
+//   and the default folders of the raw downloads, session files, parameter files and exports
+//   (DefaultFolders). TRELVIX_DATA_DIR overrides it. Always an absolute path.
 // Version: the text of "version.txt" in the install folder, else the version the program was built as.
 
 #include <QString>

@@ -26,6 +26,7 @@ public:
     std::vector<SaveRequest> saveQuestions;
     QStringList folderQuestions;
     QStringList openFilters;
+    QStringList openFolders;
     int browserRuns = 0;
 
     bool SaveFileName(const SaveRequest& request, QString& chosenPath) override
@@ -39,9 +40,11 @@ public:
         return take(folderAnswers, chosenFolder);
     }
 
-    bool OpenFileName(const QString& filter, QWidget*, QString& chosenPath) override
+    bool OpenFileName(const QString& filter, QWidget*, QString& chosenPath,
+                      const QString& initialFolder) override
     {
         openFilters << filter;
+        openFolders << initialFolder;
         return take(openAnswers, chosenPath);
     }
     bool RunBrowser(FileBrowserDialog& browser) override

@@ -4,6 +4,11 @@
 // QEL INFO (the first 500 bytes of the unit image to the test report), the QR3-compatible copies and
 // the e-mail of files through MailSender.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +85,81 @@ bool ReadRawLog(const QString& path, QByteArray& bytes)
     }
     Prompt::current().information(T("Could not open file") + QStringLiteral("  ") + path);
     return false;
+}
+
+// True when `a` and `b` name one file on disk (through links, "..", or hard links); false when
+// either does not exist.
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Copies `source` whole into a temporary file beside `target` and renames it over `target` only then
+// (QSaveFile); on any failure `target` is as it was and `why` says what failed.
+bool CopyWhole(const QString& source, const QString& target, QString& why)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        why = out.errorString();
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (in.error() != QFileDevice::NoError) {
+            why = in.errorString();
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            why = out.errorString();
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+    }
+    if (!out.flush() || out.size() != in.size() || !out.commit()) {
+        why = out.errorString().isEmpty() ? T("Not every byte could be written") : out.errorString();
+        out.cancelWriting();
+        out.commit();
+        return false;
+    }
+    return true;
+}
+
+// Pastes one file: a move is a rename when the folders share a disk (the target replaced in one
+// step), else a whole copy then the source removed; a copy is a whole copy. `target` is replaced only
+// once its new bytes are all written.
+bool PasteFile(const QString& source, const QString& target, bool move, QString& why)
+{
+    if (move) {
+        if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+            return true;
+        if (errno != EXDEV) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+    }
+    if (!CopyWhole(source, target, why))
+        return false;
+    if (move) {
+        QFile from(source);
+        if (!from.remove()) {
+            why = T("Copied, but the original could not be removed:") + QLatin1Char(' ') + from.errorString();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -182,32 +262,35 @@ void COpenSession::Paste()
     // Moved only after the browser's own Cut of these very files.
     const bool move =
         !m_cutPaths.isEmpty() && data->data(kGnomeFiles).startsWith("cut") && sources == m_cutPaths;
+    QStringList failures;
     for (const QString& source : sources) {
         const QFileInfo from(source);
         if (!from.isFile())
             continue;
         const QString target = m_currentFolder + from.fileName();
-        if (QFileInfo(target).absoluteFilePath() == from.absoluteFilePath())
-            continue; // pasted where it already is
+        // The same file reached another way (a linked folder, "..") is where it already is.
+        if (SameFile(source, target))
+            continue;
         if (QFileInfo::exists(target)) {
             const QString question = T("A file of this name is already in the folder:") +
                                      QStringLiteral("\r\n") + target + QStringLiteral("\r\n") +
                                      T("Replace it?");
             if (Prompt::current().yesNo(question, QStringLiteral("Trelvix")) != Prompt::Answer::Yes)
                 continue;
-            QFile::remove(target);
         }
-        if (move) {
-            if (!QFile::rename(source, target) && QFile::copy(source, target))
-                QFile::remove(source);
-        } else {
-            QFile::copy(source, target);
-        }
+        // The old file is replaced only by a whole copy (PasteFile).
+        QString why;
+        if (!PasteFile(source, target, move, why))
+            failures << target + QStringLiteral("\r\n") + why;
     }
     if (move) {
         m_cutPaths.clear();
         QApplication::clipboard()->clear();
     }
+    if (!failures.isEmpty())
+        Prompt::current().stop(T("Could not paste") + QStringLiteral(":\r\n") +
+                                   failures.join(QStringLiteral("\r\n")),
+                               QStringLiteral("Trelvix"));
     RefillKinds();
 }
 
@@ -222,8 +305,16 @@ void COpenSession::DeleteSelected()
     if (raw && Prompt::current().yesNo(T("Warning! You are about to delete\r\nan Qel file are you sure?")) !=
                    Prompt::Answer::Yes)
         return;
-    for (const QString& p : paths)
-        QFile::remove(p);
+    QStringList failures;
+    for (const QString& p : paths) {
+        QFile file(p);
+        if (!file.remove())
+            failures << p + QStringLiteral("\r\n") + file.errorString();
+    }
+    if (!failures.isEmpty())
+        Prompt::current().stop(T("Could not delete") + QStringLiteral(":\r\n") +
+                                   failures.join(QStringLiteral("\r\n")),
+                               QStringLiteral("Trelvix"));
     RefillKinds();
 }
 

@@ -2,14 +2,19 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "controls/DirDialog.h"
 #include "sessions/OpenSession.h"
+#include "tables/DefaultFolders.h"
 
 bool GuiFileChooser::SaveFileName(const SaveRequest& request, QString& chosenPath)
 {
-    QFileDialog dialog(request.parent, QString(), QDir(request.initialFolder).filePath(request.fileName),
+    // Opens in the request's folder (made when missing) with the plain file name proposed.
+    QFileDialog dialog(request.parent, QString(), DefaultFolders::OpenFolder(request.initialFolder),
                        request.filter);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(QFileInfo(request.fileName).fileName());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -29,9 +34,10 @@ bool GuiFileChooser::ChooseFolder(const QString& initialFolder, QWidget* parent,
     return true;
 }
 
-bool GuiFileChooser::OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath)
+bool GuiFileChooser::OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath,
+                                  const QString& initialFolder)
 {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), DefaultFolders::OpenFolder(initialFolder), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

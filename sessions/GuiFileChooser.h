@@ -9,6 +9,7 @@ class GuiFileChooser final : public FileChooser
 public:
     bool SaveFileName(const SaveRequest& request, QString& chosenPath) override;
     bool ChooseFolder(const QString& initialFolder, QWidget* parent, QString& chosenFolder) override;
-    bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath) override;
+    bool OpenFileName(const QString& filter, QWidget* parent, QString& chosenPath,
+                      const QString& initialFolder) override;
     bool RunBrowser(FileBrowserDialog& browser) override;
 };

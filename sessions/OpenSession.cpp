@@ -25,6 +25,7 @@
 #include "sessions/SelectorHost.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
+#include "tables/DefaultFolders.h"
 #include "tables/ProfileDefaults.h"
 #include "tables/Translation.h"
 
@@ -63,13 +64,12 @@ QString AsFolder(QString path)
 }
 
 // The folder of a file kind: "<kind> Default Directory chosen" picks n, "<kind> Default Directory n"
-// holds the folder (default: the install folder's sub-folder).
+// holds the folder (default: the data folder's sub-folder).
 QString KindFolder(const QString& kind, const QString& subFolder)
 {
     const int n = Profile::GetInt(kFile, kind + QStringLiteral(" Default Directory chosen"), 0);
-    return AsFolder(
-        Profile::GetString(kFile, kind + QStringLiteral(" Default Directory %1").arg(n),
-                           ProfileDefaults::DefaultKindFolder(Paths::InstallFolder(), subFolder)));
+    return AsFolder(Profile::GetString(kFile, kind + QStringLiteral(" Default Directory %1").arg(n),
+                                       DefaultFolders::DefaultKindFolder(subFolder)));
 }
 
 // A volume's tree image from its file system: network 4, optical 5, RAM 6, else a fixed drive 3.
@@ -273,9 +273,7 @@ void COpenSession::OnInitDialog()
             AddRoot(root, root, VolumeImage(volume.fileSystemType()));
     }
 
-    NavigateTo(Profile::GetString(
-        kFile, kCurrentFolder,
-        ProfileDefaults::DefaultKindFolder(Paths::InstallFolder(), QStringLiteral("qrgFiles"))));
+    NavigateTo(StartFolder());
     wait.close();
     if (m_keepTreeOpen) {
         m_tree->show();
@@ -476,6 +474,12 @@ void COpenSession::RefillKinds(bool csv)
         m_list->DeleteAllItems();
         m_rows.clear();
     }
+}
+
+QString COpenSession::StartFolder()
+{
+    return Profile::GetString(kFile, kCurrentFolder,
+                              DefaultFolders::DefaultKindFolder(QStringLiteral("qrgFiles")));
 }
 
 void COpenSession::NavigateTo(const QString& path)

@@ -91,6 +91,9 @@ public:
     QString GetResultPath(int index) const;
     void AddResultPath(const QString& path) { m_resultPaths << path; }
 
+    // The folder the browser starts in: "current open session directory" (default: the session
+    // files' folder of the data folder). The classic open-file dialog starts there too.
+    static QString StartFolder();
     // Goes to `path` (a folder; "/" separators). A folder that does not exist changes nothing.
     void NavigateTo(const QString& path);
     QString CurrentFolder() const { return m_currentFolder; }

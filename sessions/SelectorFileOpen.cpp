@@ -67,7 +67,8 @@ void CSessionSelector::OnFileOpen()
             return;
     } else {
         QString path;
-        if (!FileChooser::current().OpenFileName(ClassicOpenFilter(), this, path))
+        if (!FileChooser::current().OpenFileName(ClassicOpenFilter(), this, path,
+                                                 COpenSession::StartFolder()))
             return;
         browser.AddResultPath(path);
     }

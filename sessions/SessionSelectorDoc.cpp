@@ -1,6 +1,10 @@
 #include "sessions/SessionSelectorDoc.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +19,7 @@
 #include "sessions/SelectorHost.h"
 #include "sessions/StoreSessionDlg.h"
 #include "sessions/rules/SelectorRules.h"
+#include "tables/DefaultFolders.h"
 #include "tables/ProfileDefaults.h"
 #include "tables/Translation.h"
 
@@ -25,20 +30,60 @@ namespace {
 const QString kFile = QString::fromLatin1(ProfileDefaults::kFileSection);
 
 // The folder of a file kind from the profile: "<kind> Default Directory chosen" picks n, and
-// "<kind> Default Directory n" holds the folder (default: the install folder's sub-folder).
+// "<kind> Default Directory n" holds the folder (default: the data folder's sub-folder).
 QString KindFolder(const QString& kind, const QString& subFolder)
 {
     const int n = Profile::GetInt(kFile, kind + QStringLiteral(" Default Directory chosen"), 0);
-    const QString folder =
-        Profile::GetString(kFile, kind + QStringLiteral(" Default Directory %1").arg(n),
-                           ProfileDefaults::DefaultKindFolder(Paths::InstallFolder(), subFolder));
+    const QString folder = Profile::GetString(kFile, kind + QStringLiteral(" Default Directory %1").arg(n),
+                                              DefaultFolders::DefaultKindFolder(subFolder));
     return AsFolder(folder);
 }
 
-// The missing levels of `folder` are made before a write; true when the folder is there.
-bool MakeFolder(const QString& folder)
+// The missing levels of `folder` are made before a write; true when the folder is there. On failure
+// `why` holds the system's error text.
+bool MakeFolder(const QString& folder, QString* why = nullptr)
 {
-    return folder.isEmpty() || QDir().mkpath(folder);
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return true;
+    // Level by level, so that the failing level's own error is the one reported.
+    const QString absolute = QDir(folder).absolutePath();
+    QStringList missing;
+    QString level = absolute;
+    while (!level.isEmpty() && !QFileInfo::exists(level)) {
+        missing.prepend(level);
+        const QString parent = QFileInfo(level).absolutePath();
+        if (parent == level)
+            break;
+        level = parent;
+    }
+    for (const QString& m : missing) {
+        if (::mkdir(QFile::encodeName(m).constData(), 0777) != 0 && errno != EEXIST) {
+            if (why)
+                *why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+    }
+    if (!QFileInfo(absolute).isDir()) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        return false;
+    }
+    return true;
+}
+
+// "dl_Session 1.qrg" -> "dl_Session 1 (2).qrg", "(3)", ...: the first name not taken in its folder.
+QString FreeFileName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2; n < 10000; ++n) {
+        const QString candidate =
+            info.path() + QLatin1Char('/') + base + QStringLiteral(" (%1)").arg(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 // A save-dialog filter "Description|*.ext||" as Qt writes it: "Description".
@@ -337,9 +382,9 @@ void CSessionSelectorDoc::SaveRawDownload(const ImagePtr& data, int unused, std:
                 return;
             }
         }
+        QString why;
         if (!chosen) {
             // Without the user's say a file is never replaced: the next free counter is taken.
-            MakeFolder(FolderOf(path));
             const QString prefix = RawFilePrefix(m_today ? m_today() : QDate::currentDate(),
                                                  m_host ? m_host->SerialNumberText() : QString());
             for (int guard = 0; QFileInfo::exists(path) && guard < 100000; ++guard) {
@@ -349,10 +394,16 @@ void CSessionSelectorDoc::SaveRawDownload(const ImagePtr& data, int unused, std:
                 path = FolderOf(path) + m_rawName + qel;
             }
         }
-        if (container.SaveFile(path)) {
+        if (MakeFolder(FolderOf(path), &why) && container.SaveFile(path, &why)) {
             m_rawFolder = path;
             return;
         }
+        // Where and why, before the user is asked for another place.
+        Prompt::current().warning(TranslateText(QStringLiteral("The log download could not be saved as")) +
+                                      QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + why +
+                                      QStringLiteral("\r\n") +
+                                      TranslateText(QStringLiteral("Please choose another folder for it.")),
+                                  QStringLiteral("Trelvix"));
         failedOnce = true;
         prompt = true;
         path = m_rawFolder + m_rawName + qel;
@@ -384,6 +435,17 @@ LogPtr CSessionSelectorDoc::GetLog(int index) const
 
 // ---- Session files
 
+bool CSessionSelectorDoc::QuickInfoPathsDiffer(const LogPtr& log)
+{
+    FileMan container;
+    if (!container.LoadFile(log->GetFilePath()))
+        return log->IsLoggerLog(); // an older raw file becomes a container only for a logger log
+    QStringList current;
+    for (int i = 1; i <= log->GetSessionCount(); ++i)
+        current << log->GetSession(i)->GetFilePath();
+    return QuickInfoPaths(container) != current;
+}
+
 void CSessionSelectorDoc::StoreAllSessions()
 {
     const std::vector<LogPtr> logs = m_logs; // a message box may let other code change the array
@@ -394,7 +456,9 @@ void CSessionSelectorDoc::StoreAllSessions()
             const SessionPtr s = log->GetSession(h + 1);
             if (s->IsModified() || s->IsDumpFile())
                 continue;
-            if (h < paths.size()) {
+            // Where the raw file recorded this session's file; an empty record names none and leaves
+            // the session's path as it is.
+            if (h < paths.size() && !paths[h].isEmpty()) {
                 s->SetFilePath(paths[h]);
             } else if (!log->GetName().isEmpty()) {
                 QString display = s->GetDisplayName();
@@ -404,10 +468,11 @@ void CSessionSelectorDoc::StoreAllSessions()
             // The first session of the log that must be written asks for the folder (SaveSessions
             // asks only while no folder has been chosen for this log).
             if (!SaveSessions(s, true)) {
-                Prompt::current().stop(QStringLiteral("%1 %2").arg(
-                                           TranslateText(QStringLiteral("Could not save")) + QLatin1Char(' '),
-                                           s->GetDisplayName()),
-                                       TranslateText(QStringLiteral("Could not save extracted session")));
+                Prompt::current().stop(
+                    QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
+                                                s->GetDisplayName()) +
+                        QStringLiteral("\r\n") + m_lastStoreFailure,
+                    TranslateText(QStringLiteral("Could not save extracted session")));
             }
             if (!folderTaken && !m_storeFolder.isEmpty()) {
                 log->SetName(m_storeFolder);
@@ -416,7 +481,9 @@ void CSessionSelectorDoc::StoreAllSessions()
         }
         m_storeFolder.clear();
         m_storeLogName.clear();
-        if (log->IsLoggerLog())
+        // The raw file records where its sessions are stored, so that reopening it uses those files;
+        // it is rewritten only when what it records is not that.
+        if (QuickInfoPathsDiffer(log))
             log->SaveAsContainer();
     }
 }
@@ -432,22 +499,82 @@ CSessionSelectorDoc::StoreChoice CSessionSelectorDoc::RunStoreDialog(const QStri
     return {dialog.m_choice, dialog.m_folder};
 }
 
-bool CSessionSelectorDoc::WriteSessionFile(const SessionPtr& session, const QString& path) const
+bool CSessionSelectorDoc::WriteSessionFile(const SessionPtr& session, const QString& path, QString& why) const
 {
     FileMan file(std::uint8_t(session->GetTypeByte()));
     file.SetKind(kSessionFileKind);
     QByteArray data;
-    if (!session->WriteContainer(data))
+    if (!session->WriteContainer(data)) {
+        why = TranslateText(QStringLiteral("The session could not be written"));
         return false;
+    }
     file.AddBlock(QString::fromLatin1(kSessionDataBlock), data);
     QByteArray quickInfo;
     session->WriteQuickInfo(quickInfo);
     file.AddBlock(QString::fromLatin1(kQuickInfoBlock), quickInfo);
-    return file.SaveFile(path);
+    return file.SaveFile(path, &why);
+}
+
+bool CSessionSelectorDoc::HoldsSameSession(const QString& path, const Session& s)
+{
+    FileMan file;
+    if (!file.LoadFile(path))
+        return false;
+    const QByteArray* data = file.FindBlockData(QString::fromLatin1(kSessionDataBlock));
+    if (!data)
+        return false;
+    Session stored(0, QString(), 0);
+    if (!stored.ReadContainer(*data, file.GetKind()))
+        return false;
+    if (stored.GetTypeByte() != s.GetTypeByte() || stored.GetSerialNumber() != s.GetSerialNumber() ||
+        stored.GetGasCount() != s.GetGasCount())
+        return false;
+    // The readings are what the unit logged: the user's labels, titles, ranges and styles, kept in the
+    // file, change none of them.
+    for (int g = 0; g < s.GetGasCount(); ++g) {
+        const ReadingsPtr a = stored.GetGas(g)->GetReadings();
+        const ReadingsPtr b = s.GetGas(g)->GetReadings();
+        if (!a || !b ? a != b : *a != *b)
+            return false;
+    }
+    return true;
+}
+
+bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QString& folder)
+{
+    if (QFileInfo::exists(path)) {
+        // A file of this name is never replaced here: when it holds this very session (stored by an
+        // earlier download or reopening, perhaps labelled and saved since) it is this session's file;
+        // otherwise the session goes under the next free name.
+        if (HoldsSameSession(path, *s)) {
+            s->SetFilePath(path);
+            return true;
+        }
+        path = FreeFileName(path);
+        if (path.isEmpty()) {
+            m_lastStoreFailure = folder + QStringLiteral("\r\n") +
+                                 TranslateText(QStringLiteral("No free file name is left in the folder"));
+            return false;
+        }
+    }
+    QString why;
+    if (!MakeFolder(folder, &why)) {
+        m_lastStoreFailure = folder + QStringLiteral("\r\n") + why;
+        return false;
+    }
+    const QString previousPath = s->GetFilePath();
+    s->SetFilePath(path); // the file records its own path
+    if (!WriteSessionFile(s, path, why)) {
+        s->SetFilePath(previousPath);
+        m_lastStoreFailure = path + QStringLiteral("\r\n") + why;
+        return false;
+    }
+    return true;
 }
 
 bool CSessionSelectorDoc::SaveSessions(const SessionPtr& s, bool askFolder)
 {
+    m_lastStoreFailure.clear();
     const QString defaultFolder = SessionFileFolder();
     const QString display = DisplayFileName(s->GetDisplayName());
     QString stored = s->GetFilePath();
@@ -455,7 +582,6 @@ bool CSessionSelectorDoc::SaveSessions(const SessionPtr& s, bool askFolder)
     if (!stored.isEmpty() && QFileInfo(stored).isFile())
         return true; // already stored
 
-    const QString previousPath = s->GetFilePath();
     if (Profile::GetInt(kFile, QString::fromLatin1(ProfileDefaults::kPromptSaveQrg),
                         ProfileDefaults::kPromptSaveQrgDefault) != 0) {
         if (askFolder && m_storeFolder.isEmpty()) {
@@ -478,23 +604,17 @@ bool CSessionSelectorDoc::SaveSessions(const SessionPtr& s, bool askFolder)
         }
         const QString path = m_storeFolder + m_storeLogName + QLatin1Char('_') + SafeNamePart(s->GetName()) +
                              QStringLiteral(".qrg");
-        s->SetFilePath(path);
+        const QString previousLogName = s->GetLogName();
         s->SetLogName(m_storeLogName);
-        if (!MakeFolder(m_storeFolder) || !WriteSessionFile(s, path)) {
-            s->SetFilePath(previousPath);
+        if (!StoreAt(s, path, m_storeFolder)) {
+            s->SetLogName(previousLogName);
             return false;
         }
         return true;
     }
 
-    const QString path = defaultFolder + display + TranslateText(QStringLiteral(".qrg"));
-    if (!MakeFolder(defaultFolder))
+    if (!StoreAt(s, defaultFolder + display + TranslateText(QStringLiteral(".qrg")), defaultFolder))
         return false;
-    s->SetFilePath(path);
-    if (!WriteSessionFile(s, path)) {
-        s->SetFilePath(previousPath);
-        return false;
-    }
     m_storeFolder = defaultFolder;
     return true;
 }

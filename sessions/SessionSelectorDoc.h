@@ -16,7 +16,8 @@
 //   "SessionQuickInfoBlock"  0..n, one per extracted session, in session order; bytes 165-664 hold
 //                            the session file's path (8-bit, language code page, zero-padded)
 // Session file (".qrg") written here: version byte = the session's device code, kind 2,
-// "SessionDataBlock" then "SessionQuickInfoBlock" (no graph block).
+// "SessionDataBlock" then "SessionQuickInfoBlock" (no graph block). Default folders lie in the user's
+// data folder (DefaultFolders); a failed write says where and why.
 //
 // Ownership: the document owns the logs (shared with the sessions' windows) and keeps every Log it
 // started a parse of until the view reports that log's "Log Process Finished" or "Log Process
@@ -99,9 +100,18 @@ public:
     int GetLogCount() const { return int(m_logs.size()); }
     ImagePtr GetRawData() const { return m_rawData; }
 
-    // Storing the sessions as session files.
+    // Storing the sessions as session files. A session file already on disk is never rewritten: a
+    // session whose file exists is skipped, and an existing file of the name a session would take is
+    // kept as that session's file when it holds the same session (the same unit and readings), or
+    // left alone for the next free name when it does not. The raw file's quick-info records are
+    // rewritten, with the sessions' paths, only when they name other files.
     void StoreAllSessions();
     bool SaveSessions(const SessionPtr& session, bool askFolder);
+    // Where and why the last SaveSessions failed.
+    QString GetLastStoreFailure() const { return m_lastStoreFailure; }
+    // True when the session file at `path` holds `s`: the same device code, serial number, gases and
+    // readings (what the user adds in the graph window does not count).
+    static bool HoldsSameSession(const QString& path, const Session& s);
     QString GetStoreFolder() const { return m_storeFolder; }
     QString GetStoreLogName() const { return m_storeLogName; }
 
@@ -129,7 +139,14 @@ private:
     // The older raw dump with the session paths of a rewritten container's quick-info records.
     bool Serialize(const QString& path, const QByteArray& bytes, const QStringList& sessionPaths);
     static QStringList QuickInfoPaths(const class FileMan& container);
-    bool WriteSessionFile(const SessionPtr& session, const QString& path) const;
+    bool WriteSessionFile(const SessionPtr& session, const QString& path, QString& why) const;
+    // Stores `s` at `path` in `folder` (made when missing). An existing file there is never replaced:
+    // when it holds this session it becomes the session's file, else the next free name is taken.
+    // False, with m_lastStoreFailure saying where and why, when nothing could be written.
+    bool StoreAt(const SessionPtr& s, QString path, const QString& folder);
+    // True when the raw file's quick-info records do not name the files the log's sessions are stored
+    // in now (an older raw file: when the log is a logger log).
+    static bool QuickInfoPathsDiffer(const LogPtr& log);
     StoreChoice RunStoreDialog(const QString& defaultFolder);
     void ReportOpenFailure(const QString& path) const;
     QWidget* MainWindow() const;
@@ -146,4 +163,5 @@ private:
     QString m_rawFolder;
     QString m_rawName;
     std::deque<LogPtr> m_started;
+    QString m_lastStoreFailure;
 };

@@ -30,11 +30,12 @@ inline constexpr const char* kMiscSection = "Miscellaneous";
 inline constexpr const char* kMainProgramFont = "Main Program Font";
 inline constexpr const char* kMainProgramFontDefault = "MicroSoft Sans Serif";
 
-// The default folder of a file kind: the install folder and the kind's sub-folder ("qelFiles",
-// "qrgFiles", "mlgFiles", "cfgFiles", "csvFiles"), ending with a folder separator.
-inline QString DefaultKindFolder(const QString& installFolder, const QString& subFolder)
+// The default folder of a file kind: `baseFolder` (the user's data folder, DefaultFolders) and the
+// kind's sub-folder ("qelFiles", "qrgFiles", "mlgFiles", "cfgFiles", "csvFiles"), ending with a folder
+// separator.
+inline QString DefaultKindFolder(const QString& baseFolder, const QString& subFolder)
 {
-    QString base = installFolder;
+    QString base = baseFolder;
     if (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))
         base.chop(1);
     return base + QLatin1Char('/') + subFolder + QLatin1Char('/');

@@ -232,13 +232,13 @@ void CPrefsFiles::OnInitDialog()
     m_openNone->setText(TranslateText(QStringLiteral("Do not automatically open any session in 'Graph View' "
                                                      "I will select them from the Session Selector")));
 
-    const QString install = m_host.InstallFolder();
+    const QString data = m_host.DataFolder();
     for (FolderKind& kind : m_kinds)
         kind.list->clear();
     for (int index = 0; index < prefs::kStoredListSize; ++index)
         for (FolderKind& kind : m_kinds)
             LoadListEntry(kind.list, dirKey(kind.ext), index,
-                          ProfileDefaults::DefaultKindFolder(install, kind.subFolder));
+                          ProfileDefaults::DefaultKindFolder(data, kind.subFolder));
     for (FolderKind& kind : m_kinds)
         prefs::SelectIndex(kind.list, Profile::GetInt(kSection, chosenKey(dirKey(kind.ext)), 0));
 

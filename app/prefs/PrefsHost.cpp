@@ -11,6 +11,11 @@ QString PrefsHost::InstallFolder()
     return Paths::InstallFolder();
 }
 
+QString PrefsHost::DataFolder()
+{
+    return Paths::DataFolder();
+}
+
 void PrefsHost::Wait(int ms)
 {
     QEventLoop loop;

@@ -20,8 +20,10 @@ public:
     // The application's restart flag: when set, exit starts a fresh copy of the program.
     virtual void SetRestart(bool restart) {}
     virtual bool IsRestartSet() { return false; }
-    // The installed data folder (default folders of the file kinds, the chart's Japanese resource).
+    // The installed data folder (the chart's Japanese resource, the language files).
     virtual QString InstallFolder();
+    // The user's data folder: the default folders of the file kinds lie in it.
+    virtual QString DataFolder();
     // Gives every child of `window` the program's user-interface font.
     virtual void ApplyLanguageFont(QWidget* window) {}
 

@@ -156,20 +156,30 @@ QByteArray ContainerWriter::SameNamedBlocks(std::uint8_t version, int kind, QByt
     return out.data();
 }
 
-bool ContainerWriter::SaveFile(const QString& path) const
+bool ContainerWriter::SaveFile(const QString& path, QString* why) const
 {
-    if (!Fits())
+    const auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
         return false;
+    };
+    if (!Fits())
+        return fail(QStringLiteral("The file would be too large"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     DeviceSink sink(file);
     // A short write (a full disk, a file-size limit) can leave the device reporting no error; the bytes
     // are flushed and the size on disk checked, so a cut file never replaces the old one.
     if (!WriteTo(sink) || !file.flush() || std::uint64_t(file.size()) != Size()) {
+        const QString text = file.error() != QFileDevice::NoError
+                                 ? file.errorString()
+                                 : QStringLiteral("Not every byte could be written");
         file.cancelWriting();
         file.commit(); // discards the temporary file
-        return false;
+        return fail(text);
     }
-    return file.commit(); // flushes, then renames over the old file
+    if (!file.commit()) // flushes, then renames over the old file
+        return fail(file.errorString());
+    return true;
 }

@@ -55,8 +55,8 @@ public:
                                       std::span<const QByteArrayView> blocks);
     // Writes the container to a temporary file in the folder of `path` and renames it over `path` only
     // when every byte is written and flushed; false, with the old file untouched and no temporary file
-    // left, when any of it fails.
-    bool SaveFile(const QString& path) const;
+    // left, when any of it fails (`why`, when given, then holds the system's error text).
+    bool SaveFile(const QString& path, QString* why = nullptr) const;
 
 private:
     struct Entry

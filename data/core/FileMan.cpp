@@ -160,7 +160,7 @@ bool FileMan::LoadFile(const QString& path)
     return Parse(bytes);
 }
 
-bool FileMan::SaveFile(const QString& path) const
+bool FileMan::SaveFile(const QString& path, QString* why) const
 {
-    return Writer().SaveFile(path);
+    return Writer().SaveFile(path, why);
 }

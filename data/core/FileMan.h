@@ -96,8 +96,9 @@ public:
     bool LoadFile(const QString& path);
     // Writes the byte form to a temporary file in the same folder, block after block with no copy of
     // the whole form, and renames it over `path` once every byte is written and flushed; false (the old
-    // file untouched, no temporary file left) when the file cannot be written.
-    bool SaveFile(const QString& path) const;
+    // file untouched, no temporary file left) when the file cannot be written; `why`, when given, then
+    // holds the system's error text.
+    bool SaveFile(const QString& path, QString* why = nullptr) const;
 
 private:
     bool ParseBlocks(const QByteArray& in, bool borrow);

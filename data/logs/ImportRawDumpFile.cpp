@@ -63,35 +63,36 @@ bool Session::ImportRawDumpFile(QIODevice& file)
     if (!r.has(0, kEvents))
         return Refuse();
 
-    // 1-4: identity, times and counts.
+    // 1-6: identity, times, counts and the format marker, read into locals: a refused file leaves the
+    // session exactly as it was.
     const auto deviceCode = std::int16_t(r.u16At(4));
-    SetTypeByte(deviceCode);
     const int family = FamilyFromDeviceCode(deviceCode);
-    m_family = family;
     std::uint8_t startFields[6];
     for (std::size_t i = 0; i < 6; ++i)
         startFields[i] = r.u8At(kStart + i);
     const OleDateTime start = StartFromBytes(startFields);
-    m_storedStart = start;
-    m_createdTime = start;
-    m_instrumentName = TextFromBytes(r.sliceAt(kInstrumentName, kInstrumentNameWidth));
-    m_originalLogName.clear();
     const std::int64_t rowCount = std::int32_t(r.u32At(kRowCount));
     const int eventCount = std::int16_t(r.u16At(kEventCount));
     const int interval = r.u16At(kLogInterval);
-    m_storedEnd = PlusSeconds(start, double(rowCount - 1) * interval);
-    m_storedEnd.setStatus(OleDateTime::Valid);
-    // 5.
     const bool stelTwa = r.u8At(kStelTwaFlag) != 0;
     const ChannelRecord tempRecord = ReadChannelRecord(r, kTemperatureRecord);
     const bool temperature = tempRecord.present != 0;
-    // 6: the format marker; then the counts must fit the file and the places have a scale.
+    // The format marker; then the counts must fit the file and the places have a scale.
     if (r.u16At(0) != kFormatMarker)
         return Refuse();
     const std::uint64_t required = RequiredSize(family, eventCount, rowCount, temperature, stelTwa);
     const ChannelRecord gasRecord = ReadChannelRecord(r, kGasRecord);
     if (required == 0 || required > r.size() || gasRecord.places > 3)
         return Refuse();
+
+    SetTypeByte(deviceCode);
+    m_family = family;
+    m_storedStart = start;
+    m_createdTime = start;
+    m_instrumentName = TextFromBytes(r.sliceAt(kInstrumentName, kInstrumentNameWidth));
+    m_originalLogName.clear();
+    m_storedEnd = PlusSeconds(start, double(rowCount - 1) * interval);
+    m_storedEnd.setStatus(OleDateTime::Valid);
 
     // 7.
     m_firmwareVersion = r.u16At(2);

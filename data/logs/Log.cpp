@@ -126,9 +126,11 @@ void Log::PostSessionsAdded(std::size_t count) const
 
 void Log::KeepParsedSession(const SessionPtr& session, int number, const QString& source)
 {
-    PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
-    AddSession(session);
+    // The session is finished before anyone can see it: its parent first, then it joins the list,
+    // and only then are the listeners told.
     session->SetParentLog(source, GetFilePath());
+    AddSession(session);
+    PostMessage(msg::LogSessionProcessed, WPARAM_T(number));
 }
 
 bool Log::RunOnUserThread(const std::function<void()>& task)

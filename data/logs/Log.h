@@ -146,8 +146,9 @@ public:
     void PostFailed(WPARAM_T code, LPARAM_T lParam = 0) const;
     // "Log Session Added" for sessions 1 to `count`, the runs a worker found before it parses them.
     void PostSessionsAdded(std::size_t count) const;
-    // Keeps a parsed session: "Log Session Processed" with its `number`, then the session joins the log,
-    // with `source` (the log's source name as the worker read it) and the file path as its parent.
+    // Keeps a parsed session, finished by the worker (every field set): it takes `source` (the log's
+    // source name as the worker read it) and the file path as its parent, joins the log, and only then
+    // is "Log Session Processed" with its `number` sent. Nothing may change the session afterwards.
     void KeepParsedSession(const SessionPtr& session, int number, const QString& source);
     // Runs `task` (a question to the user through Prompt::current()) on the user-interface thread and
     // returns when it has run; false when the task threw, or when no event loop will answer (then the

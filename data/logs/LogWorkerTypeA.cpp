@@ -30,8 +30,8 @@ int LogWorkerTypeAProc(const LogPtr& log)
                 return true;
             }))
             continue;
-        log->KeepParsedSession(session, number, source);
         session->SetUserMessage(notes[i]);
+        log->KeepParsedSession(session, number, source);
         ++number;
     }
     // When the marker skip met the end position early, the runs found so far are the log.

@@ -29,8 +29,8 @@ int LogWorkerTypeBCDProc(const LogPtr& log)
         });
         if (!parsed)
             continue;
-        log->KeepParsedSession(session, number, source);
         session->SetUserMessage(QString());
+        log->KeepParsedSession(session, number, source);
         ++number;
     }
     log->EndOfRuns(number - 1, true);

@@ -234,12 +234,10 @@ ImageLoad ConfigDocCore::Load5400(const QByteArray& bytes)
     FileMan container;
     if (!container.Parse(bytes))
         return ImageLoad::NotContainer;
+    // Every load starts from a clean set: a block this container does not bring keeps nothing of an
+    // earlier load and is not written back (QR5400Set::Present).
+    m_q5400 = QR5400Set{};
     QR5400Set& s = m_q5400;
-    // Every slot starts empty, so a container with fewer channels shows and writes only its own.
-    s.chConfig.fill(QR5400ChCfgBlock{});
-    s.chCal.fill(QR5400ChCalBlock{});
-    s.chUser.fill(QR5400UserChSettingsBlock{});
-    s.chConfigCount = s.chCalCount = s.chUserCount = 0;
     m_keptBlocks.RemoveAllBlocks();
     m_exUserText.clear();
     for (int i = 0; i < container.GetBlockCount(); ++i) {
@@ -247,17 +245,17 @@ ImageLoad ConfigDocCore::Load5400(const QByteArray& bytes)
         const QString& name = block->GetName();
         const QByteArray& data = block->GetData();
         if (name == s.unitId.GetName())
-            s.unitId.FromBytes(data);
+            s.present.unitId = s.unitId.FromBytes(data);
         else if (name == s.hwConfig.GetName())
-            s.hwConfig.FromBytes(data);
+            s.present.hwConfig = s.hwConfig.FromBytes(data);
         else if (name == s.opInfo.GetName())
-            s.opInfo.FromBytes(data);
+            s.present.opInfo = s.opInfo.FromBytes(data);
         else if (name == s.user.GetName())
-            s.user.FromBytes(data);
+            s.present.user = s.user.FromBytes(data);
         else if (name == s.link.GetName())
-            s.link.FromBytes(data);
+            s.present.link = s.link.FromBytes(data);
         else if (name == s.error.GetName())
-            s.error.FromBytes(data);
+            s.present.error = s.error.FromBytes(data);
         else if (name == QLatin1String("CH_CONFIG")) {
             if (s.chConfigCount < kSlots)
                 s.chConfig[s.chConfigCount++].FromBytes(data);
@@ -269,6 +267,7 @@ ImageLoad ConfigDocCore::Load5400(const QByteArray& bytes)
                 s.chUser[s.chUserCount++].FromBytes(data);
         } else if (name == QLatin1String("EX_USER")) {
             m_exUserText = Utf8Text(data.left(kExUserSize));
+            s.present.exUser = true;
         } else {
             m_keptBlocks.AddBlock(name, data);
         }
@@ -281,18 +280,20 @@ ImageLoad ConfigDocCore::LoadCorvelle(const QByteArray& bytes)
     FileMan container;
     if (!container.Parse(bytes))
         return ImageLoad::NotContainer;
+    // A clean set first: an earlier unit's or file's blocks (the COMMU block with its accounts and
+    // passwords above all) never survive into this load.
+    m_corvelle = CorvelleSet{};
     CorvelleSet& s = m_corvelle;
     const auto parse = [&container](auto& block) {
         const Block* found = container.FindBlock(block.GetName(), 0);
         return found && block.FromBytes(found->GetData());
     };
-    parse(s.chCal);
-    parse(s.chConfig);
-    parse(s.hwConfig);
-    parse(s.opInfo);
-    parse(s.user);
-    // COMMU whenever the container has one, whatever unit is connected, so a file's settings are
-    // never replaced by those of an earlier load.
+    s.present.chCal = parse(s.chCal);
+    s.present.chConfig = parse(s.chConfig);
+    s.present.hwConfig = parse(s.hwConfig);
+    s.present.opInfo = parse(s.opInfo);
+    s.present.user = parse(s.user);
+    // COMMU whenever the container has one, whatever unit is connected.
     s.commuLoaded = parse(s.commu);
     return ImageLoad::Loaded;
 }
@@ -545,21 +546,29 @@ bool ConfigDocCore::IsImageCompatible(const QByteArray& fileImage) const
 
 void ConfigDocCore::BuildQR5400Container(QByteArray& out)
 {
+    // Only the blocks the last load brought, in the container's order.
     QR5400Set& s = m_q5400;
     FileMan container(kQ5400ContainerVersion);
-    AddBlock(container, s.unitId);
-    AddBlock(container, s.hwConfig);
-    AddBlock(container, s.opInfo);
-    AddBlock(container, s.user);
+    if (s.present.unitId)
+        AddBlock(container, s.unitId);
+    if (s.present.hwConfig)
+        AddBlock(container, s.hwConfig);
+    if (s.present.opInfo)
+        AddBlock(container, s.opInfo);
+    if (s.present.user)
+        AddBlock(container, s.user);
     for (int i = 0; i < s.chUserCount && i < kSlots; ++i)
         AddBlock(container, s.chUser[i]);
     for (int i = 0; i < s.chCalCount && i < kSlots; ++i)
         AddBlock(container, s.chCal[i]);
     for (int i = 0; i < s.chConfigCount && i < kSlots; ++i)
         AddBlock(container, s.chConfig[i]);
-    AddBlock(container, s.link);
-    container.AddBlock(QStringLiteral("EX_USER"), Utf8Field(m_exUserText, kExUserSize, true));
-    AddBlock(container, s.error);
+    if (s.present.link)
+        AddBlock(container, s.link);
+    if (s.present.exUser)
+        container.AddBlock(QStringLiteral("EX_USER"), Utf8Field(m_exUserText, kExUserSize, true));
+    if (s.present.error)
+        AddBlock(container, s.error);
     for (int i = 0; i < m_keptBlocks.GetBlockCount(); ++i) {
         const Block* kept = m_keptBlocks.GetBlockAt(i);
         container.AddBlock(kept->GetName(), kept->GetData());
@@ -569,14 +578,21 @@ void ConfigDocCore::BuildQR5400Container(QByteArray& out)
 
 bool ConfigDocCore::BuildCorvelleContainer(QByteArray& out, CorvelleTarget target)
 {
+    // Only the blocks the last load brought. COMMU goes only where it was loaded: to a file, and to a
+    // unit that is a Tlm or NX unit; a COMMU this load did not bring is never written.
     CorvelleSet& s = m_corvelle;
     FileMan container(kCorvelleContainerVersion);
-    AddBlock(container, s.hwConfig);
-    AddBlock(container, s.user);
-    AddBlock(container, s.chConfig);
-    AddBlock(container, s.chCal);
-    AddBlock(container, s.opInfo);
-    const bool commu = IsTlmOrNxUnit() || (target == CorvelleTarget::File && s.commuLoaded);
+    if (s.present.hwConfig)
+        AddBlock(container, s.hwConfig);
+    if (s.present.user)
+        AddBlock(container, s.user);
+    if (s.present.chConfig)
+        AddBlock(container, s.chConfig);
+    if (s.present.chCal)
+        AddBlock(container, s.chCal);
+    if (s.present.opInfo)
+        AddBlock(container, s.opInfo);
+    const bool commu = s.commuLoaded && (target == CorvelleTarget::File || IsTlmOrNxUnit());
     if (commu)
         AddBlock(container, s.commu);
     container.Serialize(out);

@@ -169,12 +169,15 @@ public:
     // Whether a raw file image may be loaded for the unit whose parameters are loaded now.
     bool IsImageCompatible(const QByteArray& fileImage) const;
 
-    // The 5400 container of the block objects: filled slots only, unknown blocks kept.
+    // The 5400 container of the block objects the last load brought: filled slots only, unknown blocks
+    // kept.
     void BuildQR5400Container(QByteArray& out);
-    // The Corvelle container; returns whether it carries the COMMU block (and with it passwords).
+    // The Corvelle container of the blocks the last load brought; returns whether it carries the COMMU
+    // block (and with it passwords).
     bool BuildCorvelleContainer(QByteArray& out, CorvelleTarget target = CorvelleTarget::Unit);
 
-    // 5400 block objects. Slots at or past their count hold nothing loaded (reset at every load).
+    // 5400 block objects. Every load of a shape starts from a clean set of its blocks; slots at or past
+    // their count, and blocks whose Present flag is clear, hold nothing loaded and are not built back.
     struct QR5400Set
     {
         QR5400UnitIDBlock unitId;
@@ -189,6 +192,12 @@ public:
         int chConfigCount = 0;
         int chCalCount = 0;
         int chUserCount = 0;
+        // The blocks the last load brought (and read); only these are built back.
+        struct Present
+        {
+            bool unitId = false, hwConfig = false, opInfo = false, user = false, link = false, error = false,
+                 exUser = false;
+        } present;
     };
     struct CorvelleSet
     {
@@ -199,6 +208,11 @@ public:
         CorvelleOpInfoBlock opInfo;
         TlmCommsBlock commu;
         bool commuLoaded = false; // the last Corvelle load read a COMMU block
+        // The other blocks the last load brought (and read); only these are built back.
+        struct Present
+        {
+            bool hwConfig = false, user = false, chConfig = false, chCal = false, opInfo = false;
+        } present;
     };
 
     QR5400Set& Q5400Blocks() { return m_q5400; }

@@ -24,7 +24,9 @@
 #include "controls/ControlId.h"
 #include "data/core/FileMan.h"
 #include "docview/CommandIds.h"
+#include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
+#include "sessions/SessionSelectorDoc.h"
 #include "platform/Profile.h"
 #include "tables/ProfileDefaults.h"
 #include "platform/ScriptedPrompt.h"
@@ -247,4 +249,97 @@ TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
     open->click();
     ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 10));
     EXPECT_TRUE(asked);
+}
+
+TEST_F(SerialDownloadEndToEnd, AReopenedDownloadKeepsTheSessionFileTheUserSaved)
+{
+    // A new user's road: Download Log with the selector's defaults (no session opened by itself),
+    // Display Session 1, add a label, save; close it, Clear Session List, open the same raw file again.
+    // The session file must still hold the label, and the raw file must name the session files.
+    ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+    Profile::WriteInt(QStringLiteral("File"), QStringLiteral("Open QEL Options"), 2);
+    TypeBCDImageBuilder image;
+    image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
+    StartUnit(image.Build());
+    StartApp();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
+    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
+    CSessionSelector* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    auto* selectorDoc = qobject_cast<CSessionSelectorDoc*>(app->GetSessionSelectorDoc());
+    ASSERT_NE(selectorDoc, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() == 4; }));
+    const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    ASSERT_EQ(raw.size(), 1);
+    const QString qelPath = qelFolder + QLatin1Char('/') + raw.front();
+    const SessionPtr first = selectorDoc->GetLog(0)->GetSession(1);
+    const QString qrgPath = first->GetFilePath();
+    ASSERT_TRUE(QFileInfo(qrgPath).isFile()) << qrgPath.toStdString();
+
+    // The raw file records where each session was stored.
+    const auto recordedPaths = [&] {
+        FileMan qel;
+        EXPECT_TRUE(qel.LoadFile(qelPath));
+        QStringList paths;
+        for (int n = 0;
+             const QByteArray* record = qel.FindBlockData(QStringLiteral("SessionQuickInfoBlock"), n); ++n)
+            paths << CSessionSelectorDoc::QuickInfoPathText(record->mid(165, 500));
+        return paths;
+    };
+    QStringList stored;
+    for (int i = 1; i <= 3; ++i)
+        stored << selectorDoc->GetLog(0)->GetSession(i)->GetFilePath();
+    EXPECT_EQ(recordedPaths(), stored);
+
+    // Display Session 1, label it, save.
+    first->SetDocumentOpen(true);
+    selector->OnShowSession();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 10));
+    auto* view = qobject_cast<CGraphView*>(app->GraphViews().front());
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->DisplayedTraces().empty());
+    GraphLabel label;
+    label.pointIndex = 5;
+    label.xOffset = 20;
+    label.yOffset = -20;
+    label.text = QStringLiteral("Bump test, cabin 4");
+    view->DisplayedTraces()[0]->labels.push_back(label);
+    view->SetModified(true);
+    const qint64 plainSize = QFileInfo(qrgPath).size();
+    view->OnCommand(cmd::ID_FILE_SAVE);
+    QFile savedFile(qrgPath);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    savedFile.close();
+    EXPECT_GT(saved.size(), plainSize); // the graph state with the label
+
+    // Close it, Clear Session List, open the raw file again.
+    app->OnSessionSelector();
+    selector->OnClearSessionList();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 0; }, 10));
+    ASSERT_EQ(selector->List()->GetItemCount(), 0);
+    ASSERT_TRUE(app->OpenFileByType(qelPath));
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() == 4; }));
+    QCoreApplication::processEvents();
+
+    // The user's file is as saved, and the reopened session is that file.
+    savedFile.open(QIODevice::ReadOnly);
+    EXPECT_EQ(savedFile.readAll(), saved);
+    savedFile.close();
+    EXPECT_EQ(QDir(qrgFolder).entryList({QStringLiteral("*.qrg")}, QDir::Files).size(), 3);
+    EXPECT_EQ(recordedPaths(), stored);
+    const SessionPtr again = selectorDoc->GetLog(0)->GetSession(1);
+    EXPECT_EQ(again->GetFilePath(), qrgPath);
+    again->SetDocumentOpen(true);
+    selector->OnShowSession();
+    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 10));
+    view = qobject_cast<CGraphView*>(app->GraphViews().front());
+    ASSERT_NE(view, nullptr);
+    QStringList texts;
+    for (const GraphTrace* t : view->DisplayedTraces())
+        for (const GraphLabel& l : t->labels)
+            if (!l.IsEventLabel())
+                texts << l.text;
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Bump test, cabin 4")});
 }

@@ -1,13 +1,19 @@
 // Page switches, back and forward through pages and graph windows, opening files by type, the
 // kept-session ring and the open graph documents.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 
+#include "app/GuiPrompt.h"
 #include "app/MdiClient.h"
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
 #include "params/Config.h"
 #include "params/ConfigFrame.h"
+#include "platform/Paths.h"
 #include "tests/app/mainframe/FrameFixture.h"
 
 namespace {
@@ -252,4 +258,61 @@ TEST_F(FrameTest, DownloadLogGivesAFreshBufferAndAsksForTheSelector)
     ASSERT_TRUE(frame->m_downloadBuffer);
     EXPECT_TRUE(frame->m_downloadBuffer->isEmpty());
     EXPECT_EQ(comms()->lastRequester, app->GetSessionSelectorView());
+}
+
+namespace {
+
+// Cancels the next modal file dialog after noting the folder it opened in and its proposed name.
+void LookAtNextFileDialog(QString& folder, QString& name, bool& seen)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &folder, &name, &seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name = edit->text();
+        timer->stop();
+        timer->deleteLater();
+        dialog->reject();
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST_F(FrameTest, FileDialogsOpenInTheirFoldersWithPlainNames)
+{
+    // The graph window's Open starts where session files are kept (the data folder's "qrgFiles",
+    // made when missing), not in the working folder.
+    start();
+    Profile::DeleteEntry(QStringLiteral("File"), QStringLiteral(".qrg Default Directory 0"));
+    QString folder, name;
+    bool seen = false;
+    LookAtNextFileDialog(folder, name, seen);
+    app->OnFileOpen();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(folder, Paths::DataFolder() + QStringLiteral("/qrgFiles"));
+
+    // The parameter editor's questions (the program's own prompt): the folder, and a plain name.
+    GuiPrompt prompt;
+    Prompt::FileQuestion save;
+    save.folder = Paths::DataFolder() + QStringLiteral("/cfgFiles/");
+    save.defaultName = QStringLiteral("QuorelD_CO_H2S");
+    save.defaultSuffix = QStringLiteral("cfg");
+    save.filter = QStringLiteral("User or FTP Config Files (*.cfg *.fcf)");
+    seen = false;
+    LookAtNextFileDialog(folder, name, seen);
+    QString path;
+    EXPECT_FALSE(prompt.saveFile(save, path));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(folder, Paths::DataFolder() + QStringLiteral("/cfgFiles"));
+    EXPECT_EQ(name, QStringLiteral("QuorelD_CO_H2S"));
+    seen = false;
+    LookAtNextFileDialog(folder, name, seen);
+    EXPECT_FALSE(prompt.openFile(save, path));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(folder, Paths::DataFolder() + QStringLiteral("/cfgFiles"));
 }

@@ -16,6 +16,7 @@ public:
     std::set<int> presentPorts;
     bool restart = false;
     QString installFolder = QStringLiteral("/opt/trelvix");
+    QString dataFolder = QStringLiteral("/home/operator/.local/share/Trelvix");
     bool ntFamily = true;
     bool unitConnected = false;
     bool connectedAfterWait = false;
@@ -35,6 +36,7 @@ public:
     void SetRestart(bool r) override { restart = r; }
     bool IsRestartSet() override { return restart; }
     QString InstallFolder() override { return installFolder; }
+    QString DataFolder() override { return dataFolder; }
     void SetHelpTopic(int topic) override { helpTopics.push_back(topic); }
     bool IsNtFamily() override { return ntFamily; }
     void RedockCommsBar(int position) override { redocks.push_back(position); }

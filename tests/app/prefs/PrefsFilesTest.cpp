@@ -53,7 +53,7 @@ TEST_F(PrefsFilesTest, FreshProfileShowsDefaults)
     } kinds[] = {
         {1098, "qelFiles"}, {1103, "qrgFiles"}, {1104, "mlgFiles"}, {1110, "cfgFiles"}, {1105, "csvFiles"}};
     for (const auto& k : kinds) {
-        const QString folder = "/opt/trelvix/" + QString::fromLatin1(k.folder) + "/";
+        const QString folder = "/home/operator/.local/share/Trelvix/" + QString::fromLatin1(k.folder) + "/";
         EXPECT_EQ(Items(List(k.id)), QStringList(5, folder)) << k.id;
         EXPECT_EQ(List(k.id)->currentIndex(), 0) << k.id;
     }
@@ -70,7 +70,8 @@ TEST_F(PrefsFilesTest, FreshProfileShowsDefaults)
     EXPECT_EQ(Control<QGroupBox>(page, 1561)->title(), "CSV Export - File Format");
 
     ASSERT_TRUE(sheet->PressOk());
-    EXPECT_EQ(Stored(".qel Default Directory %d"), QStringList(5, "/opt/trelvix/qelFiles/"));
+    EXPECT_EQ(Stored(".qel Default Directory %d"),
+              QStringList(5, "/home/operator/.local/share/Trelvix/qelFiles/"));
     EXPECT_EQ(Stored("Comma Separator %d"), (QStringList{",", ".", ";", ":", ""}));
     EXPECT_EQ(Profile::GetInt("File", "Comma Separator chosen", -1), 0);
     EXPECT_EQ(Profile::GetInt("File", "Decimal Separator chosen", -1), 1);
@@ -101,7 +102,8 @@ TEST_F(PrefsFilesTest, StoredValuesFillTheControlsAndOkWritesThemBack)
     Profile::WriteInt("File", "Max age of log to expand", 30);
     auto sheet = ShowFiles();
     // Empty entries are skipped; the fifth entry is missing and takes the default.
-    EXPECT_EQ(Items(List(1103)), (QStringList{"/a/", "/b/", "/c/", "/opt/trelvix/qrgFiles/"}));
+    EXPECT_EQ(Items(List(1103)),
+              (QStringList{"/a/", "/b/", "/c/", "/home/operator/.local/share/Trelvix/qrgFiles/"}));
     EXPECT_EQ(List(1103)->currentText(), "/c/");
     EXPECT_EQ(List(1100)->currentText(), "|");
     EXPECT_TRUE(Control<QRadioButton>(page, 1420)->isChecked());
@@ -111,7 +113,7 @@ TEST_F(PrefsFilesTest, StoredValuesFillTheControlsAndOkWritesThemBack)
     Control<QCheckBox>(page, 1119)->setChecked(true);
     ASSERT_TRUE(sheet->PressOk());
     EXPECT_EQ(Stored(".qrg Default Directory %d"),
-              (QStringList{"/a/", "/b/", "/c/", "/opt/trelvix/qrgFiles/", ""}));
+              (QStringList{"/a/", "/b/", "/c/", "/home/operator/.local/share/Trelvix/qrgFiles/", ""}));
     EXPECT_EQ(Profile::GetInt("File", ".qrg Default Directory chosen", -1), 2);
     EXPECT_EQ(Profile::GetInt("File", "Comma Separator chosen", -1), 4);
     EXPECT_EQ(Profile::GetInt("File", "Open QEL Options", -1), 1);
@@ -156,7 +158,8 @@ TEST_F(PrefsFilesTest, TypedFolderIsStoredOnTopAndChosen)
     List(1110)->setEditText("/typed/cfg/");
     ASSERT_TRUE(sheet->PressOk());
     EXPECT_EQ(Profile::GetString("File", ".cfg Default Directory 0"), "/typed/cfg/");
-    EXPECT_EQ(Profile::GetString("File", ".cfg Default Directory 1"), "/opt/trelvix/cfgFiles/");
+    EXPECT_EQ(Profile::GetString("File", ".cfg Default Directory 1"),
+              "/home/operator/.local/share/Trelvix/cfgFiles/");
     EXPECT_EQ(Profile::GetInt("File", ".cfg Default Directory chosen", -1), 0);
 }
 

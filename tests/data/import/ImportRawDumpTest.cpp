@@ -321,3 +321,56 @@ TEST(ImportRawDumpFile, GasPlacesAboveThreeAreRefused)
     d.gas.places = 4;
     EXPECT_FALSE(Import(d.Build()).ok);
 }
+
+TEST(ImportRawDumpFile, ARefusedFileLeavesTheSessionAsItWas)
+{
+    // The session already holds a run (another unit, another start); each refused file must leave
+    // every field of it as it was, byte for byte as the session file would store it.
+    DumpBuilder first;
+    first.deviceCode = 135;
+    first.rows = {{0, 4.0f}, {0, 5.0f}};
+    const QByteArray good = first.Build();
+
+    DumpBuilder other;
+    other.deviceCode = 20;
+    other.rows = {{0, 1.0f}};
+    QByteArray cut = other.Build();
+    cut.truncate(cut.size() - 2); // the header whole, the last row cut short
+    DumpBuilder marker = other;
+    marker.marker = 350;
+    DumpBuilder places = other;
+    places.gas.places = 4;
+    DumpBuilder counts = other;
+    counts.useRowCountOverride = true;
+    counts.rowCountOverride = 1000000;
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {{"wrong marker", marker.Build()},
+                 {"places above three", places.Build()},
+                 {"rows past the end", counts.Build()},
+                 {"cut short", cut}};
+    for (const auto& c : cases) {
+        ScriptedPrompt prompt;
+        auto session = boost::make_shared<Session>(1, QString(), 0);
+        QBuffer goodBuffer;
+        goodBuffer.setData(good);
+        goodBuffer.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(session->ImportRawDumpFile(goodBuffer)) << c.label;
+        QByteArray before;
+        ASSERT_TRUE(session->WriteContainer(before));
+        const OleDateTime created = session->GetCreatedTime();
+
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(session->ImportRawDumpFile(buffer)) << c.label;
+        QByteArray after;
+        ASSERT_TRUE(session->WriteContainer(after));
+        EXPECT_EQ(after, before) << c.label;
+        EXPECT_EQ(session->GetTypeByte(), 135) << c.label;
+        EXPECT_EQ(session->GetFamily(), 3) << c.label;
+        EXPECT_EQ(session->GetCreatedTime(), created) << c.label;
+    }
+}

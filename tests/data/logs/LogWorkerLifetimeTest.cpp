@@ -83,6 +83,43 @@ int LateQuestionWorker(const LogPtr& log)
     return answer == Prompt::Answer::No ? 0 : 1;
 }
 
+// Keeps one session, then waits (up to 5 s) until the listener has heard of it before it goes on.
+std::atomic<bool> g_heard{false};
+
+int KeepThenWaitWorker(const LogPtr& log)
+{
+    SessionPtr session(new Session(1, log->GetSourceName(), 0));
+    session->SetUserMessage(QStringLiteral("Bump test due"));
+    log->KeepParsedSession(session, 1, log->GetSourceName());
+    for (int i = 0; i < 5000 && !g_heard; ++i)
+        std::this_thread::sleep_for(1ms);
+    log->EndOfRuns(1, false);
+    return 0;
+}
+
+// Looks at the log the moment "Log Session Processed" arrives, as a selector or comms bar would.
+class LookingRecorder : public MessageRecorder
+{
+public:
+    LogPtr log;
+    int sessionsSeen = -1;
+    QString parentSeen;
+    QString noteSeen;
+
+    LPARAM_T onRegisteredMessage(const RegisteredMessage& m) override
+    {
+        if (m.id == msg::LogSessionProcessed && log) {
+            sessionsSeen = log->GetSessionCount();
+            if (sessionsSeen >= int(m.wParam)) {
+                parentSeen = log->GetSession(int(m.wParam))->GetParentLogFile();
+                noteSeen = log->GetSession(int(m.wParam))->GetUserMessage();
+            }
+            g_heard = true;
+        }
+        return MessageRecorder::onRegisteredMessage(m);
+    }
+};
+
 void WaitFor(const std::atomic<bool>& flag)
 {
     for (int i = 0; i < 5000 && !flag; ++i)
@@ -184,4 +221,20 @@ TEST(LogWorkerLifetime, AQuestionAfterTheWaitIsStillAnsweredByTheEventLoop)
     EXPECT_TRUE(g_questionAnswered);
     EXPECT_EQ(g_questionRan, 1);
     ASSERT_EQ(prompt.calls().size(), 1u);
+}
+
+TEST(LogWorkerLifetime, AListenerHearsOfASessionOnlyOnceItIsFinished)
+{
+    g_heard = false;
+    LookingRecorder rec;
+    LogPtr log = MakeLog();
+    rec.log = log;
+    ASSERT_TRUE(log->StartWorker(&rec, Bytes(10), &KeepThenWaitWorker, 0ms)); // messages flow at once
+    for (int i = 0; i < 5000 && LogWorkers::RunningCount() > 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    EXPECT_EQ(LogWorkers::RunningCount(), 0);
+    EXPECT_TRUE(g_heard);
+    EXPECT_EQ(rec.sessionsSeen, 1);
+    EXPECT_EQ(rec.parentSeen, QStringLiteral("/tmp/x.qel"));
+    EXPECT_EQ(rec.noteSeen, QStringLiteral("Bump test due"));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -128,4 +129,22 @@ TEST(GraphExport, MixedGasesRefuseCsv)
     chooser.saveAnswers.push_back(dir.filePath(QStringLiteral("x.csv")));
     ASSERT_TRUE(GraphExportCommands::RunExport(*plain.view, {Kind::Csv, false}));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("x.csv"))));
+}
+
+// A session with no file of its own (joined, imported, new): the JPEG and mining CSV dialogs open in
+// the export folder with a plain name, never in the working folder with none.
+TEST(GraphExport, ASessionWithoutAFileProposesThePlainNameInTheExportFolder)
+{
+    GraphViewFixture f(Gases({0, 0}));
+    ScriptedPrompt prompt;
+    ScriptedChooser chooser;
+    ASSERT_TRUE(f.doc->GetFilePath().isEmpty());
+    GraphExportCommands::RunExport(*f.view, {Kind::Jpeg, false});
+    GraphExportCommands::RunExport(*f.view, {Kind::MiningCsv, false});
+    ASSERT_EQ(chooser.saveQuestions.size(), 2u);
+    for (const auto& question : chooser.saveQuestions) {
+        EXPECT_EQ(question.initialFolder, DefaultFolders::CsvFolder());
+        EXPECT_TRUE(QFileInfo(question.initialFolder).isAbsolute());
+        EXPECT_EQ(question.fileName, QStringLiteral("Site survey_ Tank entry"));
+    }
 }

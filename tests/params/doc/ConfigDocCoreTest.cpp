@@ -494,11 +494,11 @@ TEST_F(ConfigDocTest, SeventhChannelIsDroppedAndUnknownBlocksFollowError)
     QStringList names;
     for (int i = 0; i < out.GetBlockCount(); ++i)
         names << out.GetBlockAt(i)->GetName();
-    EXPECT_EQ(names, (QStringList{"INST_INFO", "HW_INFO", "OP_INFO", "USER", "CH_CONFIG", "CH_CONFIG",
-                                  "CH_CONFIG", "CH_CONFIG", "CH_CONFIG", "CH_CONFIG", "LINK", "EX_USER",
-                                  "ERROR", "FUTURE", "LATER"}));
+    // Only what the container brought, in the container order; no block of its own is made up.
+    EXPECT_EQ(names, (QStringList{"INST_INFO", "CH_CONFIG", "CH_CONFIG", "CH_CONFIG", "CH_CONFIG",
+                                  "CH_CONFIG", "CH_CONFIG", "ERROR", "FUTURE", "LATER"}));
     EXPECT_EQ(out.FindBlock("FUTURE")->GetData(), "abc");
-    EXPECT_EQ(out.FindBlock("EX_USER")->GetData(), QByteArray(448, '\0')); // none loaded: empty text
+    EXPECT_EQ(out.FindBlock("EX_USER"), nullptr); // none loaded: none written
 }
 
 TEST_F(ConfigDocTest, ExUserTextIsCutToItsBlockWithItsZero)
@@ -574,8 +574,7 @@ TEST_F(ConfigDocTest, CorvelleContainersAndTheCommuBlock)
     doc.BuildCorvelleContainer(file, CorvelleTarget::File);
     EXPECT_EQ(file, CorvelleContainer(true, 77));
 
-    // A Tlm unit connected: every container carries COMMU.
-    ASSERT_EQ(doc.LoadImage(CorvelleContainer(false), false), ImageLoad::Loaded);
+    // A Tlm unit connected: the COMMU block read goes to the unit as well.
     tlm = true;
     QByteArray unit;
     EXPECT_TRUE(doc.BuildCorvelleContainer(unit, CorvelleTarget::Unit));
@@ -584,6 +583,65 @@ TEST_F(ConfigDocTest, CorvelleContainersAndTheCommuBlock)
     ASSERT_EQ(out.GetBlockCount(), 6);
     EXPECT_EQ(out.GetBlockAt(5)->GetName(), "COMMU");
     EXPECT_EQ(out.GetVersion(), 140);
+
+    // A load without COMMU: none is written, to a file or to the Tlm unit, whatever an earlier load read.
+    ASSERT_EQ(doc.LoadImage(CorvelleContainer(false), false), ImageLoad::Loaded);
+    EXPECT_FALSE(doc.BuildCorvelleContainer(unit, CorvelleTarget::Unit));
+    EXPECT_EQ(unit, CorvelleContainer(false));
+    EXPECT_FALSE(doc.BuildCorvelleContainer(file, CorvelleTarget::File));
+    EXPECT_EQ(file, CorvelleContainer(false));
+}
+
+TEST_F(ConfigDocTest, ABlockTheLoadDidNotBringIsNeverWrittenFromAnEarlierLoad)
+{
+    // The first load (unit or file) brings every block, the COMMU block with an account and passwords;
+    // the second brings only some. Nothing of the first may reach what the second is built into.
+    const auto blocksOf = [](const QByteArray& container) {
+        FileMan c;
+        EXPECT_TRUE(c.Parse(container));
+        QStringList names;
+        for (int i = 0; i < c.GetBlockCount(); ++i)
+            names << c.GetBlockAt(i)->GetName();
+        return names;
+    };
+    {
+        SCOPED_TRACE("Corvelle");
+        ConfigDocCore doc;
+        doc.SetTlmOrNxSource([] { return true; }); // a Tlm unit is connected
+        doc.SetInstrumentType(7);
+        ASSERT_EQ(doc.LoadImage(CorvelleContainer(true, 91), false), ImageLoad::Loaded);
+        ContainerBuilder c(140);
+        c.add("HW_INFO", CorvelleBlock("HW_INFO", 7))
+            .add("CH_CONFIG", CorvelleChConfig(QStringLiteral("H2S"), 7));
+        ASSERT_EQ(doc.LoadImage(c.bytes(), true), ImageLoad::Loaded);
+        for (CorvelleTarget target : {CorvelleTarget::File, CorvelleTarget::Unit}) {
+            QByteArray built;
+            EXPECT_FALSE(doc.BuildCorvelleContainer(built, target));
+            EXPECT_EQ(blocksOf(built), (QStringList{"HW_INFO", "CH_CONFIG"}));
+            EXPECT_EQ(built, c.bytes());
+        }
+        // The pages show a clean block, not the earlier unit's.
+        QByteArray fresh;
+        TlmCommsBlock().ToBytes(fresh);
+        QByteArray shown;
+        doc.CorvelleBlocks().commu.ToBytes(shown);
+        EXPECT_EQ(shown, fresh);
+    }
+    {
+        SCOPED_TRACE("5400");
+        ConfigDocCore doc;
+        doc.SetInstrumentType(6);
+        ASSERT_EQ(doc.LoadImage(Q5400Container(3, QStringLiteral("Old site")), false), ImageLoad::Loaded);
+        ContainerBuilder c(139);
+        c.add("INST_INFO", Q5400Block("INST_INFO", 4))
+            .add("CH_CONFIG", Q5400ChConfig({'C', 'O', ' ', ' ', 0}, 4));
+        ASSERT_EQ(doc.LoadImage(c.bytes(), true), ImageLoad::Loaded);
+        QByteArray built;
+        doc.BuildQR5400Container(built);
+        EXPECT_EQ(blocksOf(built), (QStringList{"INST_INFO", "CH_CONFIG"}));
+        EXPECT_EQ(built, c.bytes());
+        EXPECT_TRUE(doc.ExUserText().isEmpty());
+    }
 }
 
 TEST_F(ConfigDocTest, TlmAndNxKinds)

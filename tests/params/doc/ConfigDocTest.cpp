@@ -100,10 +100,16 @@ TEST_F(ConfigDocFiles, ATlmContainerIsSavedForItsOwnerOnly)
     ASSERT_TRUE(doc.OnSaveDocument(k7));
     EXPECT_EQ(Read(k7), CorvelleContainer(false));
 
-    // A Tlm unit found over Bluetooth ("qr tlm" in any case): the container carries COMMU.
+    // A Tlm unit found over Bluetooth ("qr tlm" in any case). Parameters read without a COMMU block
+    // are saved without one: no settings of an earlier unit, nor made-up ones, go into the file.
     LinkNames::SetLinkOverIrDA(0);
     LinkNames::SetLinkBtDeviceName(QStringLiteral("qr tlm"));
     EXPECT_TRUE(doc.IsTlmOrNxUnit());
+    const QString none = m_dir.filePath("none.fcf");
+    ASSERT_TRUE(doc.OnSaveDocument(none));
+    EXPECT_EQ(Read(none), CorvelleContainer(false));
+    // Read with its COMMU block: the file carries it, readable by its owner only.
+    ASSERT_EQ(doc.LoadImage(CorvelleContainer(true), false), ImageLoad::Loaded);
     const QString tlm = m_dir.filePath("tlm.fcf");
     ASSERT_TRUE(doc.OnSaveDocument(tlm));
     FileMan saved;

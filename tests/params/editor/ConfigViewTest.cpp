@@ -47,7 +47,7 @@ protected:
     {
         host.comms = &comms;
         host.mainFrame = &tray;
-        host.installFolder = dir.path();
+        host.dataFolder = dir.path();
         view = std::make_unique<CConfig>(&doc, &host);
         view->OnInitialUpdate();
     }
@@ -225,21 +225,46 @@ TEST_F(ConfigViewTest, TypeAFileOverTheUnitAsksOnlyWhenTheLogFormatBytesChange)
 
 TEST_F(ConfigViewTest, FailureCodesAndRefusalsDuringAWrite)
 {
-    // code 8 closes with the serial message and sends the comms back to listening; code 0 closes
-    // with the upload message; a refused request keeps the editor and its edits.
+    // A failure during a write never drops the user's changes: code 8 says so with the serial message
+    // and sends the comms back to listening, code 0 with the upload message, each saying the unit may
+    // be written only in part; the editor stays open, its edits kept, ready to write again. A refused
+    // request keeps the editor and its edits too.
+    const QString kept = QStringLiteral("The Quorel was not written, or only in part.");
     ReadFromUnit(2, RawImage(2).u8(0, 136).image());
+    doc.SetImageByte(42, 'Y'); // an edit
     view->OnWriteToInstrument();
     comms.Fail(8);
-    EXPECT_EQ(Texts(), QStringList{"Serial Number mismatch!"});
-    EXPECT_EQ(host.closed, 1);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Serial Number mismatch!"))) << Texts()[0].toStdString();
+    EXPECT_TRUE(Texts()[0].contains(kept));
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_EQ(doc.GetImageByte(42), 'Y');
+    EXPECT_TRUE(view->HasUnwrittenChanges());
+    // The link drop that follows does not close the editor either.
+    PostRegisteredMessage(view.get(), msg::QuorelListening);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(host.closed, 0);
 
-    ReadFromUnit(2, RawImage(2).u8(0, 136).image());
     prompt.clear();
+    comms.Connect(2);
     view->OnWriteToInstrument();
     comms.Finish(QByteArray(1, '\0'));
     comms.Fail(0);
-    EXPECT_EQ(Texts(), QStringList{kUploadFailed});
-    EXPECT_EQ(host.closed, 2);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(kUploadFailed));
+    EXPECT_TRUE(Texts()[0].contains(kept));
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+    EXPECT_EQ(doc.GetImageByte(42), 'Y');
+    // Written again: the unit gets the edit and the editor closes as after any write.
+    view->OnWriteToInstrument();
+    comms.Finish(QByteArray(1, '\0'));
+    EXPECT_EQ(comms.requests.back().kind, QStringLiteral("Write"));
+    EXPECT_EQ(comms.requests.back().data.at(42), 'Y');
+    comms.Finish();
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_FALSE(view->HasUnwrittenChanges());
 
     for (int refusedAt = 0; refusedAt < 2; ++refusedAt) {
         SCOPED_TRACE(refusedAt);
@@ -253,7 +278,7 @@ TEST_F(ConfigViewTest, FailureCodesAndRefusalsDuringAWrite)
         if (refusedAt == 1)
             comms.Finish(QByteArray(1, '\0'));
         EXPECT_EQ(Texts(), QStringList{kUploadFailed});
-        EXPECT_EQ(host.closed, 2);
+        EXPECT_EQ(host.closed, 1);
         EXPECT_TRUE(ControlsEnabled());
         EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
         EXPECT_EQ(doc.GetImageByte(42), 'Z');

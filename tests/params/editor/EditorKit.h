@@ -108,7 +108,7 @@ public:
     int helpTopic = -1;
     std::vector<bool> navigation;
     QStringList selfClosing;
-    QString installFolder;
+    QString dataFolder;
 
     CCommsBase* Comms() override { return comms; }
     QObject* MainFrameWindow() override { return mainFrame; }
@@ -119,7 +119,7 @@ public:
     void CloseConfigPage() override { ++closed; }
     bool IsConfigPageShown() override { return pageShown; }
     bool HasServiceFeature(int feature) override { return (serviceFeatures >> feature) & 1; }
-    QString InstallFolder() override { return installFolder; }
+    QString DataFolder() override { return dataFolder; }
     void ShowSelfClosingMessage(QWidget*, const QString& text) override { selfClosing << text; }
     void Pause(int) override {}
 };

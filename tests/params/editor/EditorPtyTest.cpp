@@ -5,6 +5,7 @@
 // main page reach the unit's registers and read back through the start page's calibration-date read.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -78,7 +79,7 @@ protected:
     {
         ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
         map.path = pty.slavePath();
-        host.installFolder = dir.path();
+        host.dataFolder = dir.path();
     }
     void TearDown() override
     {
@@ -350,4 +351,67 @@ TEST_F(EditorOverPty, TypeAIntervalAndDueDateTypedOnTheMainPageReachTheUnit)
     ASSERT_TRUE(RunUntil([&] { return !comms->IsRequestRunning(); }));
     ASSERT_TRUE(date->isValid());
     EXPECT_EQ(date->toQDateTime().date(), QDate(2031, 4, 15));
+}
+
+TEST_F(EditorOverPty, AUnitThatFallsSilentMidWriteLeavesTheEditorOpenWithTheEdits)
+{
+    Start(Family::TypeA);
+    ReadIntoEditor();
+    const std::uint8_t before = unit->Register(128);
+    doc.SetImageByte(83, std::uint8_t(before ^ 0x5A)); // the user's edit, written last
+
+    // The unit answers four register writes, then nothing more (the link drops mid-write).
+    // (static: the simulator's thread may still call the responder while the test ends)
+    static std::atomic<int> writes;
+    static std::atomic<bool> silent;
+    writes = 0;
+    silent = false;
+    SimQuorelLogger* logger = unit.get();
+    sim->SetResponder([logger](QByteArray& pending) -> std::optional<QByteArray> {
+        if (!silent && pending.contains('!') && writes.load() >= 4)
+            silent = true;
+        if (silent) {
+            pending.clear();
+            return QByteArray();
+        }
+        std::optional<QByteArray> reply = logger->Respond(pending);
+        if (reply && reply->startsWith(">>OK"))
+            ++writes;
+        return reply;
+    });
+    view->OnWriteToInstrument();
+    const auto editorsBox = [&] {
+        for (const QString& box : Boxes())
+            if (box.startsWith(QStringLiteral("Configuration Upload Failed due to a communications error")))
+                return box;
+        return QString();
+    };
+    ASSERT_TRUE(
+        RunUntil([&] { return !editorsBox().isEmpty() && view->GetCommsState() == CConfig::StateIdle; }, 60))
+        << Boxes().join(",").toStdString();
+
+    // Told that the unit was not (or only partly) written (after the comms' own time-out box); the
+    // editor and the edit are still there.
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(editorsBox().contains(QStringLiteral("not written, or only in part")));
+    EXPECT_TRUE(view->AreParametersLoaded());
+    EXPECT_EQ(doc.GetImageByte(83), std::uint8_t(before ^ 0x5A));
+    EXPECT_EQ(unit->Register(128), before);
+    EXPECT_TRUE(host.selfClosing.isEmpty());
+
+    // The comms give the unit up; the editor stays while it is gone.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.closed, 0);
+
+    // The unit is back: the same edits are written again, and then the editor closes as after any write.
+    silent = false;
+    writes = -1000;
+    sim->SetResponder(unit->Responder());
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == comms::COMMSMODE_CONNECTED && Idle(); }, 60));
+    prompt.clear();
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
+    EXPECT_EQ(unit->Register(128), std::uint8_t(before ^ 0x5A));
+    EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
 }

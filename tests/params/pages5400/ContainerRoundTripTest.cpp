@@ -56,7 +56,7 @@ TEST(Container5400RoundTrip, OpenedEditedSavedAndReopened)
     RecordingComms comms;
     RecordingConfigHost host;
     host.comms = &comms;
-    host.installFolder = dir.path();
+    host.dataFolder = dir.path();
     host.serviceFeatures = 1 << 1;
 
     // The file: the builder's two-channel container with LEL selection on and channel 0 enabled.

@@ -2,6 +2,10 @@
 // Cut and Copy, Paste (copy, move after the browser's own Cut, the scripted replace question) and its
 // refill, Delete asked once before anything goes, the Properties box reading only, and QEL INFO
 // handing at most 500 bytes of the unit image to a recording host.
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -148,6 +152,7 @@ protected:
             List().selectionModel()->select(List().model()->index(RowOf(n), 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    int SelectedCount() { return int(List().GetSelectedRows().size()); }
     QStringList Texts()
     {
         QStringList out;
@@ -210,6 +215,96 @@ TEST_F(FileCommands, PasteCopiesOrMovesAndAsksBeforeReplacing)
     EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + QStringLiteral("one.qrg")));
     EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("b")) + QStringLiteral("one.qrg")),
               ContainerFile({QuickPlan{}}));
+}
+
+// While alive, files this process writes may not grow past `bytes` (a full disk): a write past it
+// fails with "File too large" instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST_F(FileCommands, PasteNeverLosesTheOnlyCopyOrTheOldTarget)
+{
+    const QString original = Folder(QStringLiteral("a")) + QStringLiteral("one.qrg");
+    const QByteArray bytes = ReadFileBytes(original);
+    ASSERT_FALSE(bytes.isEmpty());
+
+    // Pasted onto itself through a linked folder: nothing to replace, nothing lost, nothing asked.
+    const QString link = root.path() + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(Folder(QStringLiteral("a")), link));
+    Select({QStringLiteral("one.qrg")});
+    dlg->RunCommand(kCopy, 0);
+    dlg->NavigateTo(link + QLatin1Char('/'));
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    dlg->RunCommand(kPaste, -1);
+    EXPECT_EQ(ReadFileBytes(original), bytes);
+    EXPECT_TRUE(prompt.calls().empty());
+    // The browser's own Cut, pasted onto itself the same way.
+    dlg->NavigateTo(Folder(QStringLiteral("a")));
+    Select({QStringLiteral("one.qrg")});
+    dlg->RunCommand(kCut, 0);
+    dlg->NavigateTo(link + QLatin1Char('/'));
+    dlg->RunCommand(kPaste, -1);
+    EXPECT_EQ(ReadFileBytes(original), bytes);
+
+    // A copy that fails half way (the disk full) keeps the old target as it was and says so.
+    const QByteArray big(256 * 1024, 'q');
+    Write(QStringLiteral("a"), QStringLiteral("big.qel"), big);
+    Write(QStringLiteral("b"), QStringLiteral("big.qel"), QByteArray("the old target"));
+    dlg->NavigateTo(Folder(QStringLiteral("a")));
+    dlg->RefillKinds();
+    Select({QStringLiteral("big.qel")});
+    ASSERT_EQ(SelectedCount(), 1);
+    dlg->RunCommand(kCopy, 0);
+    dlg->NavigateTo(Folder(QStringLiteral("b")));
+    prompt.queueAnswer(Prompt::Answer::Yes); // replace it
+    {
+        FileSizeLimit limit(64 * 1024);
+        if (!limit.ok())
+            GTEST_SKIP() << "no file-size limit can be set here";
+        dlg->RunCommand(kPaste, -1);
+    }
+    EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("b")) + QStringLiteral("big.qel")),
+              QByteArray("the old target"));
+    EXPECT_EQ(QDir(Folder(QStringLiteral("b"))).entryList(QDir::Files | QDir::Hidden).size(),
+              2); // no leftovers
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().kind, QStringLiteral("stop"));
+    EXPECT_TRUE(prompt.calls().back().text.contains(Folder(QStringLiteral("b")) + QStringLiteral("big.qel")))
+        << prompt.calls().back().text.toStdString();
+    // With room, the same paste replaces it whole.
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    dlg->RunCommand(kPaste, -1);
+    EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("b")) + QStringLiteral("big.qel")), big);
+}
+
+TEST_F(FileCommands, ADeleteThatFailsSaysSo)
+{
+    Select({QStringLiteral("one.qrg")});
+    ASSERT_TRUE(QFile::remove(Folder(QStringLiteral("a")) + QStringLiteral("one.qrg"))); // gone meanwhile
+    dlg->RunCommand(kDelete, 0);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains(Folder(QStringLiteral("a")) + QStringLiteral("one.qrg")));
 }
 
 TEST_F(FileCommands, DeleteAsksOnceBeforeAnythingGoes)

@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "controls/ControlId.h"
+#include "data/core/FileMan.h"
 #include "data/model/SessionHost.h"
+#include "docview/CommandIds.h"
+#include "graph/GraphView.h"
+#include "graph/SessionDoc.h"
+#include "platform/ScriptedChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/rules/JoinSessions.h"
+#include "tests/graph/FakeGraphHost.h"
 #include "tests/sessions/SelectorTestKit.h"
 #include "tests/sessions/join/JoinFixtures.h"
 
@@ -133,4 +139,59 @@ TEST_F(JoinButton, ARefusalOpensNothingAndChangesNoSession)
     }
     EXPECT_EQ(view->List()->GetItemCount(), rows);
     EXPECT_EQ(doc.GetLog(0)->GetSessionCount(), 3);
+}
+
+TEST_F(JoinButton, AJoinedSessionIsSavableAndClosingItAsksFirst)
+{
+    PartPlan a;
+    a.readings = Ramp(10);
+    PartPlan b;
+    b.readings = Ramp(5, 100);
+    b.start = At(9, 0);
+    List(MakeJoinLog({a, b}, 0));
+    Click();
+    ASSERT_EQ(recorder.windows.size(), 1u);
+    const SessionPtr joined = recorder.windows.front();
+
+    // Its graph window, as the shell opens it.
+    FakeGraphHost graphHost;
+    CSessionDoc window;
+    window.SetSession(joined);
+    CGraphView graph(&window);
+    graph.resize(800, 600);
+    graph.OnInitialUpdate();
+    bool enabled = false, checked = false;
+    QString text;
+    ASSERT_TRUE(graph.OnUpdateCommand(cmd::ID_FILE_SAVE, enabled, checked, text));
+    EXPECT_TRUE(enabled); // File > Save is offered
+    EXPECT_TRUE(window.IsModified());
+
+    // Closing it (the window or the program) asks; Cancel keeps the window.
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::Cancel);
+    EXPECT_FALSE(graph.SaveModified());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("yesNoCancel"));
+    EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Would You Like To Save Changes To")));
+
+    // Yes: Save As, in the modified-session folder with a plain name proposed; the file keeps the join.
+    ScriptedChooser chooser;
+    const QString path = dir.filePath(QStringLiteral("joined.mlg"));
+    chooser.saveAnswers.push_back(path);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    EXPECT_TRUE(graph.SaveModified());
+    ASSERT_EQ(chooser.saveQuestions.size(), 1u);
+    EXPECT_FALSE(chooser.saveQuestions[0].fileName.isEmpty());
+    EXPECT_FALSE(chooser.saveQuestions[0].fileName.contains(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(chooser.saveQuestions[0].initialFolder).isAbsolute());
+    EXPECT_FALSE(window.IsModified());
+    CSessionDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    ASSERT_EQ(reopened.GetGasCount(), 1);
+    EXPECT_TRUE(reopened.IsJoined());
+    EXPECT_EQ(reopened.GetGasReadingCount(0), joined->GetGas(0)->GetReadingCount());
+    // Closing it now asks nothing.
+    prompt.clear();
+    EXPECT_TRUE(graph.SaveModified());
+    EXPECT_TRUE(prompt.calls().empty());
 }

@@ -1,7 +1,9 @@
 // The selector document: opening ".qel" containers and older raw dumps (names, session paths, logger
 // mark, parser by device code, trailers), broken files failing cleanly, the round trip through
 // Log::SaveAsContainer, and the raw save of a download (names, counters, prompting, failed writes).
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,19 +365,31 @@ TEST_F(SelectorDoc, UnwritableFolderAsksForAnotherPlaceAndCancelEndsWithAMessage
     UseFolders(dir.filePath(QStringLiteral("blocker/qel")), dir.filePath(QStringLiteral("qrg")));
     const auto data = boost::make_shared<QByteArray>(QByteArray(500, 'd'));
 
+    // Before each question the user is told where the download could not be saved, and why.
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.qel"));
     chooser.saveAnswers = {elsewhere};
     doc.SaveRawDownload(data, 1, 128);
     EXPECT_EQ(chooser.saveQuestions.size(), 1u);
     EXPECT_EQ(doc.GetLogPath(), elsewhere);
-    EXPECT_TRUE(prompt.calls().empty());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
+    const QString notDirectory = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    EXPECT_TRUE(
+        prompt.calls()[0].text.contains(dir.filePath(QStringLiteral("blocker/qel/20240101_123_01.qel"))))
+        << prompt.calls()[0].text.toStdString();
+    EXPECT_TRUE(prompt.calls()[0].text.contains(notDirectory)) << prompt.calls()[0].text.toStdString();
 
+    prompt.clear();
     chooser.saveQuestions.clear();
     chooser.saveAnswers = {dir.filePath(QStringLiteral("blocker/again.qel")), std::nullopt};
     doc.SaveRawDownload(data, 1, 128);
     EXPECT_EQ(chooser.saveQuestions.size(), 2u);
-    ASSERT_EQ(prompt.calls().size(), 1u);
-    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+    ASSERT_EQ(prompt.calls().size(), 3u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(prompt.calls()[1].kind, QStringLiteral("warning"));
+    EXPECT_TRUE(prompt.calls()[1].text.contains(dir.filePath(QStringLiteral("blocker/again.qel"))));
+    EXPECT_TRUE(prompt.calls()[1].text.contains(notDirectory));
+    EXPECT_EQ(prompt.calls()[2].kind, QStringLiteral("stop"));
     EXPECT_EQ(doc.GetRawData(), data); // the image is still there to parse
 }
 
@@ -393,7 +407,11 @@ TEST_F(SelectorDoc, FailedWriteLeavesTheOldFileIntact)
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         doc.SaveRawDownload(boost::make_shared<QByteArray>(QByteArray(100000, 'n')), 1, 128);
-        _exit(prompt.calls().size() == 1 && chooser.saveQuestions.size() == 2 ? 0 : 3);
+        // Told where and why, asked again, then told that the download was not saved.
+        const bool told = prompt.calls().size() == 2 && prompt.calls()[0].kind == QStringLiteral("warning") &&
+                          prompt.calls()[0].text.contains(old) &&
+                          prompt.calls()[1].kind == QStringLiteral("stop");
+        _exit(told && chooser.saveQuestions.size() == 2 ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -1,15 +1,25 @@
 // Storing the selector's sessions as session files: without prompting in the default folder under
 // the display name, with prompting in the folder chosen once per log, files already stored left alone,
 // failed writes reported, and the raw download file's quick-info records rewritten with the paths.
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "data/core/FileMan.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionSelectorDoc.h"
+#include "sessions/rules/SelectorRules.h"
 #include "tests/data/logs/MessageRecorder.h"
 #include "tests/data/logs/TypeBCDImageBuilder.h"
+#include "tests/platform/OrdinaryUser.h"
 #include "tests/sessions/SelectorTestKit.h"
 
 namespace {
@@ -157,7 +167,12 @@ TEST_F(SessionStore, FailedWritesGiveTheMessageForEachSession)
         ASSERT_EQ(prompt.calls().size(), 2u);
         EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
         EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Could not save extracted session"));
-        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Could not save  F: S1"));
+        // What could not be saved, where, and the system's reason.
+        const QStringList lines = prompt.calls()[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << prompt.calls()[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Could not save F: S1"));
+        EXPECT_EQ(lines[1], dir.filePath(QStringLiteral("blocker/qrg/")));
+        EXPECT_EQ(lines[2], QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         EXPECT_TRUE(log->GetSession(1)->GetFilePath().isEmpty());
         doc.RemoveLog(log);
         prompt.clear();
@@ -195,4 +210,182 @@ TEST_F(SessionStore, DownloadRewritesItsQuickInfoAndAReopenWritesNothingNew)
     }
     EXPECT_EQ(doc.GetLogCount(), 2);
     EXPECT_EQ(doc.GetLog(0), again); // newest first
+}
+
+namespace {
+
+// The file's inode: a rewrite (a new file renamed over the old) changes it.
+ino_t Inode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST_F(SessionStore, AReopenedDownloadNeverRewritesTheUsersSessionFiles)
+{
+    const LogPtr log = Download(3);
+    ASSERT_TRUE(log);
+    doc.InsertLog(log);
+    const QString qel = log->GetFilePath();
+    const QString first = log->GetSession(1)->GetFilePath();
+    ASSERT_TRUE(QFileInfo(first).isFile());
+
+    // The user labels session 1 and saves it: the file grows by its graph state.
+    FileMan labelled;
+    ASSERT_TRUE(labelled.LoadFile(first));
+    labelled.AddBlock(QStringLiteral("GraphDataBlock"), QByteArray(7000, 'L'));
+    ASSERT_TRUE(labelled.SaveFile(first));
+    const QByteArray saved = ReadFileBytes(first);
+
+    doc.RemoveLog(log); // Clear Session List
+
+    // A raw file written before its sessions were stored records empty paths (as older downloads did).
+    FileMan raw;
+    ASSERT_TRUE(raw.LoadFile(qel));
+    FileMan blank(raw.GetVersion());
+    for (int i = 0; i < raw.GetBlockCount(); ++i) {
+        QByteArray data = raw.GetBlockAt(i)->GetData();
+        if (raw.GetBlockAt(i)->GetName() == QStringLiteral("SessionQuickInfoBlock"))
+            data.replace(165, 500, QByteArray(500, '\0'));
+        blank.AddBlock(raw.GetBlockAt(i)->GetName(), data);
+    }
+    ASSERT_TRUE(blank.SaveFile(qel));
+
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "paths recorded" : "empty paths");
+        const LogPtr again = Reopen(qel);
+        ASSERT_TRUE(again);
+        doc.InsertLog(again);
+        EXPECT_EQ(ReadFileBytes(first), saved);
+        EXPECT_EQ(again->GetSession(1)->GetFilePath(), first);
+        EXPECT_EQ(Files(Qrg()).size(), 3u);
+        EXPECT_TRUE(prompt.calls().empty());
+        // The raw file now records the three files; storing again (the list cleared) leaves it alone.
+        FileMan now;
+        ASSERT_TRUE(now.LoadFile(qel));
+        ASSERT_EQ(now.CountBlocks(QStringLiteral("SessionQuickInfoBlock")), 3);
+        EXPECT_EQ(CSessionSelectorDoc::QuickInfoPathText(
+                      now.FindBlockData(QStringLiteral("SessionQuickInfoBlock"))->mid(165, 500)),
+                  first);
+        const ino_t before = Inode(qel);
+        const ino_t firstBefore = Inode(first);
+        // A session file opened from the browser while the log is listed (a log of its own, flag 1),
+        // then Clear Session List: neither rewrites the raw file or any session file.
+        const LogPtr opened(new Log(QStringLiteral("opened"), first, 1));
+        SessionPtr shown(new Session(0, QString(), 0));
+        shown->SetFilePath(first);
+        opened->AddSession(shown);
+        doc.InsertLog(opened);
+        doc.RemoveLog(opened);
+        doc.RemoveLog(again);
+        EXPECT_EQ(Inode(qel), before);
+        EXPECT_EQ(Inode(first), firstBefore);
+        EXPECT_EQ(ReadFileBytes(first), saved);
+    }
+}
+
+TEST_F(SessionStore, AnotherSessionOfTheSameNameIsNeverReplaced)
+{
+    // A file of the name session 1 would take, holding another unit's session: left as it is, and
+    // session 1 goes under the next free name.
+    const LogPtr log = Download(2);
+    ASSERT_TRUE(log);
+    const SessionPtr s = log->GetSession(1);
+    const QString name = Qrg() + SelectorRules::DisplayFileName(s->GetDisplayName()) + QStringLiteral(".qrg");
+    QDir().mkpath(Qrg());
+    ASSERT_TRUE(WriteFileBytes(name, "another unit's session"));
+    doc.InsertLog(log);
+    EXPECT_EQ(ReadFileBytes(name), QByteArray("another unit's session"));
+    const QString taken = s->GetFilePath();
+    EXPECT_NE(taken, name);
+    EXPECT_TRUE(taken.endsWith(QStringLiteral(" (2).qrg"))) << taken.toStdString();
+    EXPECT_TRUE(CSessionSelectorDoc::HoldsSameSession(taken, *s));
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST(ReadOnlyInstall, DownloadsAndSessionsGoToTheUsersDataFolder)
+{
+    // The install folder an ordinary user cannot write (root-owned, or read-only for this user); the
+    // preferences as a new user has them: no folder chosen.
+    static QTemporaryDir installRoot;
+    const QString install = IsOrdinaryUserChild() ? qEnvironmentVariable("TRELVIX_INSTALL_DIR")
+                                                  : installRoot.path() + QStringLiteral("/install");
+    if (!IsOrdinaryUserChild()) {
+        QDir().mkpath(install);
+        QFile::setPermissions(installRoot.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(install,
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TRELVIX_INSTALL_DIR"), install);
+    if (RerunAsOrdinaryUser(env))
+        return;
+    // This run's install folder and a fresh profile, both put back at the end.
+    struct Restore
+    {
+        QByteArray install = qgetenv("TRELVIX_INSTALL_DIR");
+        QString profile = Profile::StorePath();
+        ~Restore()
+        {
+            qputenv("TRELVIX_INSTALL_DIR", install);
+            Profile::UseFile(profile);
+        }
+    } restore;
+    qputenv("TRELVIX_INSTALL_DIR", install.toUtf8());
+    QTemporaryDir profileDir;
+    Profile::UseFile(profileDir.filePath(QStringLiteral("fresh.ini")));
+    ASSERT_NE(::access(QFile::encodeName(install).constData(), W_OK), 0) << "the install folder is writable";
+
+    FakeSelectorHost host;
+    MessageRecorder view;
+    ScriptedPrompt prompt;
+    ScriptedChooser chooser;
+    CSessionSelectorDoc doc{&host};
+    doc.SetView(&view);
+    doc.SetClock([] { return QDate(2024, 1, 1); });
+    TypeBCDImageBuilder b;
+    for (int k = 0; k < 2; ++k) {
+        BcdRunSpec r;
+        r.data = {std::uint16_t(10 + k), 11, 12};
+        b.runs.push_back(r);
+    }
+    doc.SaveRawDownload(boost::make_shared<QByteArray>(b.Build()), 1, 128);
+    const QString data = Paths::DataFolder();
+    EXPECT_TRUE(doc.GetLogPath().startsWith(data + QStringLiteral("/qelFiles/")))
+        << doc.GetLogPath().toStdString();
+    ASSERT_TRUE(doc.OnOpenDocument(doc.GetLogPath()));
+    view.Drain();
+    ASSERT_TRUE(view.finishedLog);
+    doc.TakeOverStartedLog(view.finishedLog);
+    doc.InsertLog(view.finishedLog);
+
+    // No question, no failure; the raw file and both session files in the data folder.
+    EXPECT_TRUE(prompt.calls().empty()) << prompt.calls().front().text.toStdString();
+    EXPECT_TRUE(chooser.saveQuestions.empty());
+    EXPECT_EQ(
+        QDir(data + QStringLiteral("/qrgFiles")).entryList({QStringLiteral("*.qrg")}, QDir::Files).size(), 2);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(
+            view.finishedLog->GetSession(i)->GetFilePath().startsWith(data + QStringLiteral("/qrgFiles/")));
+    EXPECT_TRUE(QDir(install).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // A session folder the user cannot write: the message says where and why.
+    const QString locked = install + QStringLiteral("/qrgFiles/");
+    Profile::WriteString(QStringLiteral("File"), QStringLiteral(".qrg Default Directory 0"), locked);
+    const LogPtr second(new Log(QStringLiteral("dl"), QString(), 0));
+    SessionPtr s(new Session(1, QStringLiteral("dl"), 1));
+    s->SetName(QStringLiteral("Session 1"));
+    second->AddSession(s);
+    doc.InsertLog(second);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    const QStringList lines = prompt.calls()[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << prompt.calls()[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Could not save dl: Session 1"));
+    EXPECT_EQ(lines[1], locked);
+    EXPECT_EQ(lines[2], QString::fromLocal8Bit(std::strerror(EACCES)));
 }
