@@ -11,6 +11,7 @@
 #include "graph/GraphHost.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
+#include "platform/LargeBlocks.h"
 #include "tables/Translation.h"
 
 CSessionFrame::CSessionFrame(QWidget* parent) : QMdiSubWindow(parent)
@@ -34,7 +35,17 @@ CSessionFrame::CSessionFrame(QWidget* parent) : QMdiSubWindow(parent)
     });
 }
 
-CSessionFrame::~CSessionFrame() = default;
+CSessionFrame::~CSessionFrame()
+{
+    // The view (its charts and their cells) and the document (the session it holds) go first, so that
+    // the memory they free is given back to the system at once: a large session's window frees
+    // hundreds of MB, which would otherwise stay with the process after the window has closed.
+    CDocument* doc = document();
+    delete widget();
+    if (doc && doc->parent() == this)
+        delete doc;
+    largeblocks::ReturnFreedMemory();
+}
 
 const QStringList& CSessionFrame::MenuCaptions()
 {

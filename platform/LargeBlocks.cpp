@@ -10,6 +10,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace largeblocks {
 
@@ -130,6 +133,32 @@ void Free(void* p, std::size_t bytes)
     pool.trim(now); // the oldest blocks go first when the pool is over its size
 }
 
+std::size_t ReturnFreedMemory()
+{
+    std::size_t unmapped = 0;
+    {
+        Pool& pool = ThePool();
+        const std::lock_guard<std::mutex> guard(pool.lock);
+        for (const Pooled& block : pool.blocks) {
+            munmap(block.p, block.size);
+            unmapped += block.size;
+        }
+        pool.blocks.clear();
+        pool.bytes = 0;
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return unmapped;
+}
+
+std::size_t KeptBytes()
+{
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> guard(pool.lock);
+    return pool.bytes;
+}
+
 #else
 
 void* Allocate(std::size_t bytes)
@@ -143,6 +172,16 @@ void* Allocate(std::size_t bytes)
 void Free(void* p, std::size_t)
 {
     std::free(p);
+}
+
+std::size_t ReturnFreedMemory()
+{
+    return 0;
+}
+
+std::size_t KeptBytes()
+{
+    return 0;
 }
 
 #endif

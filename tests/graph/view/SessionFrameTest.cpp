@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "graph/SessionFrame.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/Translation.h"
 #include "tests/graph/view/GraphViewFixture.h"
@@ -149,4 +150,37 @@ TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
     again.resize(800, 600);
     again.OnInitialUpdate();
     EXPECT_EQ(again.State().traces[1]->colourCode, 12);
+}
+
+// A closed window keeps no memory: the cells of its charts (blocks of their own, kept a while for
+// charts made again at once) are given back to the system when the window goes, not held by the
+// process until some later chart is made.
+TEST(SessionFrame, AClosedWindowKeepsNoChartCells)
+{
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    prompt.defaultAnswer = Prompt::Answer::No;
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+    QPointer<CSessionFrame> frame = new CSessionFrame;
+    auto* doc = new CSessionDoc;
+    GasPlan plan;
+    plan.readings = 600000; // cells of 4.8 MB: blocks of their own
+    doc->SetSession(BuildGraphSession({plan, plan}));
+    auto* view = new CGraphView(doc);
+    frame->setWidget(view);
+    doc->setParent(frame);
+    area->addSubWindow(frame);
+    frame->show();
+    view->OnInitialUpdate();
+    view->Chart(0)->ResetImage();
+    QCoreApplication::processEvents();
+
+    frame->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.isNull());
+    EXPECT_EQ(largeblocks::KeptBytes(), 0u);
 }
