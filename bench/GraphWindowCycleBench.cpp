@@ -4,16 +4,20 @@
 // handed to it. The resident memory with the window open and after the close is taken at each cycle;
 // the figure is the last cycle's resident memory beside the first's (a window that keeps memory after
 // it closes, or a heap that keeps the freed arrays, makes it grow); the same with the window closed
-// (what a closed window leaves with the process). TRELVIX_BENCH_TRACE=1 prints every cycle.
+// (the chart cells' blocks then still wait for the next window); and what stays once they have
+// waited their keep time, beside what the program held before the first window.
+// TRELVIX_BENCH_TRACE=1 prints every cycle.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 
 #include "bench/BenchSession.h"
 #include "bench/GraphBenchSession.h"
@@ -24,6 +28,7 @@
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "graph/SessionFrame.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -79,8 +84,9 @@ void BM_OpenCloseGraphWindow(benchmark::State& state)
     const std::unique_ptr<CDocTemplate> tmpl = SessionTemplate();
     SettleEvents();
     const bool trace = qEnvironmentVariableIsSet("TRELVIX_BENCH_TRACE");
+    const double before = ResidentMegabytes();
     if (trace)
-        std::fprintf(stderr, "before the first window: %.1f MB\n", ResidentMegabytes());
+        std::fprintf(stderr, "before the first window: %.1f MB\n", before);
     double firstOpen = 0, lastOpen = 0, firstClosed = 0, lastClosed = 0;
     for (auto _ : state) {
         for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -102,6 +108,19 @@ void BM_OpenCloseGraphWindow(benchmark::State& state)
                              cycle == 0 ? firstOpen : lastOpen, cycle == 0 ? firstClosed : lastClosed);
         }
     }
+    // What stays once the closed windows' chart cells have waited their keep time for a next window.
+    QElapsedTimer waited;
+    waited.start();
+    const auto keep = std::chrono::milliseconds(largeblocks::kKeepTime + std::chrono::seconds(2)).count();
+    while (waited.elapsed() < keep) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(50);
+    }
+    const double afterKeep = ResidentMegabytes();
+    if (trace)
+        std::fprintf(stderr, "after the keep time: %.1f MB\n", afterKeep);
+    state.counters["before_MB"] = before;
+    state.counters["after_keep_MB"] = afterKeep;
     state.counters["open_first_MB"] = firstOpen;
     state.counters["open_last_MB"] = lastOpen;
     state.counters["closed_first_MB"] = firstClosed;
@@ -123,6 +142,10 @@ int main(int argc, char** argv)
         {"resident memory, window closed, cycle 24 / cycle 1", "BM_OpenCloseGraphWindow",
          "BM_OpenCloseGraphWindow", 1.1, bench::Ratio::Measure::Counter, "closed_last_MB", "closed_first_MB",
          "MB"},
+        // Qt's font, glyph and paint caches made by the first window stay.
+        {"resident memory, keep time after the last close / before the first window",
+         "BM_OpenCloseGraphWindow", "BM_OpenCloseGraphWindow", 1.5, bench::Ratio::Measure::Counter,
+         "after_keep_MB", "before_MB", "MB"},
     });
     benchmark::Shutdown();
     return 0;

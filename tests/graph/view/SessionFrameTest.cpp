@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "graph/SessionFrame.h"
 #include "platform/LargeBlocks.h"
@@ -152,10 +154,10 @@ TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
     EXPECT_EQ(again.State().traces[1]->colourCode, 12);
 }
 
-// A closed window keeps no memory: the cells of its charts (blocks of their own, kept a while for
-// charts made again at once) are given back to the system when the window goes, not held by the
-// process until some later chart is made.
-TEST(SessionFrame, AClosedWindowKeepsNoChartCells)
+// A closed window keeps no memory: the cells of its charts (blocks of their own, kept for a window
+// opened soon after) are given back to the system once their keep time has passed, although no chart
+// is made after it (they stayed with the process until some later chart was made).
+TEST(SessionFrame, AClosedWindowKeepsNoChartCellsAfterTheirKeepTime)
 {
     FakeGraphHost host;
     ScriptedPrompt prompt;
@@ -182,5 +184,11 @@ TEST(SessionFrame, AClosedWindowKeepsNoChartCells)
     frame->CloseFrame();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(frame.isNull());
+    EXPECT_GT(largeblocks::KeptBytes(), 0u); // waiting for a window opened soon after
+    QElapsedTimer waited;
+    waited.start();
+    const auto limit = std::chrono::milliseconds(largeblocks::kKeepTime + std::chrono::seconds(5)).count();
+    while (largeblocks::KeptBytes() > 0 && waited.elapsed() < limit)
+        QTest::qWait(100);
     EXPECT_EQ(largeblocks::KeptBytes(), 0u);
 }
