@@ -1,13 +1,20 @@
 // Parsing a full 16 MiB K7 log memory (65,536 pages) of realistic sessions: shifts of 2 to 12 hours at
 // a 10 s interval, one gas channel with temperature and battery volts (three words a row), a few alarm
 // and unit events per shift. Measured: the whole entry point (worker thread, cutting, parsing,
-// sessions) and the cutting of the log memory into session containers alone, as the worker cuts it.
+// sessions), the cutting of the log memory into session containers alone, as the worker cuts it, and
+// the parse of the cut sessions alone; the whole entry point is printed beside the CRC pass over the
+// same 16 MiB.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
+#include <boost/make_shared.hpp>
+
+#include "bench/Ratios.h"
 #include "data/logs/Log.h"
 #include "data/logs/LogWorker5400SortRecord.h"
+#include "data/logs/ParseImageK7.h"
 #include "tests/data/logs5400k7/DownloadFixture.h"
 
 namespace {
@@ -111,6 +118,51 @@ void BM_CutFullK7Memory(benchmark::State& state)
 }
 BENCHMARK(BM_CutFullK7Memory)->Unit(benchmark::kMillisecond);
 
+// The parse of the sessions alone, from a cut made once: each session's parser (gases, readings split
+// from the log memory, events), without the worker thread, the cut and the release of what was parsed
+// (outside the timed part).
+void BM_ParseCutK7Sessions(benchmark::State& state)
+{
+    const Fixture& f = Image();
+    FileMan download;
+    download.ParseBorrowing(f.download);
+    const QByteArray* flash = download.FindBlockData(QStringLiteral("FLASH"));
+    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(*flash, kK7ReadingsLimit, {});
+    std::size_t parsed = 0;
+    for (auto _ : state) {
+        std::vector<SessionPtr> kept;
+        kept.reserve(cut.sessions.size());
+        FlashUnitCache units;
+        for (std::size_t i = cut.sessions.size(); i-- > 0;) {
+            const SessionPtr session = boost::make_shared<Session>(int(i), QStringLiteral("Bench"), 0);
+            if (ParseImageK7(*session, download, cut.sessions[i], cut.readings[i], units, {}))
+                kept.push_back(session);
+        }
+        parsed = kept.size();
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.counters["parsed"] = double(parsed);
+}
+BENCHMARK(BM_ParseCutK7Sessions)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The CRC pass is the one the reader makes over every page (bytes 0-253), LimitsBench.cpp.
+    bench::RunBenchmarksWithRatios({
+        {"K7 16 MiB log parse, 914 sessions (processor time of all threads)",
+         "BM_ParseFullK7Image",
+         "BM_Crc16Pages16MiB",
+         4.0,
+         bench::Ratio::Measure::CpuTime,
+         {},
+         {},
+         {}},
+    });
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,13 +1,20 @@
 // Saving and loading a large session: 20 gases of 1,000,000 readings each (about 40 MB), through the
 // inner session container (the data of a session file's "SessionDataBlock") and as a whole session
-// file written to disk. LimitsBench.cpp, in the same program, gives what the same bytes cost to copy
-// and to write: save should stay within 1.5 x (copy into a new buffer + fwrite), load within 1.5 x the
-// copy.
+// file written to disk and read back. LimitsBench.cpp, in the same program, gives what the same bytes
+// cost to copy and to write: save should stay within 1.5 x (copy into a new buffer + fwrite), load of
+// the container within 1.5 x the copy; the load of the session file within 1.5 x an fread of the same
+// file into a new buffer (the ratios are printed at the end).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <malloc.h>
 
 #include <QFile>
 
 #include "bench/BenchSession.h"
+#include "bench/Ratios.h"
 #include "data/model/SessionFile.h"
 
 namespace {
@@ -51,6 +58,74 @@ void BM_LoadSession(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSession)->Unit(benchmark::kMillisecond);
 
+// The session file of the large session, written once (its pages stay in the system's file cache,
+// as for a file just saved or opened before).
+const QString& LargeSessionFile()
+{
+    static const QString path = [] {
+        const QString p = bench::ScratchPath(QStringLiteral("large.qrg"));
+        const QByteArray graph(20000, 'g');
+        SaveSessionFile(*bench::LargeSession(), 140, p, &graph);
+        return p;
+    }();
+    return path;
+}
+
+// Opening the session file as the session window does (ReadSessionFile), into a new session.
+void BM_LoadSessionFile(benchmark::State& state)
+{
+    const QString& path = LargeSessionFile();
+    for (auto _ : state) {
+        {
+            Session s(0, QString(), 0);
+            if (ReadSessionFile(path, s).result != SessionFileRead::Result::Read)
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(s.GetGasCount());
+        }
+        // The session's memory goes back to the system before the next load, so that each load
+        // fills fresh memory as the first one in a program does (and as the limit's new buffer is).
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_LoadSessionFile)->Unit(benchmark::kMillisecond);
+
+// The limit of the load: the same file read with fread into a new buffer of its size.
+void BM_FreadSessionFile(benchmark::State& state)
+{
+    const QByteArray path = LargeSessionFile().toLocal8Bit();
+    const std::size_t size = std::size_t(QFile(LargeSessionFile()).size());
+    for (auto _ : state) {
+        std::unique_ptr<char[]> buffer(new char[size]); // not filled
+        std::FILE* f = std::fopen(path.constData(), "rb");
+        if (!f || std::fread(buffer.get(), 1, size, f) != size)
+            state.SkipWithError("read failed");
+        if (f)
+            std::fclose(f);
+        benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+BENCHMARK(BM_FreadSessionFile)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RunBenchmarksWithRatios({
+        {"session file load, 20 gases x 1M readings",
+         "BM_LoadSessionFile",
+         "BM_FreadSessionFile",
+         1.5,
+         bench::Ratio::Measure::CpuTime,
+         {},
+         {},
+         {}},
+    });
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "data/core/FileMan.h"
+#include "data/model/SessionFile.h"
 #include "graph/GraphHost.h"
 #include "platform/ArchiveStream.h"
 #include "platform/Prompt.h"
@@ -59,13 +60,11 @@ bool CSessionDoc::readArchive(const QByteArray& bytes, const boost::shared_ptr<S
 
 bool CSessionDoc::OnOpenDocument(const QString& path)
 {
-    FileMan file;
-    const bool loaded = file.LoadFile(path);
-    const QByteArray* sessionData = loaded ? file.FindBlockData(kSessionDataBlock) : nullptr;
     boost::shared_ptr<Session> session =
         m_session ? m_session : boost::shared_ptr<Session>(new Session(0, QString(), 0));
+    const SessionFileRead read = ReadSessionFile(path, *session);
 
-    if (!sessionData) {
+    if (read.result == SessionFileRead::Result::NoSessionData) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             Prompt::current().stop(TranslateText(QStringLiteral("Could not open file")) +
@@ -85,13 +84,11 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
         }
         if (session != scratch && !readArchive(bytes, session))
             return false;
-    } else {
-        if (!session->ReadContainer(*sessionData, file.GetKind())) {
-            ReportOpenFailure();
-            return false;
-        }
-        if (const QByteArray* graph = file.FindBlockData(kGraphDataBlock))
-            SetGraphData(*graph);
+    } else if (read.result == SessionFileRead::Result::Refused) {
+        ReportOpenFailure();
+        return false;
+    } else if (read.graphData) {
+        SetGraphData(*read.graphData);
     }
 
     m_session = session;

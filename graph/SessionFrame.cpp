@@ -1,6 +1,7 @@
 #include "graph/SessionFrame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "graph/GraphHost.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
+#include "platform/LargeBlocks.h"
 #include "tables/Translation.h"
 
 CSessionFrame::CSessionFrame(QWidget* parent) : QMdiSubWindow(parent)
@@ -34,7 +36,21 @@ CSessionFrame::CSessionFrame(QWidget* parent) : QMdiSubWindow(parent)
     });
 }
 
-CSessionFrame::~CSessionFrame() = default;
+CSessionFrame::~CSessionFrame()
+{
+    // The view (its charts and their cells) and the document (the session it holds) go first, so that
+    // the memory they free can be given back to the system: a large session's window frees hundreds
+    // of MB. The heap's free pages go at once; the cells' blocks wait their keep time for a window
+    // opened soon after (which then fills them without page faults), and are given back when that
+    // time has passed, whether or not another chart is made (else they stayed with the process).
+    CDocument* doc = document();
+    delete widget();
+    if (doc && doc->parent() == this)
+        delete doc;
+    largeblocks::ReturnFreedMemory(largeblocks::kKeepTime);
+    QTimer::singleShot(largeblocks::kKeepTime + std::chrono::seconds(1), QCoreApplication::instance(),
+                       [] { largeblocks::ReturnFreedMemory(largeblocks::kKeepTime); });
+}
 
 const QStringList& CSessionFrame::MenuCaptions()
 {

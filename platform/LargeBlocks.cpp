@@ -10,6 +10,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace largeblocks {
 
@@ -28,10 +31,9 @@ std::size_t Rounded(std::size_t bytes)
 // destroyed and made again at once), so that it does not page-fault and zero fresh memory again. The
 // system may take the memory of a waiting block back at any time (MADV_FREE); a block reused after
 // that faults as a new one.
-// Bounded in bytes and in age: blocks older than kKeepSeconds are unmapped at the next allocation or
-// free.
+// Bounded in bytes and in age: blocks older than kKeepTime are unmapped at the next allocation or
+// free, or by ReturnFreedMemory.
 constexpr std::size_t kPoolBytes = std::size_t(768) << 20;
-constexpr auto kKeepSeconds = std::chrono::seconds(10);
 
 struct Pooled
 {
@@ -49,7 +51,7 @@ struct Pool
     void trim(std::chrono::steady_clock::time_point now)
     {
         for (std::size_t i = 0; i < blocks.size();) {
-            if (now - blocks[i].freed > kKeepSeconds || bytes > kPoolBytes) {
+            if (now - blocks[i].freed > kKeepTime || bytes > kPoolBytes) {
                 munmap(blocks[i].p, blocks[i].size);
                 bytes -= blocks[i].size;
                 blocks.erase(blocks.begin() + std::ptrdiff_t(i));
@@ -130,6 +132,38 @@ void Free(void* p, std::size_t bytes)
     pool.trim(now); // the oldest blocks go first when the pool is over its size
 }
 
+std::size_t ReturnFreedMemory(std::chrono::steady_clock::duration waited)
+{
+    std::size_t unmapped = 0;
+    {
+        Pool& pool = ThePool();
+        const std::lock_guard<std::mutex> guard(pool.lock);
+        const auto now = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < pool.blocks.size();) {
+            const Pooled& block = pool.blocks[i];
+            if (now - block.freed >= waited) {
+                munmap(block.p, block.size);
+                unmapped += block.size;
+                pool.bytes -= block.size;
+                pool.blocks.erase(pool.blocks.begin() + std::ptrdiff_t(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return unmapped;
+}
+
+std::size_t KeptBytes()
+{
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> guard(pool.lock);
+    return pool.bytes;
+}
+
 #else
 
 void* Allocate(std::size_t bytes)
@@ -143,6 +177,16 @@ void* Allocate(std::size_t bytes)
 void Free(void* p, std::size_t)
 {
     std::free(p);
+}
+
+std::size_t ReturnFreedMemory(std::chrono::steady_clock::duration)
+{
+    return 0;
+}
+
+std::size_t KeptBytes()
+{
+    return 0;
 }
 
 #endif

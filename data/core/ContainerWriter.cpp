@@ -121,17 +121,23 @@ bool ContainerWriter::Write(QByteArray& out) const
     return true;
 }
 
-QByteArray ContainerWriter::SameNamedBlocks(std::uint8_t version, int kind, QByteArrayView name,
-                                            std::span<const QByteArrayView> blocks)
+std::uint64_t ContainerWriter::SameNamedBlocksSize(QByteArrayView name,
+                                                   std::span<const QByteArrayView> blocks)
 {
-    const std::uint64_t nameSize = std::uint64_t(name.size());
-    std::uint64_t size = kHeaderSize + (kEntrySize + nameSize) * blocks.size();
+    std::uint64_t size = kHeaderSize + (kEntrySize + std::uint64_t(name.size())) * blocks.size();
     for (const QByteArrayView block : blocks)
         size += std::uint64_t(block.size());
-    if (size > std::numeric_limits<std::uint32_t>::max())
-        return {};
-    // Laid out as WriteTo lays it out: header, directory, then each block's name and data.
-    ByteWriter out{std::size_t(size)};
+    return size;
+}
+
+bool ContainerWriter::AppendSameNamedBlocks(ByteWriter& out, std::uint8_t version, int kind,
+                                            QByteArrayView name, std::span<const QByteArrayView> blocks)
+{
+    if (SameNamedBlocksSize(name, blocks) > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    // Laid out as WriteTo lays it out: header, directory, then each block's name and data. Offsets are
+    // from the container's own first byte.
+    const std::uint64_t nameSize = std::uint64_t(name.size());
     out.u8(kMarker);
     out.u8(version);
     out.u16(std::uint16_t(kind));
@@ -153,7 +159,18 @@ QByteArray ContainerWriter::SameNamedBlocks(std::uint8_t version, int kind, QByt
         out.bytes(span(name));
         out.bytes(span(block));
     }
-    return out.data();
+    return true;
+}
+
+QByteArray ContainerWriter::SameNamedBlocks(std::uint8_t version, int kind, QByteArrayView name,
+                                            std::span<const QByteArrayView> blocks)
+{
+    const std::uint64_t size = SameNamedBlocksSize(name, blocks);
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    ByteWriter out{std::size_t(size)};
+    AppendSameNamedBlocks(out, version, kind, name, blocks);
+    return out.take();
 }
 
 bool ContainerWriter::SaveFile(const QString& path, QString* why) const

@@ -26,6 +26,8 @@
 
 #include "data/core/ByteSink.h"
 
+class ByteWriter;
+
 class ContainerWriter
 {
 public:
@@ -52,6 +54,11 @@ public:
     // The bytes of a container of `blocks`, every one named `name` (one byte per character), made in one
     // allocation: the same bytes as a writer given each block in turn. Empty when it would not fit.
     static QByteArray SameNamedBlocks(std::uint8_t version, int kind, QByteArrayView name,
+                                      std::span<const QByteArrayView> blocks);
+    // The size of that container (above 4 GiB - 1 when it would not fit), and the same bytes appended
+    // to `out` (nothing when it would not fit: false); to lay many such containers into one buffer.
+    static std::uint64_t SameNamedBlocksSize(QByteArrayView name, std::span<const QByteArrayView> blocks);
+    static bool AppendSameNamedBlocks(ByteWriter& out, std::uint8_t version, int kind, QByteArrayView name,
                                       std::span<const QByteArrayView> blocks);
     // Writes the container to a temporary file in the folder of `path` and renames it over `path` only
     // when every byte is written and flushed; false, with the old file untouched and no temporary file

@@ -49,6 +49,8 @@ public:
 
     // Appends a new block holding `name` and a copy of `bytes`. A name already present is added again.
     void AddBlock(const QString& name, const QByteArray& bytes);
+    // Room for `count` blocks in the list, so that adding up to that many grows it no more.
+    void ReserveBlocks(std::size_t count) { m_blocks.reserve(count); }
 
     // The block that is occurrence `occurrence` (0 = first) of `name`, compared exactly; null when
     // there is none. For "SessionDataEntry" with an occurrence above 0 the search stops at the first

@@ -64,10 +64,11 @@ int RunFlashLogWorker(const LogPtr& log, const FlashLogFamily& family)
     for (std::size_t i = cut.sessions.size(); i-- > 0 && !log->StopRequested();) {
         const SessionPtr session = boost::make_shared<Session>(number, source, 0);
         const int unreadable = log->GetUnreadableRunCount();
-        if (!log->ParseRun([&] {
-                return family.parse(*session, download, cut.sessions[i], cut.readings[i], units,
-                                    onUserThread);
-            })) {
+        // One reference captured, so the run is held by the function object without an allocation.
+        const auto parseOne = [&] {
+            return family.parse(*session, download, cut.sessions[i], cut.readings[i], units, onUserThread);
+        };
+        if (!log->ParseRun([&parseOne] { return parseOne(); })) {
             // A session whose parse threw is told apart ("could not be read"); the others are faulty.
             faulty = faulty || log->GetUnreadableRunCount() == unreadable;
             continue;

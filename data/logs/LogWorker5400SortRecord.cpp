@@ -1,18 +1,20 @@
 #include "data/logs/LogWorker5400SortRecord.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <QByteArrayView>
 
 #include "data/core/ContainerWriter.h"
-#include <utility>
+#include "platform/ByteWriter.h"
 
 namespace {
 
-QByteArray ToBytes(FlashRecordReader::Record record)
+// The record's bytes, borrowed from the log memory (no copy; the cut must not outlive the memory).
+QByteArray BorrowedBytes(FlashRecordReader::Record record)
 {
-    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
 }
 
 // The block name of a record type; empty for a type that is not filed under a name. The names are
@@ -36,19 +38,53 @@ QString RecordName(std::uint8_t type)
 }
 
 constexpr std::size_t kStampChannelCount = 26; // byte of the session stamp
+constexpr std::size_t kSessionBlocks = 6;      // the five named record types and "EVENTS"
+
+// Gives every session container its "EVENTS": a container (of the session container's version and
+// kind) of one "EVENT" block per event record, each written once into the cut's one buffer, sized
+// first, which the blocks borrow.
+void AddEventBlocks(LogWorker5400Cut& cut, std::span<const QByteArrayView> events,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& spans)
+{
+    const QByteArrayView name("EVENT");
+    const auto sessionEvents = [&](std::size_t i) {
+        return events.subspan(spans[i].first, spans[i].second - spans[i].first);
+    };
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < cut.sessions.size(); ++i)
+        total += ContainerWriter::SameNamedBlocksSize(name, sessionEvents(i));
+    ByteWriter out{std::size_t(total)};
+    std::vector<std::pair<std::size_t, std::size_t>> placed; // offset and size of each container
+    placed.reserve(cut.sessions.size());
+    for (std::size_t i = 0; i < cut.sessions.size(); ++i) {
+        const std::size_t at = out.size();
+        const FileMan& session = cut.sessions[i];
+        ContainerWriter::AppendSameNamedBlocks(out, session.GetVersion(), session.GetKind(), name,
+                                               sessionEvents(i));
+        placed.emplace_back(at, out.size() - at); // empty when it would not fit
+    }
+    cut.eventBlocks = out.take();
+    for (std::size_t i = 0; i < cut.sessions.size(); ++i)
+        cut.sessions[i].AddBlock(QStringLiteral("EVENTS"),
+                                 QByteArray::fromRawData(cut.eventBlocks.constData() + placed[i].first,
+                                                         qsizetype(placed[i].second)));
+}
 
 } // namespace
 
-LogWorker5400Session::LogWorker5400Session(std::vector<FlashReadingRun>& runs, std::size_t readingsLimit)
-    : m_runs(runs), m_limit(readingsLimit), m_firstRun(runs.size())
+LogWorker5400Session::LogWorker5400Session(std::vector<FlashReadingRun>& runs,
+                                           std::vector<QByteArrayView>& events, std::size_t readingsLimit)
+    : m_runs(runs), m_events(events), m_limit(readingsLimit), m_firstRun(runs.size()),
+      m_firstEvent(events.size())
 {
 }
 
 void LogWorker5400Session::Begin()
 {
     m_records.RemoveAllBlocks();
-    m_events.clear();
+    m_records.ReserveBlocks(kSessionBlocks); // one list a session, grown no more
     m_firstRun = m_runs.size();
+    m_firstEvent = m_events.size();
     m_bytes = 0;
     m_readingsCut = false;
 }
@@ -59,15 +95,6 @@ FileMan LogWorker5400Session::Finish()
     // with an empty list again.
     FileMan container = std::move(m_records);
     m_records = FileMan();
-    // "EVENTS": a container (of the session container's version and kind) of one "EVENT" block per
-    // event record, written in one piece.
-    std::vector<QByteArrayView> events;
-    events.reserve(m_events.size());
-    for (const FlashRecordReader::Record record : m_events)
-        events.emplace_back(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-    container.AddBlock(
-        QStringLiteral("EVENTS"),
-        ContainerWriter::SameNamedBlocks(container.GetVersion(), container.GetKind(), "EVENT", events));
     return container;
 }
 
@@ -88,7 +115,7 @@ void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& r
     const QString name = RecordName(type);
     if (name.isEmpty())
         return;
-    session.Records().AddBlock(name, ToBytes(record));
+    session.Records().AddBlock(name, BorrowedBytes(record));
     if (type == FlashRecordReader::SessionStamp && record.size() > kStampChannelCount)
         reader.SetChannelCount(record[kStampChannelCount]);
 }
@@ -97,14 +124,17 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
                                                    const FlashRecordReader::FaultHandler& onFault)
 {
     LogWorker5400Cut cut;
-    // Where each session's runs begin and end in cut.runs (which grows while the memory is read).
+    // Where each session's runs and events begin and end in cut.runs and `events` (which grow while the
+    // memory is read).
     std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::vector<std::pair<std::size_t, std::size_t>> eventSpans;
+    std::vector<QByteArrayView> events;
     FlashRecordReader reader;
     reader.SetFaultHandler(onFault);
     reader.Open(flash);
     // About one run a page (a page's data records of one type go in one run); more is grown into.
     cut.runs.reserve(std::size_t(flash.size()) / FlashRecordReader::kPageSize + 64);
-    LogWorker5400Session session(cut.runs, readingsLimit);
+    LogWorker5400Session session(cut.runs, events, readingsLimit);
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
@@ -122,10 +152,12 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
         }
         cut.sessions.push_back(session.Finish());
         spans.emplace_back(session.FirstRun(), cut.runs.size());
+        eventSpans.emplace_back(session.FirstEvent(), events.size());
     }
     cut.readings.reserve(spans.size());
     for (const auto& [first, end] : spans)
         cut.readings.emplace_back(std::span<const FlashReadingRun>(cut.runs).subspan(first, end - first));
+    AddEventBlocks(cut, events, eventSpans);
     return cut;
 }
 

@@ -11,7 +11,9 @@
 //              recorded order).
 //
 // In memory the readings are not in the container: they stay in the log memory, named by the cut's
-// FlashReadings; the byte form joins them into "DATA".
+// FlashReadings; the byte form joins them into "DATA". The records' blocks borrow their bytes from the
+// log memory, and every session's "EVENTS" container lies in one buffer the cut holds (written once
+// the whole memory is read, at its final size), so filing a record costs no copy of it.
 //
 // Threads: one worker run owns the collector, the runs and the containers.
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include "data/core/FileMan.h"
 #include "data/logs/FlashReadings.h"
@@ -32,25 +35,32 @@ constexpr std::size_t k5400ReadingsLimit = 1048576; // 524,288 words over all tr
 constexpr std::size_t kK7ReadingsLimit = 16777216;  // 8,388,608 words over all traces
 
 // The records of the session being read. Its readings stay in the log memory: the session keeps where
-// its runs of data records lie (FlashReadings.h), appended to the cut's list of runs, newest first.
+// its runs of data records lie (FlashReadings.h), appended to the cut's list of runs, newest first; its
+// event records are appended to the cut's list of events in the order read.
 class LogWorker5400Session
 {
 public:
-    LogWorker5400Session(std::vector<FlashReadingRun>& runs, std::size_t readingsLimit);
+    LogWorker5400Session(std::vector<FlashReadingRun>& runs, std::vector<QByteArrayView>& events,
+                         std::size_t readingsLimit);
 
-    // Empties the session's records and events; its runs start at the end of the cut's list.
+    // Empties the session's records; its runs and events start at the ends of the cut's lists.
     void Begin();
-    // The session container ("SESSION" block) of the records filed since Begin: the records and
-    // "EVENTS"; its readings are the runs from FirstRun() to the end of the cut's list.
+    // The session container ("SESSION" block) of the records filed since Begin, without its "EVENTS"
+    // (the events from FirstEvent() to the end of the cut's list); its readings are the runs from
+    // FirstRun() to the end of the cut's list.
     FileMan Finish();
     std::size_t FirstRun() const { return m_firstRun; }
+    std::size_t FirstEvent() const { return m_firstEvent; }
     // True when a data record of this session did not fit its readings limit: it and every older
     // data record of the session were dropped (the newest readings, which fix the times, are kept).
     bool ReadingsCut() const { return m_readingsCut; }
 
     FileMan& Records() { return m_records; }
-    // An event record (type byte included), filed in the session's "EVENTS" by Finish.
-    void AddEvent(FlashRecordReader::Record record) { m_events.push_back(record); }
+    // An event record (type byte included), for the session's "EVENTS".
+    void AddEvent(FlashRecordReader::Record record)
+    {
+        m_events.emplace_back(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    }
     // One data record of `record.size()` bytes of readings (its type byte follows them).
     void PrependReadings(FlashRecordReader::Record words)
     {
@@ -102,10 +112,11 @@ private:
     }
 
     std::vector<FlashReadingRun>& m_runs;
+    std::vector<QByteArrayView>& m_events; // in the log memory, in the order read
     FileMan m_records;
-    std::vector<FlashRecordReader::Record> m_events; // in the log memory, in the order read
     std::size_t m_limit;
     std::size_t m_firstRun = 0;
+    std::size_t m_firstEvent = 0;
     std::size_t m_bytes = 0; // readings held since Begin
     bool m_readingsCut = false;
 };
@@ -113,7 +124,8 @@ private:
 // Files one record of a session:
 //   data record (0-31)   its readings (type byte dropped) in front of those already held
 //   event record (64-127) an "EVENT" block of the session's events
-//   249-252, 254          a block under the record's name; a session stamp also sets the reader's
+//   249-252, 254          a block under the record's name, borrowing the record's bytes from the log
+//                         memory; a session stamp also sets the reader's
 //                         channel count from its byte 26
 //   anything else         ignored
 void LogWorker5400SortRecord(LogWorker5400Session& session, FlashRecordReader& reader,
@@ -133,6 +145,8 @@ struct LogWorker5400Cut
     std::vector<FileMan> sessions;
     std::vector<FlashReadings> readings;
     std::vector<FlashReadingRun> runs;
+    // Every session's "EVENTS" container, one after another; the sessions' "EVENTS" blocks borrow it.
+    QByteArray eventBlocks;
 };
 
 // Reads the whole log memory: one session container per session stamp found. Faults of the memory go

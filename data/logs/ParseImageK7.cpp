@@ -117,17 +117,19 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     const int interval = stamp.logInterval;
     session.SetLogInterval(interval);
 
-    // Channel traces: one per channel.
+    // Channel traces: one per channel, then up to four extra traces.
+    constexpr int kExtraTraces = 4;
     std::vector<ChannelTraces> channels(static_cast<std::size_t>(channelCount));
     std::vector<int> places;
+    places.reserve(std::size_t(channelCount + kExtraTraces));
     const int userDataType = user.optionsAFlags[CorvelleUserBlock::kALogAverage] ? 3 : 0;
     if (!unit.sensorCode)
         unit.sensorCode = GasCodeFromName(channelConfig.gasName);
     const int sensorCode = *unit.sensorCode;
     for (int c = 0; c < channelCount; ++c) {
         const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
-        const GasPtr gas = boost::make_shared<Gas>(sensorCode, dataType, interval, ChannelRange(channelConfig),
-                                                   channelConfig.unitsCode, 0, 0);
+        const GasPtr gas = boost::make_shared<Gas>(
+            sensorCode, dataType, interval, ChannelRange(channelConfig), channelConfig.unitsCode, 0, 0);
         gas->SetGasName(channelConfig.gasName);
         channels[c] = {session.GetGasCount(), 1};
         session.AddGas(gas, Session::kAppendPosition);

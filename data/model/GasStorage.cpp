@@ -1,7 +1,11 @@
 // Gas storage: the gas container of the session container and the older archive form.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+
+#include <boost/make_shared.hpp>
 
 #include "data/core/ContainerView.h"
 #include "data/model/FamilyCodes.h"
@@ -37,6 +41,36 @@ bool WriteWords(ByteSink& sink, const Readings& words)
         }
         return true;
     }
+}
+
+// The `n` little-endian words at `src` (any address) as a new array, each word written into it once:
+// the array is made at its capacity without being zeroed and the words appended. Words at an even
+// address on a little-endian machine go in one bulk copy; otherwise through a small buffer that stays
+// in the processor's cache, a few thousand words at a time.
+ReadingsPtr WordsFromBytes(const std::uint8_t* src, std::size_t n)
+{
+    const ReadingsPtr words = boost::make_shared<Readings>();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (reinterpret_cast<std::uintptr_t>(src) % alignof(std::uint16_t) == 0) {
+            const auto* aligned = reinterpret_cast<const std::uint16_t*>(src);
+            words->assign(aligned, aligned + n);
+            return words;
+        }
+    }
+    words->reserve(n);
+    std::array<std::uint16_t, 4096> chunk;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t k = std::min(n - i, chunk.size());
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(chunk.data(), src + 2 * i, 2 * k);
+        } else {
+            for (std::size_t j = 0; j < k; ++j)
+                chunk[j] = std::uint16_t(src[2 * (i + j)] | (src[2 * (i + j) + 1] << 8));
+        }
+        words->insert(words->end(), chunk.data(), chunk.data() + k);
+        i += k;
+    }
+    return words;
 }
 
 } // namespace
@@ -171,18 +205,9 @@ bool Gas::ReadInfoBlock(const QByteArray& block)
 bool Gas::ReadReadingsBlock(const QByteArray& block)
 {
     // length / 2 words; an odd trailing byte carries no word. The word count is taken from the
-    // block's length, so the copy stays inside it: one bulk copy on a little-endian machine.
-    const std::size_t n = std::size_t(block.size()) / 2;
-    ReadingsPtr words(new Readings(n));
-    const auto* src = reinterpret_cast<const std::uint8_t*>(block.constData());
-    if constexpr (std::endian::native == std::endian::little) {
-        if (n > 0)
-            std::memcpy(words->data(), src, n * sizeof(std::uint16_t));
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            (*words)[i] = std::uint16_t(src[2 * i] | (src[2 * i + 1] << 8));
-    }
-    m_readings = words;
+    // block's length, so the copy stays inside it.
+    m_readings = WordsFromBytes(reinterpret_cast<const std::uint8_t*>(block.constData()),
+                                std::size_t(block.size()) / 2);
     ForgetTimeline();
     return true;
 }

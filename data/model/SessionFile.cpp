@@ -1,5 +1,9 @@
 #include "data/model/SessionFile.h"
 
+#include <QFile>
+
+#include "data/core/ContainerView.h"
+
 ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCode,
                                   const QByteArray* graphData)
 {
@@ -17,4 +21,37 @@ bool SaveSessionFile(const Session& session, std::uint8_t deviceCode, const QStr
                      const QByteArray* graphData)
 {
     return SessionFileWriter(session, deviceCode, graphData).SaveFile(path);
+}
+
+SessionFileRead ReadSessionFile(const QString& path, Session& session)
+{
+    SessionFileRead read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 2)
+        return read;
+    // The file's pages are read in place: a map (let go with `file`), or the whole file read into
+    // `bytes` where the file cannot be mapped.
+    QByteArray bytes;
+    QByteArrayView in;
+    if (const uchar* mapped = file.map(0, file.size())) {
+        in = QByteArrayView(mapped, file.size());
+    } else {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return read;
+        in = bytes;
+    }
+    ContainerView container;
+    QByteArrayView sessionData;
+    if (!container.Parse(in) || !container.FindBlockData(QLatin1String("SessionDataBlock"), sessionData))
+        return read;
+    if (!session.ReadContainer(sessionData, container.GetKind())) {
+        read.result = SessionFileRead::Result::Refused;
+        return read;
+    }
+    read.result = SessionFileRead::Result::Read;
+    QByteArrayView graph;
+    if (container.FindBlockData(QLatin1String("GraphDataBlock"), graph))
+        read.graphData = graph.toByteArray();
+    return read;
 }

@@ -6,9 +6,12 @@
 // state as it stands, when the writer has one) and "SessionQuickInfoBlock" (Session::WriteQuickInfo).
 //
 // The file is written in one pass: the readings go from each gas's word array straight into the file,
-// with no copy of the container in memory.
+// with no copy of the container in memory. It is read in place: mapped into memory (read whole where
+// the file cannot be mapped), each gas's readings copied once, from the file's pages straight into
+// their array; the map goes before the read returns.
 
 #include <cstdint>
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
@@ -27,3 +30,21 @@ ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCod
 // (ContainerWriter::SaveFile); false, with the old file untouched, when it cannot be written.
 bool SaveSessionFile(const Session& session, std::uint8_t deviceCode, const QString& path,
                      const QByteArray* graphData = nullptr);
+
+// What ReadSessionFile found.
+struct SessionFileRead
+{
+    enum class Result
+    {
+        Read,          // the session holds the file's session
+        NoSessionData, // the file cannot be opened or read, holds 2 bytes or less, or is no container
+                       // with a "SessionDataBlock" (the older archive form, or no session file)
+        Refused        // its "SessionDataBlock" is refused (Session::ReadContainer)
+    };
+    Result result = Result::NoSessionData;
+    std::optional<QByteArray> graphData; // the file's "GraphDataBlock" (a copy), when it has one
+};
+
+// Reads the session file at `path` into `session` (Session::ReadContainer, with the file's kind word).
+// Unless the result is Read, the session is unchanged. No message is shown.
+SessionFileRead ReadSessionFile(const QString& path, Session& session);

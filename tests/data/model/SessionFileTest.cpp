@@ -2,6 +2,8 @@
 // they replace, read back in place, and saved atomically.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -115,5 +117,136 @@ TEST(SessionFile, FileHoldsTheSessionGraphAndQuickInfoBlocks)
             back.ReadContainer(*loaded.FindBlockData(QStringLiteral("SessionDataBlock")), loaded.GetKind()));
         EXPECT_EQ(back.GetGasCount(), 3);
         EXPECT_EQ(*back.GetGas(2)->GetReadings(), *s->GetGas(2)->GetReadings());
+    }
+}
+
+namespace {
+
+// Where the readings of gas `gas` lie in a session file's bytes (offset from the file's start).
+qsizetype ReadingsOffset(const QByteArray& file, int gas)
+{
+    FileMan outer, inner, gasBlock;
+    if (!outer.Parse(file) || !inner.Parse(*outer.FindBlockData(QStringLiteral("SessionDataBlock"))) ||
+        !gasBlock.Parse(*inner.FindBlockData(QStringLiteral("GasBlock"), gas)))
+        return -1;
+    const QByteArray readings = *gasBlock.FindBlockData(QStringLiteral("GasReadingsBlock"));
+    return file.indexOf(readings.left(64));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST(SessionFile, ReadsTheFileBackWordForWordWhereverItsReadingsLie)
+{
+    // Readings at even offsets in the file (as the writer places them) and at odd ones (a file whose
+    // graph block of odd length comes first: the two ways they are copied), arrays of more words than
+    // one step of the odd-offset copy holds, a gas without readings, files with and without graph data.
+    QTemporaryDir dir;
+    const QByteArray graph("graph state"); // 11 bytes
+    const struct
+    {
+        SessionPtr session;
+        const QByteArray* graphData;
+        bool graphFirst;
+    } cases[] = {
+        {LargeSession(3, 10001), &graph, false},         {LargeSession(3, 10001), &graph, true},
+        {LargeSession(2, 4096 * 2 + 3), nullptr, false}, {LargeSession(2, 4096 * 2 + 3), &graph, true},
+        {BuildSession(3, 2, 500), &graph, false},        {BuildSession(1, 0, 0), nullptr, false},
+    };
+    bool sawEven = false, sawOdd = false;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("s.qrg");
+        if (c.graphFirst) {
+            FileMan file(129);
+            file.SetKind(2);
+            file.AddBlock(QStringLiteral("GraphDataBlock"), *c.graphData);
+            file.AddBlock(QStringLiteral("SessionDataBlock"), Container(c.session));
+            ASSERT_TRUE(file.SaveFile(path));
+        } else {
+            ASSERT_TRUE(SaveSessionFile(*c.session, 129, path, c.graphData));
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (int g = 0; g < c.session->GetGasCount(); ++g) {
+            if (c.session->GetGas(g)->GetReadingCount() == 0)
+                continue;
+            const qsizetype at = ReadingsOffset(bytes, g);
+            ASSERT_GT(at, 0);
+            (at % 2 ? sawOdd : sawEven) = true;
+        }
+
+        Session back(0, QString(), 0);
+        const SessionFileRead read = ReadSessionFile(path, back);
+        ASSERT_EQ(read.result, SessionFileRead::Result::Read);
+        EXPECT_EQ(read.graphData.has_value(), c.graphData != nullptr);
+        if (c.graphData && read.graphData) {
+            EXPECT_EQ(*read.graphData, *c.graphData);
+        }
+        ASSERT_EQ(back.GetGasCount(), c.session->GetGasCount());
+        for (int g = 0; g < back.GetGasCount(); ++g)
+            EXPECT_EQ(*back.GetGas(g)->GetReadings(), *c.session->GetGas(g)->GetReadings()) << g;
+        QByteArray again;
+        ASSERT_TRUE(back.WriteContainer(again));
+        EXPECT_EQ(again, Container(c.session)); // everything else read back as well
+    }
+    EXPECT_TRUE(sawEven);
+    EXPECT_TRUE(sawOdd);
+}
+
+TEST(SessionFile, ReadRefusesWhatIsNoSessionFileAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const SessionPtr s = BuildSession(2, 1, 20);
+    const QString good = dir.filePath("good.qrg");
+    ASSERT_TRUE(SaveSessionFile(*s, 129, good));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = goodFile.readAll();
+
+    FileMan noSession(129);
+    noSession.SetKind(2);
+    noSession.AddBlock(QStringLiteral("GraphDataBlock"), QByteArray("graph"));
+    QByteArray noSessionBytes;
+    ASSERT_TRUE(noSession.Serialize(noSessionBytes));
+    FileMan damaged(129);
+    damaged.SetKind(2);
+    damaged.AddBlock(QStringLiteral("SessionDataBlock"), Container(s).left(3000));
+    QByteArray damagedBytes;
+    ASSERT_TRUE(damaged.Serialize(damagedBytes));
+
+    using R = SessionFileRead::Result;
+    const struct
+    {
+        const char* what;
+        std::optional<QByteArray> bytes; // none: no file
+        R result;
+    } cases[] = {
+        {"no file", std::nullopt, R::NoSessionData},
+        {"empty", QByteArray(), R::NoSessionData},
+        {"two bytes", QByteArray("\xFF\x81"), R::NoSessionData},
+        {"no container", QByteArray(5000, 'x'), R::NoSessionData},
+        {"directory past the end", bytes.left(40), R::NoSessionData},
+        {"block past the end", bytes.left(bytes.size() - 1), R::NoSessionData},
+        {"no SessionDataBlock", noSessionBytes, R::NoSessionData},
+        {"session container cut short", damagedBytes, R::Refused},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case.qrg"));
+        QFile::remove(path);
+        if (c.bytes)
+            WriteFile(path, *c.bytes);
+        Session kept(5, QStringLiteral("kept"), 0);
+        const SessionFileRead read = ReadSessionFile(path, kept);
+        EXPECT_EQ(read.result, c.result) << c.what;
+        EXPECT_FALSE(read.graphData) << c.what;
+        EXPECT_EQ(kept.GetGasCount(), 0) << c.what;
+        EXPECT_EQ(kept.GetDisplayName(), QStringLiteral("kept: Session 5")) << c.what;
     }
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "graph/SessionFrame.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/Translation.h"
 #include "tests/graph/view/GraphViewFixture.h"
@@ -149,4 +152,43 @@ TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
     again.resize(800, 600);
     again.OnInitialUpdate();
     EXPECT_EQ(again.State().traces[1]->colourCode, 12);
+}
+
+// A closed window keeps no memory: the cells of its charts (blocks of their own, kept for a window
+// opened soon after) are given back to the system once their keep time has passed, although no chart
+// is made after it (they stayed with the process until some later chart was made).
+TEST(SessionFrame, AClosedWindowKeepsNoChartCellsAfterTheirKeepTime)
+{
+    FakeGraphHost host;
+    ScriptedPrompt prompt;
+    prompt.defaultAnswer = Prompt::Answer::No;
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+    QPointer<CSessionFrame> frame = new CSessionFrame;
+    auto* doc = new CSessionDoc;
+    GasPlan plan;
+    plan.readings = 600000; // cells of 4.8 MB: blocks of their own
+    doc->SetSession(BuildGraphSession({plan, plan}));
+    auto* view = new CGraphView(doc);
+    frame->setWidget(view);
+    doc->setParent(frame);
+    area->addSubWindow(frame);
+    frame->show();
+    view->OnInitialUpdate();
+    view->Chart(0)->ResetImage();
+    QCoreApplication::processEvents();
+
+    frame->CloseFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.isNull());
+    EXPECT_GT(largeblocks::KeptBytes(), 0u); // waiting for a window opened soon after
+    QElapsedTimer waited;
+    waited.start();
+    const auto limit = std::chrono::milliseconds(largeblocks::kKeepTime + std::chrono::seconds(5)).count();
+    while (largeblocks::KeptBytes() > 0 && waited.elapsed() < limit)
+        QTest::qWait(100);
+    EXPECT_EQ(largeblocks::KeptBytes(), 0u);
 }
