@@ -449,8 +449,8 @@ void CSelectFileDlg::OnDeleteFiles()
         Prompt::current().warning(QStringLiteral("No files selected"), QStringLiteral("Warning"));
         return;
     }
-    if (Prompt::current().yesNo(QStringLiteral("Are you sure you wish to delete the selected file?")) !=
-        Prompt::Answer::Yes)
+    if (Prompt::current().destructiveYesNo(
+            QStringLiteral("Are you sure you wish to delete the selected file?")) != Prompt::Answer::Yes)
         return;
     int deleted = 0;
     {
