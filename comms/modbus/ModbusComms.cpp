@@ -126,17 +126,26 @@ void CModbusComms::ClosePort()
     DropClient();
 }
 
+void CModbusComms::OnRetired()
+{
+    m_job = JobKind::None;
+    DropClient();
+}
+
 void CModbusComms::PollListening()
 {
     if (!IsSocketOpen()) {
         if (--m_pollsUntilConnect > 0)
             return;
         m_pollsUntilConnect = kPollsBetweenConnects;
-        if (!EnsureClient())
+        if (!EnsureClient()) {
+            NoteHeldPoll(false);
             return;
+        }
     }
     QByteArray bytes;
     const auto r = m_client->ReadBytes(unit5300::kDeviceCodeRegister, 1, kExchangeTimeoutMs, bytes);
+    NoteHeldPoll(r == ModbusClient::Result::Ok);
     if (r != ModbusClient::Result::Ok) {
         if (IsLinkLoss(r))
             DropClient();

@@ -1,0 +1,130 @@
+// The frame's rules around its comms object: the tray mode rebuilds the link in use (the 5300's too)
+// after a disconnect and keeps the user's Disconnect; the 5300's log and clock are out of reach of
+// Download Log, Clear Log and Set Date and Time, which say so and send nothing; the Disconnect
+// command holds the link.
+#include <QPushButton>
+
+#include "app/TrayMode.h"
+#include "controls/ColorStatic.h"
+
+#include "app/StartPage.h"
+#include "docview/CommandIds.h"
+#include "service/ServicePage.h"
+#include "tests/app/commsgone/CommsGoneFixture.h"
+
+namespace {
+
+const QString kOutOfReach = QStringLiteral("The 5300 keeps its log and clock where this link cannot reach "
+                                           "them. Nothing was sent to the instrument.");
+
+} // namespace
+
+TEST_F(CommsGoneTest, TrayModeRebuildsTheLinkInUseAndKeepsTheUsersDisconnect)
+{
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    for (int kind : {1, 4}) {
+        SCOPED_TRACE(kind);
+        Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), kind);
+        start();
+        app->SetTrayCheck([] { return true; });
+        ASSERT_TRUE(frame->IsTrayMode());
+        ASSERT_EQ(current()->kind, kind);
+        current()->SetUnit(kind == 4 ? 4 : 2);
+
+        // A disconnect of the program's own (a keep-alive that failed): the same link, not held.
+        current()->Disconnect();
+        processEvents();
+        ASSERT_EQ(current()->kind, kind);
+        EXPECT_EQ(frame->GetCommsKindInUse(), kind);
+        EXPECT_FALSE(current()->IsHeldDisconnected());
+
+        // The user's Disconnect from the tray: the rebuilt link stays disconnected.
+        current()->SetUnit(kind == 4 ? 4 : 2);
+        const QPointer<PoisonComms> before = current();
+        frame->TrayMode()->OnTrayMenuOption(3);
+        processEvents();
+        ASSERT_NE(current(), before.data());
+        EXPECT_EQ(current()->kind, kind);
+        EXPECT_TRUE(current()->IsHeldDisconnected());
+        EXPECT_FALSE(current()->IsAutoConnect());
+        EXPECT_EQ(current()->ConnectButton()->text(), QStringLiteral("Connect"));
+
+        app->ExitInstance();
+        running = false;
+    }
+    app->SetTrayCheck({});
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
+}
+
+TEST_F(CommsGoneTest, DisconnectCommandHoldsAndConnectCommandReleases)
+{
+    start();
+    current()->SetAutoConnect(true);
+    current()->SetUnit(2);
+    frame->OnCommand(cmd::ID_DISCONNECT);
+    EXPECT_TRUE(current()->IsHeldDisconnected());
+    EXPECT_EQ(current()->GetMode(), comms::COMMSMODE_LISTENING);
+    current()->InRange(); // the unit answers the next poll
+    EXPECT_EQ(current()->calls.count(QStringLiteral("Connect")), 0);
+    EXPECT_TRUE(current()->ConnectButton()->isEnabled());
+    frame->OnCommand(cmd::ID_CONNECT);
+    EXPECT_EQ(current()->calls.count(QStringLiteral("Connect")), 1);
+    EXPECT_FALSE(current()->IsHeldDisconnected());
+}
+
+TEST_F(CommsGoneTest, The5300sLogAndClockAreOutOfReachAndSaySo)
+{
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 4);
+    start();
+    ASSERT_EQ(current()->kind, 4);
+    current()->SetUnit(4);
+    auto* startPage = qobject_cast<CStartPage*>(app->StartFrame()->widget());
+    auto* servicePage = qobject_cast<CServicePage*>(app->ServiceFrame()->widget());
+    struct Case
+    {
+        const char* command;
+        std::function<void()> run;
+    } cases[] = {
+        {"Download Log", [&] { frame->OnCommand(cmd::ID_DOWNLOAD_LOG); }},
+        {"Clear Log", [&] { frame->OnCommand(cmd::ID_CLEAR_LOG); }},
+        {"Set Date and Time", [&] { frame->OnCommand(cmd::ID_SET_TIME); }},
+        {"start page Download Log", [&] { startPage->OnDownloadLog(); }},
+        {"start page Clear Log", [&] { startPage->OnClearLog(); }},
+        {"start page Set Date and Time", [&] { startPage->OnSetDateTime(); }},
+        {"service page Clear Log", [&] { servicePage->OnClearLog(); }},
+        {"service page Get Total Log", [&] { servicePage->OnGetTotalLog(); }},
+        {"tray Download Log", [&] { frame->TrayMode()->OnTrayMenuOption(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prompt.clear();
+        current()->calls.clear();
+        c.run();
+        processEvents();
+        ASSERT_EQ(prompt.calls().size(), 1u); // no question first, no second message after
+        EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("information"));
+        EXPECT_EQ(prompt.calls()[0].text, kOutOfReach);
+        for (const char* op : {"DownloadLog", "ClearLog", "SetClock", "ReadClock", "SendRequestRaw"})
+            EXPECT_FALSE(current()->calls.contains(QString::fromLatin1(op))) << op;
+    }
+}
+
+TEST_F(CommsGoneTest, GetTotalLogSaysWhatItDid)
+{
+    start();
+    auto* servicePage = qobject_cast<CServicePage*>(app->ServiceFrame()->widget());
+    current()->SetUnit(2);
+    servicePage->OnGetTotalLog();
+    EXPECT_EQ(current()->calls.count(QStringLiteral("DownloadLog")), 1);
+    EXPECT_TRUE(prompt.calls().empty());
+    const QString status = servicePage->StatusLine()->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Downloading the instrument's whole log")))
+        << status.toStdString();
+
+    current()->SetUnit(2, false); // nothing connected: refused, and said
+    servicePage->OnGetTotalLog();
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text,
+              QStringLiteral("The log was not downloaded: no instrument is connected, or it is busy."));
+}
