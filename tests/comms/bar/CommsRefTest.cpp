@@ -52,6 +52,21 @@ public:
     void StartTicks() { StartTickTimer(); }
 };
 
+// A bar with its controls, reporting to a recording shell and listener.
+class PlacedBar : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        comms.SetHost(&host);
+        comms.InitControls();
+        comms.AddListener(&listener);
+    }
+    FakeHost host;
+    Recorder listener{QStringLiteral("lis")};
+    StateComms comms;
+};
+
 } // namespace
 
 TEST(CommsRef, ReadsNullOnceTheObjectIsRetiredOrGone)
@@ -111,14 +126,11 @@ TEST(CommsRef, WatchRunsOnceFromTheEventLoopWhenTheObjectGoes)
     EXPECT_EQ(fired, 2);
 }
 
-TEST(CommsRetire, RetiredObjectIsSilentAndStopsItsTick)
+using CommsRetire = PlacedBar;
+using UserDisconnect = PlacedBar;
+
+TEST_F(CommsRetire, RetiredObjectIsSilentAndStopsItsTick)
 {
-    FakeHost host;
-    Recorder listener(QStringLiteral("lis"));
-    StateComms comms;
-    comms.SetHost(&host);
-    comms.InitControls();
-    comms.AddListener(&listener);
     comms.StartTicks();
     ASSERT_TRUE(comms.TickRunning());
     int retiredSignals = 0;
@@ -136,9 +148,8 @@ TEST(CommsRetire, RetiredObjectIsSilentAndStopsItsTick)
     EXPECT_TRUE(Deliver().empty());
 }
 
-TEST(CommsRetire, ModalStepsAreCounted)
+TEST_F(CommsRetire, ModalStepsAreCounted)
 {
-    StateComms comms;
     EXPECT_FALSE(comms.InModalStep());
     {
         const CCommsBase::ModalStep outer(comms);
@@ -148,14 +159,8 @@ TEST(CommsRetire, ModalStepsAreCounted)
     EXPECT_FALSE(comms.InModalStep());
 }
 
-TEST(UserDisconnect, HoldsTheLinkUntilTheUserConnectsOrTheUnitStaysSilent)
+TEST_F(UserDisconnect, HoldsTheLinkUntilTheUserConnectsOrTheUnitStaysSilent)
 {
-    FakeHost host;
-    Recorder listener(QStringLiteral("lis"));
-    StateComms comms;
-    comms.SetHost(&host);
-    comms.InitControls();
-    comms.AddListener(&listener);
     comms.SetAutoConnect(true);
     comms.Unit(DEVICE_TYPE_B, COMMSMODE_CONNECTED);
 
