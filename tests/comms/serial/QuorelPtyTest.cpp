@@ -179,10 +179,10 @@ TEST_F(SerialOverPty, UserDisconnectStaysDisconnectedUntilTheUserConnects)
     ASSERT_EQ(connects(), 1);
 
     ASSERT_TRUE(comms->UserDisconnect());
-    EXPECT_EQ(unit->Commands().back(), "X");
     // Well over the two seconds in which auto connect used to take the unit again.
     const auto until = Clock::now() + std::chrono::seconds(3);
     RunUntil([&] { return Clock::now() > until; });
+    EXPECT_EQ(unit->Commands().back(), "X"); // released, and asked nothing since
     EXPECT_EQ(comms->GetMode(), COMMSMODE_LISTENING);
     EXPECT_EQ(connects(), 1);
     EXPECT_TRUE(comms->IsInRange());
