@@ -1,5 +1,8 @@
 #include "sessions/FTPConnectDlg.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,6 +21,7 @@
 
 namespace {
 const QString kSection = QStringLiteral("FTP");
+constexpr int kNoteWidth = 300; // pixels: the TLS explanation wraps at this width at the least
 } // namespace
 
 CFTPConnectDlg::CFTPConnectDlg(QWidget* parent) : QDialog(parent)
@@ -47,6 +51,7 @@ CFTPConnectDlg::CFTPConnectDlg(QWidget* parent) : QDialog(parent)
     m_tlsNote = new QLabel(this);
     SetControlId(m_tlsNote, kTlsNote);
     m_tlsNote->setWordWrap(true);
+    m_tlsNote->setMinimumWidth(kNoteWidth);
     grid->addWidget(m_useDefaultCheck, 3, 1);
     grid->addWidget(m_saveCheck, 4, 1);
     grid->addWidget(m_tlsCheck, 5, 1);
@@ -96,6 +101,15 @@ void CFTPConnectDlg::OnInitDialog()
     m_useDefaultCheck->setText(TranslateText(QStringLiteral("Use Morvane Default Server")));
     m_saveCheck->setText(TranslateText(QStringLiteral("Save Password")));
     m_tlsCheck->setText(TranslateText(QStringLiteral("Require an encrypted connection (TLS)")));
+    // Room for the longest of the explanations, so that none is cut when the check changes.
+    int noteHeight = 0;
+    for (const auto& [used, require] :
+         {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}})
+        noteHeight = std::max(noteHeight, m_tlsNote->fontMetrics()
+                                              .boundingRect(QRect(0, 0, kNoteWidth, 10000), Qt::TextWordWrap,
+                                                            TlsNote(used, require))
+                                              .height());
+    m_tlsNote->setMinimumHeight(noteHeight);
 
     const QString callerServer = m_server;
     const QString callerUser = m_user;

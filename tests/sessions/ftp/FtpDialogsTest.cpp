@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -168,6 +169,13 @@ TEST_F(AccountWithoutKeyring, TlsIsRequiredForNewServersAndPlainTextIsConfirmedO
     const auto note = [&](CFTPConnectDlg& d) {
         return FindControlAs<QLabel>(&d, CFTPConnectDlg::kTlsNote)->text();
     };
+    // The explanation shows whole: the label is as tall as its wrapped text needs.
+    const auto noteFits = [&](CFTPConnectDlg& d) {
+        d.show();
+        d.layout()->activate();
+        auto* label = FindControlAs<QLabel>(&d, CFTPConnectDlg::kTlsNote);
+        return label->height() >= label->heightForWidth(label->width());
+    };
 
     // A new server: TLS required, and the dialog says what that means.
     CFTPConnectDlg first;
@@ -177,12 +185,14 @@ TEST_F(AccountWithoutKeyring, TlsIsRequiredForNewServersAndPlainTextIsConfirmedO
     EXPECT_TRUE(tls->isEnabled());
     EXPECT_EQ(tls->text(), "Require an encrypted connection (TLS)");
     EXPECT_TRUE(note(first).contains("only over an encrypted connection")) << note(first).toStdString();
+    EXPECT_TRUE(noteFits(first));
 
     // Unticked: the dialog says the password would travel in plain text and that it asks once; the
     // question has No as its default, and No keeps TLS and the dialog open.
     tls->setChecked(false);
     EXPECT_TRUE(note(first).contains("plain text")) << note(first).toStdString();
     EXPECT_TRUE(note(first).contains("asked once")) << note(first).toStdString();
+    EXPECT_TRUE(noteFits(first)); // the longest one, once cut at the bottom
     prompt.queueAnswer(Prompt::Answer::No);
     first.OnOK();
     EXPECT_NE(first.result(), QDialog::Accepted);
@@ -218,6 +228,7 @@ TEST_F(AccountWithoutKeyring, TlsIsRequiredForNewServersAndPlainTextIsConfirmedO
     EXPECT_TRUE(check(third, CFTPConnectDlg::kRequireTls)->isChecked());
     EXPECT_FALSE(check(third, CFTPConnectDlg::kRequireTls)->isEnabled());
     EXPECT_TRUE(note(third).contains("always required")) << note(third).toStdString();
+    EXPECT_TRUE(noteFits(third));
     third.OnOK();
     EXPECT_EQ(FtpTlsPolicy::ModeFor(server), FtpTlsPolicy::Mode::Require);
     EXPECT_TRUE(prompt.calls().empty());
