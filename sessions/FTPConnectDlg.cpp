@@ -52,6 +52,7 @@ CFTPConnectDlg::CFTPConnectDlg(QWidget* parent) : QDialog(parent)
     SetControlId(m_tlsNote, kTlsNote);
     m_tlsNote->setWordWrap(true);
     m_tlsNote->setMinimumWidth(kNoteWidth);
+    m_tlsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(m_useDefaultCheck, 3, 1);
     grid->addWidget(m_saveCheck, 4, 1);
     grid->addWidget(m_tlsCheck, 5, 1);
