@@ -1,16 +1,22 @@
 // The frame's rules around its comms object: the tray mode rebuilds the link in use (the 5300's too)
 // after a disconnect and keeps the user's Disconnect; the 5300's log and clock are out of reach of
 // Download Log, Clear Log and Set Date and Time, which say so and send nothing; the Disconnect
-// command holds the link.
+// command holds the link. The tray rebuild is also run with the real 5300 link against a simulated
+// unit.
+#include <chrono>
+#include <thread>
+
 #include <QPushButton>
 
 #include "app/TrayMode.h"
+#include "comms/modbus/ModbusComms.h"
 #include "controls/ColorStatic.h"
 
 #include "app/StartPage.h"
 #include "docview/CommandIds.h"
 #include "service/ServicePage.h"
 #include "tests/app/commsgone/CommsGoneFixture.h"
+#include "tests/sim/SimModbusServer.h"
 
 namespace {
 
@@ -53,6 +59,69 @@ TEST_F(CommsGoneTest, TrayModeRebuildsTheLinkInUseAndKeepsTheUsersDisconnect)
         app->ExitInstance();
         running = false;
     }
+    app->SetTrayCheck({});
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
+}
+
+// The same with the program's own 5300 link against a simulated 5300 on a loopback socket: rebuilt
+// after a disconnect it is the 5300's link again and connects to the unit again; after the user's
+// Disconnect the rebuilt link leaves the unit alone.
+TEST_F(CommsGoneTest, TrayModeRebuildsThe5300LinkToTheSimulatedUnit)
+{
+    SimModbusServer server;
+    ASSERT_TRUE(server.IsRunning());
+    server.SetImage(QByteArray(8192, '\0'));
+    server.SetIdentity(136, 6123, 274, "Mar052024 12:30");
+    const QString comms = QStringLiteral("Communications");
+    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
+    Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
+    Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    app->SetCommsFactory([](int kind) { return CMainFrame::DefaultCommsFactory(kind); });
+    const auto link = [&] { return dynamic_cast<CModbusComms*>(frame->m_comms.get()); };
+    const auto identityReads = [&] {
+        int n = 0;
+        for (const SimModbusServer::Request& r : server.Requests())
+            n += r.count == 32 ? 1 : 0; // connect reads registers 0 to 31
+        return n;
+    };
+    const auto runUntil = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    start();
+    ASSERT_TRUE(frame->IsTrayMode());
+    ASSERT_NE(link(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    ASSERT_EQ(identityReads(), 1);
+
+    // A disconnect of the program's own: the 5300's link again, which finds the unit again.
+    const QPointer<CCommsBase> first = frame->m_comms.get();
+    link()->Disconnect();
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); }));
+    ASSERT_NE(link(), nullptr); // once the infrared link, which never reached the unit
+    EXPECT_EQ(frame->GetCommsKindInUse(), 4);
+    ASSERT_TRUE(runUntil([&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(identityReads(), 2);
+
+    // The user's Disconnect from the tray: rebuilt, held, and the unit is not read again.
+    const QPointer<CCommsBase> second = frame->m_comms.get();
+    frame->TrayMode()->OnTrayMenuOption(3);
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != second.data(); }));
+    ASSERT_NE(link(), nullptr);
+    EXPECT_TRUE(link()->IsHeldDisconnected());
+    server.ClearRequests();
+    ASSERT_TRUE(runUntil([&] { return link()->IsInRange(); })); // polled, and answering
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    runUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(identityReads(), 0);
+    EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING);
+
     app->SetTrayCheck({});
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
 }
