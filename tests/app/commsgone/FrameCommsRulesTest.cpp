@@ -63,67 +63,118 @@ TEST_F(CommsGoneTest, TrayModeRebuildsTheLinkInUseAndKeepsTheUsersDisconnect)
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
 }
 
-// The same with the program's own 5300 link against a simulated 5300 on a loopback socket: rebuilt
-// after a disconnect it is the 5300's link again and connects to the unit again; after the user's
-// Disconnect the rebuilt link leaves the unit alone.
-TEST_F(CommsGoneTest, TrayModeRebuildsThe5300LinkToTheSimulatedUnit)
+namespace {
+
+// The program's own 5300 link (the frame's default factory) to a simulated 5300 on a loopback socket.
+struct Simulated5300
 {
     SimModbusServer server;
-    ASSERT_TRUE(server.IsRunning());
-    server.SetImage(QByteArray(8192, '\0'));
-    server.SetIdentity(136, 6123, 274, "Mar052024 12:30");
-    const QString comms = QStringLiteral("Communications");
-    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
-    Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
-    Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return true; });
-    app->SetCommsFactory([](int kind) { return CMainFrame::DefaultCommsFactory(kind); });
-    const auto link = [&] { return dynamic_cast<CModbusComms*>(frame->m_comms.get()); };
-    const auto identityReads = [&] {
+
+    explicit Simulated5300(CTrelvixApp& app)
+    {
+        server.SetImage(QByteArray(8192, '\0'));
+        server.SetIdentity(136, 6123, 274, "Mar052024 12:30");
+        const QString comms = QStringLiteral("Communications");
+        Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
+        Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
+        Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
+        app.SetCommsFactory([](int kind) { return CMainFrame::DefaultCommsFactory(kind); });
+    }
+    int IdentityReads() const
+    {
         int n = 0;
         for (const SimModbusServer::Request& r : server.Requests())
             n += r.count == 32 ? 1 : 0; // connect reads registers 0 to 31
         return n;
-    };
-    const auto runUntil = [](const std::function<bool()>& done) {
+    }
+    // Runs the event loop (the bar's own tick timer) until `done`, for at most 15 seconds.
+    static bool RunUntil(const std::function<bool()>& done)
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done() && std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
-    };
+    }
+    static void RunFor(std::chrono::seconds seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + seconds;
+        RunUntil([&] { return std::chrono::steady_clock::now() > until; });
+    }
+};
+
+} // namespace
+
+// The same with the program's own 5300 link against a simulated 5300: rebuilt after a disconnect it
+// is the 5300's link again and connects to the unit again; after the user's Disconnect the rebuilt
+// link leaves the unit alone.
+TEST_F(CommsGoneTest, TrayModeRebuildsThe5300LinkToTheSimulatedUnit)
+{
+    Simulated5300 unit(*app);
+    ASSERT_TRUE(unit.server.IsRunning());
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    const auto link = [&] { return dynamic_cast<CModbusComms*>(frame->m_comms.get()); };
     start();
     ASSERT_TRUE(frame->IsTrayMode());
     ASSERT_NE(link(), nullptr);
-    ASSERT_TRUE(runUntil([&] { return link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
-    ASSERT_EQ(identityReads(), 1);
+    ASSERT_TRUE(unit.RunUntil([&] { return link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    ASSERT_EQ(unit.IdentityReads(), 1);
 
     // A disconnect of the program's own: the 5300's link again, which finds the unit again.
     const QPointer<CCommsBase> first = frame->m_comms.get();
     link()->Disconnect();
-    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); }));
+    ASSERT_TRUE(unit.RunUntil([&] { return frame->m_comms.get() != first.data(); }));
     ASSERT_NE(link(), nullptr); // once the infrared link, which never reached the unit
     EXPECT_EQ(frame->GetCommsKindInUse(), 4);
-    ASSERT_TRUE(runUntil([&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
-    EXPECT_EQ(identityReads(), 2);
+    ASSERT_TRUE(unit.RunUntil([&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(unit.IdentityReads(), 2);
 
     // The user's Disconnect from the tray: rebuilt, held, and the unit is not read again.
     const QPointer<CCommsBase> second = frame->m_comms.get();
     frame->TrayMode()->OnTrayMenuOption(3);
-    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != second.data(); }));
+    ASSERT_TRUE(unit.RunUntil([&] { return frame->m_comms.get() != second.data(); }));
     ASSERT_NE(link(), nullptr);
     EXPECT_TRUE(link()->IsHeldDisconnected());
-    server.ClearRequests();
-    ASSERT_TRUE(runUntil([&] { return link()->IsInRange(); })); // polled, and answering
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    runUntil([&] { return std::chrono::steady_clock::now() > until; });
-    EXPECT_EQ(identityReads(), 0);
+    unit.server.ClearRequests();
+    ASSERT_TRUE(unit.RunUntil([&] { return link()->IsInRange(); })); // polled, and answering
+    unit.RunFor(std::chrono::seconds(3));
+    EXPECT_EQ(unit.IdentityReads(), 0);
     EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING);
 
     app->SetTrayCheck({});
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
+}
+
+// The commands the 5300's link cannot carry, given with a simulated 5300 connected: each says so
+// once, and the unit receives nothing but the keep-alive's read of register 0.
+TEST_F(CommsGoneTest, The5300sLogAndClockCommandsSendTheSimulatedUnitNothing)
+{
+    Simulated5300 unit(*app);
+    ASSERT_TRUE(unit.server.IsRunning());
+    start();
+    auto* link = dynamic_cast<CModbusComms*>(frame->m_comms.get());
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(unit.RunUntil([&] { return link->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    auto* servicePage = qobject_cast<CServicePage*>(app->ServiceFrame()->widget());
+    unit.server.ClearRequests();
+    prompt.clear();
+    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    frame->OnCommand(cmd::ID_CLEAR_LOG);
+    frame->OnCommand(cmd::ID_SET_TIME);
+    servicePage->OnGetTotalLog();
+    unit.RunFor(std::chrono::seconds(3)); // a keep-alive or two
+    QStringList told;
+    for (const auto& c : prompt.calls())
+        told << c.text;
+    EXPECT_EQ(told, QStringList(4, kOutOfReach));
+    for (const SimModbusServer::Request& r : unit.server.Requests()) {
+        EXPECT_EQ(r.function, 3);
+        EXPECT_EQ(r.address, 0);
+        EXPECT_EQ(r.count, 1);
+    }
+    EXPECT_EQ(link->GetMode(), comms::COMMSMODE_CONNECTED);
 }
 
 TEST_F(CommsGoneTest, DisconnectCommandHoldsAndConnectCommandReleases)
