@@ -1,22 +1,30 @@
 // The frame's rules around its comms object: the tray mode rebuilds the link in use (the 5300's too)
 // after a disconnect and keeps the user's Disconnect; the 5300's log and clock are out of reach of
 // Download Log, Clear Log and Set Date and Time, which say so and send nothing; the Disconnect
-// command holds the link. The tray rebuild is also run with the real 5300 link against a simulated
-// unit.
+// command holds the link. The same rules are run again with the program's own links: the 5300's
+// against a simulated 5300 on a loopback socket, the serial one against a simulated Type B logger on
+// a pseudo-terminal (whose clock warning is given once for the unit).
 #include <chrono>
 #include <thread>
 
 #include <QPushButton>
 
+#include "app/AppComPortMap.h"
+#include "app/ComPortTable.h"
 #include "app/TrayMode.h"
 #include "comms/modbus/ModbusComms.h"
+#include "comms/serial/QuorelComms.h"
 #include "controls/ColorStatic.h"
 
 #include "app/StartPage.h"
 #include "docview/CommandIds.h"
 #include "service/ServicePage.h"
 #include "tests/app/commsgone/CommsGoneFixture.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimModbusServer.h"
+#include "tests/sim/SimQuorelLogger.h"
+#include "tests/sim/SimUnits.h"
 
 namespace {
 
@@ -87,21 +95,72 @@ struct Simulated5300
             n += r.count == 32 ? 1 : 0; // connect reads registers 0 to 31
         return n;
     }
-    // Runs the event loop (the bar's own tick timer) until `done`, for at most 15 seconds.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+};
+
+// Runs the event loop (the bar's own tick timer) until `done`, for at most 15 seconds.
+bool runUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    static void RunFor(std::chrono::seconds seconds)
+    return done();
+}
+void runFor(std::chrono::seconds seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + seconds;
+    runUntil([&] { return std::chrono::steady_clock::now() > until; });
+}
+
+// The program's own serial comms (pacing a tenth as long) to a simulated Type B logger on a
+// pseudo-terminal, COM3 of the profile, its clock a day behind.
+struct SimulatedTypeB
+{
+    static constexpr int kCom = 3;
+    PtyPair pty;
+    std::unique_ptr<SimQuorelLogger> logger;
+    std::unique_ptr<SimInstrument> sim;
+
+    explicit SimulatedTypeB(CTrelvixApp& app)
     {
-        const auto until = std::chrono::steady_clock::now() + seconds;
-        RunUntil([&] { return std::chrono::steady_clock::now() > until; });
+        if (!pty.IsOpen())
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        const simunits::SerialUnit u = simunits::MakeSerialUnit(simunits::SerialModel::TypeB, 1, now);
+        logger = std::make_unique<SimQuorelLogger>(simunits::FamilyOf(u.model));
+        simunits::Load(*logger, u, now.addDays(-1));
+        sim = std::make_unique<SimInstrument>(pty.masterFd());
+        sim->SetResponder(logger->Responder());
+        sim->Start();
+        const QString comms = QStringLiteral("Communications");
+        Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
+        Profile::WriteInt(comms, QStringLiteral("TypeA COM: Port"), kCom);
+        Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom),
+                             pty.slavePath());
+        const QString path = pty.slavePath();
+        app.SetPortEnumerator([path] {
+            return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}};
+        });
+        app.SetCommsFactory([](int kind) {
+            if (kind != 1)
+                return CMainFrame::DefaultCommsFactory(kind);
+            auto* serial = new CQuorelComms;
+            serial->SetComPortMap(&AppComPortMap::Instance());
+            SerialTiming timing = SerialTiming::Real();
+            auto real = timing.sleep;
+            timing.sleep = [real](int ms) { real(ms / 10); };
+            serial->SetTiming(timing);
+            return boost::shared_ptr<CCommsBase>(serial);
+        });
     }
+    ~SimulatedTypeB()
+    {
+        if (sim)
+            sim->Stop();
+    }
+    // How often the unit was sent `command` ("#0?" opens every identification, "^" reads the clock).
+    int Sent(const QByteArray& command) const { return int(logger->Commands().count(command)); }
 };
 
 } // namespace
@@ -119,27 +178,27 @@ TEST_F(CommsGoneTest, TrayModeRebuildsThe5300LinkToTheSimulatedUnit)
     start();
     ASSERT_TRUE(frame->IsTrayMode());
     ASSERT_NE(link(), nullptr);
-    ASSERT_TRUE(unit.RunUntil([&] { return link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    ASSERT_TRUE(runUntil([&] { return link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
     ASSERT_EQ(unit.IdentityReads(), 1);
 
     // A disconnect of the program's own: the 5300's link again, which finds the unit again.
     const QPointer<CCommsBase> first = frame->m_comms.get();
     link()->Disconnect();
-    ASSERT_TRUE(unit.RunUntil([&] { return frame->m_comms.get() != first.data(); }));
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); }));
     ASSERT_NE(link(), nullptr); // once the infrared link, which never reached the unit
     EXPECT_EQ(frame->GetCommsKindInUse(), 4);
-    ASSERT_TRUE(unit.RunUntil([&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    ASSERT_TRUE(runUntil([&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; }));
     EXPECT_EQ(unit.IdentityReads(), 2);
 
     // The user's Disconnect from the tray: rebuilt, held, and the unit is not read again.
     const QPointer<CCommsBase> second = frame->m_comms.get();
     frame->TrayMode()->OnTrayMenuOption(3);
-    ASSERT_TRUE(unit.RunUntil([&] { return frame->m_comms.get() != second.data(); }));
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != second.data(); }));
     ASSERT_NE(link(), nullptr);
     EXPECT_TRUE(link()->IsHeldDisconnected());
     unit.server.ClearRequests();
-    ASSERT_TRUE(unit.RunUntil([&] { return link()->IsInRange(); })); // polled, and answering
-    unit.RunFor(std::chrono::seconds(3));
+    ASSERT_TRUE(runUntil([&] { return link()->IsInRange(); })); // polled, and answering
+    runFor(std::chrono::seconds(3));
     EXPECT_EQ(unit.IdentityReads(), 0);
     EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING);
 
@@ -156,7 +215,7 @@ TEST_F(CommsGoneTest, The5300sLogAndClockCommandsSendTheSimulatedUnitNothing)
     start();
     auto* link = dynamic_cast<CModbusComms*>(frame->m_comms.get());
     ASSERT_NE(link, nullptr);
-    ASSERT_TRUE(unit.RunUntil([&] { return link->GetMode() == comms::COMMSMODE_CONNECTED; }));
+    ASSERT_TRUE(runUntil([&] { return link->GetMode() == comms::COMMSMODE_CONNECTED; }));
     auto* servicePage = qobject_cast<CServicePage*>(app->ServiceFrame()->widget());
     unit.server.ClearRequests();
     prompt.clear();
@@ -164,7 +223,7 @@ TEST_F(CommsGoneTest, The5300sLogAndClockCommandsSendTheSimulatedUnitNothing)
     frame->OnCommand(cmd::ID_CLEAR_LOG);
     frame->OnCommand(cmd::ID_SET_TIME);
     servicePage->OnGetTotalLog();
-    unit.RunFor(std::chrono::seconds(3)); // a keep-alive or two
+    runFor(std::chrono::seconds(3)); // a keep-alive or two
     QStringList told;
     for (const auto& c : prompt.calls())
         told << c.text;
@@ -175,6 +234,66 @@ TEST_F(CommsGoneTest, The5300sLogAndClockCommandsSendTheSimulatedUnitNothing)
         EXPECT_EQ(r.count, 1);
     }
     EXPECT_EQ(link->GetMode(), comms::COMMSMODE_CONNECTED);
+}
+
+// A Type B logger on a pseudo-terminal, its clock a day behind: the tray mode's rebuild after a
+// disconnect of the program's own is the serial link again and finds the unit again; the user's
+// Disconnect holds the link while the unit keeps answering, Connect takes it again; the clock warning
+// is given once for the unit, however often it connects.
+TEST_F(CommsGoneTest, SerialUnitRebuiltInTrayModeHeldByDisconnectAndWarnedOnce)
+{
+    SimulatedTypeB unit(*app);
+    ASSERT_TRUE(unit.pty.IsOpen()) << unit.pty.ErrorText().toStdString();
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    const auto link = [&] { return dynamic_cast<CQuorelComms*>(frame->m_comms.get()); };
+    const auto connected = [&] { return link() && link()->GetMode() == comms::COMMSMODE_CONNECTED; };
+    const auto clockWarnings = [&] {
+        int n = 0;
+        for (const auto& c : prompt.calls())
+            n += c.text.startsWith(QStringLiteral("Warning -- Clock may not be set correctly!!")) ? 1 : 0;
+        return n;
+    };
+    const auto idle = [&] { return connected() && !link()->IsRequestRunning(); };
+    start();
+    ASSERT_TRUE(frame->IsTrayMode());
+    ASSERT_TRUE(runUntil(connected));
+    ASSERT_TRUE(runUntil([&] { return clockWarnings() == 1 && idle(); })); // answered No
+    EXPECT_EQ(unit.Sent("#0?"), 1);
+
+    // A disconnect of the program's own: the serial link again, which finds the unit again.
+    const QPointer<CCommsBase> first = frame->m_comms.get();
+    link()->Disconnect();
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); }));
+    ASSERT_NE(link(), nullptr);
+    EXPECT_EQ(frame->GetCommsKindInUse(), 1);
+    ASSERT_TRUE(runUntil(connected));
+    EXPECT_EQ(unit.Sent("#0?"), 2);
+    runUntil(idle);
+
+    // The user's Disconnect: the link is not made again while the unit answers.
+    const QPointer<CCommsBase> second = frame->m_comms.get();
+    frame->OnCommand(cmd::ID_DISCONNECT);
+    runUntil(
+        [&] { return frame->m_comms.get() != second.data() || (link() && link()->IsHeldDisconnected()); });
+    runFor(std::chrono::seconds(3)); // once it came back within two seconds
+    ASSERT_NE(link(), nullptr);
+    EXPECT_TRUE(link()->IsHeldDisconnected());
+    EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING);
+    EXPECT_EQ(unit.Sent("#0?"), 2);
+
+    // The user connects: the unit is taken again, its clock read again, and no second warning.
+    const int clockReads = unit.Sent("^");
+    frame->OnCommand(cmd::ID_CONNECT);
+    ASSERT_TRUE(runUntil(connected));
+    EXPECT_EQ(unit.Sent("#0?"), 3);
+    EXPECT_TRUE(runUntil([&] { return unit.Sent("^") > clockReads && idle(); }));
+    runFor(std::chrono::seconds(1));
+    EXPECT_EQ(clockWarnings(), 1);
+
+    app->SetTrayCheck({});
+    app->SetCommsFactory({});
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0);
 }
 
 TEST_F(CommsGoneTest, DisconnectCommandHoldsAndConnectCommandReleases)
