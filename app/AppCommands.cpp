@@ -14,6 +14,7 @@
 #include "app/prefs/PrefsHost.h"
 #include "app/prefs/PrefsSheet.h"
 #include "comms/CommsBase.h"
+#include "comms/CommsTexts.h"
 #include "data/logs/Log.h"
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
@@ -570,6 +571,10 @@ bool CTrelvixApp::DownloadLog(int flag)
 {
     if (!m_pMainFrame || !m_pMainFrame->m_comms)
         return false;
+    if (!comms::ReachesLogAndClock(m_pMainFrame->m_comms->GetDeviceType())) {
+        Prompt::current().information(comms::LogAndClockOutOfReachText());
+        return false;
+    }
     m_pMainFrame->m_downloadBuffer = boost::shared_ptr<QByteArray>(new QByteArray);
     return m_pMainFrame->m_comms->DownloadLog(GetSessionSelectorView(), m_pMainFrame->m_downloadBuffer, flag);
 }

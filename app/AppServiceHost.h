@@ -10,7 +10,7 @@
 class AppServiceHost final : public ServiceHost
 {
 public:
-    explicit AppServiceHost(CTrelvixApp& app) : m_shell(app) {}
+    explicit AppServiceHost(CTrelvixApp& app) : m_app(app), m_shell(app) {}
 
     CCommsBase* Comms() override { return m_shell.Comms(); }
     QObject* MainFrameWindow() override { return m_shell.MainFrameWindow(); }
@@ -18,11 +18,12 @@ public:
     void LoadMainToolBar(int toolBarId) override { m_shell.LoadMainToolBar(toolBarId); }
     void SetHelpTopic(int topic) override { m_shell.SetHelpTopic(topic); }
     void ShowConfigPage(int flag) override { m_shell.ShowConfigPage(flag); }
-    void DownloadLog(int flag) override { m_shell.DownloadLog(flag); }
+    bool DownloadLog(int flag) override;
     void RunSetTimeDialog(QWidget* parent) override { m_shell.RunSetTimeDialog(parent); }
     void ApplyLanguageFont(QWidget* window) override { m_shell.ApplyLanguageFont(window); }
     QString ProductionShare() override;
 
 private:
+    CTrelvixApp& m_app;
     AppStartPageHost m_shell;
 };

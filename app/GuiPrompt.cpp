@@ -31,9 +31,15 @@ QMessageBox::Icon boxIcon(Prompt::Icon icon)
 }
 
 Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption, Prompt::Icon icon,
-                   QMessageBox::StandardButtons buttons)
+                   QMessageBox::StandardButtons buttons,
+                   QMessageBox::StandardButton safeDefault = QMessageBox::NoButton)
 {
     QMessageBox box(boxIcon(icon), captionOr(caption), text, buttons, parent);
+    if (safeDefault != QMessageBox::NoButton) {
+        // Enter answers the safe button, and Escape too.
+        box.setDefaultButton(safeDefault);
+        box.setEscapeButton(safeDefault);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Prompt::Answer::Yes;
@@ -76,6 +82,16 @@ Prompt::Answer GuiPrompt::yesNoCancel(const QString& text, const QString& captio
 Prompt::Answer GuiPrompt::okCancel(const QString& text, const QString& caption, Icon icon)
 {
     return ask(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+Prompt::Answer GuiPrompt::destructiveYesNo(const QString& text, const QString& caption, Icon icon)
+{
+    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+}
+
+Prompt::Answer GuiPrompt::destructiveOkCancel(const QString& text, const QString& caption, Icon icon)
+{
+    return ask(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
 }
 
 bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& caption, bool secret)

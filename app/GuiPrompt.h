@@ -18,6 +18,9 @@ public:
     Answer yesNo(const QString& text, const QString& caption, Icon icon) override;
     Answer yesNoCancel(const QString& text, const QString& caption, Icon icon) override;
     Answer okCancel(const QString& text, const QString& caption, Icon icon) override;
+    // No or Cancel is the default button.
+    Answer destructiveYesNo(const QString& text, const QString& caption, Icon icon) override;
+    Answer destructiveOkCancel(const QString& text, const QString& caption, Icon icon) override;
     bool textEntry(const QString& text, QString& value, const QString& caption, bool secret) override;
     bool openFile(const FileQuestion& question, QString& path) override;
     bool saveFile(const FileQuestion& question, QString& path) override;

@@ -39,6 +39,7 @@ int comPort()
 }
 
 constexpr int kCommsBarId = 229;
+constexpr int kRetiredRetryMs = 100; // how often a retired comms object with an open box is looked at
 constexpr int kIdleUpdateMs = 250; // the update rules run this often while the program is idle
 
 } // namespace
@@ -65,6 +66,7 @@ CMainFrame::~CMainFrame()
     // The bar belongs to its shared pointer, not to the dock: take it out before Qt deletes children.
     detachCommsBar(m_comms);
     m_comms.reset();
+    m_retiredComms.clear();
 }
 
 boost::shared_ptr<CCommsBase> CMainFrame::DefaultCommsFactory(int kind)
@@ -103,6 +105,7 @@ void CMainFrame::OnCreate()
         Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 2);
 
     const int type = Profile::GetInt(kComms, QStringLiteral("Quorel Type"), 2);
+    m_linkKind = type == 2 ? 2 : type == 4 ? 4 : type >= 3 ? 3 : 1;
     if (type == 2) {
         m_comms = m_factory(2);
     } else if (type == 4) {
@@ -243,15 +246,23 @@ void CMainFrame::CreateComms(int kind)
 
 void CMainFrame::rebuildComms(int kind)
 {
-    // The old object goes first, so that the new one finds its port free.
+    // The old object goes first, so that the new one finds its port free. It is retired before it
+    // goes: a window that kept it across a modal step finds it gone (CommsRef).
     boost::shared_ptr<CCommsBase> old;
     old.swap(m_comms);
-    detachCommsBar(old);
-    old.reset();
-
     // Kind 4 is the 5300's Modbus TCP link; 3 and 5 upwards the Bluetooth link.
     const int built = kind == 0 ? 2 : kind == 4 ? 4 : kind >= 3 ? 3 : kind;
+    // The same link built again (the tray's rebuild after a disconnect) keeps the user's Disconnect.
+    const bool held = old && old->IsHeldDisconnected() && built == m_linkKind;
+    if (old) {
+        old->Retire();
+        detachCommsBar(old);
+        m_retiredComms.push_back(std::move(old));
+        releaseRetiredComms();
+    }
+
     m_comms = m_factory(built);
+    m_linkKind = built;
     // The infrared link object that replaces the serial comms at close does not start its worker.
     if (auto* link = dynamic_cast<CCommsThread*>(m_comms.get()); link && kind == 0)
         link->SetStartWhenPlaced(false);
@@ -272,8 +283,23 @@ void CMainFrame::rebuildComms(int kind)
     m_comms->SetAutoConnect(autoConnect);
     if (QPushButton* b = m_comms->ConnectButton())
         b->setText(autoConnect ? QStringLiteral("Auto Connect") : QStringLiteral("Connect"));
+    if (held)
+        m_comms->HoldDisconnected(true);
     m_commsKindInUse = kind;
     ShowStartPageLinkControl(m_comms->GetDeviceType() == 7);
+}
+
+void CMainFrame::releaseRetiredComms()
+{
+    // A retired object whose own message box is still open (the box's loop ran the rebuild) returns
+    // into its code when the box closes: it is released after that, never under its own feet.
+    std::vector<boost::shared_ptr<CCommsBase>> keep;
+    for (auto& c : m_retiredComms)
+        if (c->InModalStep())
+            keep.push_back(std::move(c));
+    m_retiredComms = std::move(keep); // the others go here
+    if (!m_retiredComms.empty())
+        QTimer::singleShot(kRetiredRetryMs, this, [this] { releaseRetiredComms(); });
 }
 
 void CMainFrame::RedockCommsBar()

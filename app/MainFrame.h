@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QMainWindow>
@@ -207,10 +208,11 @@ public:
     bool OnClose();
 
     void SetDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
-    // The set-time dialog with `parent` (nothing until the dialog exists).
+    // The set-time dialog with `parent` (nothing until the dialog exists); for a 5300, whose clock its
+    // link cannot reach, the user is told so instead.
     void RunSetTimeDialog(QWidget* parent)
     {
-        if (m_dialogs.setTime)
+        if (m_dialogs.setTime && !tellLogAndClockOutOfReach())
             m_dialogs.setTime(parent);
     }
 
@@ -259,12 +261,16 @@ private:
     // The rebuild CreateComms queues: the old object goes, the new one of `kind` is built, docked and
     // given its listeners.
     void rebuildComms(int kind);
+    // Releases the retired comms objects none of whose own modal steps is open; looks again later
+    // at the others.
+    void releaseRetiredComms();
     void applyServiceButtons();
     void onCommsFinished();
     void onCommsFailed();
     void stepPage(bool forward);
     void newGraph();
     void closeAll();
+    bool tellLogAndClockOutOfReach();
     void downloadLog();
     void clearLog();
     void dispatchQuery();
@@ -273,12 +279,14 @@ private:
     static void bringToTop(QWidget* window);
 
     CommsFactory m_factory;
+    std::vector<boost::shared_ptr<CCommsBase>> m_retiredComms; // replaced, waiting for their boxes
     QString m_title;
     Dialogs m_dialogs;
     std::unique_ptr<TrayHost> m_trayHost;
     std::unique_ptr<CTrayMode> m_tray;
 
     int m_commsKindInUse = 0;
+    int m_linkKind = 0; // the link built: 1 serial, 2 infrared, 3 Bluetooth, 4 the 5300's Modbus link
     int m_disconnecting = 0;
     boost::shared_ptr<Gas> m_copiedTrace;
     CMainToolBar* m_toolBar = nullptr;

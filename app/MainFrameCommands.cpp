@@ -15,6 +15,8 @@
 #include "app/StartPage.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "comms/CommsRef.h"
+#include "comms/CommsTexts.h"
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
@@ -74,15 +76,14 @@ bool CMainFrame::OnCommand(int id)
         return true;
     case cmd::ID_SET_TIME:
     case cmd::ID_SET_TIME_2:
-        if (m_dialogs.setTime)
-            m_dialogs.setTime(this);
+        RunSetTimeDialog(this);
         return true;
     case cmd::ID_CONNECT:
-        if (!m_comms || !m_comms->Connect())
+        if (!m_comms || !m_comms->UserConnect())
             refused();
         return true;
     case cmd::ID_DISCONNECT:
-        if (!m_comms || !m_comms->Disconnect())
+        if (!m_comms || !m_comms->UserDisconnect())
             refused();
         return true;
     case cmd::ID_BACK:
@@ -192,16 +193,20 @@ bool CMainFrame::OnCommand(int id)
     return app && app->OnAppCommand(id);
 }
 
+// The 5300's log and clock lie where its link cannot reach them: Download Log, Clear Log and the clock
+// say so and send nothing.
+bool CMainFrame::tellLogAndClockOutOfReach()
+{
+    if (!m_comms || comms::ReachesLogAndClock(m_comms->GetDeviceType()))
+        return false;
+    Prompt::current().information(comms::LogAndClockOutOfReachText());
+    return true;
+}
+
 void CMainFrame::downloadLog()
 {
-    if (m_comms && m_comms->GetDeviceType() == 4) {
-        // The 5300 first reports its log size.
-        m_sizeReply.reset(new QByteArray);
-        m_commsOperation = OP_LOG_SIZE_5300;
-        if (!m_comms->SendRequestRaw(this, frame::LogSizeRequest5300(), m_sizeReply))
-            refused();
+    if (tellLogAndClockOutOfReach())
         return;
-    }
     auto* app = CTrelvixApp::theApp();
     if (app && !app->DownloadLog(0))
         refused();
@@ -209,14 +214,21 @@ void CMainFrame::downloadLog()
 
 void CMainFrame::clearLog()
 {
-    const Prompt::Answer a = Prompt::current().okCancel(
+    if (tellLogAndClockOutOfReach())
+        return;
+    const CommsRef unit(m_comms.get());
+    const Prompt::Answer a = Prompt::current().destructiveOkCancel(
         TranslateText(
             QStringLiteral("You are about to CLEAR the log. This is NOT recoverable. Are you sure?")),
         TranslateText(QStringLiteral("Clearing Log")), Prompt::Icon::Question);
-    if (a != Prompt::Answer::Ok || !m_comms)
+    if (a != Prompt::Answer::Ok)
+        return;
+    // The question ran the event loop: the log to clear is that of the unit asked about.
+    CCommsBase* c = unit.GetOrTell();
+    if (!c)
         return;
     m_commsOperation = OP_CLEAR_LOG;
-    if (!m_comms->ClearLog(this))
+    if (!c->ClearLog(this))
         refused();
 }
 

@@ -67,7 +67,7 @@ LPARAM_T CMainFrame::onRegisteredMessage(const RegisteredMessage& message)
         if (IsTrayMode()) {
             // After a disconnect in tray mode the link object is built afresh.
             if (m_disconnecting)
-                CreateComms(frame::TrayRebuildKind(m_commsKindInUse));
+                CreateComms(frame::TrayRebuildKind(m_linkKind));
             m_tray->OnUnitDisconnected();
         }
         m_unitConnected = 0;

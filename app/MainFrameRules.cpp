@@ -397,11 +397,9 @@ QByteArray ServiceResetText(const QDate& today)
 
 int TrayRebuildKind(int kindInUse)
 {
-    if (kindInUse == 1)
-        return 0;
-    if (kindInUse == 2)
-        return 1;
-    return 2;
+    // Kind 0 is the infrared link put in place at closing, which starts no worker: the rebuild makes
+    // the infrared link that does.
+    return kindInUse == 0 ? 2 : kindInUse;
 }
 
 } // namespace frame

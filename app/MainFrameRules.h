@@ -124,7 +124,8 @@ QByteArray DispatchQuery();
 // The service reset write of `today`: 13 "#value#address!\r\n" groups.
 QByteArray ServiceResetText(const QDate& today);
 
-// The comms kind the tray rebuild uses after a disconnect: 0 after kind 1, 1 after 2, else 2.
+// The comms kind the tray rebuild uses after a disconnect, given the link built (1 serial, 2 infrared,
+// 3 Bluetooth, 4 the 5300's Modbus link): that link again; the working infrared link after kind 0.
 int TrayRebuildKind(int kindInUse);
 
 } // namespace frame

@@ -12,6 +12,8 @@
 #include "app/StartPageChecks.h"
 #include "app/StartPageHost.h"
 #include "comms/CommsBase.h"
+#include "comms/CommsRef.h"
+#include "comms/CommsTexts.h"
 #include "comms/LinkNames.h"
 #include "controls/ColorStatic.h"
 #include "controls/ControlId.h"
@@ -239,15 +241,23 @@ void CStartPage::OnSetDateTime()
 
 void CStartPage::OnClearLog()
 {
-    const Prompt::Answer answer = Prompt::current().yesNo(
+    const CommsRef unit(m_host ? m_host->Comms() : nullptr);
+    if (unit && !comms::ReachesLogAndClock(unit->GetDeviceType())) {
+        Prompt::current().information(comms::LogAndClockOutOfReachText());
+        return;
+    }
+    const Prompt::Answer answer = Prompt::current().destructiveYesNo(
         TranslateText(
             QStringLiteral("You are about to CLEAR the log. This is NOT recoverable. Are you sure?")),
         TranslateText(QStringLiteral("Clearing Log")), Prompt::Icon::Warning);
     if (answer != Prompt::Answer::Yes || !m_host)
         return;
+    // The question ran the event loop, in which the comms object may have been replaced.
+    CCommsBase* comms = unit.GetOrTell();
+    if (!comms)
+        return;
     m_host->SetCommsOperation(0); // clear log
-    if (CCommsBase* comms = m_host->Comms())
-        comms->ClearLog(m_host->MainFrameWindow());
+    comms->ClearLog(m_host->MainFrameWindow());
 }
 
 void CStartPage::OnConnectFtp()
@@ -478,6 +488,8 @@ void CStartPage::onQuorelConnected()
     }
     setInstrumentButtons(true);
     setFtpButton(false);
+    const QString serialText = comms ? comms->GetSerialNumberText() : QString();
+    m_unitKey = serialText.isEmpty() ? QString() : QString::number(type) + QLatin1Char('/') + serialText;
     m_connectStep = STEP_CLOCK;
     *m_instrumentDate = OleDateTime::invalid();
     m_readingDates = true;
@@ -518,7 +530,7 @@ void CStartPage::onCommsFinished()
         *m_instrumentDate = ReplaceInvalidDate(*m_instrumentDate, type);
         const int tolerance = Profile::GetInt(kCommunications, QStringLiteral("Time check tolerence"), 0);
         const OleDateTime now = m_host->Now();
-        if (IsClockSuspect(*m_instrumentDate, now, tolerance)) {
+        if (IsClockSuspect(*m_instrumentDate, now, tolerance) && firstWarning(QStringLiteral("clock"))) {
             const Prompt::Answer answer = Prompt::current().yesNo(
                 TranslateText(QStringLiteral("Warning -- Clock may not be set correctly!!")) +
                     QStringLiteral("\r\n") + TranslateText(QStringLiteral("Would you like to set it?")),
@@ -621,8 +633,20 @@ void CStartPage::checkCalibration(int deviceType, const char* profileEntry, cons
     const bool arrivedValid = m_instrumentDate->isValid();
     *m_instrumentDate = StartPageChecks::ReplaceInvalidDate(*m_instrumentDate, deviceType);
     const int setting = Profile::GetInt(kCommunications, QString::fromLatin1(profileEntry), 1);
-    if (StartPageChecks::IsCalibrationDue(m_instrumentClock, *m_instrumentDate, arrivedValid, setting))
+    if (StartPageChecks::IsCalibrationDue(m_instrumentClock, *m_instrumentDate, arrivedValid, setting) &&
+        firstWarning(QStringLiteral("calibration %1").arg(kind)))
         m_host->RunCalibrationWarning(TranslateText(QString::fromLatin1(text)), kind);
+}
+
+bool CStartPage::firstWarning(const QString& warning)
+{
+    if (m_unitKey.isEmpty())
+        return true; // a unit that does not tell its serial cannot be recognised again
+    const QString key = m_unitKey + QLatin1Char('/') + warning;
+    if (m_warned.contains(key))
+        return false;
+    m_warned.insert(key);
+    return true;
 }
 
 void CStartPage::sendConnectFinished()

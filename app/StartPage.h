@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
+#include <QSet>
 #include <QString>
 #include <boost/shared_ptr.hpp>
 
@@ -159,6 +160,8 @@ private:
     // calibration dates could not be checked, and the sequence ends ("Quorel Connect Finished" still
     // goes out).
     void datesNotChecked();
+    // True the first time this run that `warning` is due for the connected unit.
+    bool firstWarning(const QString& warning);
     void onFormResized();
 
     StartPageHost* m_host;
@@ -184,4 +187,9 @@ private:
     int m_connectStep = STEP_CLOCK;
     bool m_readingDates = false; // the clock and calibration reads after a connection are running
     QString m_firmwareDateText;
+    // The connected unit ("type/serial"; empty when its serial is not known), and the warnings of
+    // the connection checks already shown this run, by unit: a unit connected again (after the
+    // user's Disconnect) is not warned a second time.
+    QString m_unitKey;
+    QSet<QString> m_warned;
 };

@@ -6,6 +6,7 @@
 #include "app/TrayHost.h"
 #include "comms/CommsBase.h"
 #include "comms/CommsProgress.h"
+#include "comms/CommsTexts.h"
 #include "controls/FontFallback.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -152,7 +153,7 @@ void CTrayMode::OnTrayMenuCommand(int id)
         break;
     case ID_TRAY_DISCONNECT:
         if (CCommsBase* comms = m_host.Comms())
-            comms->Disconnect();
+            comms->UserDisconnect();
         break;
     case ID_TRAY_AUTO_OPEN:
         Profile::WriteInt(kTrayPrefs, kTrayAutoOpen,
@@ -172,13 +173,17 @@ LPARAM_T CTrayMode::OnTrayMenuOption(WPARAM_T option)
         m_trayOperation = TRAY_READ_SETTINGS;
         break;
     case 2: // download the log
+        if (CCommsBase* c = m_host.Comms(); c && !comms::ReachesLogAndClock(c->GetDeviceType())) {
+            Prompt::current().information(comms::LogAndClockOutOfReachText());
+            break;
+        }
         showTransferBalloon(kDownloading, QStringLiteral("Downloading logged data.  Please Wait..."));
         m_host.DownloadLog(0);
         m_trayOperation = TRAY_DOWNLOAD_LOG;
         break;
     case 3:
         if (CCommsBase* comms = m_host.Comms())
-            comms->Disconnect();
+            comms->UserDisconnect();
         break;
     case 4: // open, or (after an upload) close the balloon
         if (m_trayOperation == TRAY_WRITE_SETTINGS) {

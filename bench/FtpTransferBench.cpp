@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/Profile.h"
 #include "platform/ftp/FtpConnection.h"
 #include "sessions/FtpFileTransfer.h"
 #include "tests/platform/ftp/FtpTestServer.h"
@@ -14,6 +15,9 @@ static void BM_FetchDataFile16MiB(benchmark::State& state)
 {
     int argc = 0;
     static QCoreApplication app(argc, nullptr);
+    // The server's plain-text confirmation goes to a profile of the run's own, not the user's.
+    QTemporaryDir profile;
+    Profile::UseFile(profile.filePath("profile.ini"));
     FtpTestServer server;
     const int size = 16 << 20;
     server.Put("UNIT7/UNIT7_big.log", QByteArray(size, '\x5a'));

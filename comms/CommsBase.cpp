@@ -13,6 +13,7 @@
 
 #include "comms/CommsHost.h"
 #include "comms/CommsProgress.h"
+#include "comms/CommsRef.h"
 #include "comms/CommsTexts.h"
 #include "comms/LinkNames.h"
 #include "controls/ControlId.h"
@@ -103,13 +104,14 @@ void CCommsBase::SetHost(CommsHost* host)
 
 // ---- Base answers of the operations.
 
+// Only the 5300's link has registers: the base neither writes nor reads one.
 bool CCommsBase::WriteRegister(int, int)
 {
-    return true;
+    return false;
 }
 bool CCommsBase::ReadRegister(int, int&)
 {
-    return true;
+    return false;
 }
 bool CCommsBase::IsWorkerStopped()
 {
@@ -356,6 +358,8 @@ bool CCommsBase::AddListener(QObject* listener)
 
 void CCommsBase::PostToListeners(std::uint32_t id, WPARAM_T wParam, LPARAM_T lParam)
 {
+    if (m_retired)
+        return; // its successor speaks for the link now
     for (const auto& l : m_listeners)
         if (l)
             PostRegisteredMessage(l, id, wParam, lParam);
@@ -423,8 +427,67 @@ void CCommsBase::ResetLinkChoiceToSerial()
 
 void CCommsBase::SetConnectIdle()
 {
-    m_connect->setText(ConnectCaption(autoConnectSetting()));
+    m_connect->setText(ConnectCaption(autoConnectSetting() && !m_heldDisconnected));
     m_connect->setEnabled(false);
+}
+
+bool CCommsBase::UserDisconnect()
+{
+    // Held first: the disconnect's own return to listening already shows the plain Connect button.
+    const bool wasHeld = m_heldDisconnected;
+    m_heldDisconnected = true;
+    m_silentHeldPolls = 0;
+    const bool done = Disconnect();
+    if (!done) {
+        m_heldDisconnected = wasHeld;
+        return false;
+    }
+    LogConnection(QStringLiteral("CCommsBase::UserDisconnect() - held until the user connects"));
+    // A unit still in range may be connected again by the user.
+    if (m_inRange && !IsUnitConnected())
+        m_connect->setEnabled(true);
+    return true;
+}
+
+bool CCommsBase::UserConnect()
+{
+    m_heldDisconnected = false;
+    m_silentHeldPolls = 0;
+    return Connect();
+}
+
+void CCommsBase::HoldDisconnected(bool hold)
+{
+    m_heldDisconnected = hold;
+    m_silentHeldPolls = 0;
+    if (!IsUnitConnected()) {
+        m_connect->setText(ConnectCaption(autoConnectSetting() && !hold));
+        m_connect->setEnabled(m_inRange && !IsAutoConnect());
+    }
+}
+
+void CCommsBase::NoteHeldPoll(bool unitAnswered)
+{
+    if (!m_heldDisconnected)
+        return;
+    m_silentHeldPolls = unitAnswered ? 0 : m_silentHeldPolls + 1;
+    if (m_silentHeldPolls < kHoldReleasePolls)
+        return;
+    // The unit has been taken away: the next one in range connects as the setting says.
+    LogConnection(QStringLiteral("CCommsBase::NoteHeldPoll() - unit gone, hold lifted"));
+    m_inRange = false;
+    HoldDisconnected(false);
+}
+
+void CCommsBase::Retire()
+{
+    if (m_retired)
+        return;
+    LogConnection(QStringLiteral("CCommsBase::Retire()"));
+    m_retired = true;
+    StopTickTimer();
+    OnRetired();
+    emit retired();
 }
 
 void CCommsBase::BackToListening()
@@ -508,7 +571,7 @@ void CCommsBase::InRange()
 {
     PostToListeners(msg::QuorelInRange);
     m_inRange = true;
-    if (!m_autoConnect)
+    if (!IsAutoConnect())
         m_connect->setEnabled(true);
 }
 
@@ -554,7 +617,7 @@ void CCommsBase::EndRequest(std::uint32_t answer, WPARAM_T code, bool answerRequ
     m_mode = COMMSMODE_CONNECTED;
     if (m_busy)
         SetBusy(false);
-    if (m_requestRunning && answerRequester && m_requester)
+    if (m_requestRunning && answerRequester && m_requester && !m_retired)
         PostRegisteredMessage(m_requester, answer, code, 0);
     m_requestRunning = false;
     m_requester = nullptr;
@@ -596,7 +659,7 @@ void CCommsBase::OnCancelClicked()
     m_cancel->setEnabled(false);
     // The requester hears "Comms Failed" (4) once; the transport's own cancel below finds no
     // request left to answer.
-    if (m_requestRunning && m_requester)
+    if (m_requestRunning && m_requester && !m_retired)
         PostRegisteredMessage(m_requester, msg::CommsFailed, kFailCancelled, 0);
     m_requestRunning = false;
     m_requester = nullptr;
@@ -607,8 +670,10 @@ void CCommsBase::OnCancelClicked()
         Disconnect();
 
     if (m_deviceType == DEVICE_TYPE_B || m_deviceType == DEVICE_TYPE_C ||
-        (m_deviceType == DEVICE_TYPE_A && wasMode == COMMSMODE_DOWNLOAD))
+        (m_deviceType == DEVICE_TYPE_A && wasMode == COMMSMODE_DOWNLOAD)) {
+        const ModalStep step(*this);
         Prompt::current().information(TranslateText(QStringLiteral("Please press Quorel Main Button")));
+    }
 }
 
 void CCommsBase::OnConnectClicked()
@@ -616,11 +681,11 @@ void CCommsBase::OnConnectClicked()
     if (m_mode == COMMSMODE_CONNECTED) {
         m_connect->setEnabled(false);
         m_host->ShowStartPageLinkControl(true);
-        Disconnect();
+        UserDisconnect();
     } else if (m_inRange) {
         m_connect->setEnabled(false);
         m_connect->setText(TranslateText(QStringLiteral("Connecting")) + QStringLiteral(".."));
-        Connect();
+        UserConnect();
     }
 }
 
@@ -690,6 +755,7 @@ LPARAM_T CCommsBase::OnLogSessionProcessed(WPARAM_T sessionNumber)
 LPARAM_T CCommsBase::OnLogProcessFailed(WPARAM_T code)
 {
     SetStatusText(SerialStatusText(GetSerialNumberText()));
+    const ModalStep step(*this);
     if (code == WPARAM_T(kFailNoLog))
         Prompt::current().stop(TranslateText(QStringLiteral("Log too small!")) + QStringLiteral("\r\n") +
                                    TranslateText(QStringLiteral("No log to download")),
@@ -707,23 +773,31 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
     SetStatusText(SerialStatusText(GetSerialNumberText()));
     // The bar's own Log; a Log that reached the bar without SetLog travels as the payload.
     boost::shared_ptr<Log> log = m_log ? m_log : boost::static_pointer_cast<Log>(payload);
-    if (log)
-        m_host->SaveLogAsContainer(log);
-    if (m_host->IsTrayMode())
-        SendRegisteredMessage(m_host->MainFrame(), msg::TrayMenuOption, 6, 0);
-    if (log && m_host->LogErrorFlags(log) == 16)
-        Prompt::current().information(
-            TranslateText(QStringLiteral("One or more sessions were too small to display")));
-    m_host->ShowSessionSelector();
-    PostRegisteredMessage(m_host->SessionSelectorView(), msg::LogProcessFinished, 0, 0, log);
     m_log.reset();
     m_target.reset();
-    if (IsK7LinkName(LinkNames::LinkNameInUse())) {
-        const auto answer = Prompt::current().yesNo(
+    // The shell outlives this object, which its boxes may see replaced: the log reaches the session
+    // selector all the same.
+    CommsHost& host = *m_host;
+    const ModalStep step(*this);
+    if (log)
+        host.SaveLogAsContainer(log);
+    if (host.IsTrayMode())
+        SendRegisteredMessage(host.MainFrame(), msg::TrayMenuOption, 6, 0);
+    if (log && host.LogErrorFlags(log) == 16)
+        Prompt::current().information(
+            TranslateText(QStringLiteral("One or more sessions were too small to display")));
+    host.ShowSessionSelector();
+    PostRegisteredMessage(host.SessionSelectorView(), msg::LogProcessFinished, 0, 0, log);
+    if (!m_retired && IsK7LinkName(LinkNames::LinkNameInUse())) {
+        const auto answer = Prompt::current().destructiveYesNo(
             TranslateText(QStringLiteral("Do you wish to clear the Quorel's memory?")),
             TranslateText(QStringLiteral("Clear Log")), Prompt::Icon::Question);
-        if (answer == Prompt::Answer::Yes)
-            ClearLog(m_host->MainFrame());
+        if (answer != Prompt::Answer::Yes)
+            return 1;
+        if (m_retired) // replaced while the question was open: its unit is no longer connected
+            CommsRef::TellGone();
+        else
+            ClearLog(host.MainFrame());
     }
     return 1;
 }

@@ -100,8 +100,8 @@ public:
 
     // ---- Operations, in their slot order. The base answers are those of an object with no
     // ---- transport: requests false, queries 0 or empty.
-    virtual bool WriteRegister(int address, int value); // true, does nothing
-    virtual bool ReadRegister(int address, int& value); // true, `value` unchanged
+    virtual bool WriteRegister(int address, int value); // false: only the 5300's link has registers
+    virtual bool ReadRegister(int address, int& value); // false, `value` unchanged
     virtual bool IsWorkerStopped();                     // true
     // Reply buffers are shared, like the date targets: the request holds the requester's array, so an
     // answer that comes late never writes into an object that has gone.
@@ -175,7 +175,45 @@ public:
     bool AddListener(QObject* listener);
     int ListenerCount() const { return int(m_listeners.size()); }
     void SetAutoConnect(bool autoConnect) { m_autoConnect = autoConnect; }
-    bool IsAutoConnect() const { return m_autoConnect; }
+    // The auto-connect flag, and no user Disconnect holding the link.
+    bool IsAutoConnect() const { return m_autoConnect && !m_heldDisconnected; }
+
+    // ---- The user's own Connect and Disconnect (the bar's button and menu, the frame's commands, the
+    // ---- tray). After the user's Disconnect the link stays disconnected, as with auto connect off:
+    // ---- a unit in range only enables the Connect button, until the user connects again or the unit
+    // ---- has stayed silent for kHoldReleasePolls listening polls (taken away). Disconnects of the
+    // ---- program's own (Cancel, time-outs, keep-alive) hold nothing.
+    static constexpr int kHoldReleasePolls = 5;
+    bool UserDisconnect();
+    bool UserConnect();
+    bool IsHeldDisconnected() const { return m_heldDisconnected; }
+    // Sets or lifts the hold (the frame carries it over to the object that replaces this one).
+    void HoldDisconnected(bool hold);
+
+    // ---- Retirement: the main frame retires the object when it replaces it. The object lets its
+    // ---- transport go (tick, port, socket or worker: OnRetired), tells no one anything more, and a
+    // ---- CommsRef held across a modal step reads null (CommsRef.h). The frame releases it once none
+    // ---- of its own modal steps is open.
+    void Retire();
+    bool IsRetired() const { return m_retired; }
+
+    // Marks a modal step of the object's own (a message box or dialog, which runs the event loop, in
+    // which the frame may replace the object). While one is open a retired object is kept alive, so
+    // that the code after the step runs on a live object; that code checks IsRetired() before it
+    // goes on with the unit.
+    class ModalStep
+    {
+    public:
+        explicit ModalStep(CCommsBase& comms) : m_comms(comms) { ++m_comms.m_modalSteps; }
+        ~ModalStep() { --m_comms.m_modalSteps; }
+        ModalStep(const ModalStep&) = delete;
+        ModalStep& operator=(const ModalStep&) = delete;
+
+    private:
+        CCommsBase& m_comms;
+    };
+    bool InModalStep() const { return m_modalSteps > 0; }
+
     void EnableComms(bool enable);
     bool IsCommsEnabled() const { return m_commsEnabled; }
     bool IsBusy() const { return m_busy; }
@@ -211,8 +249,8 @@ public:
     // Presses on the bar itself, in screen coordinates; true when the popup menu was shown.
     bool OnLButtonDown(const QPoint& globalPos) { return ShowPopupAt(globalPos); }
     bool OnRButtonDown(const QPoint& globalPos) { return ShowPopupAt(globalPos); }
-    void OnDisconnectCommand() { Disconnect(); }
-    void OnConnectCommand() { Connect(); }
+    void OnDisconnectCommand() { UserDisconnect(); }
+    void OnConnectCommand() { UserConnect(); }
     void OnPreferencesCommand();
     LPARAM_T OnLogSessionAdded(WPARAM_T sessionNumber);
     LPARAM_T OnLogSessionProcessed(WPARAM_T sessionNumber);
@@ -240,6 +278,10 @@ public:
     // gripper width.
     static bool IsPopupPoint(const QRect& windowRect, const QPoint& globalPos);
 
+signals:
+    // Emitted once by Retire(), before the frame lets the object go.
+    void retired();
+
 protected:
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -260,6 +302,11 @@ protected:
     void SetModelCode(int modelCode) { m_modelCode = modelCode; }
     void SetInRangeFlag(bool inRange) { m_inRange = inRange; }
     void ResetCommandTicks() { m_ticksSinceCommand = 0; }
+    // The transport's part of Retire(): the tick has stopped already; let the port, socket or worker go.
+    virtual void OnRetired() {}
+    // A listening poll's outcome while the user's Disconnect holds the link: kHoldReleasePolls
+    // unanswered polls in a row lift the hold.
+    void NoteHeldPoll(bool unitAnswered);
     // The receive buffer: at most kReceiveBufferSize bytes; the excess of an append is dropped and
     // the answer is false.
     bool AppendReceived(const QByteArray& bytes);
@@ -318,6 +365,10 @@ private:
     bool m_inRange = false;
     boost::shared_ptr<Log> m_log;
     bool m_autoConnect = false;
+    bool m_heldDisconnected = false; // the user's Disconnect holds the link
+    int m_silentHeldPolls = 0;
+    bool m_retired = false;
+    int m_modalSteps = 0;
     bool m_commsEnabled = false;
     std::uint8_t m_downloadOption = 0;
     boost::shared_ptr<QByteArray> m_target;

@@ -137,4 +137,16 @@ QString ListeningStatusText(int deviceType)
     return TranslateText(QStringLiteral("Listening for Quorel Type A - D"));
 }
 
+bool ReachesLogAndClock(int deviceType)
+{
+    return deviceType != DEVICE_5300;
+}
+
+QString LogAndClockOutOfReachText()
+{
+    return TranslateText(QStringLiteral(
+        "The 5300 keeps its log and clock where this link cannot reach them. Nothing was sent to the "
+        "instrument."));
+}
+
 } // namespace comms

@@ -48,6 +48,12 @@ int LinkChoiceIndex(int deviceType, int linkOverIrDA);
 QString LinkChoiceText(int index);
 inline constexpr int kLinkChoiceCount = 4;
 
+// False for the 5300 (device type 4): its log and clock lie where its Modbus link cannot reach them,
+// so Download Log, Clear Log and the clock are kept from it and the user is told why.
+bool ReachesLogAndClock(int deviceType);
+// "The 5300 keeps its log and clock where this link cannot reach them. ..." (translated).
+QString LogAndClockOutOfReachText();
+
 // The status text while listening: "Listening for K7/Tlm" for the link, "Listening for Quorel 5300"
 // for the 5300, else "Listening for Quorel Type A - D".
 QString ListeningStatusText(int deviceType);

@@ -9,6 +9,7 @@
 
 #include "comms/CommsBase.h"
 #include "comms/CommsMsgDlg.h"
+#include "comms/CommsRef.h"
 #include "controls/ControlId.h"
 #include "controls/ResourceIcon.h"
 #include "params/ConfigDoc.h"
@@ -251,21 +252,28 @@ void CConfig::uploadRefused()
 
 void CConfig::OnWriteToInstrument()
 {
-    CCommsBase* unit = comms();
+    // Held across the page check and the log question: either may show a box, whose event loop can
+    // see the comms object replaced.
+    const CommsRef ref(comms());
+    CCommsBase* unit = ref.get();
     if (!unit || !unit->IsUnitConnected()) {
         Prompt::current().stop(T("Communications Error"));
         return;
     }
     if (m_sheet && !m_sheet->ReactivateCurrentPage())
         return;
+    if (!(unit = ref.GetOrTell()))
+        return;
     if (!m_document || !unitMatches(unit)) {
         reportMismatch();
         return;
     }
     if (m_deviceType == 1 && (m_typeALogClear || !m_forUnit)) {
-        if (Prompt::current().okCancel(T("The Instrument Log will be cleared, Do you want to continue?"),
-                                       T("Some options require units log to be cleared")) !=
-            Prompt::Answer::Ok)
+        if (Prompt::current().destructiveOkCancel(
+                T("The Instrument Log will be cleared, Do you want to continue?"),
+                T("Some options require units log to be cleared")) != Prompt::Answer::Ok)
+            return;
+        if (!(unit = ref.GetOrTell()))
             return;
         m_state = StateClearingLog;
         enableEditorControls(false);

@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 
 #include "comms/CommsBase.h"
+#include "comms/CommsRef.h"
 #include "comms/WorkerWait.h"
 #include "data/core/FileMan.h"
 #include "data/params/QR5400ChCfgBlock.h"
@@ -213,7 +214,8 @@ void CConfig::OnDoPatch()
     }
     const int type = m_document->GetInstrumentType();
     const int wantedVersion = type == 6 ? 139 : type == 7 ? 140 : -1;
-    CCommsBase* unit = comms();
+    const CommsRef ref(comms());
+    CCommsBase* unit = ref.get();
     if (!unit || !unit->IsUnitConnected() || container.GetVersion() != wantedVersion || !unitMatches(unit)) {
         reportMismatch();
         return;
@@ -266,9 +268,12 @@ void CConfig::OnDoPatch()
         break;
     }
     const QStringList summary = run.summary;
-    if (prompt.yesNo(summary.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                         T("Write the patched configuration to the instrument?"),
-                     QStringLiteral("Load Patch to Instrument")) != Prompt::Answer::Yes)
+    if (prompt.destructiveYesNo(summary.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                    T("Write the patched configuration to the instrument?"),
+                                QStringLiteral("Load Patch to Instrument")) != Prompt::Answer::Yes)
+        return;
+    // The boxes above ran the event loop, in which the comms object may have been replaced.
+    if (!(unit = ref.GetOrTell()))
         return;
 
     m_bufferB = boost::make_shared<QByteArray>();

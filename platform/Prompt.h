@@ -39,6 +39,19 @@ public:
                                Icon icon = Icon::Question) = 0;
     // OK or Cancel.
     virtual Answer okCancel(const QString& text, const QString& caption = {}, Icon icon = Icon::Question) = 0;
+    // The questions whose Yes or OK destroys something (clears an instrument's log, deletes or
+    // replaces files, overwrites an instrument's settings): the safe button, No or Cancel, is the
+    // default, so Enter never destroys. Without an own form they ask as yesNo and okCancel do.
+    virtual Answer destructiveYesNo(const QString& text, const QString& caption = {},
+                                    Icon icon = Icon::Warning)
+    {
+        return yesNo(text, caption, icon);
+    }
+    virtual Answer destructiveOkCancel(const QString& text, const QString& caption = {},
+                                       Icon icon = Icon::Warning)
+    {
+        return okCancel(text, caption, icon);
+    }
     // Text entry; false when the user cancelled. `secret` hides what is typed.
     virtual bool textEntry(const QString& text, QString& value, const QString& caption = {},
                            bool secret = false) = 0;

@@ -3,6 +3,7 @@
 // (default answer when the queue is empty). Installs itself for its lifetime.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Prompt.h"
@@ -16,6 +17,7 @@ public:
                       // "openFile", "saveFile" (text: the title, caption: the folder)
         QString text;
         QString caption;
+        bool destructive = false; // asked with the safe button as the default
     };
 
     ScriptedPrompt() : m_previous(Prompt::install(this)) {}
@@ -30,6 +32,9 @@ public:
     // The last file question asked.
     FileQuestion lastFileQuestion;
     Answer defaultAnswer = Answer::No;
+    // Runs while the next question is asked, as a message box's own event loop would run queued
+    // work (a rebuild of the comms object, a posted answer); cleared once run.
+    std::function<void()> whileAsking;
 
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
@@ -46,6 +51,14 @@ public:
         return answer("yesNoCancel", t, c);
     }
     Answer okCancel(const QString& t, const QString& c, Icon) override { return answer("okCancel", t, c); }
+    Answer destructiveYesNo(const QString& t, const QString& c, Icon) override
+    {
+        return answer("yesNo", t, c, true);
+    }
+    Answer destructiveOkCancel(const QString& t, const QString& c, Icon) override
+    {
+        return answer("okCancel", t, c, true);
+    }
     bool textEntry(const QString& t, QString& value, const QString& c, bool) override
     {
         m_calls.push_back({"textEntry", t, c});
@@ -70,9 +83,14 @@ private:
         m_files.pop_front();
         return !path.isEmpty();
     }
-    Answer answer(const char* kind, const QString& t, const QString& c)
+    Answer answer(const char* kind, const QString& t, const QString& c, bool destructive = false)
     {
-        m_calls.push_back({kind, t, c});
+        m_calls.push_back({kind, t, c, destructive});
+        if (whileAsking) {
+            const std::function<void()> run = std::move(whileAsking);
+            whileAsking = nullptr;
+            run();
+        }
         if (m_answers.empty())
             return defaultAnswer;
         const Answer a = m_answers.front();

@@ -122,8 +122,8 @@ void CModbusDlg::OnColumnCheck(int column)
 void CModbusDlg::OnModbus()
 {
     CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
-    if (!comms || !comms->IsUnitConnected()) {
-        Prompt::current().warning(TranslateText(QStringLiteral("Quorel 5300 unit not connected")));
+    if (!comms || !RegisterUnitConnected(comms->IsUnitConnected(), comms->GetDeviceType())) {
+        Prompt::current().warning(NotConnectedText());
         return;
     }
     UpdateRegisterColumns();

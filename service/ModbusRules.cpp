@@ -1,5 +1,8 @@
 #include "service/ModbusRules.h"
 
+#include "comms/CommsModes.h"
+#include "tables/Translation.h"
+
 namespace modbusdlg {
 
 Columns ApplyColumnCheck(Columns columns, int k, bool on)
@@ -30,6 +33,16 @@ int ColumnCount(const Columns& columns)
             count = k + 1;
     }
     return count;
+}
+
+bool RegisterUnitConnected(bool unitConnected, int deviceType)
+{
+    return unitConnected && deviceType == comms::DEVICE_5300;
+}
+
+QString NotConnectedText()
+{
+    return TranslateText(QStringLiteral("Quorel 5300 unit not connected"));
 }
 
 QString ColumnCaption(int base, int k, bool on)

@@ -36,6 +36,11 @@ struct ReplyOutcome
     Kind kind = Failed;
     std::array<std::optional<int>, kColumns> values{}; // the low bytes read, up to 8
 };
+// Registers can be read and written only while a 5300 (device type 4) is connected; otherwise the
+// dialog and the service page say "Quorel 5300 unit not connected".
+bool RegisterUnitConnected(bool unitConnected, int deviceType);
+QString NotConnectedText();
+
 // A reply frame in the Modbus TCP layout: function code at byte 7; a function 3 reply holds its byte
 // count at byte 8 and register i's low byte at 10 + 2 i. Values past the frame's end are not read.
 ReplyOutcome CheckReplyFrame(const QByteArray& frame);

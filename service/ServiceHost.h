@@ -36,8 +36,8 @@ public:
     // ---- The application object.
     // CTrelvixApp::ShowConfigPage(flag): the parameter editor, read from the unit when flag is 1.
     virtual void ShowConfigPage(int flag) {}
-    // CTrelvixApp::DownloadLog(flag).
-    virtual void DownloadLog(int flag) {}
+    // CTrelvixApp::DownloadLog(flag): true when the comms object took the download.
+    virtual bool DownloadLog(int flag) { return false; }
     // The set-time dialog, modal, with `parent` as its parent.
     virtual void RunSetTimeDialog(QWidget* parent) {}
     virtual void ApplyLanguageFont(QWidget* window) {}

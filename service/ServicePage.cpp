@@ -15,6 +15,8 @@
 
 #include "comms/CommsBase.h"
 #include "comms/CommsModes.h"
+#include "comms/CommsRef.h"
+#include "comms/CommsTexts.h"
 #include "controls/ColorStatic.h"
 #include "controls/ControlId.h"
 #include "docview/CommandIds.h"
@@ -359,14 +361,22 @@ void CServicePage::OnInstrumentParameters()
 
 void CServicePage::OnClearLog()
 {
-    const Prompt::Answer answer = Prompt::current().okCancel(
+    const CommsRef unit(comms());
+    if (unit && !comms::ReachesLogAndClock(unit->GetDeviceType())) {
+        Prompt::current().information(comms::LogAndClockOutOfReachText());
+        return;
+    }
+    const Prompt::Answer answer = Prompt::current().destructiveOkCancel(
         TranslateText(
             QStringLiteral("You are about to CLEAR the log. This is NOT recoverable. Are you sure?")),
         TranslateText(QStringLiteral("Clearing Log")), Prompt::Icon::Question);
     if (answer != Prompt::Answer::Ok || !m_host)
         return;
+    // The question ran the event loop, in which the comms object may have been replaced.
+    CCommsBase* c = unit.GetOrTell();
+    if (unit.HasGone())
+        return;
     m_host->SetCommsOperation(0);
-    CCommsBase* c = comms();
     if (!c || !c->ClearLog(m_host->MainFrameWindow()))
         Prompt::current().warning(
             TranslateText(QStringLiteral("The instrument's log could not be cleared.")));
@@ -380,8 +390,20 @@ void CServicePage::OnSetDateAndTime()
 
 void CServicePage::OnGetTotalLog()
 {
-    if (m_host)
-        m_host->DownloadLog(1);
+    CCommsBase* c = comms();
+    if (c && !comms::ReachesLogAndClock(c->GetDeviceType())) {
+        Prompt::current().information(comms::LogAndClockOutOfReachText());
+        return;
+    }
+    if (!m_host || !m_host->DownloadLog(1)) {
+        Prompt::current().warning(TranslateText(
+            QStringLiteral("The log was not downloaded: no instrument is connected, or it is busy.")));
+        return;
+    }
+    setStatus(
+        TranslateText(QStringLiteral(
+            "Downloading the instrument's whole log: its sessions are listed in the Session Selector.")),
+        m_status->TextColor());
 }
 
 void CServicePage::OnDoModbus()

@@ -14,6 +14,7 @@
 #include "comms/CommsProgress.h"
 #include "controls/ColorStatic.h"
 #include "platform/Prompt.h"
+#include "service/ModbusRules.h"
 #include "service/ServiceHost.h"
 #include "service/ServicePage.h"
 #include "service/production/ProductionRules.h"
@@ -107,6 +108,12 @@ bool CServicePage::ReadUnitParameters()
 
 void CServicePage::OnStartInstrumentConfiguration()
 {
+    // Configuration and patch runs work on the 5300's registers: no other unit has any.
+    CCommsBase* c = comms();
+    if (!c || !modbusdlg::RegisterUnitConnected(c->IsUnitConnected(), c->GetDeviceType())) {
+        Prompt::current().warning(modbusdlg::NotConnectedText());
+        return;
+    }
     if (m_patchMode) {
         DoPatch();
         return;

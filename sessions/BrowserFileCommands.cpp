@@ -275,7 +275,8 @@ void COpenSession::Paste()
             const QString question = T("A file of this name is already in the folder:") +
                                      QStringLiteral("\r\n") + target + QStringLiteral("\r\n") +
                                      T("Replace it?");
-            if (Prompt::current().yesNo(question, QStringLiteral("Trelvix")) != Prompt::Answer::Yes)
+            if (Prompt::current().destructiveYesNo(question, QStringLiteral("Trelvix")) !=
+                Prompt::Answer::Yes)
                 continue;
         }
         // The old file is replaced only by a whole copy (PasteFile).
@@ -302,8 +303,8 @@ void COpenSession::DeleteSelected()
     // Asked once, before anything is deleted, when a raw log is among the files.
     const bool raw =
         std::any_of(paths.begin(), paths.end(), [](const QString& p) { return p.endsWith(T(".qel")); });
-    if (raw && Prompt::current().yesNo(T("Warning! You are about to delete\r\nan Qel file are you sure?")) !=
-                   Prompt::Answer::Yes)
+    if (raw && Prompt::current().destructiveYesNo(
+                   T("Warning! You are about to delete\r\nan Qel file are you sure?")) != Prompt::Answer::Yes)
         return;
     QStringList failures;
     for (const QString& p : paths) {

@@ -21,9 +21,10 @@ CMultiDelete::CMultiDelete(QWidget* parent) : QDialog(parent)
     m_list->setSortingEnabled(true);
     auto* remove = new QPushButton(TranslateText(QStringLiteral("DELETE")), this);
     SetControlId(remove, kDelete);
-    remove->setDefault(true);
+    remove->setAutoDefault(false);
     auto* cancel = new QPushButton(TranslateText(QStringLiteral("Cancel")), this);
     SetControlId(cancel, kCancel);
+    cancel->setDefault(true); // Enter never deletes
     connect(remove, &QPushButton::clicked, this, &CMultiDelete::OnDelete);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -3,7 +3,8 @@
 // list texts of a unit's data files; the user picks several; after IDOK the browser reads the chosen
 // texts (in list order).
 //
-// Controls: 1997 list (sorted, multiple selection), 1 "DELETE" (default), 2 "Cancel".
+// Controls: 1997 list (sorted, multiple selection), 1 "DELETE", 2 "Cancel" (the default: Enter never
+// deletes).
 
 #include <QDialog>
 #include <QStringList>

@@ -448,8 +448,8 @@ void CSelectFileDlg::OnDeleteFiles()
         Prompt::current().warning(QStringLiteral("No files selected"), QStringLiteral("Warning"));
         return;
     }
-    if (Prompt::current().yesNo(QStringLiteral("Are you sure you wish to delete the selected file?")) !=
-        Prompt::Answer::Yes)
+    if (Prompt::current().destructiveYesNo(
+            QStringLiteral("Are you sure you wish to delete the selected file?")) != Prompt::Answer::Yes)
         return;
     // The chosen files that are still on the server are removed on the worker; the list follows what
     // was removed, also when an error or Cancel stopped the rest.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "comms/CommsBase.h"
+#include "comms/CommsRef.h"
 #include "controls/ControlId.h"
 #include "controls/TitleText.h"
 #include "data/model/SessionHost.h"
@@ -371,7 +372,8 @@ void CSessionSelector::OnCommsFinished()
 
 void CSessionSelector::OnCommsFailed(WPARAM_T code)
 {
-    CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+    // Read again after each box: a box runs the event loop, in which the comms object may go.
+    const CommsRef comms(m_host ? m_host->Comms() : nullptr);
     if (code == 0) {
         Prompt::current().stop(
             TranslateText(QStringLiteral("Download Log Failed due to a communications error")),

@@ -63,6 +63,8 @@ public:
     int GetLinkState() override { return m_state; }
     QString GetStatusText() override;
     bool InitControls() override;
+    // The worker lets the unit go and ends; the object that replaces this one starts its own.
+    void OnRetired() override { StopWorker(); }
 
     // ---- Transport hooks.
     bool ClearDeviceLog() override;

@@ -87,6 +87,7 @@ void MeridaneTrelvixLink::ShowBox(const QString& text, bool stop)
         return;
     m_boxes << text;
     const QPointer<MeridaneTrelvixLink> self(this);
+    const ModalStep step(*this); // kept alive for the code after the box
     if (stop)
         Prompt::current().stop(text, QStringLiteral("Trelvix"));
     else

@@ -154,6 +154,13 @@ void CModbusComms::ClosePort()
     DropLink();
 }
 
+void CModbusComms::OnRetired()
+{
+    m_job = JobKind::None;
+    ++m_request;
+    DropLink();
+}
+
 void CModbusComms::PollListening()
 {
     if (m_pending > 0 || m_identifying)
@@ -181,6 +188,7 @@ void CModbusComms::OnPolled(const Outcome& o)
 {
     m_pending = std::max(0, m_pending - 1);
     m_socketOpen = o.socketOpen;
+    NoteHeldPoll(o.result == Result::Ok);
     if (!o.error.isEmpty())
         LogConnection(QStringLiteral("CModbusComms: no connection - ") + o.error);
     if (o.result != Result::Ok) {

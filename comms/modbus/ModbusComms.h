@@ -95,6 +95,7 @@ public:
     bool InitControls() override;
     void OpenPort(int port) override;
     void ClosePort() override;
+    void OnRetired() override;
     void PollListening() override;
     void SendKeepAlive() override;
     void CheckKeepAlive() override {}

@@ -111,6 +111,14 @@ void CQuorelComms::OpenPort(int port)
     }
 }
 
+void CQuorelComms::OnRetired()
+{
+    // The unit is let go and the port freed for the object that replaces this one.
+    if (m_port)
+        ClosePort();
+    SetMode(COMMSMODE_INACTIVE);
+}
+
 void CQuorelComms::ClosePort()
 {
     if (!m_port)
@@ -188,10 +196,14 @@ void CQuorelComms::TimeOut()
     }
     if (m_downloading)
         SavePartialDownload();
+    // The boxes run the event loop, in which the frame may replace this object: it stays alive
+    // until they are closed, and a retired one lets the unit be.
+    const ModalStep step(*this);
     AbortOperation(); // the Cancel handling: "Comms Failed" (4), the unit released
     Prompt::current().stop(TranslateText(QStringLiteral("Communications Time Out")),
                            QStringLiteral("Trelvix"));
-    Disconnect();
+    if (!IsRetired())
+        Disconnect();
 }
 
 void CQuorelComms::FailIfRunning(int code)
@@ -228,11 +240,16 @@ void CQuorelComms::PollListening()
         }
         if (EndsWithZ(Received())) {
             m_searching = false;
-            Prompt::current().information(
-                TranslateText(QStringLiteral("Quorel unit found connected to communications port")) +
-                QStringLiteral(" # %1").arg(m_probePort));
+            {
+                const ModalStep step(*this);
+                Prompt::current().information(
+                    TranslateText(QStringLiteral("Quorel unit found connected to communications port")) +
+                    QStringLiteral(" # %1").arg(m_probePort));
+            }
             if (m_searchBox)
                 m_searchBox->accept();
+            if (IsRetired())
+                return;
             InRange();
             if (IsAutoConnect())
                 Connect();
@@ -254,11 +271,29 @@ void CQuorelComms::PollListening()
             WriteDirect(QByteArray(1, kPoll));
         } else {
             m_searching = false;
+            const ModalStep step(*this);
             Prompt::current().information(TranslateText(
                 QStringLiteral("Could not find communications port -- Check that unit is in IrDC mode!")));
             if (m_searchBox)
                 m_searchBox->reject();
         }
+        return;
+    }
+    if (IsHeldDisconnected()) {
+        // The user's Disconnect holds the link: every poll asks again, so that a unit taken away is
+        // noticed and the hold ends with it.
+        const bool answered = EndsWithZ(Received());
+        NoteHeldPoll(answered);
+        if (answered)
+            InRange();
+        if (!IsHeldDisconnected() && answered) {
+            if (IsAutoConnect())
+                Connect();
+            return;
+        }
+        ClearReceived();
+        if (m_port && !WriteDirect(QByteArray(1, kPoll)))
+            NoComms(true);
         return;
     }
     if (EndsWithZ(Received())) {
@@ -284,6 +319,7 @@ int CQuorelComms::SearchPort()
     OpenPort(1);
     SetMode(COMMSMODE_LISTENING);
     WriteDirect(QByteArray(1, kPoll));
+    const ModalStep step(*this);
     const int result = box.exec();
     m_searchBox = nullptr;
     m_searching = false;

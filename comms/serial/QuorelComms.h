@@ -84,6 +84,7 @@ public:
     // ---- Port and tick steps.
     void OpenPort(int port) override;
     void ClosePort() override;
+    void OnRetired() override;
     void PollListening() override;
     void PollFound() override {}
     void OnIdentifyReply() override;

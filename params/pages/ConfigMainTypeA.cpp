@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CommsBase.h"
+#include "comms/CommsRef.h"
 #include "controls/ControlId.h"
 #include "data/core/TypeARange.h"
 #include "params/Config.h"
@@ -284,12 +285,18 @@ bool CConfigMainTypeA::AskToClearLog()
 {
     if (!m_document || !m_document->IsFromInstrument() || m_logCleared)
         return true;
-    const Prompt::Answer answer =
-        Prompt::current().okCancel(T("The Instrument Log will be cleared, Do you want to continue?"),
-                                   T("Some options require units log to be cleared"));
+    const CommsRef unit(m_host ? m_host->Comms() : nullptr);
+    const Prompt::Answer answer = Prompt::current().destructiveOkCancel(
+        T("The Instrument Log will be cleared, Do you want to continue?"),
+        T("Some options require units log to be cleared"));
     if (answer != Prompt::Answer::Ok)
         return false;
-    if (CCommsBase* comms = m_host ? m_host->Comms() : nullptr)
+    // The question ran the event loop: a comms object replaced meanwhile has no unit to clear.
+    if (unit.HasGone()) {
+        CommsRef::TellGone();
+        return false;
+    }
+    if (CCommsBase* comms = unit.get())
         comms->ClearLog(this);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include "platform/ftp/FtpListParse.h"
+#include "platform/ftp/FtpTlsPolicy.h"
 
 namespace {
 
@@ -139,7 +140,9 @@ struct FtpConnection::Handle
     }
 };
 
-FtpConnection::FtpConnection(Account account) : m_account(std::move(account))
+FtpConnection::FtpConnection(Account account)
+    : m_account(std::move(account)),
+      m_requireTls(FtpTlsPolicy::ModeFor(m_account.server) == FtpTlsPolicy::Mode::Require)
 {
     initCurlOnce();
 }
@@ -202,7 +205,13 @@ void FtpConnection::reset()
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_USERNAME, m_account.user.toUtf8().constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, m_account.password.toUtf8().constData());
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Required: a refused AUTH TLS ends the connection before USER. Try: only for a server the user
+    // has confirmed plain text for.
+    curl_easy_setopt(e, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const QString trusted = FtpTlsPolicy::TrustedCertificatesFile(); !trusted.isEmpty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, trusted.toLocal8Bit().constData());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L); // seconds
     curl_easy_setopt(e, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
@@ -240,6 +249,18 @@ bool FtpConnection::perform(const QString& what)
     m_cancelled = rc == CURLE_ABORTED_BY_CALLBACK || m_h->progressRefused;
     if (m_h->tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return fail(what + QStringLiteral(": ") + tooLargeText());
+    if (rc == CURLE_USE_SSL_FAILED) {
+        const QString server = m_account.server.trimmed();
+        if (FtpTlsPolicy::TlsUsed(m_account.server))
+            return fail(QStringLiteral("%1: the server has used an encrypted connection (TLS) before but "
+                                       "refused one now. Nothing was sent to it, neither user name nor "
+                                       "password: someone may be interfering with the connection.")
+                            .arg(server));
+        return fail(QStringLiteral("%1: the server does not offer an encrypted connection (TLS). Nothing "
+                                   "was sent to it. To use it without encryption, untick \"Require an "
+                                   "encrypted connection (TLS)\" in the account details.")
+                        .arg(server));
+    }
     QString detail = QString::fromUtf8(m_h->error).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(rc));
@@ -266,9 +287,18 @@ bool FtpConnection::Connect()
     if (!perform(QStringLiteral("Connecting to %1").arg(m_account.server)))
         return false;
     m_mlsd = false;
-    for (const QByteArray& line : m_h->replies.split('\n'))
+    bool authAccepted = false;
+    for (const QByteArray& line : m_h->replies.split('\n')) {
         if (line.trimmed().toUpper().startsWith("MLST"))
             m_mlsd = true;
+        if (line.startsWith("234")) // AUTH TLS (or SSL) accepted; the handshake then succeeded
+            authAccepted = true;
+    }
+    m_tls = m_requireTls || authAccepted;
+    if (m_tls && !FtpTlsPolicy::TlsUsed(m_account.server)) {
+        FtpTlsPolicy::RememberTlsUsed(m_account.server);
+        m_requireTls = true;
+    }
     m_connected = true;
     return true;
 }
@@ -277,6 +307,7 @@ void FtpConnection::Close()
 {
     m_h.reset();
     m_connected = false; // the current folder stays: the next connection works there again
+    m_tls = false;
 }
 
 bool FtpConnection::ChangeFolder(const QString& path)

@@ -1,7 +1,10 @@
 #pragma once
-// One FTP connection (libcurl, one easy handle kept for the connection's life): passive mode, TLS when
-// the server offers it (certificates checked), user and password given to the handle, never put in an
-// address or a message.
+// One FTP connection (libcurl, one easy handle kept for the connection's life): passive mode, user and
+// password given to the handle, never put in an address or a message. TLS as FtpTlsPolicy decides for
+// the server when the connection is made: required (control and data; a server that refuses AUTH TLS
+// gets nothing more, certainly no USER or PASS), or, for a server the user has confirmed plain text
+// for, used when offered. A connection that used TLS makes it required for the server from then on.
+// Certificates are always checked.
 //
 // The server text is "host" or "host:port" (default port 21). Folders are paths below the account's
 // login folder: "" is that folder, "/UNIT7" or "UNIT7" one below it. Names travel percent-encoded in
@@ -78,6 +81,8 @@ public:
     bool WasCancelled() const { return m_cancelled; }
     QString LastError() const { return m_error; }
     bool UsesMlsd() const { return m_mlsd; }
+    // True once connected over TLS.
+    bool UsesTls() const { return m_tls; }
     // For tests: list with LIST even where MLSD is offered.
     void SetPreferMlsd(bool prefer) { m_preferMlsd = prefer; }
     // For tests: another cap of List than kListingLimit.
@@ -99,6 +104,8 @@ private:
     std::unique_ptr<Handle> m_h;
     QStringList m_folder;
     bool m_connected = false;
+    bool m_requireTls = true; // FtpTlsPolicy's answer for the server, taken at construction
+    bool m_tls = false;
     bool m_mlsd = false;
     bool m_preferMlsd = true;
     qint64 m_listingLimit = kListingLimit;

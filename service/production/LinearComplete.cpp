@@ -69,6 +69,13 @@ void CLinearComplete::Start()
     if (m_started)
         return;
     m_started = true;
+    m_comms.OnGone(this, [this] {
+        if (m_ended)
+            return;
+        m_waiting = false; // the unit's answer will not come
+        CommsRef::TellGone();
+        Finish(QDialog::Rejected);
+    });
     if (m_mode == MODE_CHECK) {
         Query(STEP_POINTS, QueryText(PointsQueryParameters(), true));
         SetStatus(T("Checking Linear points"));
@@ -99,6 +106,8 @@ void CLinearComplete::Write(int step, const QByteArray& command)
 
 void CLinearComplete::Refused()
 {
+    if (m_comms.HasGone())
+        return; // the watch set at the start tells the user and ends the dialog
     QTimer::singleShot(0, this, [this] {
         if (!m_ended)
             OnCommsFailed();

@@ -15,7 +15,8 @@
 //
 // Comms: the text queries and writes of CCommsBase (QueryCommand, WriteCommand); every answer is the
 // posted "Comms Finished" or "Comms Failed". The comms object is not owned and may be null (nothing
-// is sent; the dialog waits for Escape). User-interface thread only.
+// is sent; the dialog waits for Escape). When the frame replaces it while the dialog runs, the dialog
+// says "No instrument is connected" and ends as cancelled. User-interface thread only.
 
 #include <array>
 #include <optional>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <boost/shared_ptr.hpp>
 
+#include "comms/CommsRef.h"
 #include "platform/RegisteredMessage.h"
 
 class CCommsBase;
@@ -104,7 +106,7 @@ private:
     // A request the comms object refused: answered as a failure, from the event loop.
     void Refused();
 
-    QPointer<CCommsBase> m_comms;
+    CommsRef m_comms;
     QLabel* m_status = nullptr;
     int m_mode = MODE_CHECK;
     int m_step = STEP_POINTS;

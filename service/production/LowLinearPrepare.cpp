@@ -139,6 +139,14 @@ void CLowLinearPrepare::Start()
         m_minuteBoxes[i]->setText(QString::number(intervals[i] / 60));
         m_secondBoxes[i]->setText(QString::number(intervals[i] % 60));
     }
+    m_comms.OnGone(this, [this] {
+        if (!m_waiting)
+            return; // the next step tells
+        m_waiting = false;
+        m_writing = false;
+        UpdateOk();
+        CommsRef::TellGone();
+    });
     Send(COMMS_GET_FW, QueryText({1}), true);
 }
 
@@ -152,6 +160,13 @@ void CLowLinearPrepare::Send(int step, const QByteArray& command, bool query)
     m_step = step;
     m_command = command;
     m_reply.reset(new QByteArray); // an answer to an earlier request never lands in this one
+    if (m_comms.HasGone()) {
+        m_waiting = false;
+        m_writing = false;
+        UpdateOk();
+        CommsRef::TellGone();
+        return;
+    }
     const bool accepted = m_comms && (query ? m_comms->QueryCommand(this, m_command, m_reply)
                                             : m_comms->WriteCommand(this, m_command));
     m_waiting = accepted;

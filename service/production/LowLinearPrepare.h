@@ -10,7 +10,9 @@
 // Comms: the text queries and writes of CCommsBase; answers are the posted "Comms Finished" and
 // "Comms Failed". Closing the dialog while a request runs aborts it. A failed step says which
 // ("Comms failed during - ..."); after a failure OK starts again at the flat-linear write.
-// The comms object is not owned and may be null (nothing is sent). User-interface thread only.
+// The comms object is not owned and may be null (nothing is sent). When the frame replaces it while
+// the dialog is open, a step waiting for an answer ends and every later step says "No instrument is
+// connected". User-interface thread only.
 
 #include <array>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <boost/shared_ptr.hpp>
 
+#include "comms/CommsRef.h"
 #include "platform/RegisteredMessage.h"
 
 class CCommsBase;
@@ -87,7 +90,7 @@ private:
     void UpdateOk();
     void Finish();
 
-    QPointer<CCommsBase> m_comms;
+    CommsRef m_comms;
     std::function<QString(const QString&)> m_settings;
     QLineEdit* m_calGasBox = nullptr;
     std::array<QLineEdit*, 5> m_stepBoxes{};

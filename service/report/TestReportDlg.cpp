@@ -81,6 +81,14 @@ void CTestReportDlg::OnInitDialog()
         if (type == 7)
             return; // the link families: nothing is read
         m_reading = m_comms->ReadParameters(this, m_parameters, type == 4 ? 0 : 4);
+        if (m_reading)
+            m_comms.OnGone(this, [this] {
+                // No answer will come: the unit that was asked has gone with its comms object.
+                if (!m_reading)
+                    return;
+                m_reading = false;
+                CommsRef::TellGone();
+            });
         return;
     }
     m_print->setEnabled(true);

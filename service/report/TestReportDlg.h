@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
 
+#include "comms/CommsRef.h"
 #include "platform/RegisteredMessage.h"
 #include "service/production/TestReportText.h"
 
@@ -46,8 +47,9 @@ public:
         IDC_PRINT_NATA = 1588,
     };
 
-    // `comms`: the main frame's comms object (may be null: nothing is read). `now` gives the report's
-    // time (the clock when unset).
+    // `comms`: the main frame's comms object (may be null: nothing is read). The dialog runs modally,
+    // and the frame may replace the object meanwhile: a read still running then ends with "No
+    // instrument is connected". `now` gives the report's time (the clock when unset).
     explicit CTestReportDlg(CCommsBase* comms = nullptr, std::function<QDateTime()> now = {});
     ~CTestReportDlg() override;
 
@@ -102,7 +104,7 @@ private:
     void DoLayout();
     QString SerialText() const;
 
-    CCommsBase* m_comms;
+    CommsRef m_comms; // read again after every modal step: the frame may replace the object
     std::function<QDateTime()> m_now;
     CSpreadShtList* m_list = nullptr;
     QPushButton* m_csv = nullptr;

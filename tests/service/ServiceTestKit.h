@@ -30,12 +30,17 @@ public:
     std::vector<int> operations;
     int configPageFlag = -1;
     int downloadFlag = -1;
+    bool downloadTaken = true; // what DownloadLog answers
     int setTimeRuns = 0;
 
     CCommsBase* Comms() override { return comms; }
     void SetCommsOperation(int operation) override { operations.push_back(operation); }
     void ShowConfigPage(int flag) override { configPageFlag = flag; }
-    void DownloadLog(int flag) override { downloadFlag = flag; }
+    bool DownloadLog(int flag) override
+    {
+        downloadFlag = flag;
+        return downloadTaken;
+    }
     void RunSetTimeDialog(QWidget*) override { ++setTimeRuns; }
     QString ProductionShare() override { return share; }
     QString DataFolder() override { return data; }

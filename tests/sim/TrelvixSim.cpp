@@ -280,6 +280,9 @@ int RunFtp(const Options& o, const QDateTime& now)
     FtpTestServer::Options options;
     options.user = QStringLiteral("telemetry");
     options.password = NewPassword();
+    // A server without TLS: whether to use it so is the user's to confirm in the program, once; the
+    // simulator writes no such decision into any profile.
+    options.confirmPlain = false;
     if (!server.Start(options)) {
         std::fprintf(stderr, "trelvix-sim: %s\n", qPrintable(server.Error()));
         return 1;

@@ -151,40 +151,44 @@ TEST_F(FrameTest, CommsFailedAnswersByOperation)
     }
 }
 
-TEST_F(FrameTest, LogSizeOf5300DecidesTheDownload)
+TEST_F(FrameTest, DownloadLogOfA5300SaysItsLogIsOutOfReach)
 {
     start();
     comms()->SetUnit(4, true);
-    QByteArray tooSmall(17, '\0');
-    comms()->replyToGive = tooSmall;
     frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
-    EXPECT_EQ(comms()->lastRequest, QByteArray::fromHex("000000000006000300240004"));
-    EXPECT_EQ(frame->GetCommsOperation(), CMainFrame::OP_LOG_SIZE_5300);
+    EXPECT_TRUE(comms()->lastRequest.isEmpty()); // no log-size request: the log cannot be read after it
+    EXPECT_EQ(comms()->downloads, 0);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("information"));
+    EXPECT_TRUE(prompt.calls()[0].text.startsWith(
+        QStringLiteral("The 5300 keeps its log and clock where this link cannot reach them.")));
+}
+
+TEST_F(FrameTest, LogSizeAnswerDecidesTheDownload)
+{
+    start();
+    comms()->SetUnit(1, true);
+    // A size reply of 17 bytes whose size bytes are all 0: "Log Too Small" and no download.
+    frame->SetCommsOperation(CMainFrame::OP_LOG_SIZE_5300);
+    frame->SizeReply() = QByteArray(17, '\0');
     EXPECT_EQ(SendRegisteredMessage(frame, msg::CommsFinished), 1);
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Log Too Small"));
     EXPECT_EQ(comms()->downloads, 0);
 
     // A reply of 16 bytes starts the download without a check, into a fresh buffer for the selector.
-    comms()->replyToGive = QByteArray(16, '\0');
-    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
+    frame->SizeReply() = QByteArray(16, '\0');
     auto before = frame->m_downloadBuffer;
     SendRegisteredMessage(frame, msg::CommsFinished);
     EXPECT_EQ(comms()->downloads, 1);
     EXPECT_EQ(comms()->lastRequester, app->GetSessionSelectorView());
     EXPECT_NE(frame->m_downloadBuffer, before);
-}
 
-TEST_F(FrameTest, RefusedDownloadAfterTheLogSizeIsReported)
-{
-    start();
-    comms()->SetUnit(4, true);
-    comms()->replyToGive = QByteArray(16, '\0');
-    frame->OnCommand(cmd::ID_DOWNLOAD_LOG);
-    comms()->accept = false; // the link refuses the download the size answer starts
+    // Refused by the link: said so.
+    comms()->accept = false;
     prompt.clear();
     SendRegisteredMessage(frame, msg::CommsFinished);
-    EXPECT_EQ(comms()->downloads, 1);
+    EXPECT_EQ(comms()->downloads, 2);
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The command was not carried out."));
 }
@@ -374,8 +378,8 @@ TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
     SendRegisteredMessage(frame, msg::QuorelListening);
     processEvents();
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds.back(), 2); // kind 0: the infrared link object
-    EXPECT_EQ(frame->GetCommsKindInUse(), 0);
+    EXPECT_EQ(kinds.back(), 1); // the serial link again, not another kind of link
+    EXPECT_EQ(frame->GetCommsKindInUse(), 1);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

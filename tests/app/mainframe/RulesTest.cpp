@@ -297,7 +297,8 @@ TEST(FrameTexts, ToolTipsHelpPagesAndToolBars)
     EXPECT_EQ(ServiceToolBarId(128, false), 128);
     EXPECT_EQ(ToolBarButtons(128).size(), 10u);
     EXPECT_TRUE(ToolBarButtons(213).empty());
-    EXPECT_EQ(TrayRebuildKind(1), 0);
-    EXPECT_EQ(TrayRebuildKind(2), 1);
-    EXPECT_EQ(TrayRebuildKind(3), 2);
+    // The tray rebuild makes the link in use again, never another kind.
+    for (int kind : {1, 2, 3, 4, 5})
+        EXPECT_EQ(TrayRebuildKind(kind), kind) << kind;
+    EXPECT_EQ(TrayRebuildKind(0), 2);
 }

@@ -252,6 +252,7 @@ TEST_F(StartPageTest, ClockCheckAroundEachThreshold)
         prompt.clear();
         host.calls.clear();
         host.now = c.now;
+        comms.serial = QString::fromLatin1(c.name); // a unit of its own: each is warned once
         ConnectWithClock(2, c.instrument);
         const bool asked = !prompt.calls().empty();
         EXPECT_EQ(asked, c.asks);
@@ -263,6 +264,34 @@ TEST_F(StartPageTest, ClockCheckAroundEachThreshold)
             EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Warning!"));
         }
     }
+}
+
+// A unit connected again in the same run (after the user's Disconnect) is not warned again about its
+// clock or its calibration; another unit is.
+TEST_F(StartPageTest, WarningsComeOncePerUnit)
+{
+    host.now = At(2026, 6, 15, 12, 0, 0);
+    const OleDateTime wrongClock = At(2026, 6, 15, 9, 0, 0);
+    const OleDateTime overdue = At(2020, 1, 1, 0, 0, 0);
+    const auto connectTypeA = [&](const QString& serial) {
+        comms.serial = serial;
+        ConnectWithClock(1, wrongClock);
+        comms.AnswerDate(wrongClock); // the Type A clock read for the calibration dates
+        comms.AnswerDate(overdue);    // user calibration
+        comms.AnswerDate(overdue);    // factory calibration
+    };
+    connectTypeA(QStringLiteral("QR00000042"));
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(host.calWarnings.size(), 2u);
+
+    connectTypeA(QStringLiteral("QR00000042"));
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(host.calWarnings.size(), 2u);
+    EXPECT_EQ(page.ConnectStep(), 0); // the checks still ran to their end
+
+    connectTypeA(QStringLiteral("QR00000043"));
+    EXPECT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(host.calWarnings.size(), 4u);
 }
 
 TEST_F(StartPageTest, ClockAnsweredNoOpensNoDialog)
@@ -303,6 +332,7 @@ TEST_F(StartPageTest, CalibrationWarningsAroundTheInstrumentClock)
                           c.factorySetting);
         host.calWarnings.clear();
         comms.requests.clear();
+        comms.serial = QString::fromLatin1(c.name); // a unit of its own: each is warned once
         ConnectWithClock(1, clock);
         comms.AnswerDate(clock);
         comms.AnswerDate(c.userDate);

@@ -24,7 +24,7 @@ TEST(CommsBase, BaseAnswersOfEveryOperation)
         std::function<bool()> call;
         bool answer;
     } cases[] = {
-        {"WriteRegister", [&] { return bar.WriteRegister(1, 2); }, true},
+        {"WriteRegister", [&] { return bar.WriteRegister(1, 2); }, false},
         {"IsWorkerStopped", [&] { return bar.IsWorkerStopped(); }, true},
         {"SendRequest", [&] { return bar.SendRequest(&window, plain, bytes); }, false},
         {"SendRequest empty", [&] { return bar.SendRequest(&window, plain, {}); }, false},
@@ -58,7 +58,7 @@ TEST(CommsBase, BaseAnswersOfEveryOperation)
         EXPECT_EQ(c.call(), c.answer) << c.op;
 
     int value = 99;
-    EXPECT_TRUE(bar.ReadRegister(3, value));
+    EXPECT_FALSE(bar.ReadRegister(3, value));
     EXPECT_EQ(value, 99);
     EXPECT_EQ(*bytes, "abc");
     EXPECT_EQ(plain, "xyz");

@@ -1,6 +1,7 @@
 // The 5300 link end to end against a real Modbus TCP server on a loopback socket: listening, connect
 // and identity, register round trips, image read and write, raw frames (the main frame's log-size
-// request), refused requests, and the faults: silence, exception replies, a dropped connection.
+// request), refused requests (nothing sent), the user's Disconnect held, and the faults: silence,
+// exception replies, a dropped connection.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -134,6 +135,7 @@ TEST_F(Modbus5300Fixture, RequestsThe5300CannotCarryAreRefused)
     MakeComms();
     auto date = boost::make_shared<OleDateTime>();
     auto bytes = boost::make_shared<QByteArray>();
+    const std::size_t sent = server.Requests().size();
     EXPECT_FALSE(comms->ReadClock(&requester, date));
     EXPECT_FALSE(comms->SetClock(&requester, OleDateTime(2024, 1, 2, 3, 4, 5)));
     EXPECT_FALSE(comms->DownloadLog(&requester, bytes, 0));
@@ -142,6 +144,46 @@ TEST_F(Modbus5300Fixture, RequestsThe5300CannotCarryAreRefused)
     EXPECT_FALSE(comms->WriteCommand(&requester, QByteArray("#1#2$")));
     EXPECT_TRUE(AnswersTo(QStringLiteral("req")).empty());
     EXPECT_EQ(comms->GetMode(), COMMSMODE_CONNECTED);
+    EXPECT_EQ(server.Requests().size(), sent); // nothing reached the unit
+}
+
+// The user's Disconnect: the unit stays on the network and keeps answering the listening poll, but
+// is not connected again until the user connects; a unit that stops answering ends the hold, and the
+// unit found after that connects by itself.
+TEST_F(Modbus5300Fixture, UserDisconnectHoldsTheLinkUntilTheUserConnectsOrTheUnitGoes)
+{
+    MakeComms();
+    const auto identityReads = [&] {
+        int n = 0;
+        for (const Request& r : server.Requests())
+            n += r.count == 32 ? 1 : 0; // connect reads registers 0 to 31
+        return n;
+    };
+    const auto connected = [&] { return comms->GetMode() == COMMSMODE_CONNECTED; };
+    ASSERT_EQ(identityReads(), 1);
+
+    ASSERT_TRUE(comms->UserDisconnect());
+    server.ClearRequests();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    RunUntil([&] { return std::chrono::steady_clock::now() > until; }, 3); // thousands of polls
+    EXPECT_FALSE(server.Requests().empty()); // still polled: the unit is in range
+    EXPECT_EQ(identityReads(), 0);
+    EXPECT_EQ(comms->GetMode(), COMMSMODE_LISTENING);
+    EXPECT_TRUE(comms->IsInRange());
+    EXPECT_TRUE(comms->ConnectButton()->isEnabled());
+    EXPECT_EQ(comms->ConnectButton()->text(), QStringLiteral("Connect"));
+
+    comms->OnConnectClicked();
+    ASSERT_TRUE(RunUntil(connected));
+    EXPECT_EQ(identityReads(), 1);
+    EXPECT_FALSE(comms->IsHeldDisconnected());
+
+    ASSERT_TRUE(comms->UserDisconnect());
+    server.SetFaultRule([](const Request&) { return Fault::Drop; }); // the unit taken away
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsHeldDisconnected(); }, 15));
+    server.SetFaultRule({});
+    ASSERT_TRUE(RunUntil(connected, 15));
+    EXPECT_EQ(identityReads(), 2);
 }
 
 TEST_F(Modbus5300Fixture, FaultsDuringARequestEndItWithCommsFailed)

@@ -1,7 +1,10 @@
 // The serial comms end to end: QSerialPort on a real pseudo-terminal, a simulated logger on the
 // other end. Units are found by the listening poll, identified, downloaded, read, written, their
-// clocks set and their logs cleared; wire faults give resends and, when they last, the time-out.
+// clocks set and their logs cleared; wire faults give resends and, when they last, the time-out; the
+// user's Disconnect keeps the unit disconnected until the user connects or the unit is taken away.
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include "tests/comms/serial/SerialOverPtyFixture.h"
 
@@ -158,4 +161,45 @@ TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
     unmapped->SetComPortMap(&empty);
     unmapped->OpenPort(kPtyCom);
     EXPECT_FALSE(unmapped->IsPortOpen());
+}
+
+// The user's Disconnect: the unit stays in range and keeps answering, but the link is not made again
+// until the user connects; a unit taken away (silent) ends the hold, and the next one in range
+// connects by itself.
+TEST_F(SerialOverPty, UserDisconnectStaysDisconnectedUntilTheUserConnects)
+{
+    Start(Family::TypeBCD);
+    FindAndConnect();
+    const auto connects = [&] {
+        int n = 0;
+        for (const QByteArray& c : unit->Commands())
+            n += c == "#0?" ? 1 : 0; // the first query of every identification
+        return n;
+    };
+    ASSERT_EQ(connects(), 1);
+
+    ASSERT_TRUE(comms->UserDisconnect());
+    // Well over the two seconds in which auto connect used to take the unit again.
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    RunUntil([&] { return Clock::now() > until; });
+    EXPECT_EQ(unit->Commands().back(), "X"); // released, and asked nothing since
+    EXPECT_EQ(comms->GetMode(), COMMSMODE_LISTENING);
+    EXPECT_EQ(connects(), 1);
+    EXPECT_TRUE(comms->IsInRange());
+    EXPECT_TRUE(comms->ConnectButton()->isEnabled());
+    EXPECT_EQ(comms->ConnectButton()->text(), QStringLiteral("Connect"));
+
+    // The user connects again.
+    comms->OnConnectClicked();
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(connects(), 2);
+    EXPECT_FALSE(comms->IsHeldDisconnected());
+
+    // Held again, then the unit taken away and another put in its place: it connects by itself.
+    ASSERT_TRUE(comms->UserDisconnect());
+    sim->SetSilent(true);
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsHeldDisconnected(); }, 10));
+    sim->SetSilent(false);
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(connects(), 3);
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/ftp/FtpTlsPolicy.h"
+
 FtpTestServer::FtpTestServer() = default;
 
 FtpTestServer::~FtpTestServer()
@@ -32,6 +34,11 @@ bool FtpTestServer::Start(Options options)
         args << QStringLiteral("--port") << QString::number(options.port);
     if (options.throttle)
         args << QStringLiteral("--throttle") << QString::number(options.throttle);
+    if (options.tls)
+        args << QStringLiteral("--tls") << CertificateFile() << m_work.filePath(QStringLiteral("key.pem"));
+    if (options.stripTlsAfterLogin)
+        args << QStringLiteral("--strip-tls-after-login");
+    args << QStringLiteral("--transcript") << m_work.filePath(QStringLiteral("transcript.txt"));
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(10000)) {
@@ -49,7 +56,15 @@ bool FtpTestServer::Start(Options options)
         const qsizetype nl = out.indexOf('\n', at);
         if (at >= 0 && nl > at) {
             m_port = out.mid(at + 5, nl - at - 5).trimmed().toInt();
-            return m_port > 0;
+            if (m_port <= 0)
+                return false;
+            if (options.tls) {
+                FtpTlsPolicy::SetTrustedCertificatesFile(CertificateFile());
+            } else if (options.confirmPlain) {
+                FtpTlsPolicy::SetRequireTls(Server(), false);
+                FtpTlsPolicy::ConfirmPlain(Server());
+            }
+            return true;
         }
     }
     m_error = QStringLiteral("the FTP server did not come up: ") +
@@ -67,6 +82,19 @@ void FtpTestServer::Stop()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+}
+
+QStringList FtpTestServer::Transcript() const
+{
+    QFile f(m_work.filePath(QStringLiteral("transcript.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString FtpTestServer::CertificateFile() const
+{
+    return m_work.filePath(QStringLiteral("cert.pem"));
 }
 
 bool FtpTestServer::Put(const QString& relativePath, const QByteArray& bytes, const QDateTime& modified)

@@ -7,11 +7,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "comms/serial/QuorelComms.h"
+#include "comms/serial/SerialPortOpener.h"
 #include "controls/ColorStatic.h"
 #include "platform/Profile.h"
 #include "service/ModbusDlg.h"
 #include "service/production/SerialNumberSel.h"
 #include "tests/service/ServiceTestKit.h"
+#include "tests/sim/PtyComPortMap.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimQuorelLogger.h"
+#include "tests/sim/TickUntil.h"
 
 namespace {
 
@@ -136,19 +143,20 @@ TEST_F(ServicePage, CommandButtonsReachTheShell)
 {
     Connect();
     page->Button(CServicePage::IDC_INSTRUMENT_PARAMETERS)->click();
-    page->Button(CServicePage::IDC_GET_TOTAL_LOG)->click();
     page->Button(CServicePage::IDC_SET_DATE_TIME)->click();
     EXPECT_EQ(serviceHost.configPageFlag, 1);
-    EXPECT_EQ(serviceHost.downloadFlag, 1);
     EXPECT_EQ(serviceHost.setTimeRuns, 1);
-    // Clear Log asks first; the 5300 link cannot clear a log, and says so.
-    prompt.queueAnswer(Prompt::Answer::Cancel);
+    // The 5300 keeps its log where its link cannot reach it: Get Total Log and Clear Log say so at
+    // once (no question first) and send the unit nothing.
+    const std::size_t requests = server.Requests().size();
+    page->Button(CServicePage::IDC_GET_TOTAL_LOG)->click();
     page->OnClearLog();
+    EXPECT_EQ(serviceHost.downloadFlag, -1);
     EXPECT_TRUE(serviceHost.operations.empty());
-    prompt.queueAnswer(Prompt::Answer::Ok);
-    page->OnClearLog();
-    EXPECT_EQ(serviceHost.operations, std::vector<int>{0});
-    EXPECT_EQ(PromptTexts().last(), QStringLiteral("The instrument's log could not be cleared."));
+    const QString outOfReach = QStringLiteral("The 5300 keeps its log and clock where this link cannot reach "
+                                              "them. Nothing was sent to the instrument.");
+    EXPECT_EQ(PromptTexts(), (QStringList{outOfReach, outOfReach}));
+    EXPECT_EQ(server.Requests().size(), requests);
     // File Open and the first recent file are swallowed while the page is active.
     EXPECT_TRUE(page->OnCommand(57601));
     EXPECT_TRUE(page->OnCommand(57616));
@@ -206,6 +214,57 @@ TEST_F(ServicePage, ModbusDialogTransfersItsColumns)
     EXPECT_EQ(PromptTexts(), (QStringList{QStringLiteral("Modbus Error - result pakcet too small"),
                                           QStringLiteral("MODBUS FAILED")}));
     EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("9"));
+}
+
+// A unit that is not a 5300 has no registers: the register tools refuse it with the not-connected
+// text, and nothing reaches the unit; a Type B logger on a pseudo-terminal stands for it.
+TEST_F(ServicePage, RegisterToolsRefuseAUnitThatIsNotA5300)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    PtyComPortMap map;
+    map.path = pty.slavePath();
+    QSerialPortOpener opener(map);
+    SimQuorelLogger logger(SimQuorelLogger::Family::TypeBCD);
+    QByteArray memory(65536, '\0');
+    memory[0] = char(128); // model code: Type B
+    memory[4] = 2;         // unit number 0x0102
+    memory[5] = 1;
+    memory[300] = 12;
+    logger.SetMemory(memory);
+    SimInstrument sim(pty.masterFd());
+    sim.SetResponder(logger.Responder());
+    sim.Start();
+    CQuorelComms serial;
+    serial.SetPortOpener(&opener);
+    serial.SetHost(&host);
+    serial.SetAutoConnect(true);
+    serial.OpenPort(3);
+    serial.EnableComms(true);
+    ASSERT_TRUE(TickUntil(
+        serial, [&] { return serial.GetMode() == comms::COMMSMODE_CONNECTED; }, 30));
+    ASSERT_EQ(serial.GetDeviceType(), comms::DEVICE_TYPE_B);
+    serviceHost.comms = &serial;
+    const qsizetype identified = logger.Commands().size();
+
+    int value = 77;
+    EXPECT_FALSE(serial.WriteRegister(31, 1)); // once answered as done without a byte sent
+    EXPECT_FALSE(serial.ReadRegister(0, value));
+    EXPECT_EQ(value, 77);
+
+    CModbusDlg* dlg = page->ModbusDialog();
+    dlg->ResultEdit(0)->setText(QStringLiteral("-"));
+    dlg->OnModbus();
+    page->OnStartInstrumentConfiguration(); // configuration mode
+    page->SetPatchMode(true);
+    page->OnStartInstrumentConfiguration(); // "Do Patch"
+    const QString refused = QStringLiteral("Quorel 5300 unit not connected");
+    EXPECT_EQ(PromptTexts(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("-"));         // no zeros as if read from the unit
+    EXPECT_EQ(serial.RateText()->text(), QStringLiteral("0% 1000cps")); // the patch progress never moved
+    EXPECT_EQ(logger.Commands().size(), identified);
+    serviceHost.comms = nullptr;
+    sim.Stop();
 }
 
 TEST(SerialNumberSelDialog, TakesWholeNumbersOnly)

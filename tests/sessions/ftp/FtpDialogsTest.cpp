@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include "controls/ControlId.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ftp/FtpTlsPolicy.h"
 #include "sessions/FTPConnectDlg.h"
 #include "sessions/LogViewer.h"
 #include "sessions/MultiDelete.h"
@@ -149,6 +152,86 @@ TEST_F(AccountWithoutKeyring, APlainProfilePasswordStaysUntilAKeyringTakesIt)
     EXPECT_EQ(text(d, CFTPConnectDlg::kPasswordEdit), "legacy");
     EXPECT_EQ(Profile::GetString("FTP", "Password"), "legacy"); // not lost: no keyring took it
     EXPECT_FALSE(d.KeyringError().isEmpty());
+}
+
+TEST_F(AccountWithoutKeyring, TlsIsRequiredForNewServersAndPlainTextIsConfirmedOncePerServer)
+{
+    ScriptedPrompt prompt;
+    const QString server = QStringLiteral("ftp.plain.example:2121");
+    Profile::DeleteSection("FTP TLS");
+    const auto open = [&](CFTPConnectDlg& d) {
+        d.OnInitDialog();
+        if (check(d, CFTPConnectDlg::kUseDefault)->isChecked())
+            check(d, CFTPConnectDlg::kUseDefault)->click();
+        FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kServerEdit)->setText(server);
+        d.OnServerChanged();
+    };
+    const auto note = [&](CFTPConnectDlg& d) {
+        return FindControlAs<QLabel>(&d, CFTPConnectDlg::kTlsNote)->text();
+    };
+    // The explanation shows whole: the label is as tall as its wrapped text needs.
+    const auto noteFits = [&](CFTPConnectDlg& d) {
+        d.show();
+        d.layout()->activate();
+        auto* label = FindControlAs<QLabel>(&d, CFTPConnectDlg::kTlsNote);
+        return label->height() >= label->heightForWidth(label->width());
+    };
+
+    // A new server: TLS required, and the dialog says what that means.
+    CFTPConnectDlg first;
+    open(first);
+    QCheckBox* tls = check(first, CFTPConnectDlg::kRequireTls);
+    EXPECT_TRUE(tls->isChecked());
+    EXPECT_TRUE(tls->isEnabled());
+    EXPECT_EQ(tls->text(), "Require an encrypted connection (TLS)");
+    EXPECT_TRUE(note(first).contains("only over an encrypted connection")) << note(first).toStdString();
+    EXPECT_TRUE(noteFits(first));
+
+    // Unticked: the dialog says the password would travel in plain text and that it asks once; the
+    // question has No as its default, and No keeps TLS and the dialog open.
+    tls->setChecked(false);
+    EXPECT_TRUE(note(first).contains("plain text")) << note(first).toStdString();
+    EXPECT_TRUE(note(first).contains("asked once")) << note(first).toStdString();
+    EXPECT_TRUE(noteFits(first)); // the longest one, once cut at the bottom
+    prompt.queueAnswer(Prompt::Answer::No);
+    first.OnOK();
+    EXPECT_NE(first.result(), QDialog::Accepted);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, "yesNo");
+    EXPECT_TRUE(prompt.calls()[0].destructive);
+    EXPECT_TRUE(prompt.calls()[0].text.contains(server)) << prompt.calls()[0].text.toStdString();
+    EXPECT_TRUE(tls->isChecked());
+    EXPECT_FALSE(FtpTlsPolicy::PlainConfirmed(server));
+    EXPECT_EQ(FtpTlsPolicy::ModeFor(server), FtpTlsPolicy::Mode::Require);
+
+    // Yes: confirmed for this server, stored with the account.
+    tls->setChecked(false);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    first.OnOK();
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    EXPECT_TRUE(FtpTlsPolicy::PlainConfirmed(server));
+    EXPECT_EQ(FtpTlsPolicy::ModeFor(server), FtpTlsPolicy::Mode::Try);
+
+    // Once per server: the next opening shows the choice and asks nothing.
+    prompt.clear();
+    CFTPConnectDlg second;
+    open(second);
+    EXPECT_FALSE(check(second, CFTPConnectDlg::kRequireTls)->isChecked());
+    second.OnOK();
+    EXPECT_EQ(second.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompt.calls().empty());
+
+    // A server that has used TLS keeps it: ticked, greyed, and said so.
+    FtpTlsPolicy::RememberTlsUsed(server);
+    CFTPConnectDlg third;
+    open(third);
+    EXPECT_TRUE(check(third, CFTPConnectDlg::kRequireTls)->isChecked());
+    EXPECT_FALSE(check(third, CFTPConnectDlg::kRequireTls)->isEnabled());
+    EXPECT_TRUE(note(third).contains("always required")) << note(third).toStdString();
+    EXPECT_TRUE(noteFits(third));
+    third.OnOK();
+    EXPECT_EQ(FtpTlsPolicy::ModeFor(server), FtpTlsPolicy::Mode::Require);
+    EXPECT_TRUE(prompt.calls().empty());
 }
 
 } // namespace
