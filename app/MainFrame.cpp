@@ -373,16 +373,8 @@ void CMainFrame::bringToTop(QWidget* window, bool restore)
     if (sub && restore && sub->isMinimized())
         sub->showNormal(); // a minimised window that is chosen comes back
     if (sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
+        sub->mdiArea()->setActiveSubWindow(sub); // the keyboard focus goes with the activation
     window->raise();
-    // The keyboard focus goes into the window: a menu or dialog that closes hands the focus back to the
-    // main window's focus widget, and focus in another window's view would make that window active
-    // again.
-    if (sub) {
-        QWidget* target = sub->widget() ? sub->widget() : sub;
-        if (!target->isAncestorOf(QApplication::focusWidget()) && target != QApplication::focusWidget())
-            target->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void CMainFrame::AddWindow(QWidget* window)

@@ -281,8 +281,7 @@ private:
     void dispatchQuery();
     void serviceReset();
     void refused();
-    // Activates `window` (restored first when `restore` and it is minimised), raises it and gives it
-    // the keyboard focus.
+    // Activates `window` (restored first when `restore` and it is minimised) and raises it.
     static void bringToTop(QWidget* window, bool restore = false);
 
     CommsFactory m_factory;

@@ -11,7 +11,6 @@
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/MdiClient.h"
-#include "app/StartFrame.h"
 #include "app/StartPage.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
@@ -21,16 +20,15 @@
 #include "docview/PageFrame.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
-#include "sessions/SessionSelectorFrame.h"
 #include "tables/Translation.h"
 
 namespace {
 
-// Cascade and Tile do nothing while a page that always fills the client area is active.
+// Cascade and Tile do nothing while a page is active: every page always fills the client area (the
+// start page, the session selector, the service page and the parameter editor alike).
 bool pageIgnoresArrange(const QMdiSubWindow* active)
 {
-    return CStartFrame::IgnoresArrange(active) || CSessionSelectorFrame::IgnoresArrange(active) ||
-           qobject_cast<const CPageFrame*>(active) != nullptr;
+    return qobject_cast<const CPageFrame*>(active) != nullptr;
 }
 
 // The command targets of the active MDI child: its view, its document, the child frame itself.

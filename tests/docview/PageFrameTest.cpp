@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "docview/PageFrame.h"
@@ -26,6 +27,9 @@ struct Client
         main.setCentralWidget(area);
         main.resize(900, 700);
         main.show();
+        // Under a window manager the window takes its size after it is mapped.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        settle();
         for (QMdiSubWindow*& other : others) {
             other = area->addSubWindow(new QWidget);
             other->resize(300, 200);
@@ -39,7 +43,7 @@ struct Client
     static void settle()
     {
         for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+            QTest::qWait(10);
     }
 
     bool whole() const

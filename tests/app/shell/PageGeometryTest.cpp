@@ -2,7 +2,7 @@
 // through Tile and Cascade of the graph windows, a graph window maximised and restored from its title
 // bar, the parameter editor opening and closing, Join Sessions and a resized main window; the Windows
 // menu's page items and the toolbar's page buttons always bring a page back whole.
-#include <QTest>
+#include <QMouseEvent>
 
 #include "app/StartPage.h"
 #include "controls/ControlId.h"
@@ -17,9 +17,15 @@ namespace {
 void DoubleClickTitle(QMdiSubWindow* sub)
 {
     ASSERT_FALSE(sub->isMaximized());
-    const QPoint title(sub->width() / 2, 8);
-    QTest::mouseMove(sub, title); // the title bar knows the part under the pointer from its moves
-    QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, title);
+    // What the window receives from the pointer: a move over its title (the title bar knows the part
+    // under the pointer from its moves), then the double-click there.
+    const QPointF title(sub->width() / 2.0, 8);
+    const QPointF global = sub->mapToGlobal(title);
+    QMouseEvent move(QEvent::MouseMove, title, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &move);
+    QMouseEvent press(QEvent::MouseButtonDblClick, title, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &press);
 }
 
 } // namespace

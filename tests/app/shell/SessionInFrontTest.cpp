@@ -261,4 +261,13 @@ TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)
     Settle();
     EXPECT_EQ(Area()->activeSubWindow(), second);
     EXPECT_EQ(WindowInFront(), second);
+
+    // A minimised window that is chosen comes back.
+    first->showMinimized();
+    Settle();
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_WINDOW_FIRST));
+    Settle();
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_EQ(Area()->activeSubWindow(), first);
+    EXPECT_EQ(WindowInFront(), first);
 }

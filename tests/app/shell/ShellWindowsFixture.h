@@ -21,6 +21,12 @@
 #include "tests/app/InstalledFiles.h"
 #include "tests/graph/GraphSessionBuilder.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 class ShellWindowsTest : public ::testing::Test
 {
 protected:
