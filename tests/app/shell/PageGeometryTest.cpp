@@ -33,15 +33,6 @@ void DoubleClickTitle(QMdiSubWindow* sub)
 class PageGeometryTest : public ShellWindowsTest
 {
 protected:
-    void OpenTwo()
-    {
-        ASSERT_TRUE(app->OpenFileByType(SaveSessionFile(QStringLiteral("geometry-a.qrg"))));
-        Settle();
-        ASSERT_TRUE(app->OpenFileByType(SaveSessionFile(QStringLiteral("geometry-b.qrg"), 90)));
-        Settle();
-        ASSERT_EQ(app->GraphDocumentCount(), 2);
-    }
-
     // Both pages, each brought forward in turn, are whole; the start page's buttons are reachable.
     void ExpectPagesWhole(const std::string& after)
     {
@@ -67,7 +58,7 @@ protected:
 TEST_F(PageGeometryTest, TileAndCascadeLeaveThePagesWhole)
 {
     Start();
-    OpenTwo();
+    OpenTwoFiles(QStringLiteral("geometry"));
     for (int command : {cmd::ID_TILE, cmd::ID_CASCADE, cmd::ID_WINDOW_TILE_HORZ, cmd::ID_WINDOW_CASCADE}) {
         app->OnGraphPage();
         Settle();
@@ -90,7 +81,7 @@ TEST_F(PageGeometryTest, TileAndCascadeLeaveThePagesWhole)
 TEST_F(PageGeometryTest, GraphWindowMaximisedAndRestoredFromItsTitleBar)
 {
     Start();
-    OpenTwo();
+    OpenTwoFiles(QStringLiteral("geometry"));
     app->OnGraphPage();
     ASSERT_TRUE(frame->OnCommand(cmd::ID_TILE));
     Settle();
@@ -115,7 +106,7 @@ TEST_F(PageGeometryTest, GraphWindowMaximisedAndRestoredFromItsTitleBar)
 TEST_F(PageGeometryTest, ParameterEditorOpenedAndClosed)
 {
     Start();
-    OpenTwo();
+    OpenTwoFiles(QStringLiteral("geometry"));
     app->OnGraphPage();
     ASSERT_TRUE(frame->OnCommand(cmd::ID_TILE));
     Settle();
@@ -161,7 +152,7 @@ TEST_F(PageGeometryTest, JoinLeavesThePagesWhole)
 TEST_F(PageGeometryTest, MenuItemsAndButtonsBringThePagesBackWhole)
 {
     Start();
-    OpenTwo();
+    OpenTwoFiles(QStringLiteral("geometry"));
     app->OnGraphPage();
     ASSERT_TRUE(frame->OnCommand(cmd::ID_CASCADE));
     Settle();
@@ -171,19 +162,19 @@ TEST_F(PageGeometryTest, MenuItemsAndButtonsBringThePagesBackWhole)
     Settle();
     frame->showMaximized();
     Settle();
-    for (int command : {cmd::ID_WINDOW_START_PAGE, cmd::ID_START_PAGE}) {
+    // The Windows menu's page items and the toolbar's page buttons.
+    const std::vector<std::pair<int, QMdiSubWindow*>> commands = {
+        {cmd::ID_WINDOW_START_PAGE, app->StartFrame()},
+        {cmd::ID_START_PAGE, app->StartFrame()},
+        {cmd::ID_WINDOW_SESSION_SELECTOR, app->SessionSelectorFrame()},
+        {cmd::ID_SESSION_SELECTOR, app->SessionSelectorFrame()},
+    };
+    for (const auto& [command, page] : commands) {
         app->OnGraphPage();
         Settle();
         ASSERT_TRUE(frame->OnCommand(command));
         Settle();
-        ExpectPageWhole(app->StartFrame(), "start page command " + std::to_string(command));
-    }
-    for (int command : {cmd::ID_WINDOW_SESSION_SELECTOR, cmd::ID_SESSION_SELECTOR}) {
-        app->OnGraphPage();
-        Settle();
-        ASSERT_TRUE(frame->OnCommand(command));
-        Settle();
-        ExpectPageWhole(app->SessionSelectorFrame(), "selector command " + std::to_string(command));
+        ExpectPageWhole(page, "page command " + std::to_string(command));
     }
     // A resize while a page shows keeps it whole.
     frame->showNormal();

@@ -206,13 +206,8 @@ TEST_F(ShellWindowsTest, JoinShowsTheJoinedSessionInFront)
 // File > Close closes the window in front, never one behind it.
 TEST_F(ShellWindowsTest, CloseClosesTheWindowInFront)
 {
-    const QString a = SaveSessionFile(QStringLiteral("close-a.qrg"));
-    const QString b = SaveSessionFile(QStringLiteral("close-b.qrg"), 90);
     Start();
-    ASSERT_TRUE(app->OpenFileByType(a));
-    Settle();
-    ASSERT_TRUE(app->OpenFileByType(b));
-    Settle();
+    OpenTwoFiles(QStringLiteral("close"));
     QMdiSubWindow* front = WindowInFront();
     ASSERT_EQ(front, NewestGraphFrame());
     QPointer<QMdiSubWindow> watch = front;
@@ -220,22 +215,16 @@ TEST_F(ShellWindowsTest, CloseClosesTheWindowInFront)
     Settle();
     EXPECT_TRUE(watch.isNull());
     ASSERT_EQ(app->GraphDocumentCount(), 1);
-    EXPECT_EQ(qobject_cast<CSessionDoc*>(app->GraphDocuments().front())->GetFilePath(), a);
+    EXPECT_EQ(qobject_cast<CSessionDoc*>(app->GraphDocuments().front())->GetFilePath(),
+              TestRoot() + QStringLiteral("/close-a.qrg"));
 }
 
 // A window chosen in the Windows menu (by the keyboard, as Alt+W then its number) is activated and
 // comes to the front.
 TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)
 {
-    const QString a = SaveSessionFile(QStringLiteral("list-a.qrg"));
-    const QString b = SaveSessionFile(QStringLiteral("list-b.qrg"), 90);
     Start();
-    ASSERT_TRUE(app->OpenFileByType(a));
-    Settle();
-    QMdiSubWindow* first = NewestGraphFrame();
-    ASSERT_TRUE(app->OpenFileByType(b));
-    Settle();
-    QMdiSubWindow* second = NewestGraphFrame();
+    const auto [first, second] = OpenTwoFiles(QStringLiteral("list"));
     ASSERT_EQ(WindowInFront(), second);
 
     frame->activateWindow();

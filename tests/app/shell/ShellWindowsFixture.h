@@ -88,6 +88,22 @@ protected:
         return path;
     }
 
+    // Opens two session files (`name`-a and `name`-b) by type, as a file handed to the program is;
+    // their frames, in opening order.
+    std::pair<QMdiSubWindow*, QMdiSubWindow*> OpenTwoFiles(const QString& name)
+    {
+        QMdiSubWindow* frames[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const QString path =
+                SaveSessionFile(QStringLiteral("%1-%2.qrg").arg(name).arg(QChar('a' + i)), 90 * i);
+            EXPECT_TRUE(app->OpenFileByType(path));
+            Settle();
+            frames[i] = NewestGraphFrame();
+        }
+        EXPECT_EQ(app->GraphDocumentCount(), 2);
+        return {frames[0], frames[1]};
+    }
+
     QMdiArea* Area() const { return frame->MdiArea(); }
 
     // The window a click at `point` of the client area would reach (what lies in front there).
