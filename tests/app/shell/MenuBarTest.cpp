@@ -1,7 +1,8 @@
 // The menu bar in every state: for each step of a sequence of page switches, session windows opened
 // and closed, the parameter editor and the service page, the bar's captions, the menus under them
-// (each caption over its own menu, whose first item is the expected command), and the keyboard:
-// Alt with a caption's letter opens that caption's menu.
+// (each caption over its own menu, whose first item is the expected command), the Windows menu's
+// mark on the page or window in front, and the keyboard: Alt with a caption's letter opens that
+// caption's menu.
 #include <QMenu>
 #include <QTest>
 
@@ -59,13 +60,39 @@ QChar Mnemonic(const QString& caption)
 class MenuBarStatesTest : public ShellWindowsTest
 {
 protected:
+    // The Windows menu's marks: which page item, or the current window's item, is checked.
+    void ExpectMarks(char marked)
+    {
+        if (marked == '-')
+            return; // the parameter editor leaves the page marks as they were
+        QMenu* windows = frame->TopMenu(QStringLiteral("&Windows"));
+        ASSERT_NE(windows, nullptr);
+        QStringList checked;
+        for (QAction* a : windows->actions()) {
+            if (a->isVisible() && a->isChecked())
+                checked << a->text();
+        }
+        if (marked == 'S')
+            EXPECT_EQ(checked, QStringList{"&1 Start Page"});
+        else if (marked == 'L')
+            EXPECT_EQ(checked, QStringList{"&2 Session Selector"});
+        else // 'W': only the current graph window's item
+            ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('|')).toStdString();
+        if (marked == 'W') {
+            const QStringList titles = frame->WindowTitleList();
+            const int current = frame->GetWindowList().GetCurrentIndex();
+            EXPECT_EQ(checked.front(), QStringLiteral("&%1 ").arg(current + 3) + titles[current]);
+        }
+    }
+
     // The bar as shown, against `expected`, and its keyboard letters.
-    void ExpectBar(const std::vector<Top>& expected, int menuSet, const std::string& step)
+    void ExpectBar(const std::vector<Top>& expected, int menuSet, char marked, const std::string& step)
     {
         SCOPED_TRACE(step);
         frame->OnInitMenu();
         frame->UpdateCommandUI();
         EXPECT_EQ(frame->MenuResource(), menuSet);
+        ExpectMarks(marked);
         const QList<QAction*> tops = frame->menuBar()->actions();
         ASSERT_EQ(tops.size(), qsizetype(expected.size()));
         QSet<QChar> letters;
@@ -111,30 +138,31 @@ TEST_F(MenuBarStatesTest, CaptionsMenusAndLettersInEveryState)
         std::string name;
         std::function<void()> act;
         bool graph; // the session menu set is expected; otherwise a page set
-        int pageSet;
+        int menuSet;
+        char marked; // Windows menu: S start page, L session selector, W the current window, - as was
     };
     const std::vector<Step> steps = {
-        {"start page", [] {}, false, 128},
-        {"selector", [this] { app->OnSessionSelector(); }, false, 214},
-        {"graph window", [&] { app->OpenFileByType(a); }, true, 215},
-        {"graph -> selector", [this] { app->OnSessionSelector(); }, false, 214},
-        {"selector -> graph", [this] { app->OnGraphPage(); }, true, 215},
-        {"graph -> selector again", [this] { app->OnSessionSelector(); }, false, 214},
-        {"two graph windows", [&] { app->OpenFileByType(b); }, true, 215},
-        {"start page with two graph windows", [this] { app->OnStartPage(); }, false, 128},
-        {"back to the graphs", [this] { app->OnGraphPage(); }, true, 215},
-        {"one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, true, 215},
-        {"parameter editor", [this] { app->ShowConfigPage(false); }, false, 128},
-        {"parameter editor closed", [this] { app->CloseConfigPage(); }, false, 128},
-        {"service page", [this] { app->OnServiceTool(); }, false, 128},
-        {"graph page from the service page", [this] { app->OnGraphPage(); }, true, 215},
-        {"last one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, false, 214},
-        {"start page at the end", [this] { app->OnStartPage(); }, false, 128},
+        {"start page", [] {}, false, 128, 'S'},
+        {"selector", [this] { app->OnSessionSelector(); }, false, 214, 'L'},
+        {"graph window", [&] { app->OpenFileByType(a); }, true, 215, 'W'},
+        {"graph -> selector", [this] { app->OnSessionSelector(); }, false, 214, 'L'},
+        {"selector -> graph", [this] { app->OnGraphPage(); }, true, 215, 'W'},
+        {"graph -> selector again", [this] { app->OnSessionSelector(); }, false, 214, 'L'},
+        {"two graph windows", [&] { app->OpenFileByType(b); }, true, 215, 'W'},
+        {"start page with two graph windows", [this] { app->OnStartPage(); }, false, 128, 'S'},
+        {"back to the graphs", [this] { app->OnGraphPage(); }, true, 215, 'W'},
+        {"one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, true, 215, 'W'},
+        {"parameter editor", [this] { app->ShowConfigPage(false); }, false, 128, '-'},
+        {"parameter editor closed", [this] { app->CloseConfigPage(); }, false, 128, 'S'},
+        {"service page", [this] { app->OnServiceTool(); }, false, 128, 'S'},
+        {"graph page from the service page", [this] { app->OnGraphPage(); }, true, 215, 'W'},
+        {"last one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, false, 214, 'L'},
+        {"start page at the end", [this] { app->OnStartPage(); }, false, 128, 'S'},
     };
     for (const Step& step : steps) {
         step.act();
         Settle();
-        ExpectBar(step.graph ? GraphBar() : PageBar(), step.pageSet, step.name);
+        ExpectBar(step.graph ? GraphBar() : PageBar(), step.menuSet, step.marked, step.name);
         if (HasFatalFailure())
             return;
     }
