@@ -80,6 +80,7 @@ TEST_F(ShellWindowsTest, StartUpBuildsNoChartAndHasNoSessionWindow)
     for (QMdiSubWindow* sub : Area()->subWindowList())
         EXPECT_TRUE(qobject_cast<CPageFrame*>(sub)) << sub->windowTitle().toStdString();
     EXPECT_EQ(Area()->activeSubWindow(), app->StartFrame());
+    EXPECT_EQ(frame->WindowTitleList(), QStringList()) << "the Windows list names no start-up window";
     ExpectPageWhole(app->StartFrame(), "start-up");
 }
 

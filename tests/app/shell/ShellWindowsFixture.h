@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "app/MainFrame.h"
@@ -154,6 +155,23 @@ protected:
         EXPECT_GE(session->height(), Area()->viewport()->height() / 2);
         EXPECT_EQ(frame->GetWindowList().GetCurrent(), session);
         ExpectOnlyAccountedWindows();
+        ExpectSessionMenuBar();
+    }
+
+    // The bar shows the session window's menus, each caption over its own menu (the menu's name).
+    void ExpectSessionMenuBar()
+    {
+        const QStringList captions = {"&File",  "&Edit", "&View",   "&Quorel",
+                                      "&Graph", "&Zoom", "&Window", "&Help"};
+        const QStringList menus = {"&File",          "&Edit", "&View",    "&Quorel",
+                                   "Graph &Options", "Zoom",  "&Windows", "&Help"};
+        QStringList shownCaptions, shownMenus;
+        for (QAction* top : frame->menuBar()->actions()) {
+            shownCaptions << top->text();
+            shownMenus << (top->menu() ? top->menu()->objectName() : QString());
+        }
+        EXPECT_EQ(shownCaptions, captions);
+        EXPECT_EQ(shownMenus, menus);
     }
 
     // Every visible window is a page or a listed graph window, and the start-up document has no window.
@@ -166,6 +184,8 @@ protected:
             EXPECT_TRUE(qobject_cast<CPageFrame*>(sub) || app->IsGraphFrame(sub))
                 << "a visible window nobody lists: " << sub->windowTitle().toStdString();
         }
+        // The Windows list names the graph windows, one item each, and nothing else.
+        EXPECT_EQ(frame->WindowTitleList().size(), app->GraphDocumentCount());
     }
 
     // The page covers the whole client area, maximised, and is what a click anywhere in it reaches.
