@@ -97,13 +97,20 @@ TEST_F(ShellWindowsTest, SelectorDisplayShowsTheTickedSessionInFront)
     ExpectSessionInFront("selector Display");
     EXPECT_TRUE(NewestGraphFrame()->isMaximized());
 
-    // To the selector and back: the window comes back in front, maximised as it was.
-    app->OnSessionSelector();
-    Settle();
-    app->OnGraphPage();
-    Settle();
-    ExpectSessionInFront("selector and back");
-    EXPECT_TRUE(NewestGraphFrame()->isMaximized());
+    // To the selector and back, twice: the window comes back in front, maximised as it was, and
+    // shows what it showed (the same charts, labels and time axis, drawn for the same size).
+    const QImage shown = NewestGraphFrame()->widget()->grab().toImage();
+    for (int round = 0; round < 2; ++round) {
+        app->OnSessionSelector();
+        Settle();
+        app->OnGraphPage();
+        Settle();
+        ExpectSessionInFront("selector and back");
+        EXPECT_TRUE(NewestGraphFrame()->isMaximized());
+        const QImage again = NewestGraphFrame()->widget()->grab().toImage();
+        EXPECT_EQ(again.size(), shown.size());
+        EXPECT_TRUE(again == shown) << "the session window is drawn differently after the selector";
+    }
 
     // A second one ticked and shown comes in front of the first.
     Selector(app)->OnMarkChanged(3, 2);
