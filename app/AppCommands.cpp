@@ -18,6 +18,7 @@
 #include "data/logs/Log.h"
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
+#include "docview/PageFrame.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "tables/AppMessages.h"
@@ -131,6 +132,19 @@ void CTrelvixApp::hidePageFrames(std::initializer_list<QMdiSubWindow*> frames)
     }
 }
 
+void CTrelvixApp::bringPageForward(QMdiSubWindow* frame)
+{
+    if (!frame)
+        return;
+    frame->showMaximized();
+    // A page is whole whenever it comes forward, whatever an arrangement did to it meanwhile.
+    if (auto* page = qobject_cast<CPageFrame*>(frame))
+        page->FillArea();
+    frame->raise();
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+}
+
 void CTrelvixApp::OnStartPage()
 {
     CMainFrame* frame = m_pMainFrame;
@@ -139,10 +153,7 @@ void CTrelvixApp::OnStartPage()
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pConfigFrame, m_pServiceFrame});
     m_graphPageFlag = 0;
-    if (m_pStartFrame) {
-        m_pStartFrame->showMaximized();
-        m_pStartFrame->raise();
-    }
+    bringPageForward(m_pStartFrame);
     if (frame)
         frame->SetStatusText(2, QString());
 }
@@ -159,10 +170,7 @@ void CTrelvixApp::OnSessionSelector()
             frame->MarkPageVisited(2);
     }
     m_graphPageFlag = 0;
-    if (m_pSessionSelectorFrame) {
-        m_pSessionSelectorFrame->showMaximized();
-        m_pSessionSelectorFrame->raise();
-    }
+    bringPageForward(m_pSessionSelectorFrame);
     m_firstVisit[1] = true;
     if (frame) {
         frame->SetCurrentPage(2);
@@ -174,12 +182,8 @@ void CTrelvixApp::OnServiceTool()
 {
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
-    hidePageFrames({m_pSessionSelectorFrame});
-    if (m_pServiceFrame)
-        m_pServiceFrame->showMaximized();
-    hidePageFrames({m_pStartFrame, m_pConfigFrame});
-    if (m_pServiceFrame)
-        m_pServiceFrame->raise();
+    hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
+    bringPageForward(m_pServiceFrame);
     if (frame && !m_firstVisit[2])
         frame->MarkPageVisited(1);
     m_graphPageFlag = 0;
@@ -200,15 +204,23 @@ void CTrelvixApp::OnGraphPage()
     }
     hidePageFrames({m_pServiceFrame, m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
     // Hiding the page frames activates the window below them: the current graph window comes to the
-    // top after that, so it is the one the user sees.
+    // top after that, so it is the one the user sees; an arrangement keeps it on top.
     if (frame)
         frame->BringCurrentWindowToTop();
-    if (frame && GraphDocumentCount() > 1) {
+    if (frame) {
         const int arrange = frame->GetGraphArrange();
-        if (arrange == 1)
-            frame->MdiArea()->cascadeSubWindows();
-        else if (arrange == 0)
-            frame->MdiArea()->tileSubWindows();
+        const int count = GraphDocumentCount();
+        auto* current = qobject_cast<QMdiSubWindow*>(frame->GetWindowList().GetCurrent());
+        if (count > 1 && arrange == 1) {
+            frame->ArrangeGraphWindows(false);
+        } else if (count > 1 && arrange == 0) {
+            frame->ArrangeGraphWindows(true);
+        } else if (current && !current->isMaximized() &&
+                   (arrange == 2 || (count == 1 && frame->GetGraphFrameState() == 1))) {
+            // Maximised graph windows come back maximised: a page that was shown maximised in front
+            // of them restored them, and hiding it again does not maximise them.
+            current->showMaximized();
+        }
     }
     m_graphPageFlag = 1;
     if (frame)
@@ -222,14 +234,11 @@ void CTrelvixApp::ShowConfigPage(bool readFromUnit)
     if (hooks)
         hooks->SetReadFromUnit(readFromUnit);
     m_graphPageCheck = 0;
-    if (m_pConfigFrame) {
+    if (m_pConfigFrame)
         m_pConfigFrame->hide();
-        m_pConfigFrame->raise();
-    }
     if (m_pMainFrame)
         m_pMainFrame->LoadMainToolBar(213);
-    if (m_pConfigFrame)
-        m_pConfigFrame->showMaximized();
+    bringPageForward(m_pConfigFrame);
     if (readFromUnit && hooks)
         hooks->StartRetrieve();
     m_configShown = 1;
@@ -283,6 +292,20 @@ void CTrelvixApp::OnPreferences()
         return;
     }
     OpenPreferences(host);
+}
+
+// ---- The start-up session document.
+
+bool CTrelvixApp::IsStartupDocumentUntouched() const
+{
+    return m_startupDoc && !m_startupDoc->IsModified() && m_startupDoc->GetPathName().isEmpty();
+}
+
+void CTrelvixApp::dropStartupDocument()
+{
+    // An untouched new document gives way to the first opened one.
+    if (IsStartupDocumentUntouched())
+        delete m_startupDoc.data();
 }
 
 // ---- Graph documents.
@@ -404,6 +427,7 @@ bool CTrelvixApp::OpenSessionFile(const boost::shared_ptr<Session>& session, con
         return false;
     }
     doc->SetPathName(path);
+    dropStartupDocument();
 
     if (withWindow) {
         QMdiSubWindow* frame = m_pSessionTemplate->CreateNewFrame(doc, m_pMainFrame->MdiArea());
@@ -437,6 +461,7 @@ void CTrelvixApp::OpenSessionWindow(const boost::shared_ptr<Session>& session)
         return;
     if (auto* hooks = dynamic_cast<SessionDocumentHooks*>(doc))
         hooks->SetSession(session);
+    dropStartupDocument();
     QMdiSubWindow* frame = m_pSessionTemplate->CreateNewFrame(doc, m_pMainFrame->MdiArea());
     if (!frame) {
         delete doc;

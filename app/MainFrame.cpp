@@ -26,6 +26,7 @@
 #include "controls/ControlId.h"
 #include "data/logs/Log.h"
 #include "data/model/Gas.h"
+#include "docview/PageFrame.h"
 #include "platform/Profile.h"
 #include "tables/Translation.h"
 
@@ -150,7 +151,12 @@ void CMainFrame::OnCreate()
     if (m_tray->Start())            // tray mode: the icon
         QApplication::setQuitOnLastWindowClosed(false);
 
-    buildMenus(128);
+    UseFrameMenu(CPageFrame::kMainMenu, CPageFrame::MenuCaptions());
+    // No active child: the frame's own menu set, with the page captions.
+    connect(m_client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        if (!active)
+            UseFrameMenu(CPageFrame::kMainMenu, CPageFrame::MenuCaptions());
+    });
     LoadMainToolBar(128);
 
     auto* idle = new QTimer(this);
@@ -385,12 +391,15 @@ void CMainFrame::TransferComms(boost::shared_ptr<Gas>& gas, bool store)
 
 // ---- Window list.
 
-void CMainFrame::bringToTop(QWidget* window)
+void CMainFrame::bringToTop(QWidget* window, bool restore)
 {
     if (!window)
         return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    if (sub && restore && sub->isMinimized())
+        sub->showNormal(); // a minimised window that is chosen comes back
+    if (sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub); // the keyboard focus goes with the activation
     window->raise();
 }
 
@@ -421,7 +430,7 @@ void CMainFrame::ShowWindowAt(int n)
         m_windowList.Back();
     for (int i = 0; i < n && m_windowList.CanGoForward(); ++i)
         m_windowList.Forward();
-    bringToTop(m_windowList.GetCurrent());
+    bringToTop(m_windowList.GetCurrent(), true);
 }
 
 void CMainFrame::BringCurrentWindowToTop()

@@ -31,6 +31,7 @@
 
 #include "app/WindowList.h"
 #include "comms/CommsHost.h"
+#include "docview/FrameMenuHost.h"
 #include "platform/RegisteredMessage.h"
 
 class CCommsBase;
@@ -47,7 +48,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public MessageReceiver, public CommsHost
+class CMainFrame : public QMainWindow, public MessageReceiver, public CommsHost, public FrameMenuHost
 {
     Q_OBJECT
 public:
@@ -137,8 +138,15 @@ public:
     static void TidyMenuSeparators(QMenu* menu);
     // The action of command `id` (made on first use); its triggered signal runs OnCommand(id).
     QAction* Action(int id);
-    // The menu resource shown now: 215 for the graph toolbars, 214 for the session selector, else 128.
+    // The menu bar belongs to the frame alone. Each menu set (128 the frame's own, 214 the session
+    // selector's, 215 the session windows') is made once and kept; the active child frame asks for its
+    // set (FrameMenuHost), and with no active child the frame's own set shows with the page captions.
+    // The set is put in place first, then its own top-level items are labelled.
+    void UseFrameMenu(int menuResource, const QStringList& captions) override;
+    // The menu set shown now.
     int MenuResource() const { return m_menuResource; }
+    // The top-level captions of the menu bar as shown, in order.
+    QStringList MenuCaptions() const;
     // A top-level menu of the menu bar by its untranslated title ("&File", "&Windows", ...).
     QMenu* TopMenu(const QString& title) const;
     // Rebuilds the menu bar's dynamic parts: window items, page checks, view items, recent files.
@@ -159,6 +167,9 @@ public:
     bool OnCommand(int id);
     // True when the frame or the application carries command `id` out.
     bool HasHandler(int id) const;
+    // Tiles (true) or cascades the shown windows, then brings every listed graph window to the top,
+    // the current one last.
+    void ArrangeGraphWindows(bool tile);
 
     // ---- The window title: "Trelvix", or "Trelvix (Service)" while feature 7 is granted.
     void OnUpdateFrameTitle();
@@ -276,7 +287,8 @@ private:
     void dispatchQuery();
     void serviceReset();
     void refused();
-    static void bringToTop(QWidget* window);
+    // Activates `window` (restored first when `restore` and it is minimised) and raises it.
+    static void bringToTop(QWidget* window, bool restore = false);
 
     CommsFactory m_factory;
     std::vector<boost::shared_ptr<CCommsBase>> m_retiredComms; // replaced, waiting for their boxes

@@ -11,7 +11,6 @@
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/MdiClient.h"
-#include "app/StartFrame.h"
 #include "app/StartPage.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
@@ -20,17 +19,18 @@
 #include "data/model/Session.h"
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
+#include "docview/PageFrame.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
-#include "sessions/SessionSelectorFrame.h"
 #include "tables/Translation.h"
 
 namespace {
 
-// Cascade and Tile do nothing while a page that always fills the client area is active.
+// Cascade and Tile do nothing while a page is active: every page always fills the client area (the
+// start page, the session selector, the service page and the parameter editor alike).
 bool pageIgnoresArrange(const QMdiSubWindow* active)
 {
-    return CStartFrame::IgnoresArrange(active) || CSessionSelectorFrame::IgnoresArrange(active);
+    return qobject_cast<const CPageFrame*>(active) != nullptr;
 }
 
 // The command targets of the active MDI child: its view, its document, the child frame itself.
@@ -148,16 +148,14 @@ bool CMainFrame::OnCommand(int id)
     case cmd::ID_WINDOW_CASCADE:
     case cmd::ID_CASCADE:
         if (pageIgnoresArrange(m_client->activeSubWindow()))
-            return true; // the start page and the session selector always fill the client area
-        m_client->cascadeSubWindows();
-        m_windowList.BringAllToTop(&CMainFrame::bringToTop);
+            return true; // the pages always fill the client area
+        ArrangeGraphWindows(false);
         return true;
     case cmd::ID_WINDOW_TILE_HORZ:
     case cmd::ID_TILE:
         if (pageIgnoresArrange(m_client->activeSubWindow()))
             return true;
-        m_client->tileSubWindows();
-        m_windowList.BringAllToTop(&CMainFrame::bringToTop);
+        ArrangeGraphWindows(true);
         return true;
     case cmd::ID_APP_EXIT:
         // The normal close: save questions and the link shut-down.
@@ -191,6 +189,18 @@ bool CMainFrame::OnCommand(int id)
         return true;
     }
     return app && app->OnAppCommand(id);
+}
+
+void CMainFrame::ArrangeGraphWindows(bool tile)
+{
+    // The visible windows are arranged (the hidden pages are not); the current graph window ends on
+    // top, and a page that was visible puts itself back over the whole area.
+    if (tile)
+        m_client->tileSubWindows();
+    else
+        m_client->cascadeSubWindows();
+    m_windowList.BringAllToTop({});
+    bringToTop(m_windowList.IsEmpty() ? nullptr : m_windowList.GetCurrent());
 }
 
 // The 5300's log and clock lie where its link cannot reach them: Download Log, Clear Log and the clock
@@ -258,7 +268,7 @@ void CMainFrame::stepPage(bool forward)
     QMdiSubWindow* active = m_client->activeSubWindow();
     const bool graphActive = active && app && app->IsGraphFrame(active);
     if (graphActive && (forward ? m_windowList.CanGoForward() : m_windowList.CanGoBack())) {
-        bringToTop(forward ? m_windowList.Forward() : m_windowList.Back());
+        bringToTop(forward ? m_windowList.Forward() : m_windowList.Back(), true);
         return;
     }
     const bool visited[4] = {IsPageVisited(0), IsPageVisited(1), IsPageVisited(2), IsPageVisited(3)};
@@ -296,7 +306,7 @@ void CMainFrame::newGraph()
     app->OpenSessionWindow(session);
     session->MarkModified();
     app->OnGraphPage();
-    m_client->tileSubWindows();
+    ArrangeGraphWindows(true);
     m_graphArrange = 0;
 }
 

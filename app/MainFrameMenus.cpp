@@ -197,6 +197,23 @@ QAction* CMainFrame::Action(int id)
     return a;
 }
 
+void CMainFrame::UseFrameMenu(int menuResource, const QStringList& captions)
+{
+    buildMenus(menuResource);
+    // The captions go to the set just put in place; each item keeps its drop-down menu.
+    const QList<QAction*> tops = m_menuBars.value(menuResource);
+    for (qsizetype i = 0; i < captions.size() && i < tops.size(); ++i)
+        tops[i]->setText(TranslateText(captions[i]));
+}
+
+QStringList CMainFrame::MenuCaptions() const
+{
+    QStringList captions;
+    for (QAction* top : menuBar()->actions())
+        captions << top->text();
+    return captions;
+}
+
 void CMainFrame::buildMenus(int resource)
 {
     if (resource == m_menuResource)
@@ -271,8 +288,7 @@ void CMainFrame::LoadMainToolBar(int id)
             }
         }
     }
-    m_toolBarId = loaded;
-    buildMenus(frame::IsGraphToolBar(loaded) ? 215 : loaded == 214 ? 214 : 128);
+    m_toolBarId = loaded; // the menu set follows the active child frame, not the toolbar
     // A fresh load shows the service buttons again only when their rules say so.
     m_serviceShown.clear();
     applyServiceButtons();

@@ -184,6 +184,7 @@ PageChecks PageCheckMarks(int toolBarId, int currentIndex)
         c.sessionSelector = false;
         break;
     case 213:
+        c.sessionSelector = false; // the start page's mark stays as it was
         break;
     case 214:
         c.startPage = false;
@@ -192,6 +193,8 @@ PageChecks PageCheckMarks(int toolBarId, int currentIndex)
     case 215:
     case 281:
         // Only window items get the mark: index 9 would name "More Windows...".
+        c.startPage = false;
+        c.sessionSelector = false;
         if (currentIndex <= 8)
             c.windowItem = cmd::ID_WINDOW_FIRST + currentIndex;
         else if (currentIndex > 9)
@@ -199,6 +202,7 @@ PageChecks PageCheckMarks(int toolBarId, int currentIndex)
         break;
     default:
         c.startPage = true;
+        c.sessionSelector = false;
         break;
     }
     return c;

@@ -202,12 +202,19 @@ bool CTrelvixApp::InitInstance()
     m_instance->Listen();
 
     CCommandLineExt cmdInfo;
-    cmdInfo.ParseCommandLine(arguments());
+    cmdInfo.ParseCommandLine(m_arguments.isEmpty() ? arguments() : m_arguments);
     m_commandLine = cmdInfo.Params();
 
-    // The framework's new-file command: one empty session document.
+    // The framework's new-file command: one new session document. It is given no window: an empty
+    // window would lie in front of the first session opened and draw an empty chart at start-up.
     QMdiArea* area = m_pMainFrame->MdiArea();
-    m_pSessionTemplate->OpenDocumentFile({}, area);
+    delete m_startupDoc.data();
+    m_startupDoc = m_pSessionTemplate->CreateNewDocument();
+    if (!m_startupDoc || !m_startupDoc->OnNewDocument()) {
+        delete m_startupDoc.data();
+        return false;
+    }
+    m_startupDoc->setParent(this);
 
     CDocument* configDoc = nullptr;
     CDocument* selectorDoc = nullptr;
@@ -240,8 +247,9 @@ bool CTrelvixApp::InitInstance()
     for (const QString& param : m_commandLine)
         OpenFileByType(param);
 
-    if (m_pStartFrame)
-        m_pStartFrame->showMaximized();
+    // A session opened from the command line stays in front; otherwise the start page shows.
+    if (GraphDocumentCount() == 0)
+        OnStartPage();
     m_pMainFrame->showMaximized();
     // Tray mode hides the window only once the tray icon can bring it back.
 
@@ -270,6 +278,7 @@ int CTrelvixApp::ExitInstance()
     LogWorkers::StopAll(LogWorkers::ExitWait);
     CleanTempFolder(Paths::TempFolder());
     resetCommandState(); // the kept sessions go before their windows and frames
+    delete m_startupDoc.data();
 
     delete m_pMainFrame.data();
     removeHosts();

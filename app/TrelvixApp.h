@@ -61,6 +61,8 @@ public:
     void SetCommsFactory(CMainFrame::CommsFactory factory) { m_commsFactory = std::move(factory); }
     // Whether the desktop has a system tray (tray mode); unset asks the desktop.
     void SetTrayCheck(CMainFrame::TrayCheck check) { m_trayCheck = std::move(check); }
+    // The command line InitInstance parses, program name first; unset (empty) is the process's own.
+    void SetArguments(const QStringList& arguments) { m_arguments = arguments; }
 
     QString GetInstallFolder() const { return m_installFolder; }
     QString GetInstalledVersion() const { return m_installedVersion; }
@@ -153,6 +155,11 @@ public:
     }
     bool IsConfigShown() const { return m_configShown != 0; }
     QMdiSubWindow* LastGraphFrame() const { return m_lastGraphFrame; }
+    // The session document of the framework's new-file command at start-up. It never has a window
+    // (so no chart is built before a session opens) and goes when the first session opens while it
+    // is untouched; null from then on.
+    CDocument* StartupDocument() const { return m_startupDoc; }
+    bool IsStartupDocumentUntouched() const;
 
     // Replaces the session template (the session document and graph view come with their own
     // subsystem; tests give their own).
@@ -210,6 +217,7 @@ private:
     ComPortTable m_comPortPresent{};
     std::array<QFont, 8> m_fonts;
     QStringList m_commandLine;
+    QStringList m_arguments;
 
     QPointer<CMainFrame> m_pMainFrame;
     std::unique_ptr<CDocTemplate> m_pSessionTemplate;
@@ -224,6 +232,7 @@ private:
     QPointer<CDocument> m_pStartDoc;
     QPointer<CDocument> m_pSessionSelectorDoc;
     QPointer<CDocument> m_pServiceDoc;
+    QPointer<CDocument> m_startupDoc; // owned by the application object while it lasts
 
     struct GraphEntry
     {
@@ -236,6 +245,9 @@ private:
     void pruneGraphDocuments() const;
     void addGraphDocument(CDocument* document, QMdiSubWindow* frame);
     void hidePageFrames(std::initializer_list<QMdiSubWindow*> frames);
+    // Shows a page frame over the whole client area, on top and active.
+    void bringPageForward(QMdiSubWindow* frame);
+    void dropStartupDocument();
     void postLogToSelector(const boost::shared_ptr<Session>& session, const QString& sourceName,
                            const QString& filePath, int constructionByte);
 

@@ -471,6 +471,15 @@ void CChart::showEvent(QShowEvent* event)
 
 void CChart::ensureAxes()
 {
+    // A chart given its geometry while it was not shown has its resize still to come: the plot lays
+    // out for the chart's own size now, so that what is placed by the plot's pixels (time labels,
+    // event labels) is placed for the size it is drawn at.
+    const bool resized = !rect().isEmpty() && m_plot->viewport() != rect();
+    if (resized) {
+        m_plot->setGeometry(rect());
+        m_plot->setViewport(rect());
+        m_layoutStale = true;
+    }
     // Axes, ranges and layout only: the lines and annotations drawn do not move them.
     if (m_dirty) {
         apply();
@@ -480,6 +489,10 @@ void CChart::ensureAxes()
         m_layoutStale = true;
     }
     if (m_layoutStale) {
+        // The plot's own layout pass: the margins (room for titles and the axes' labels), then the
+        // elements in them.
+        m_plot->plotLayout()->update(QCPLayoutElement::upPreparation);
+        m_plot->plotLayout()->update(QCPLayoutElement::upMargins);
         m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
         m_layoutStale = false;
     }

@@ -1,12 +1,13 @@
 #include "docview/PageFrame.h"
 
-#include <QMainWindow>
+#include <QEvent>
 #include <QMdiArea>
-#include <QMenuBar>
 
+#include "docview/FrameMenuHost.h"
 #include "tables/Translation.h"
 
-CPageFrame::CPageFrame(const QString& title, QWidget* parent) : QMdiSubWindow(parent), m_title(title)
+CPageFrame::CPageFrame(const QString& title, QWidget* parent, int menuResource)
+    : QMdiSubWindow(parent), m_title(title), m_menuResource(menuResource)
 {
     // Child window plus maximised: no caption, border or system menu.
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
@@ -17,21 +18,23 @@ CPageFrame::CPageFrame(const QString& title, QWidget* parent) : QMdiSubWindow(pa
 CPageFrame::~CPageFrame()
 {
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, &CPageFrame::onWindowStateChanged);
+    if (m_watchedViewport)
+        m_watchedViewport->removeEventFilter(this);
+}
+
+const QStringList& CPageFrame::MenuCaptions()
+{
+    static const QStringList captions = {QStringLiteral("&File"),   QStringLiteral("&Edit"),
+                                         QStringLiteral("&View"),   QStringLiteral("&Quorel"),
+                                         QStringLiteral("&Window"), QStringLiteral("&Help")};
+    return captions;
 }
 
 void CPageFrame::ActivateFrame()
 {
     OnUpdateFrameTitle();
-    QMdiArea* area = mdiArea();
-    auto* mainWindow = area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
-    QMenuBar* bar = mainWindow ? qobject_cast<QMenuBar*>(mainWindow->menuWidget()) : nullptr;
-    if (!bar || bar->actions().isEmpty())
-        return;
-    static const char* const kLabels[6] = {"&File", "&Edit", "&View", "&Quorel", "&Window", "&Help"};
-    const QList<QAction*> items = bar->actions();
-    for (int i = 0; i < 6 && i < items.size(); ++i)
-        items[i]->setText(TranslateText(QString::fromLatin1(kLabels[i]))); // each keeps its drop-down
-    bar->update();
+    if (FrameMenuHost* host = FrameMenuHost::Of(this))
+        host->UseFrameMenu(m_menuResource, MenuCaptions());
 }
 
 void CPageFrame::OnUpdateFrameTitle()
@@ -39,19 +42,71 @@ void CPageFrame::OnUpdateFrameTitle()
     setWindowTitle(TranslateText(m_title));
 }
 
-void CPageFrame::resizeEvent(QResizeEvent* event)
+bool CPageFrame::FillsArea() const
 {
-    if (!(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
-    QMdiSubWindow::resizeEvent(event);
-    fillWithView();
+    const QMdiArea* area = mdiArea();
+    return area && (windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized) &&
+           geometry() == area->viewport()->rect();
 }
 
-void CPageFrame::showEvent(QShowEvent* event)
+void CPageFrame::FillArea()
 {
-    OnUpdateFrameTitle();
-    QMdiSubWindow::showEvent(event);
+    QMdiArea* area = mdiArea();
+    if (!area || m_filling || isHidden())
+        return;
+    m_filling = true;
+    watchArea();
+    // The whole area as the frame's own geometry first (so a restore keeps the page whole); a move or
+    // resize drops the maximised state, which is then set again.
+    const QRect whole = area->viewport()->rect();
+    if (geometry() != whole)
+        setGeometry(whole);
+    if (!(windowState() & Qt::WindowMaximized) || (windowState() & Qt::WindowMinimized))
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    m_filling = false;
+}
+
+void CPageFrame::refillLater()
+{
+    if (m_filling || m_refillQueued || isHidden() || FillsArea())
+        return;
+    // From the event loop: the arrangement that moved the page (a tile, a cascade, a maximised
+    // window's restore) finishes first, so the page is not fought over while it runs.
+    m_refillQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refillQueued = false;
+            FillArea();
+        },
+        Qt::QueuedConnection);
+}
+
+void CPageFrame::watchArea()
+{
+    QMdiArea* area = mdiArea();
+    QWidget* viewport = area ? area->viewport() : nullptr;
+    if (viewport == m_watchedViewport)
+        return;
+    if (m_watchedViewport)
+        m_watchedViewport->removeEventFilter(this);
+    m_watchedViewport = viewport;
+    if (viewport)
+        viewport->installEventFilter(this);
+}
+
+bool CPageFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedViewport && event->type() == QEvent::Resize)
+        refillLater();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void CPageFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
     fillWithView();
+    refillLater();
 }
 
 void CPageFrame::fillWithView()
@@ -62,8 +117,24 @@ void CPageFrame::fillWithView()
         view->setGeometry(contentsRect());
 }
 
+void CPageFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    refillLater();
+}
+
+void CPageFrame::showEvent(QShowEvent* event)
+{
+    OnUpdateFrameTitle();
+    QMdiSubWindow::showEvent(event);
+    FillArea();
+    fillWithView();
+}
+
 void CPageFrame::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
 {
+    if (!(newState & Qt::WindowMaximized) || (newState & Qt::WindowMinimized))
+        refillLater();
     const bool wasActive = oldState.testFlag(Qt::WindowActive);
     const bool isActive = newState.testFlag(Qt::WindowActive);
     if (wasActive == isActive)

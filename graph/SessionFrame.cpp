@@ -2,13 +2,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
 
 #include "docview/DocTemplate.h"
 #include "docview/DocumentHooks.h"
+#include "docview/FrameMenuHost.h"
 #include "graph/GraphHost.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
@@ -19,21 +19,20 @@ CSessionFrame::CSessionFrame(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("SessionFrame"));
-    // A session window opens maximised.
-    setWindowState(Qt::WindowMaximized);
-    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-        GraphHost* host = GraphHost::current();
-        if (!host)
-            return;
-        if (now & Qt::WindowMinimized)
-            host->SetGraphFrameState(0);
-        else if (now & Qt::WindowMaximized)
-            host->SetGraphFrameState(1);
-        else
-            host->SetGraphFrameState(2);
-        if (now & Qt::WindowActive)
-            ActivateFrame();
-    });
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    ActivateFrame();
+                GraphHost* host = GraphHost::current();
+                if (!host)
+                    return;
+                if (now & Qt::WindowMinimized)
+                    host->SetGraphFrameState(0);
+                else if (now & Qt::WindowMaximized)
+                    host->SetGraphFrameState(1);
+                else
+                    host->SetGraphFrameState(2);
+            });
 }
 
 CSessionFrame::~CSessionFrame()
@@ -52,6 +51,28 @@ CSessionFrame::~CSessionFrame()
                        [] { largeblocks::ReturnFreedMemory(largeblocks::kKeepTime); });
 }
 
+QSize CSessionFrame::sizeHint() const
+{
+    // A graph window's own size is most of the client area: a cascade or a restore gives it room to
+    // show its charts.
+    const QMdiArea* area = mdiArea();
+    if (!area)
+        return QMdiSubWindow::sizeHint();
+    return (area->viewport()->size() * 3 / 4).expandedTo(QMdiSubWindow::minimumSizeHint());
+}
+
+void CSessionFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // A session window opens maximised. The state is set once the window stands in its area: set
+    // before, it would carry no geometry (the window would stay empty, of no size, behind the others)
+    // and a later restore would have no size to go back to.
+    if (!m_shownOnce && mdiArea()) {
+        m_shownOnce = true;
+        showMaximized();
+    }
+}
+
 const QStringList& CSessionFrame::MenuCaptions()
 {
     static const QStringList captions = {QStringLiteral("&File"),   QStringLiteral("&Edit"),
@@ -63,16 +84,9 @@ const QStringList& CSessionFrame::MenuCaptions()
 
 void CSessionFrame::ActivateFrame()
 {
-    auto* main = qobject_cast<QMainWindow*>(window());
-    if (!main || !main->menuBar())
-        return;
-    const QList<QAction*> top = main->menuBar()->actions();
-    if (top.isEmpty())
-        return;
-    const QStringList& captions = MenuCaptions();
-    // Each entry keeps its drop-down menu; only its caption changes.
-    for (int i = 0; i < captions.size() && i < top.size(); ++i)
-        top[i]->setText(TranslateText(captions[i]));
+    // The main window puts the session menu set in place and labels that set, never another one.
+    if (FrameMenuHost* host = FrameMenuHost::Of(this))
+        host->UseFrameMenu(kSessionMenu, MenuCaptions());
 }
 
 CDocument* CSessionFrame::document() const

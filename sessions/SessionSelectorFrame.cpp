@@ -3,7 +3,7 @@
 #include "sessions/SessionSelector.h"
 
 CSessionSelectorFrame::CSessionSelectorFrame(QWidget* parent)
-    : CPageFrame(QStringLiteral("Session Selector"), parent)
+    : CPageFrame(QStringLiteral("Session Selector"), parent, kSelectorMenu)
 {
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // CSessionSelectorFrame: the session selector page's MDI child frame (a page frame: always maximised,
-// no caption), created hidden at start-up and shown whenever the user turns to the selector; while it
-// is active the main frame's Cascade (57650) and Tile (57651) do nothing (IgnoresArrange). Activation
-// reaches the view (CSessionSelector::OnActivateView).
+// no caption, menu set 214), created hidden at start-up and shown whenever the user turns to the
+// selector; while it is active the main frame's Cascade (57650) and Tile (57651) do nothing
+// (IgnoresArrange). Activation reaches the view (CSessionSelector::OnActivateView).
 // Thread rule: user-interface thread only.
 
 #include "docview/PageFrame.h"
@@ -14,6 +14,9 @@ class CSessionSelectorFrame : public CPageFrame
     Q_OBJECT
 
 public:
+    // The selector's menu set (as the main frame's own, with its window items numbered from 4).
+    static constexpr int kSelectorMenu = 214;
+
     explicit CSessionSelectorFrame(QWidget* parent = nullptr);
 
     CSessionSelector* View() const;

@@ -185,7 +185,7 @@ TEST_F(FrameTest, ToolBarsFollowTheServiceLevel)
     EXPECT_EQ(frame->GetToolBarId(), 281);
     frame->LoadMainToolBar(214); // no toolbar resource: the buttons stay, the id changes
     EXPECT_EQ(frame->GetToolBarId(), 214);
-    EXPECT_EQ(frame->MenuResource(), 214);
+    EXPECT_EQ(frame->MenuResource(), 128); // the menu set follows the active frame, not the toolbar
 }
 
 TEST_F(FrameTest, UpdateRulesReachTheActionsAndToolBarButtons)
@@ -267,15 +267,24 @@ TEST_F(FrameTest, TheActiveStartPageTakesItsCommandsFirst)
 TEST_F(FrameTest, MenuResourcesAreBuiltOnceAndExchanged)
 {
     start();
-    frame->LoadMainToolBar(128);
+    const QStringList pageCaptions{"&File", "&Edit", "&View", "&Quorel", "&Window", "&Help"};
+    const QStringList graphCaptions{"&File",  "&Edit", "&View",   "&Quorel",
+                                    "&Graph", "&Zoom", "&Window", "&Help"};
+    frame->UseFrameMenu(128, pageCaptions);
     QMenu* file128 = frame->TopMenu(QStringLiteral("&File"));
-    frame->LoadMainToolBar(215);
+    frame->UseFrameMenu(215, graphCaptions);
     QMenu* file215 = frame->TopMenu(QStringLiteral("&File"));
     EXPECT_NE(file128, file215);
     EXPECT_NE(frame->TopMenu(QStringLiteral("Zoom")), nullptr);
-    frame->LoadMainToolBar(128);
+    EXPECT_EQ(frame->MenuCaptions(), graphCaptions);
+    frame->UseFrameMenu(128, pageCaptions);
     EXPECT_EQ(frame->TopMenu(QStringLiteral("&File")), file128);
     EXPECT_EQ(frame->TopMenu(QStringLiteral("Zoom")), nullptr);
+    // Each set keeps its own captions: the page captions never reach the session set's items.
+    EXPECT_EQ(frame->MenuCaptions(), pageCaptions);
+    frame->UseFrameMenu(215, graphCaptions);
+    EXPECT_EQ(frame->MenuCaptions(), graphCaptions);
+    frame->UseFrameMenu(128, pageCaptions);
     // No window open: the Windows menu ends with the page items.
     frame->OnInitMenu();
     EXPECT_EQ(texts(frame->TopMenu(QStringLiteral("&Windows"))).back(),

@@ -53,7 +53,7 @@ TEST_F(FrameTest, PageSwitchesShowOnePageAndTellTheFrame)
     app->OnGraphPage();
     EXPECT_EQ(frame->GetCurrentPage(), 3);
     EXPECT_EQ(frame->GetToolBarId(), 215);
-    EXPECT_EQ(frame->MenuResource(), 215);
+    EXPECT_EQ(frame->MenuResource(), 128); // no graph window is active: the frame's own menu set
     EXPECT_TRUE(app->GraphPageCheck());
     EXPECT_TRUE(app->IsGraphPageShown());
     EXPECT_FALSE(app->StartFrame()->isVisible());

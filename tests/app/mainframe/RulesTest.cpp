@@ -229,10 +229,16 @@ TEST(WindowMenu, PageCheckMarksByToolBar)
     EXPECT_EQ(PageCheckMarks(211, 0).startPage, true);
     EXPECT_EQ(PageCheckMarks(211, 0).sessionSelector, false);
     EXPECT_FALSE(PageCheckMarks(213, 0).startPage.has_value());
+    EXPECT_EQ(PageCheckMarks(213, 0).sessionSelector, false);
     EXPECT_EQ(PageCheckMarks(214, 0).sessionSelector, true);
     EXPECT_EQ(PageCheckMarks(214, 0).startPage, false);
     EXPECT_EQ(PageCheckMarks(280, 0).startPage, true); // the service main toolbar
+    EXPECT_EQ(PageCheckMarks(128, 0).sessionSelector, false);
     EXPECT_EQ(PageCheckMarks(281, 4).windowItem, 32924);
+    // The page items are one pair of commands in every menu set: a graph window's menu shows neither
+    // page as the current one.
+    EXPECT_EQ(PageCheckMarks(215, 0).startPage, false);
+    EXPECT_EQ(PageCheckMarks(281, 0).sessionSelector, false);
     // Index 9 would name "More Windows...": only window items get the mark.
     EXPECT_EQ(PageCheckMarks(215, 9).windowItem, 0);
 }

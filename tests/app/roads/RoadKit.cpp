@@ -174,10 +174,9 @@ CGraphView* RoadTest::Display(int logRow, int number)
     return view;
 }
 
-// Whether Display's window is checked to be in front. Today it is not: the empty start-up session
-// window lies over the opened one, which has no size of its own until the windows are tiled. The check
-// runs either way and says what it found; turned on, a window not in front fails the road.
-constexpr bool kWindowInFrontChecked = false;
+// Whether Display's window is checked to be in front (the active window, the top one, its middle its
+// own). On: a window not in front fails the road. Off, the check only says what it found.
+constexpr bool kWindowInFrontChecked = true;
 
 void RoadTest::ExpectInFront(CGraphView* view)
 {

@@ -23,6 +23,7 @@
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/app/startpage/StartPageTestKit.h"
+#include "tests/docview/RecordingMenuHost.h"
 
 namespace {
 
@@ -585,7 +586,7 @@ TEST_F(StartPageTest, CommandsReachTheShell)
 
 TEST_F(StartPageTest, TemplateMakesTheStartFrameWhichCannotBeClosed)
 {
-    QMainWindow window;
+    RecordingMenuHost window;
     auto* area = new QMdiArea;
     window.setCentralWidget(area);
     for (const char* title : {"F", "E", "V", "Q", "W", "H", "Extra"})
@@ -613,11 +614,13 @@ TEST_F(StartPageTest, TemplateMakesTheStartFrameWhichCannotBeClosed)
     EXPECT_FALSE(CStartFrame::IgnoresArrange(&plain));
     EXPECT_FALSE(CStartFrame::IgnoresArrange(nullptr));
 
+    // Activation asks the main window for the frame's own menu set with the page captions; the bar
+    // in place is not relabelled by the frame.
+    window.asked.clear();
     frame->ActivateFrame();
-    const QList<QAction*> items = window.menuBar()->actions();
-    EXPECT_EQ(items[0]->text(), QStringLiteral("&File"));
-    EXPECT_EQ(items[3]->text(), QStringLiteral("&Quorel"));
-    EXPECT_EQ(items[5]->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(items[6]->text(), QStringLiteral("Extra"));
-    EXPECT_TRUE(items[0]->menu()); // each keeps its drop-down
+    ASSERT_EQ(window.asked.size(), 1u);
+    EXPECT_EQ(window.asked[0].first, 128);
+    EXPECT_EQ(window.asked[0].second,
+              (QStringList{"&File", "&Edit", "&View", "&Quorel", "&Window", "&Help"}));
+    EXPECT_EQ(window.BarTexts(), (QStringList{"F", "E", "V", "Q", "W", "H", "Extra"}));
 }

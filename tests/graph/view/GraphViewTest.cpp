@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -396,5 +398,42 @@ TEST(GraphView, GrabOfBothLayouts)
         if (!dir.isEmpty())
             image.save(dir + (separate ? QStringLiteral("/graph-separate.png")
                                        : QStringLiteral("/graph-overlay.png")));
+    }
+}
+
+// A graph window maximised in its area, restored while another window is shown maximised in front
+// of it (as a page is), and maximised again, draws what it drew: the charts a resize makes lay out
+// their plots for their own size before the time labels and event labels are placed by it.
+TEST(GraphView, RestoredAndMaximisedAgainDrawsTheSame)
+{
+    std::vector<GasPlan> gases(2);
+    for (GasPlan& g : gases)
+        g.readings = 200;
+    FakeGraphHost host;
+    CSessionDoc doc;
+    doc.SetSession(BuildGraphSession(gases));
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* view = new CGraphView(&doc);
+    QMdiSubWindow* window = area.addSubWindow(view);
+    window->showMaximized();
+    view->OnInitialUpdate();
+    auto* page = area.addSubWindow(new QWidget);
+    page->hide();
+    QTest::qWait(50);
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate" : "overlay");
+        view->SetLayout(separate);
+        QTest::qWait(50);
+        const QImage before = view->grab().toImage();
+        page->showMaximized(); // the graph window is restored behind it
+        QTest::qWait(50);
+        page->hide();
+        window->showMaximized();
+        QTest::qWait(50);
+        const QImage after = view->grab().toImage();
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before) << "the window draws differently after a restore and maximise";
     }
 }

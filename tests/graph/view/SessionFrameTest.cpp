@@ -11,6 +11,7 @@
 #include "platform/LargeBlocks.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/Translation.h"
+#include "tests/docview/RecordingMenuHost.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct ThreeWindows
 {
     FakeGraphHost host;
     ScriptedPrompt prompt;
-    QMainWindow main;
+    RecordingMenuHost main;
     QMdiArea* area = new QMdiArea;
     std::vector<QPointer<CSessionFrame>> frames;
     std::vector<QPointer<CSessionDoc>> docs;
@@ -100,18 +101,34 @@ TEST(SessionFrame, UnchangedSessionClosesWithoutAQuestion)
     EXPECT_EQ(w.host.removed.size(), 1);
 }
 
-TEST(SessionFrame, ActivationTranslatesTheTopLevelCaptions)
+// Activation asks the main window for the session menu set with the session captions; the frame
+// never relabels the bar that happens to be in place.
+TEST(SessionFrame, ActivationAsksTheMainWindowForTheSessionMenuSet)
 {
     ThreeWindows w;
-    w.frames[0]->ActivateFrame();
-    const QList<QAction*> top = w.main.menuBar()->actions();
-    ASSERT_GE(top.size(), 8);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(top[i]->text(), TranslateText(CSessionFrame::MenuCaptions()[i]));
-        ASSERT_NE(top[i]->menu(), nullptr); // each keeps its drop-down menu
-        EXPECT_EQ(top[i]->menu()->actions().size(), 1);
+    const QStringList before = w.main.BarTexts();
+    w.main.asked.clear();
+    w.area->setActiveSubWindow(w.frames[0]);
+    w.area->setActiveSubWindow(w.frames[1]);
+    ASSERT_EQ(w.main.asked.size(), 2u);
+    for (const auto& [menu, captions] : w.main.asked) {
+        EXPECT_EQ(menu, CSessionFrame::kSessionMenu);
+        EXPECT_EQ(captions, CSessionFrame::MenuCaptions());
     }
-    EXPECT_EQ(top[4]->text(), QStringLiteral("&Graph"));
+    EXPECT_EQ(CSessionFrame::MenuCaptions()[4], QStringLiteral("&Graph"));
+    EXPECT_EQ(w.main.BarTexts(), before);
+
+    // A frame in a window that keeps no menu sets asks nothing and changes nothing.
+    QMainWindow plain;
+    auto* area = new QMdiArea;
+    plain.setCentralWidget(area);
+    plain.menuBar()->addMenu(QStringLiteral("Other"));
+    auto* frame = new CSessionFrame;
+    frame->setWidget(new QWidget);
+    area->addSubWindow(frame);
+    plain.show();
+    frame->ActivateFrame();
+    EXPECT_EQ(plain.menuBar()->actions().front()->text(), QStringLiteral("Other"));
 }
 
 TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)

@@ -1,0 +1,270 @@
+// Opening a session shows it: by every route that opens a session window (the selector's Display, the
+// session browser's Display, a recent file, a file on the command line, a file handed over by a
+// second start, Join Sessions) the session's window is the active one and the one in front, and no
+// empty start-up window lies anywhere. Closing the window in front closes that window; a window
+// chosen in the Windows menu comes to the front. No chart exists before a session opens.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <qcustomplot.h>
+
+#include "app/RecentFiles.h"
+#include "controls/ControlId.h"
+#include "data/logs/Log.h"
+#include "docview/CommandIds.h"
+#include "platform/FileChooser.h"
+#include "sessions/SessionSelector.h"
+#include "tests/app/shell/ShellWindowsFixture.h"
+
+namespace {
+
+// The session browser answered as a user picks `paths` and presses Display.
+class PickingChooser : public FileChooser
+{
+public:
+    explicit PickingChooser(QStringList paths) : m_paths(std::move(paths)) { m_previous = install(this); }
+    ~PickingChooser() override { install(m_previous); }
+    bool SaveFileName(const SaveRequest&, QString&) override { return false; }
+    bool ChooseFolder(const QString&, QWidget*, QString&) override { return false; }
+    bool RunBrowser(FileBrowserDialog& browser) override
+    {
+        for (const QString& p : m_paths)
+            browser.AddResultPath(p);
+        return true;
+    }
+
+private:
+    QStringList m_paths;
+    FileChooser* m_previous = nullptr;
+};
+
+CSessionSelector* Selector(CTrelvixApp* app)
+{
+    return qobject_cast<CSessionSelector*>(app->GetSessionSelectorView());
+}
+
+// A download of `count` logger sessions listed in the selector as the parser reports it.
+void ListDownload(CTrelvixApp* app, int count)
+{
+    LogPtr log(new Log(QStringLiteral("20240312_QR1234_01.qel"), QStringLiteral("/data"), 0));
+    for (int i = 0; i < count; ++i) {
+        std::vector<GasPlan> gases(2);
+        for (GasPlan& g : gases) {
+            g.readings = 400;
+            g.startMinutes = 600 * i;
+        }
+        SessionPtr session = BuildGraphSession(gases);
+        session->SetName(QStringLiteral("Run %1").arg(i + 1)); // each is stored in a file of its own
+        log->AddSession(session);
+    }
+    Selector(app)->OnLogProcessFinished(log);
+}
+
+void Click(QWidget* view, int id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(FindControl(view, id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+}
+
+} // namespace
+
+TEST_F(ShellWindowsTest, StartUpBuildsNoChartAndHasNoSessionWindow)
+{
+    Start();
+    EXPECT_TRUE(frame->findChildren<QCustomPlot*>().isEmpty());
+    ASSERT_NE(app->StartupDocument(), nullptr);
+    EXPECT_TRUE(app->IsStartupDocumentUntouched());
+    for (QMdiSubWindow* sub : Area()->subWindowList())
+        EXPECT_TRUE(qobject_cast<CPageFrame*>(sub)) << sub->windowTitle().toStdString();
+    EXPECT_EQ(Area()->activeSubWindow(), app->StartFrame());
+    EXPECT_EQ(frame->WindowTitleList(), QStringList()) << "the Windows list names no start-up window";
+    ExpectPageWhole(app->StartFrame(), "start-up");
+}
+
+TEST_F(ShellWindowsTest, SelectorDisplayShowsTheTickedSessionInFront)
+{
+    Start();
+    ListDownload(app, 3);
+    Settle();
+    EXPECT_EQ(Area()->activeSubWindow(), app->SessionSelectorFrame()); // the list comes forward
+    Selector(app)->OnMarkChanged(2, 2);                                // tick the second session
+    Click(Selector(app), CSessionSelector::IDC_SHOW);
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    ExpectSessionInFront("selector Display");
+    EXPECT_TRUE(NewestGraphFrame()->isMaximized());
+
+    // To the selector and back, twice: the window comes back in front, maximised as it was, and
+    // shows what it showed (the same charts, labels and time axis, drawn for the same size).
+    const QImage shown = NewestGraphFrame()->widget()->grab().toImage();
+    for (int round = 0; round < 2; ++round) {
+        app->OnSessionSelector();
+        Settle();
+        app->OnGraphPage();
+        Settle();
+        ExpectSessionInFront("selector and back");
+        EXPECT_TRUE(NewestGraphFrame()->isMaximized());
+        const QImage again = NewestGraphFrame()->widget()->grab().toImage();
+        EXPECT_EQ(again.size(), shown.size());
+        EXPECT_TRUE(again == shown) << "the session window is drawn differently after the selector";
+    }
+
+    // A second one ticked and shown comes in front of the first.
+    Selector(app)->OnMarkChanged(3, 2);
+    Click(Selector(app), CSessionSelector::IDC_SHOW);
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 2);
+    ExpectSessionInFront("selector Display, second session");
+}
+
+TEST_F(ShellWindowsTest, DownloadOfOneSessionOpensItInFront)
+{
+    Start();
+    ListDownload(app, 1);
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    ExpectSessionInFront("download of one session");
+}
+
+TEST_F(ShellWindowsTest, BrowserDisplayShowsTheSessionInFront)
+{
+    const QString path = SaveSessionFile(QStringLiteral("browsed.qrg"));
+    Start();
+    app->OnSessionSelector();
+    PickingChooser chooser({path});
+    Selector(app)->OnFileOpen();
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    ExpectSessionInFront("browser Display");
+}
+
+TEST_F(ShellWindowsTest, RecentFileShowsTheSessionInFront)
+{
+    const QString path = SaveSessionFile(QStringLiteral("recent.qrg"));
+    recent::Write({path, QString(), QString(), QString()});
+    Start();
+    frame->OnInitMenu();
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_RECENT_FIRST));
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    ExpectSessionInFront("recent file");
+}
+
+TEST_F(ShellWindowsTest, FileOnTheCommandLineStaysInFrontOfTheStartPage)
+{
+    const QString path = SaveSessionFile(QStringLiteral("argument.qrg"));
+    Start({path});
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    ExpectSessionInFront("command line");
+    EXPECT_FALSE(app->StartFrame()->isVisible());
+}
+
+TEST_F(ShellWindowsTest, FileHandedOverBySecondStartShowsInFront)
+{
+    const QString first = SaveSessionFile(QStringLiteral("first.qrg"));
+    const QString handed = SaveSessionFile(QStringLiteral("handed.qrg"), 90);
+    Start();
+    ASSERT_TRUE(app->OpenFileByType(first));
+    Settle();
+    app->OnStartPage(); // the user went on to the start page meanwhile
+
+    // A second start of the program itself, on the same profile, hands the file over and ends.
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TRELVIX_PROFILE"), Profile::StorePath());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(TRELVIX_EXE), {handed});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QElapsedTimer timer;
+    timer.start();
+    while ((app->GraphDocumentCount() < 2 || second.state() != QProcess::NotRunning) &&
+           timer.elapsed() < 30000)
+        QTest::qWait(20);
+    Settle();
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_EQ(app->GraphDocumentCount(), 2);
+    ExpectSessionInFront("second start hand-over");
+    auto* doc = qobject_cast<CSessionDoc*>(app->GraphDocuments().back());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFilePath(), handed);
+}
+
+TEST_F(ShellWindowsTest, JoinShowsTheJoinedSessionInFront)
+{
+    Start();
+    ListDownload(app, 2);
+    Settle();
+    Selector(app)->OnMarkChanged(1, 2);
+    Selector(app)->OnMarkChanged(2, 2);
+    Click(Selector(app), CSessionSelector::IDC_SHOW);
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 2);
+    app->OnSessionSelector();
+    Click(Selector(app), CSessionSelector::IDC_JOIN);
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 3);
+    ExpectSessionInFront("Join Sessions");
+}
+
+// File > Close closes the window in front, never one behind it.
+TEST_F(ShellWindowsTest, CloseClosesTheWindowInFront)
+{
+    Start();
+    OpenTwoFiles(QStringLiteral("close"));
+    QMdiSubWindow* front = WindowInFront();
+    ASSERT_EQ(front, NewestGraphFrame());
+    QPointer<QMdiSubWindow> watch = front;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_FILE_CLOSE));
+    Settle();
+    EXPECT_TRUE(watch.isNull());
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    EXPECT_EQ(qobject_cast<CSessionDoc*>(app->GraphDocuments().front())->GetFilePath(),
+              TestRoot() + QStringLiteral("/close-a.qrg"));
+}
+
+// A window chosen in the Windows menu (by the keyboard, as Alt+W then its number) is activated and
+// comes to the front.
+TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)
+{
+    Start();
+    const auto [first, second] = OpenTwoFiles(QStringLiteral("list"));
+    ASSERT_EQ(WindowInFront(), second);
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_W, Qt::AltModifier);
+    Settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("&Windows"));
+    QTest::keyClick(menu, Qt::Key_3); // "&3 " names the first graph window
+    Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Area()->activeSubWindow(), first);
+    EXPECT_EQ(WindowInFront(), first);
+    EXPECT_EQ(frame->GetWindowList().GetCurrent(), first);
+
+    // And back to the second by its item "&4 ".
+    QTest::keyClick(frame, Qt::Key_W, Qt::AltModifier);
+    Settle();
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_4);
+    Settle();
+    EXPECT_EQ(Area()->activeSubWindow(), second);
+    EXPECT_EQ(WindowInFront(), second);
+
+    // A minimised window that is chosen comes back.
+    first->showMinimized();
+    Settle();
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_WINDOW_FIRST));
+    Settle();
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_EQ(Area()->activeSubWindow(), first);
+    EXPECT_EQ(WindowInFront(), first);
+}
