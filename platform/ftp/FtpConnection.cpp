@@ -1,23 +1,21 @@
 #include "platform/ftp/FtpConnection.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include <QDateTime>
 #include <QFile>
 #include <QUrl>
 
-#include <curl/curl.h>
-
+#include "platform/ftp/CurlLibrary.h"
 #include "platform/ftp/FtpListParse.h"
 #include "platform/ftp/FtpTlsPolicy.h"
 
 namespace {
 
-void initCurlOnce()
+// libcurl's functions; only called once a connection has its handle, so the library is loaded.
+const CurlLibrary& curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return *CurlLibrary::Load();
 }
 
 // "host", "host:port", "[v6]:port", optionally after "ftp://"; nothing that could carry a user, a
@@ -86,9 +84,9 @@ struct FtpConnection::Handle
     ~Handle()
     {
         if (quote)
-            curl_slist_free_all(quote);
+            curl().slist_free_all(quote);
         if (easy)
-            curl_easy_cleanup(easy);
+            curl().easy_cleanup(easy);
     }
 
     static size_t writeBody(char* data, size_t size, size_t count, void* user)
@@ -144,7 +142,6 @@ FtpConnection::FtpConnection(Account account)
     : m_account(std::move(account)),
       m_requireTls(FtpTlsPolicy::ModeFor(m_account.server) == FtpTlsPolicy::Mode::Require)
 {
-    initCurlOnce();
 }
 
 FtpConnection::~FtpConnection() = default;
@@ -184,9 +181,9 @@ void FtpConnection::reset()
 {
     CURL* e = m_h->easy;
     // Keeps the live control connection; every option of the last operation goes.
-    curl_easy_reset(e);
+    curl().easy_reset(e);
     if (m_h->quote) {
-        curl_slist_free_all(m_h->quote);
+        curl().slist_free_all(m_h->quote);
         m_h->quote = nullptr;
     }
     m_h->body.clear();
@@ -201,29 +198,29 @@ void FtpConnection::reset()
     m_h->cancel = &m_cancel; // every operation can be cancelled
     m_cancelled = false;
     m_h->error[0] = 0;
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_h->error);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(e, CURLOPT_USERNAME, m_account.user.toUtf8().constData());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, m_account.password.toUtf8().constData());
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, m_h->error);
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl().easy_setopt(e, CURLOPT_USERNAME, m_account.user.toUtf8().constData());
+    curl().easy_setopt(e, CURLOPT_PASSWORD, m_account.password.toUtf8().constData());
     // Required: a refused AUTH TLS ends the connection before USER. Try: only for a server the user
     // has confirmed plain text for.
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const QString trusted = FtpTlsPolicy::TrustedCertificatesFile(); !trusted.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, trusted.toLocal8Bit().constData());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L); // seconds
-    curl_easy_setopt(e, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L); // bytes per second ...
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L); // ... over this many seconds ends a stall
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Handle::header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, m_h.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Handle::xferInfo);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, m_h.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Handle::writeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, m_h.get());
+        curl().easy_setopt(e, CURLOPT_CAINFO, trusted.toLocal8Bit().constData());
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L); // seconds
+    curl().easy_setopt(e, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L); // bytes per second ...
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L); // ... over this many seconds ends a stall
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Handle::header);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, m_h.get());
+    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Handle::xferInfo);
+    curl().easy_setopt(e, CURLOPT_XFERINFODATA, m_h.get());
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Handle::writeBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, m_h.get());
 }
 
 QString FtpConnection::tooLargeText() const
@@ -243,7 +240,7 @@ bool FtpConnection::fail(const QString& message)
 
 bool FtpConnection::perform(const QString& what)
 {
-    const CURLcode rc = curl_easy_perform(m_h->easy);
+    const CURLcode rc = curl().easy_perform(m_h->easy);
     if (rc == CURLE_OK)
         return true;
     m_cancelled = rc == CURLE_ABORTED_BY_CALLBACK || m_h->progressRefused;
@@ -263,7 +260,7 @@ bool FtpConnection::perform(const QString& what)
     }
     QString detail = QString::fromUtf8(m_h->error).trimmed();
     if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(rc));
+        detail = QString::fromUtf8(curl().easy_strerror(rc));
     return fail(what + QStringLiteral(": ") + detail);
 }
 
@@ -275,15 +272,18 @@ bool FtpConnection::Connect()
     int port = 21;
     if (!splitServer(m_account.server, host, port))
         return fail(QStringLiteral("The FTP server address \"%1\" is not valid").arg(m_account.server));
+    QString notLoaded;
+    if (!CurlLibrary::Load(&notLoaded))
+        return fail(QStringLiteral("The FTP connection could not be made: %1").arg(notLoaded));
     m_h = std::make_unique<Handle>();
-    m_h->easy = curl_easy_init();
+    m_h->easy = curl().easy_init();
     if (!m_h->easy)
         return fail(QStringLiteral("The FTP connection could not be made"));
     reset();
-    m_h->quote = curl_slist_append(nullptr, "*FEAT"); // "*": a server without FEAT is no failure
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl({}).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_h->easy, CURLOPT_QUOTE, m_h->quote);
+    m_h->quote = curl().slist_append(nullptr, "*FEAT"); // "*": a server without FEAT is no failure
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl({}).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_h->easy, CURLOPT_QUOTE, m_h->quote);
     if (!perform(QStringLiteral("Connecting to %1").arg(m_account.server)))
         return false;
     m_mlsd = false;
@@ -329,8 +329,8 @@ bool FtpConnection::ChangeFolder(const QString& path)
     if (!Connect())
         return false;
     reset();
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(target).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(target).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
     if (!perform(QStringLiteral("Changing to folder %1").arg(wanted)))
         return false;
     m_folder = target;
@@ -345,9 +345,9 @@ bool FtpConnection::List(std::vector<FtpEntry>& entries)
     reset();
     const bool mlsd = m_mlsd && m_preferMlsd;
     m_h->limit = m_listingLimit;
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
     if (mlsd)
-        curl_easy_setopt(m_h->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
+        curl().easy_setopt(m_h->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
     if (!perform(QStringLiteral("Listing %1").arg(CurrentFolder().isEmpty() ? "/" : CurrentFolder())))
         return false;
     entries = mlsd ? FtpListParse::ParseMlsd(m_h->body)
@@ -375,11 +375,11 @@ bool FtpConnection::Get(const QString& name, const QString& localPath, const Pro
     m_h->limit = maxBytes;
     // A server that announces the size is refused before any byte comes; the write callback refuses
     // the rest.
-    curl_easy_setopt(m_h->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
-    curl_easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
-    curl_easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
+    curl().easy_setopt(m_h->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
+    curl().easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
+    curl().easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
     const bool ok = perform(QStringLiteral("Fetching %1").arg(name));
     if (!ok || !file.flush()) {
         file.close();
@@ -405,11 +405,11 @@ bool FtpConnection::Put(const QString& localPath, const QString& name)
         return false;
     reset();
     m_h->file = &file;
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_h->easy, CURLOPT_READFUNCTION, &Handle::readFile);
-    curl_easy_setopt(m_h->easy, CURLOPT_READDATA, m_h.get());
-    curl_easy_setopt(m_h->easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, fileUrl(name).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_UPLOAD, 1L);
+    curl().easy_setopt(m_h->easy, CURLOPT_READFUNCTION, &Handle::readFile);
+    curl().easy_setopt(m_h->easy, CURLOPT_READDATA, m_h.get());
+    curl().easy_setopt(m_h->easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     return perform(QStringLiteral("Sending %1").arg(name));
 }
 
@@ -421,10 +421,10 @@ bool FtpConnection::Remove(const QString& name)
         return false;
     reset();
     // Sent after the client has entered the current folder.
-    m_h->quote = curl_slist_append(nullptr, ("DELE " + name.toUtf8()).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
+    m_h->quote = curl().slist_append(nullptr, ("DELE " + name.toUtf8()).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
     return perform(QStringLiteral("Deleting %1").arg(name));
 }
 
@@ -435,9 +435,9 @@ bool FtpConnection::MakeFolder(const QString& name)
     if (!Connect())
         return false;
     reset();
-    m_h->quote = curl_slist_append(nullptr, ("MKD " + name.toUtf8()).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
-    curl_easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
+    m_h->quote = curl().slist_append(nullptr, ("MKD " + name.toUtf8()).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
+    curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
     return perform(QStringLiteral("Making folder %1").arg(name));
 }
