@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -153,19 +154,39 @@ struct StartFigures
 {
     double seconds = 0;
     double residentMiB = 0;
+    double anonymousMiB = 0;         // of the resident memory: the process's own (heap, stacks), not files'
+    double cpuMs = 0;                // processor time of all its threads (user and system), in 10 ms ticks
     std::set<std::string> libraries; // every shared object mapped, Qt's plug-ins too
     std::string title;
     std::string error;
 };
 
-double ResidentMiB(pid_t pid)
+// A "Name:   123 kB" line of /proc/<pid>/status, in MiB.
+double StatusMiB(pid_t pid, const std::string& name)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kB
+        if (line.rfind(name, 0) == 0)
+            return std::strtod(line.c_str() + name.size(), nullptr) / 1024.0;
     return 0;
+}
+
+double ProcessorMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields 14 and 15 (utime, stime), counted after the command name's closing parenthesis.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::strtod(field.c_str(), nullptr);
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
 std::set<std::string> MappedLibraries(pid_t pid)
@@ -242,7 +263,9 @@ StartFigures StartAndMeasure(MapWatch& watch, const std::string& program, const 
     }
     ::kill(pid, SIGSTOP);
     figures.seconds = std::chrono::duration<double>(mapped - start).count();
-    figures.residentMiB = ResidentMiB(pid);
+    figures.residentMiB = StatusMiB(pid, "VmRSS:");
+    figures.anonymousMiB = StatusMiB(pid, "RssAnon:");
+    figures.cpuMs = ProcessorMs(pid);
     figures.libraries = MappedLibraries(pid);
     figures.title = watch.Title(window);
     ::kill(pid, SIGKILL);
@@ -286,6 +309,8 @@ void RunStarts(benchmark::State& state, const std::string& program, const char* 
         }
         state.SetIterationTime(figures.seconds);
         state.counters["resident_MiB"] = figures.residentMiB;
+        state.counters["anonymous_MiB"] = figures.anonymousMiB;
+        state.counters["cpu_ms"] = figures.cpuMs;
         state.counters["libraries"] = double(figures.libraries.size());
         if (Trace())
             std::printf("%s: \"%s\" mapped after %.1f ms, %.1f MiB resident\n", name, figures.title.c_str(),
@@ -323,6 +348,8 @@ int main(int argc, char** argv)
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
+    // cpu_ms: the program's processor time up to the mapping (what is not is waiting); anonymous_MiB:
+    // its own memory of the resident (the rest is mapped files, shared libraries mostly).
     bench::RunBenchmarksWithRatios({
         {"start-up to the main window mapped",
          "BM_StartupProgram",

@@ -1,9 +1,10 @@
 #pragma once
 // libcurl, loaded when the first FTP connection is made instead of with the program: it and what it
-// pulls in (TLS, Kerberos, LDAP, SSH, RTMP, IDN) are 26 of the program's 112 shared objects and
-// 5.5 MiB of its resident memory at start-up, for a feature most starts never use. Only the functions
-// the FTP connection calls are looked up. The library's ABI is stable since its soname became
-// libcurl.so.4, so the declarations of the headers the program was built with hold for any of them.
+// pulls in (TLS, Kerberos, LDAP, SSH, RTMP, IDN) were 19 of the 112 shared objects and 4.6 MiB of
+// the resident memory of the program when its main window was first shown, for a feature most starts never
+// use. Only the functions the FTP connection calls are looked up. The library's ABI is stable since its
+// soname became libcurl.so.4, so the declarations of the headers the program was built with hold for any of
+// them.
 
 #include <curl/curl.h>
 
