@@ -12,7 +12,8 @@
 // The two programs' runs are interleaved (a change of the machine's load falls on both) and the
 // medians are compared; one start of each, not counted, warms the page cache, the font cache and the
 // program's first-run profile. TRELVIX_BENCH_DIR chooses where the scratch folder lies (the system's
-// temporary folder otherwise); TRELVIX_BENCH_TRACE=1 prints every run and the libraries of the first.
+// temporary folder otherwise); TRELVIX_BENCH_TRACE=1 prints every run and the libraries of the first;
+// TRELVIX_BENCH_PROGRAM measures another build of the program in place of this one.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -320,7 +321,9 @@ void RunStarts(benchmark::State& state, const std::string& program, const char* 
 
 void BM_StartupProgram(benchmark::State& state)
 {
-    RunStarts(state, TRELVIX_PROGRAM, "program");
+    // TRELVIX_BENCH_PROGRAM: another build of the program to measure (with its res folder beside it).
+    const char* other = std::getenv("TRELVIX_BENCH_PROGRAM");
+    RunStarts(state, other && *other ? other : TRELVIX_PROGRAM, "program");
 }
 BENCHMARK(BM_StartupProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 
