@@ -11,7 +11,14 @@ CPageFrame::CPageFrame(const QString& title, QWidget* parent, int menuResource)
 {
     // Child window plus maximised: no caption, border or system menu.
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    setWindowState(Qt::WindowMaximized);
+    // A frame made without its area yet is a top-level widget until the area takes it: setting its
+    // state would make it a native window first (an X window given the program's icon at every size),
+    // destroyed again when the area takes it. The state is only recorded then; the area shows the
+    // frame maximised as it would after setWindowState.
+    if (parent)
+        setWindowState(Qt::WindowMaximized);
+    else
+        overrideWindowState(Qt::WindowMaximized);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &CPageFrame::onWindowStateChanged);
 }
 

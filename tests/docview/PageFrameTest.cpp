@@ -143,3 +143,14 @@ TEST(PageFrame, ActivationAsksForThePagesMenuSet)
     EXPECT_EQ(CPageFrame::MenuCaptions(),
               (QStringList{"&File", "&Edit", "&View", "&Quorel", "&Window", "&Help"}));
 }
+
+// A page frame is made before its area takes it (the templates' frame factories make it without a
+// parent): it is recorded maximised but is not made a native window of its own first (a top-level X
+// window with the program's icon, destroyed again when the area takes it, at every start).
+TEST(PageFrame, MadeBeforeItsAreaIsNoNativeWindow)
+{
+    CPageFrame page(QStringLiteral("Start Page"), nullptr, 214);
+    EXPECT_TRUE(page.isMaximized());
+    EXPECT_FALSE(page.testAttribute(Qt::WA_WState_Created));
+    EXPECT_EQ(page.windowHandle(), nullptr);
+}
