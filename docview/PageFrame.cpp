@@ -17,8 +17,10 @@ CPageFrame::CPageFrame(const QString& title, QWidget* parent, int menuResource)
     // frame maximised as it would after setWindowState.
     if (parent)
         setWindowState(Qt::WindowMaximized);
-    else
+    else {
         overrideWindowState(Qt::WindowMaximized);
+        m_maximiseInArea = true;
+    }
     connect(this, &QMdiSubWindow::windowStateChanged, this, &CPageFrame::onWindowStateChanged);
 }
 
@@ -133,6 +135,12 @@ void CPageFrame::moveEvent(QMoveEvent* event)
 void CPageFrame::showEvent(QShowEvent* event)
 {
     OnUpdateFrameTitle();
+    if (m_maximiseInArea && mdiArea()) {
+        // Only recorded so far (made without its area): the area maximises it now, as a child.
+        m_maximiseInArea = false;
+        overrideWindowState(windowState() & ~Qt::WindowMaximized);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     QMdiSubWindow::showEvent(event);
     FillArea();
     fillWithView();

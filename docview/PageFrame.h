@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_maximiseInArea = false; // maximised state recorded before the area took the frame
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     // Queues FillArea when the frame is shown and does not fill the area (coalesced).
     void refillLater();
