@@ -149,6 +149,20 @@ private:
     std::thread m_thread;
 };
 
+// Lets `link` (owned) run for `ms` under the latency probe, then times its deletion, as closing the
+// program or changing the link does.
+template <class Link>
+void ProbeThenClose(benchmark::State& state, int ms, Link* link)
+{
+    LatencyProbe probe;
+    spin(ms);
+    state.counters["max_late_ms"] = probe.WorstMs();
+    QElapsedTimer close;
+    close.start();
+    delete link;
+    state.counters["close_ms"] = double(close.nsecsElapsed()) / 1e6;
+}
+
 void ModbusCase(benchmark::State& state, Peer::Kind kind)
 {
     for (auto _ : state) {
@@ -164,13 +178,7 @@ void ModbusCase(benchmark::State& state, Peer::Kind kind)
         comms->SetAutoConnect(true);
         comms->OpenPort(0);
         comms->EnableComms(true);
-        LatencyProbe probe;
-        spin(5000);
-        state.counters["max_late_ms"] = probe.WorstMs();
-        QElapsedTimer close;
-        close.start();
-        delete comms;
-        state.counters["close_ms"] = double(close.nsecsElapsed()) / 1e6;
+        ProbeThenClose(state, 5000, comms);
     }
 }
 
@@ -190,13 +198,7 @@ void BluetoothCase(benchmark::State& state, CMeridane3800ConnectionBt::Discovery
         link->InitControls();
         link->EnableComms(true);
         link->Start(nullptr);
-        LatencyProbe probe;
-        spin(3000);
-        state.counters["max_late_ms"] = probe.WorstMs();
-        QElapsedTimer close;
-        close.start();
-        delete link;
-        state.counters["close_ms"] = double(close.nsecsElapsed()) / 1e6;
+        ProbeThenClose(state, 3000, link);
     }
 }
 

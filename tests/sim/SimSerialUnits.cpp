@@ -142,14 +142,14 @@ int ChannelZero(const BcdPlan& p, int run, double t, Noise& noise)
 // level crossed on each gas, the STEL level crossed, the alarms acknowledged.
 BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, Noise& noise)
 {
-    BcdRunSpec spec;
-    spec.interval = interval;
-    spec.mask = 1;
+    BcdRunSpec out;
+    out.interval = interval;
+    out.mask = 1;
     int wordsPerSample = 1;
     for (const ChannelPlan& c : plan.channels) {
-        spec.mask |= std::uint16_t(1 << c.channel);
+        out.mask |= std::uint16_t(1 << c.channel);
         if (c.stelTwa)
-            spec.stelFlags |= std::uint16_t(1 << c.channel);
+            out.stelFlags |= std::uint16_t(1 << c.channel);
         wordsPerSample += c.stelTwa ? 3 : 1;
     }
     struct Track
@@ -164,18 +164,18 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
     const int twaSamples = std::max(1, 8 * 3600 / interval);
     auto timeOf = [&](int k) { return r.start.addSecs(qint64(k) * interval); };
     auto event = [&](int k, int code, int type) {
-        spec.events.emplace_back(k * wordsPerSample, BcdEventSpec{code, type, BcdOf(timeOf(k))});
+        out.events.emplace_back(k * wordsPerSample, BcdEventSpec{code, type, BcdOf(timeOf(k))});
     };
     event(0, 0, 15); // instrument switched on
     int acknowledgeAt = -1;
     for (int k = 0; k < r.samples; ++k) {
         const double t = double(k) / r.samples;
-        spec.data.push_back(std::uint16_t(ChannelZero(plan, run, t, noise)));
+        out.data.push_back(std::uint16_t(ChannelZero(plan, run, t, noise)));
         for (std::size_t i = 0; i < plan.channels.size(); ++i) {
             const ChannelPlan& c = plan.channels[i];
             Track& tr = tracks[i];
             const int v = std::clamp(c.reading(run, t, noise), 0, std::min(c.range, 9999));
-            spec.data.push_back(std::uint16_t(v));
+            out.data.push_back(std::uint16_t(v));
             if (v > tr.peak) {
                 tr.peak = v;
                 tr.peakAt = k;
@@ -199,8 +199,8 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
                 window += tr.history[std::size_t(j)];
             const int stel = int(window / stelSamples);
             const int twa = int(tr.sum / twaSamples);
-            spec.data.push_back(std::uint16_t(0xA000 + stel));
-            spec.data.push_back(std::uint16_t(0xC711 + twa));
+            out.data.push_back(std::uint16_t(0xA000 + stel));
+            out.data.push_back(std::uint16_t(0xC711 + twa));
             if (stel > tr.stelPeak) {
                 tr.stelPeak = stel;
                 tr.stelAt = k;
@@ -217,8 +217,8 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
             event(k, 2, 15); // alarms acknowledged
     }
     const QDateTime last = timeOf(r.samples - 1);
-    spec.lastSample = BcdOf(last);
-    spec.end = BcdOf(last.addSecs(20));
+    out.lastSample = BcdOf(last);
+    out.end = BcdOf(last.addSecs(20));
     const int toEnd = int(last.secsTo(last.addSecs(20)));
     for (std::size_t i = 0; i < plan.channels.size(); ++i) {
         const Track& tr = tracks[i];
@@ -228,9 +228,9 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
         p.stel = std::uint16_t(0xA000 + tr.stelPeak);
         p.stelSeconds = std::uint32_t((r.samples - 1 - tr.stelAt) * interval + toEnd);
         p.twa = std::uint16_t(0xC711 + tr.twa);
-        spec.peaks.push_back(p);
+        out.peaks.push_back(p);
     }
-    return spec;
+    return out;
 }
 
 // The header of a Type B-D unit: identity, parameters and channel records as the log parser, the
