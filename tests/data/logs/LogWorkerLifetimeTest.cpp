@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,18 @@ void WaitFor(const std::atomic<bool>& flag)
     ASSERT_TRUE(flag);
 }
 
+// Runs the event loop until every worker has ended, for up to 10 s by the clock (a count of passes
+// ends far sooner when the loop has nothing to do and the worker thread waits for a processor).
+void PumpUntilNoWorkerRuns()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (LogWorkers::RunningCount() > 0 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
 } // namespace
 
 TEST(LogWorkerLifetime, ARunThatThrowsIsReportedAndTheOthersAreKept)
@@ -215,8 +228,7 @@ TEST(LogWorkerLifetime, AQuestionAfterTheWaitIsStillAnsweredByTheEventLoop)
     ASSERT_TRUE(log->StartWorker(&rec, Bytes(10), &LateQuestionWorker, 0ms));
     WaitFor(g_running);
     g_release = true;
-    for (int i = 0; i < 5000 && LogWorkers::RunningCount() > 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    PumpUntilNoWorkerRuns();
     EXPECT_EQ(LogWorkers::RunningCount(), 0);
     EXPECT_TRUE(g_questionAnswered);
     EXPECT_EQ(g_questionRan, 1);
@@ -230,8 +242,7 @@ TEST(LogWorkerLifetime, AListenerHearsOfASessionOnlyOnceItIsFinished)
     LogPtr log = MakeLog();
     rec.log = log;
     ASSERT_TRUE(log->StartWorker(&rec, Bytes(10), &KeepThenWaitWorker, 0ms)); // messages flow at once
-    for (int i = 0; i < 5000 && LogWorkers::RunningCount() > 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    PumpUntilNoWorkerRuns();
     EXPECT_EQ(LogWorkers::RunningCount(), 0);
     EXPECT_TRUE(g_heard);
     EXPECT_EQ(rec.sessionsSeen, 1);
