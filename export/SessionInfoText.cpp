@@ -345,15 +345,17 @@ QString SerialText(int family, int deviceCode, int model, std::uint64_t serial, 
     case 1:
         return QStringLiteral("\tQR") + d8;
     case 2:
+        // Eight digits give back the leading zero of a prefix word under 10 (the stored number is
+        // the unit's serial text read as a number), as the unit and the comms bar show it.
         switch (deviceCode) {
         case 128:
-            return QStringLiteral("\tQR") + d;
+            return QStringLiteral("\tQR") + d8;
         case 129:
-            return QStringLiteral("\tQD") + d;
+            return QStringLiteral("\tQD") + d8;
         case 130:
-            return QStringLiteral("\tQM") + d;
+            return QStringLiteral("\tQM") + d8;
         case 131:
-            return QStringLiteral("\tQS") + d;
+            return QStringLiteral("\tQS") + d8;
         case 133:
             return QStringLiteral("\tQR") + (joinedPart ? d : QString::number(qlonglong(serial)));
         default:

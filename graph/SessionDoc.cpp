@@ -509,15 +509,18 @@ QString CSessionDoc::InstrumentDescription(int family, unsigned deviceCode, std:
     case 1:
         return QStringLiteral("QR") + padded(8);
     case 2:
+        // The stored number is the unit's serial text read as a number ("%d%02d%01d%03d": prefix
+        // word, month, year digit, running number), so a prefix word under 10 lost its leading
+        // zero; eight digits give back the text the unit and the comms bar show ("QR01063042").
         switch (deviceCode) {
         case 128:
-            return QStringLiteral("QR") + low;
+            return QStringLiteral("QR") + padded(8);
         case 129:
-            return QStringLiteral("QD") + low;
+            return QStringLiteral("QD") + padded(8);
         case 130:
-            return QStringLiteral("QM") + low;
+            return QStringLiteral("QM") + padded(8);
         case 131:
-            return QStringLiteral("QS") + low;
+            return QStringLiteral("QS") + padded(8);
         case 133:
             return QStringLiteral("QR") + QString::number(serial);
         default:

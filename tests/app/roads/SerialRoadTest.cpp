@@ -107,6 +107,8 @@ protected:
         ExpectInFront(view);
         ExpectTraces(view);
         EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), model == SerialModel::TypeD ? 1 : 60);
+        // The session names the unit by the serial number the comms bar showed for it.
+        EXPECT_EQ(view->GetDocument()->GetInstrumentDescription(), Comms()->GetSerialNumberText());
         ExportCsv(view);
         PrintGraph(view);
 

@@ -19,10 +19,10 @@ TEST(SessionInfoTables, TypeAndSerialTextsByFamilyDeviceAndModel)
         const char* joinedText;
     } cases[] = {
         {1, 0, 0, 42, "Quorel Logger - Type A", "\tQR00000042", "\tQR00000042"},
-        {2, 128, 0, 42, "Quorel Logger - Type B", "\tQR42", "\tQR42"},
-        {2, 129, 0, 42, "Quorel Detector - Type B", "\tQD42", "\tQD42"},
-        {2, 130, 0, 42, "Quorel Monitor - Type B", "\tQM42", "\tQM42"},
-        {2, 131, 0, 42, "Quorel Monitor SS - Type B", "\tQS42", "\tQS42"},
+        {2, 128, 0, 42, "Quorel Logger - Type B", "\tQR00000042", "\tQR00000042"},
+        {2, 129, 0, 42, "Quorel Detector - Type B", "\tQD00000042", "\tQD00000042"},
+        {2, 130, 0, 42, "Quorel Monitor - Type B", "\tQM00000042", "\tQM00000042"},
+        {2, 131, 0, 42, "Quorel Monitor SS - Type B", "\tQS00000042", "\tQS00000042"},
         {2, 133, 0, 0x100000002ull, "Quorel Low Range - Type D", "\tQR4294967298", "\tQR2"},
         {2, 99, 0, 42, "", "", ""},
         {3, 0, 0, 42, "Type C", "\tQS42", "\tQS42"},

@@ -71,7 +71,7 @@ TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
     const QString expected = QStringLiteral("-INSTRUMENT DETAILS-\r\n\r\n"
                                             "Instrument Name:\tTunnel 4\r\n"
                                             "Instrument Type:\tQuorel Detector - Type B\r\n"
-                                            "Serial Number:\tQD4711\r\n"
+                                            "Serial Number:\tQD00004711\r\n"
                                             "Firmware Version:\t31.2\r\n"
                                             "Last Calibrated:\t11/20/25\r\n\r\n\r\n"
                                             "-SESSION DETAILS-\r\n\r\n"
@@ -311,7 +311,7 @@ TEST_F(InfoTest, JoinedSessionListsItsParts)
     const QString text = Whole(window);
     EXPECT_TRUE(text.contains(QStringLiteral(
         "Instrument Type:\tQuorel Logger - Type A-DQuorel Logger - Type K7/Tlm\r\n"
-        "Serial Numbers:\r\nQuorel Type A-D\r\n\tQR12\r\nQuorel Type K7/Tlm\r\n\tQR345\r\n\r\n\r\n")))
+        "Serial Numbers:\r\nQuorel Type A-D\r\n\tQR00000012\r\nQuorel Type K7/Tlm\r\n\tQR00000345\r\n\r\n\r\n")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Firmware Version")));
     EXPECT_TRUE(text.contains(QStringLiteral("File Origins:\r\n\ta.qel\r\n\tb.qel\r\n\r\n")));

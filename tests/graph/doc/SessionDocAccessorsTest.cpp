@@ -92,10 +92,10 @@ TEST(SessionDocAccessors, InstrumentDescriptions)
     };
     const Case cases[] = {
         {1, 0, "QR00000007"},
-        {2, 128, "QR7"},
-        {2, 129, "QD7"},
-        {2, 130, "QM7"},
-        {2, 131, "QS7"},
+        {2, 128, "QR00000007"},
+        {2, 129, "QD00000007"},
+        {2, 130, "QM00000007"},
+        {2, 131, "QS00000007"},
         {2, 133, "QR4294967303"},
         {2, 132, ""},
         {3, 0, "QS7"},
@@ -110,6 +110,21 @@ TEST(SessionDocAccessors, InstrumentDescriptions)
             << c.family << " " << c.device;
     // "%d" of a serial whose low word has the top bit set prints unsigned.
     EXPECT_EQ(CSessionDoc::InstrumentDescription(4, 0, 0xFFFFFFFFull, 0), QStringLiteral("4294967295"));
+    // A Type B-D unit's session shows the serial text the unit and the comms bar show: the leading
+    // zero of a prefix word under 10 comes back, a longer number is left whole.
+    const struct
+    {
+        unsigned device;
+        std::uint64_t serial;
+        const char* expected;
+    } typeB[] = {
+        {128, 1063042, "QR01063042"},
+        {129, 12052042, "QD12052042"},
+        {131, 106304200, "QS106304200"},
+    };
+    for (const auto& c : typeB)
+        EXPECT_EQ(CSessionDoc::InstrumentDescription(2, c.device, c.serial, 0), QString::fromLatin1(c.expected))
+            << c.device << " " << c.serial;
 }
 
 TEST(SessionDocAccessors, MixedGases)
@@ -170,7 +185,7 @@ TEST(SessionDocAccessors, SessionAndGasAccessorsForward)
     doc.SetSession(s);
     EXPECT_EQ(doc.GetDeviceCode(), 129u);
     EXPECT_EQ(doc.GetDisplayName(), QStringLiteral("Renamed log: Morning run"));
-    EXPECT_EQ(doc.GetInstrumentDescription(), QStringLiteral("QD7"));
+    EXPECT_EQ(doc.GetInstrumentDescription(), QStringLiteral("QD00000007"));
     EXPECT_FLOAT_EQ(doc.GetFirmwareVersion(), 3.12f);
     EXPECT_EQ(doc.GetSessionEventTotal(), 2 + 3);
     EXPECT_TRUE(doc.IsLinearisationLog());
