@@ -137,6 +137,20 @@ QString ListeningStatusText(int deviceType)
     return TranslateText(QStringLiteral("Listening for Quorel Type A - D"));
 }
 
+QString PortOpenFailureText(int comNumber, const QString& device, const QString& reason)
+{
+    QString why = reason.trimmed();
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return TranslateText(QStringLiteral("COM%1 (%2) could not be opened: %3.\n\n"
+                                        "Another program may be using the port, or this account may not be "
+                                        "allowed to use it (on Linux the account must belong to the group "
+                                        "that owns the device, usually dialout). The program keeps trying "
+                                        "and finds the instrument once the port can be opened."))
+        .arg(comNumber)
+        .arg(device, why);
+}
+
 bool ReachesLogAndClock(int deviceType)
 {
     return deviceType != DEVICE_5300;

@@ -58,4 +58,8 @@ QString LogAndClockOutOfReachText();
 // for the 5300, else "Listening for Quorel Type A - D".
 QString ListeningStatusText(int deviceType);
 
+// The warning for a serial port whose device is there but will not open (another program holds it,
+// or the user may not use it): "COM3 (/dev/ttyUSB0) could not be opened: <reason>." and what to do.
+QString PortOpenFailureText(int comNumber, const QString& device, const QString& reason);
+
 } // namespace comms

@@ -8,6 +8,7 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "comms/CommsProgress.h"
+#include "comms/CommsTexts.h"
 #include "comms/serial/ComPortMap.h"
 #include "comms/serial/LogImageStarter.h"
 #include "comms/serial/QuorelRules.h"
@@ -99,8 +100,11 @@ void CQuorelComms::OpenPort(int port)
     m_port = m_opener->Open(port, error);
     if (!m_port) {
         SetMode(COMMSMODE_PORT_ERROR);
+        if (!m_searching)
+            ReportOpenFailure(port, error);
         return;
     }
+    m_reportedOpenFailure.clear(); // a later failure is told again
     ClearReceived();
     SetMode(COMMSMODE_INACTIVE);
     if (m_created) {
@@ -109,6 +113,27 @@ void CQuorelComms::OpenPort(int port)
         else
             NoComms(false);
     }
+}
+
+void CQuorelComms::ReportOpenFailure(int port, const QString& error)
+{
+    // The port is retried every few ticks; the user is told once of each failure, and only when the
+    // device is there (an adapter that is not plugged in is waited for silently).
+    const QString device = m_opener->PresentDevice(port);
+    if (device.isEmpty())
+        return;
+    const QString text = PortOpenFailureText(port, device, error);
+    if (text == m_reportedOpenFailure)
+        return;
+    m_reportedOpenFailure = text;
+    // Shown after the tick that found it, so the box's event loop never runs inside a tick.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            const ModalStep step(*this);
+            Prompt::current().warning(text, QStringLiteral("Trelvix"));
+        },
+        Qt::QueuedConnection);
 }
 
 void CQuorelComms::OnRetired()

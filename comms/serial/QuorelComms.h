@@ -125,6 +125,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Tells the user once why the port's device would not open.
+    void ReportOpenFailure(int port, const QString& error);
     bool IsTypeA() const { return GetDeviceType() == comms::DEVICE_TYPE_A; }
     int ValueReplySize() const;
     // Writes bytes straight to the port (not a command: the receive count and resends stay).
@@ -182,6 +184,7 @@ private:
     SerialTiming m_timing;
     std::unique_ptr<ByteStream> m_port;
     bool m_created = false;
+    QString m_reportedOpenFailure; // the open failure the user was last told of; empty once open
 
     // Identity.
     std::uint16_t m_unitNumber = 0;

@@ -1,5 +1,7 @@
 #include "comms/serial/SerialPortOpener.h"
 
+#include <QFileInfo>
+
 #include "comms/serial/ComPortMap.h"
 #include "comms/serial/SerialPortStream.h"
 
@@ -11,6 +13,12 @@ std::unique_ptr<ByteStream> QSerialPortOpener::Open(int comNumber, QString& erro
         return nullptr;
     }
     return OpenPath(path, error);
+}
+
+QString QSerialPortOpener::PresentDevice(int comNumber) const
+{
+    const QString path = m_map.DevicePath(comNumber);
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
 }
 
 std::unique_ptr<ByteStream> QSerialPortOpener::OpenPath(const QString& devicePath, QString& error)

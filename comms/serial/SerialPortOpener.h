@@ -20,6 +20,10 @@ public:
     virtual ~SerialPortOpener() = default;
     // The open, configured port; null on failure (`error` says why).
     virtual std::unique_ptr<ByteStream> Open(int comNumber, QString& error) = 0;
+    // The device of COM `comNumber` when it exists ("/dev/ttyUSB0"), so that a failed open is worth
+    // telling the user about; empty when the port has no device (an adapter not plugged in is
+    // waited for silently).
+    virtual QString PresentDevice(int comNumber) const { return {}; }
 };
 
 class QSerialPortOpener final : public SerialPortOpener
@@ -28,6 +32,7 @@ public:
     // `map` is not owned and must outlive the opener.
     explicit QSerialPortOpener(const ComPortMap& map) : m_map(map) {}
     std::unique_ptr<ByteStream> Open(int comNumber, QString& error) override;
+    QString PresentDevice(int comNumber) const override;
 
     // Opens and configures `devicePath` directly.
     static std::unique_ptr<ByteStream> OpenPath(const QString& devicePath, QString& error);

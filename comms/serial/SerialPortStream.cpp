@@ -13,7 +13,7 @@ SerialPortStream::~SerialPortStream()
 bool SerialPortStream::fail(const QString& what)
 {
     m_failed = true;
-    m_error = what + QStringLiteral(": ") + m_port.errorString();
+    m_error = what.isEmpty() ? m_port.errorString() : what + QStringLiteral(": ") + m_port.errorString();
     return false;
 }
 
@@ -24,7 +24,7 @@ bool SerialPortStream::Open(const QString& devicePath)
     m_port.setPortName(devicePath);
     // QSerialPort opens exclusively (TIOCEXCL plus a lock file).
     if (!m_port.open(QIODevice::ReadWrite))
-        return fail(QStringLiteral("open"));
+        return fail(QString()); // the system's reason alone ("Permission denied")
     const bool ok = m_port.setBaudRate(QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8) &&
                     m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop) &&
                     m_port.setFlowControl(QSerialPort::NoFlowControl);

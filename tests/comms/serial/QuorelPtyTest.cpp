@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QSerialPort>
+
+#include "platform/Profile.h"
 
 #include "tests/comms/serial/SerialOverPtyFixture.h"
 
@@ -161,6 +164,40 @@ TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
     unmapped->SetComPortMap(&empty);
     unmapped->OpenPort(kPtyCom);
     EXPECT_FALSE(unmapped->IsPortOpen());
+}
+
+// A port whose device is there but will not open (another program holds it) leaves the user told
+// why, once however often it is retried, and the unit is found as soon as the port is free.
+TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
+{
+    const int savedPort = Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), 1);
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), kPtyCom);
+    auto holder = std::make_unique<QSerialPort>(pty.slavePath());
+    ASSERT_TRUE(holder->open(QIODevice::ReadWrite)) << holder->errorString().toStdString();
+
+    Start(Family::TypeBCD, 128, false);
+    comms->InitControls(); // as the bar is made in the program: a port opened later starts listening
+    const auto until = Clock::now() + std::chrono::seconds(2); // many retries of the port
+    RunUntil([&] { return Clock::now() > until; });
+    EXPECT_EQ(comms->GetMode(), COMMSMODE_PORT_ERROR);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    const ScriptedPrompt::Call told = prompt.calls()[0];
+    EXPECT_EQ(told.kind, QStringLiteral("warning"));
+    const QString opening = QStringLiteral("COM%1 (%2) could not be opened: ").arg(kPtyCom).arg(pty.slavePath());
+    EXPECT_TRUE(told.text.startsWith(opening)) << told.text.toStdString();
+    EXPECT_GT(told.text.indexOf(QLatin1Char('.')), opening.size() + 3) << told.text.toStdString(); // a reason
+    EXPECT_TRUE(told.text.contains(QStringLiteral("Another program may be using the port")));
+
+    holder.reset(); // the other program lets the port go
+    EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(prompt.calls().size(), 1u);
+
+    // An adapter that is not plugged in (a COM number with no device) is waited for silently.
+    comms->OpenPort(kPtyCom + 1);
+    Deliver();
+    EXPECT_FALSE(comms->IsPortOpen());
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), savedPort);
 }
 
 // The user's Disconnect: the unit stays in range and keeps answering, but the link is not made again

@@ -43,8 +43,9 @@ protected:
         Deliver();
     }
 
-    // A Type B-D unit takes `modelCode` as its model (128 a Type B, 133 a Type D).
-    void Start(Family family, int modelCode = 128)
+    // A Type B-D unit takes `modelCode` as its model (128 a Type B, 133 a Type D). `portFree`
+    // false: something else holds the port, so the first open is expected to fail.
+    void Start(Family family, int modelCode = 128, bool portFree = true)
     {
         unit = std::make_unique<SimQuorelLogger>(family);
         QByteArray memory = PatternMemory(family == Family::TypeA ? 9 : std::uint8_t(modelCode), 3);
@@ -75,7 +76,7 @@ protected:
         timing.sleep = [real](int ms) { real(ms / 10); }; // pacing kept in order, not in length
         MakeComms(opener, timing);
         comms->OpenPort(kPtyCom);
-        ASSERT_TRUE(comms->IsPortOpen());
+        ASSERT_EQ(comms->IsPortOpen(), portFree);
         comms->EnableComms(true);
     }
 
