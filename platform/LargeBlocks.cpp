@@ -9,6 +9,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -157,6 +158,22 @@ std::size_t ReturnFreedMemory(std::chrono::steady_clock::duration waited)
     return unmapped;
 }
 
+void Populate(void* p, std::size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE)
+    if (bytes < kPopulateBytes)
+        return;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // EINVAL before Linux 5.14
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 std::size_t KeptBytes()
 {
     Pool& pool = ThePool();
@@ -183,6 +200,8 @@ std::size_t ReturnFreedMemory(std::chrono::steady_clock::duration)
 {
     return 0;
 }
+
+void Populate(void*, std::size_t) {}
 
 std::size_t KeptBytes()
 {

@@ -33,4 +33,11 @@ std::size_t ReturnFreedMemory(std::chrono::steady_clock::duration waited = {});
 // The bytes of the freed blocks waiting for reuse.
 std::size_t KeptBytes();
 
+// Makes the whole pages of the `bytes` at `p` (memory of this process, allocated, about to be filled)
+// present and writable in one call, so that filling them takes no page fault per page; their contents
+// do not change. A hint: nothing happens below kPopulateBytes or where the system cannot do it (the
+// pages then fault in as they are filled).
+inline constexpr std::size_t kPopulateBytes = std::size_t(256) << 10;
+void Populate(void* p, std::size_t bytes);
+
 } // namespace largeblocks

@@ -12,6 +12,7 @@
 
 #include "data/core/FileMan.h"
 #include "data/logs/RawDownloadFile.h"
+#include "data/model/SessionFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -517,14 +518,9 @@ bool CSessionSelectorDoc::WriteSessionFile(const SessionPtr& session, const QStr
 
 bool CSessionSelectorDoc::HoldsSameSession(const QString& path, const Session& s)
 {
-    FileMan file;
-    if (!file.LoadFile(path))
-        return false;
-    const QByteArray* data = file.FindBlockData(QString::fromLatin1(kSessionDataBlock));
-    if (!data)
-        return false;
+    // Read as the session window opens it: in place, each gas's readings once, straight from the file.
     Session stored(0, QString(), 0);
-    if (!stored.ReadContainer(*data, file.GetKind()))
+    if (ReadSessionFile(path, stored).result != SessionFileRead::Result::Read)
         return false;
     if (stored.GetTypeByte() != s.GetTypeByte() || stored.GetSerialNumber() != s.GetSerialNumber() ||
         stored.GetGasCount() != s.GetGasCount())

@@ -37,6 +37,7 @@
 #include "platform/OleDateTime.h"
 
 class ArchiveStream;
+class BlockCopier;
 
 using Readings = std::vector<std::uint16_t>;
 using ReadingsPtr = boost::shared_ptr<Readings>;
@@ -235,8 +236,10 @@ public:
     // the sink when the container is written (the writer keeps the array alive).
     ContainerWriter StorageWriter() const;
     bool SaveToBlock(QByteArray& out) const;
-    // Reads the gas container in place: only the readings are copied, in one bulk copy.
-    bool LoadFromBlock(QByteArrayView bytes, int kind);
+    // Reads the gas container in place: only the readings are copied, once, straight into their array;
+    // through `copier` when given (a container viewed through a map of its file reads them from the
+    // file, BlockCopier.h), from the viewed bytes otherwise. The gas is unchanged when it fails.
+    bool LoadFromBlock(QByteArrayView bytes, int kind, const BlockCopier* copier = nullptr);
     bool WriteInfoBlock(QByteArray& out) const;
     bool WriteReadingsBlock(QByteArray& out) const;
     bool WriteEventBlock(QByteArray& out) const;

@@ -7,6 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "data/core/BlockCopier.h"
 #include "data/core/ContainerView.h"
 #include "data/model/FamilyCodes.h"
 #include "data/model/Gas.h"
@@ -15,6 +16,7 @@
 #include "data/model/SSNGasInfoBlock.h"
 #include "platform/ArchiveStream.h"
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -43,29 +45,35 @@ bool WriteWords(ByteSink& sink, const Readings& words)
     }
 }
 
-// The `n` little-endian words at `src` (any address) as a new array, each word written into it once:
-// the array is made at its capacity without being zeroed and the words appended. Words at an even
-// address on a little-endian machine go in one bulk copy; otherwise through a small buffer that stays
-// in the processor's cache, a few thousand words at a time.
-ReadingsPtr WordsFromBytes(const std::uint8_t* src, std::size_t n)
+// The little-endian words of `block` (length / 2 of them: an odd trailing byte carries no word) as a
+// new array, each word written into it once: the array is made at its capacity without being zeroed,
+// its pages made present in one call (largeblocks::Populate), and the words appended. From memory,
+// words at an even address on a little-endian machine go in one bulk copy; otherwise, and from a file,
+// through a small buffer that stays in the processor's cache, a few thousand words at a time. Null
+// when `copier` cannot read the block.
+ReadingsPtr WordsFromBlock(QByteArrayView block, const BlockCopier* copier)
 {
+    const std::size_t n = std::size_t(block.size()) / 2;
     const ReadingsPtr words = boost::make_shared<Readings>();
+    words->reserve(n);
+    largeblocks::Populate(words->data(), n * sizeof(std::uint16_t));
     if constexpr (std::endian::native == std::endian::little) {
-        if (reinterpret_cast<std::uintptr_t>(src) % alignof(std::uint16_t) == 0) {
-            const auto* aligned = reinterpret_cast<const std::uint16_t*>(src);
-            words->assign(aligned, aligned + n);
+        if (!copier && reinterpret_cast<std::uintptr_t>(block.data()) % alignof(std::uint16_t) == 0) {
+            const auto* aligned = reinterpret_cast<const std::uint16_t*>(block.data());
+            words->assign(aligned, aligned + n); // within the capacity: no new allocation
             return words;
         }
     }
-    words->reserve(n);
-    std::array<std::uint16_t, 4096> chunk;
+    const MemoryBlockCopier memory;
+    const BlockCopier& from = copier ? *copier : memory;
+    std::array<std::uint16_t, 16384> chunk; // 32 KiB
     for (std::size_t i = 0; i < n;) {
         const std::size_t k = std::min(n - i, chunk.size());
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(chunk.data(), src + 2 * i, 2 * k);
-        } else {
+        if (!from.Copy(block.sliced(qsizetype(2 * i), qsizetype(2 * k)), chunk.data()))
+            return ReadingsPtr();
+        if constexpr (std::endian::native != std::endian::little) {
             for (std::size_t j = 0; j < k; ++j)
-                chunk[j] = std::uint16_t(src[2 * (i + j)] | (src[2 * (i + j) + 1] << 8));
+                chunk[j] = std::uint16_t((chunk[j] >> 8) | (chunk[j] << 8));
         }
         words->insert(words->end(), chunk.data(), chunk.data() + k);
         i += k;
@@ -144,7 +152,7 @@ bool Gas::WriteEventBlock(QByteArray& out) const
     return SSNEventsBlock::FromEvents(m_events).ToBytes(out);
 }
 
-bool Gas::LoadFromBlock(QByteArrayView bytes, int kind)
+bool Gas::LoadFromBlock(QByteArrayView bytes, int kind, const BlockCopier* copier)
 {
     // Read in place: the blocks are borrowed from `bytes`, only the readings are copied.
     ContainerView container;
@@ -163,10 +171,18 @@ bool Gas::LoadFromBlock(QByteArrayView bytes, int kind)
     if (!infoCheck.FromBytes(info) || !eventCheck.FromBytesOfKind(events, kind))
         return false;
 
+    // The readings are read before anything of the gas changes too: a copier reading a file can fail.
+    const ReadingsPtr words = WordsFromBlock(readingsView, copier);
+    if (!words)
+        return false;
+
     m_family = FamilyFromStored(container.GetVersion());
     ClearEvents();
-    return ReadInfoBlock(info) && ReadReadingsBlock(ContainerView::Borrow(readingsView)) &&
-           ReadEventBlock(events, kind);
+    if (!ReadInfoBlock(info))
+        return false;
+    m_readings = words;
+    ForgetTimeline();
+    return ReadEventBlock(events, kind);
 }
 
 bool Gas::ReadInfoBlock(const QByteArray& block)
@@ -206,8 +222,7 @@ bool Gas::ReadReadingsBlock(const QByteArray& block)
 {
     // length / 2 words; an odd trailing byte carries no word. The word count is taken from the
     // block's length, so the copy stays inside it.
-    m_readings = WordsFromBytes(reinterpret_cast<const std::uint8_t*>(block.constData()),
-                                std::size_t(block.size()) / 2);
+    m_readings = WordsFromBlock(block, nullptr); // from memory: never null
     ForgetTimeline();
     return true;
 }

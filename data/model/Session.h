@@ -37,6 +37,7 @@
 
 class QIODevice;
 class ArchiveStream;
+class BlockCopier;
 class Session;
 using SessionPtr = boost::shared_ptr<Session>;
 
@@ -271,8 +272,9 @@ public:
     // forms). False, with the session unchanged, when the container does not parse, a block is missing
     // or shorter than its layout, or a gas container is refused; no message is shown (the caller
     // reports the failed open).
-    // The container is read in place: only the readings are copied, once.
-    bool ReadContainer(QByteArrayView bytes, int kind);
+    // The container is read in place: only the readings are copied, once, through `copier` when given
+    // (Gas::LoadFromBlock); a failed copy is a refused container.
+    bool ReadContainer(QByteArrayView bytes, int kind, const BlockCopier* copier = nullptr);
     // Fills `out` with the 1066-byte "SessionQuickInfoBlock" record.
     void WriteQuickInfo(QByteArray& out) const;
     bool WriteInfo(QByteArray& out) const;

@@ -1,7 +1,10 @@
 #include "data/model/SessionFile.h"
 
+#include <optional>
+
 #include <QFile>
 
+#include "data/core/BlockCopier.h"
 #include "data/core/ContainerView.h"
 
 ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCode,
@@ -29,12 +32,15 @@ SessionFileRead ReadSessionFile(const QString& path, Session& session)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 2)
         return read;
-    // The file's pages are read in place: a map (let go with `file`), or the whole file read into
-    // `bytes` where the file cannot be mapped.
+    // The file is read in place: through a map (let go with `file`) whose pages are touched only for
+    // the directories and the small records, each gas's readings read from the file straight into
+    // their array; or read whole into `bytes` where the file cannot be mapped.
     QByteArray bytes;
     QByteArrayView in;
+    std::optional<FileBlockCopier> fromFile;
     if (const uchar* mapped = file.map(0, file.size())) {
         in = QByteArrayView(mapped, file.size());
+        fromFile.emplace(file.handle(), mapped, std::size_t(file.size()));
     } else {
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
@@ -45,7 +51,7 @@ SessionFileRead ReadSessionFile(const QString& path, Session& session)
     QByteArrayView sessionData;
     if (!container.Parse(in) || !container.FindBlockData(QLatin1String("SessionDataBlock"), sessionData))
         return read;
-    if (!session.ReadContainer(sessionData, container.GetKind())) {
+    if (!session.ReadContainer(sessionData, container.GetKind(), fromFile ? &*fromFile : nullptr)) {
         read.result = SessionFileRead::Result::Refused;
         return read;
     }

@@ -6,9 +6,10 @@
 // state as it stands, when the writer has one) and "SessionQuickInfoBlock" (Session::WriteQuickInfo).
 //
 // The file is written in one pass: the readings go from each gas's word array straight into the file,
-// with no copy of the container in memory. It is read in place: mapped into memory (read whole where
-// the file cannot be mapped), each gas's readings copied once, from the file's pages straight into
-// their array; the map goes before the read returns.
+// with no copy of the container in memory. It is read in place: mapped into memory for its directories
+// and small records, each gas's readings read once, from the file straight into their array (read
+// whole, the readings copied from it, where the file cannot be mapped); the map goes before the read
+// returns.
 
 #include <cstdint>
 #include <optional>

@@ -31,11 +31,11 @@ template <std::size_t N> QString GetText(const TextField<N>& field)
 }
 
 // A gas read from its container: every constructor argument 0, format version 20.
-GasPtr LoadGas(QByteArrayView block, int kind)
+GasPtr LoadGas(QByteArrayView block, int kind, const BlockCopier* copier)
 {
     GasPtr gas(new Gas(0, 0, 0, 0, 0, 0, 0));
     gas->SetFormatVersion(20);
-    if (!gas->LoadFromBlock(block, kind))
+    if (!gas->LoadFromBlock(block, kind, copier))
         return GasPtr();
     return gas;
 }
@@ -138,7 +138,7 @@ bool Session::WriteGasBlock(QByteArray& out, int gasIndex) const
     return GetGas(gasIndex)->SaveToBlock(out);
 }
 
-bool Session::ReadContainer(QByteArrayView bytes, int kind)
+bool Session::ReadContainer(QByteArrayView bytes, int kind, const BlockCopier* copier)
 {
     // Read in place: the blocks are borrowed from `bytes` for the length of the call, and only the
     // readings are copied (Gas::LoadFromBlock).
@@ -172,7 +172,7 @@ bool Session::ReadContainer(QByteArrayView bytes, int kind)
     for (const ContainerView::Entry& entry : container.Entries()) {
         if (entry.name != gasName)
             continue;
-        GasPtr gas = LoadGas(entry.data, kind);
+        GasPtr gas = LoadGas(entry.data, kind, copier);
         if (!gas)
             return false;
         gases.push_back(gas);
@@ -269,7 +269,7 @@ bool Session::ReadUnitInfoV16(const QByteArray& block)
 
 bool Session::ReadGasBlock(const QByteArray& block, int kind)
 {
-    GasPtr gas = LoadGas(block, kind);
+    GasPtr gas = LoadGas(block, kind, nullptr);
     if (!gas)
         return false;
     m_gases.push_back(gas);

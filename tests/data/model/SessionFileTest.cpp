@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/core/BlockCopier.h"
+#include "data/core/ContainerView.h"
 #include "data/core/FileMan.h"
 #include "data/model/SessionFile.h"
 #include "tests/data/model/SessionBuilder.h"
@@ -145,8 +147,8 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 TEST(SessionFile, ReadsTheFileBackWordForWordWhereverItsReadingsLie)
 {
     // Readings at even offsets in the file (as the writer places them) and at odd ones (a file whose
-    // graph block of odd length comes first: the two ways they are copied), arrays of more words than
-    // one step of the odd-offset copy holds, a gas without readings, files with and without graph data.
+    // graph block of odd length comes first), arrays of more words than one step of the copy through
+    // a buffer holds (16384), a gas without readings, files with and without graph data.
     QTemporaryDir dir;
     const QByteArray graph("graph state"); // 11 bytes
     const struct
@@ -155,9 +157,10 @@ TEST(SessionFile, ReadsTheFileBackWordForWordWhereverItsReadingsLie)
         const QByteArray* graphData;
         bool graphFirst;
     } cases[] = {
-        {LargeSession(3, 10001), &graph, false},         {LargeSession(3, 10001), &graph, true},
-        {LargeSession(2, 4096 * 2 + 3), nullptr, false}, {LargeSession(2, 4096 * 2 + 3), &graph, true},
-        {BuildSession(3, 2, 500), &graph, false},        {BuildSession(1, 0, 0), nullptr, false},
+        {LargeSession(3, 10001), &graph, false},          {LargeSession(3, 10001), &graph, true},
+        {LargeSession(2, 4096 * 2 + 3), nullptr, false},  {LargeSession(2, 4096 * 2 + 3), &graph, true},
+        {BuildSession(3, 2, 500), &graph, false},         {BuildSession(1, 0, 0), nullptr, false},
+        {LargeSession(2, 16384 * 2 + 3), nullptr, false}, {LargeSession(2, 16384 * 2 + 3), &graph, true},
     };
     bool sawEven = false, sawOdd = false;
     for (const auto& c : cases) {
@@ -249,4 +252,64 @@ TEST(SessionFile, ReadRefusesWhatIsNoSessionFileAndChangesNothing)
         EXPECT_EQ(kept.GetGasCount(), 0) << c.what;
         EXPECT_EQ(kept.GetDisplayName(), QStringLiteral("kept: Session 5")) << c.what;
     }
+}
+
+TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
+{
+    // The session container viewed through a map of the whole file, its readings read from a file
+    // descriptor: the same file reads every word back; one cut short inside the readings of a gas
+    // (as when the file shrinks while it is read) refuses the container and changes nothing, where a
+    // copy out of the map would fault.
+    QTemporaryDir dir;
+    const SessionPtr s = LargeSession(3, 40000);
+    const QString path = dir.filePath("whole.qrg");
+    ASSERT_TRUE(SaveSessionFile(*s, 129, path));
+    QFile mappedFile(path);
+    ASSERT_TRUE(mappedFile.open(QIODevice::ReadOnly));
+    const uchar* mapped = mappedFile.map(0, mappedFile.size());
+    ASSERT_NE(mapped, nullptr);
+    const QByteArrayView whole(mapped, mappedFile.size());
+    ContainerView outer;
+    QByteArrayView sessionData;
+    ASSERT_TRUE(outer.Parse(whole));
+    ASSERT_TRUE(outer.FindBlockData(QLatin1String("SessionDataBlock"), sessionData));
+    const qsizetype lastReadings = ReadingsOffset(whole.toByteArray(), 2);
+    ASSERT_GT(lastReadings, 0);
+
+    const struct
+    {
+        const char* what;
+        qsizetype size; // of the file the readings are read from
+        bool read;
+    } cases[] = {
+        {"the whole file", whole.size(), true},
+        {"cut inside the last gas's readings", lastReadings + 1001, false},
+        {"cut where the last gas's readings start", lastReadings, false},
+        {"cut before the first gas", 100, false},
+    };
+    for (const auto& c : cases) {
+        const QString cutPath = dir.filePath("cut.qrg");
+        WriteFile(cutPath, whole.first(c.size).toByteArray());
+        QFile cut(cutPath);
+        ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+        const FileBlockCopier fromFile(cut.handle(), mapped, std::size_t(whole.size()));
+        Session back(5, QStringLiteral("kept"), 0);
+        EXPECT_EQ(back.ReadContainer(sessionData, 2, &fromFile), c.read) << c.what;
+        if (c.read) {
+            ASSERT_EQ(back.GetGasCount(), 3);
+            for (int g = 0; g < 3; ++g)
+                EXPECT_EQ(*back.GetGas(g)->GetReadings(), *s->GetGas(g)->GetReadings()) << g;
+        } else {
+            EXPECT_EQ(back.GetGasCount(), 0) << c.what;
+            EXPECT_EQ(back.GetDisplayName(), QStringLiteral("kept: Session 5")) << c.what;
+        }
+    }
+
+    // A block that does not lie inside the mapped bytes is not read.
+    const FileBlockCopier fromFile(mappedFile.handle(), mapped, std::size_t(whole.size()));
+    char out[16];
+    const QByteArray elsewhere(16, 'x');
+    EXPECT_TRUE(fromFile.Copy(whole.sliced(whole.size() - 16), out));
+    EXPECT_FALSE(fromFile.Copy(elsewhere, out));
+    EXPECT_FALSE(fromFile.Copy(QByteArrayView(mapped + whole.size() - 8, 16), out));
 }
