@@ -28,6 +28,7 @@
 #include "app/TestReportRunner.h"
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
+#include "controls/AfterFirstPaint.h"
 #include "controls/LanguageFont.h"
 #include "controls/ResourceIcon.h"
 #include "controls/SCDlg.h"
@@ -129,9 +130,23 @@ CTrelvixApp* CTrelvixApp::theApp()
     return g_app;
 }
 
+const ComPortTable& CTrelvixApp::ComPortPresent() const
+{
+    scanComPorts();
+    return m_comPortPresent;
+}
+
 bool CTrelvixApp::IsComPortPresent(int number) const
 {
-    return number >= 0 && number < kComPortCount && m_comPortPresent[std::size_t(number)] == 1;
+    return number >= 0 && number < kComPortCount && ComPortPresent()[std::size_t(number)] == 1;
+}
+
+void CTrelvixApp::scanComPorts() const
+{
+    if (m_comPortsScanned)
+        return;
+    m_comPortsScanned = true;
+    m_comPortPresent = BuildComPortTable(m_portEnumerator ? m_portEnumerator() : QList<SerialPortEntry>());
 }
 
 bool CTrelvixApp::InitInstance()
@@ -254,7 +269,9 @@ bool CTrelvixApp::InitInstance()
     // Tray mode hides the window only once the tray icon can bring it back.
 
     ResetRestartSwitch();
-    m_comPortPresent = BuildComPortTable(m_portEnumerator ? m_portEnumerator() : QList<SerialPortEntry>());
+    // The system's port list (tens of milliseconds) is not needed to draw the start page.
+    m_comPortsScanned = false;
+    AfterFirstPaint(m_pMainFrame, this, [this] { scanComPorts(); });
     RestoreServiceMode();
     area->viewport()->update(0, 0, 300, 300);
     return true;

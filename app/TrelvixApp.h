@@ -67,7 +67,9 @@ public:
     QString GetInstallFolder() const { return m_installFolder; }
     QString GetInstalledVersion() const { return m_installedVersion; }
     bool IsConnectionLogOn() const { return m_connectionLogOn; }
-    const ComPortTable& ComPortPresent() const { return m_comPortPresent; }
+    // The serial ports present: the system's list is read once, after the main window's first paint
+    // or at the first question before then, whichever comes first.
+    const ComPortTable& ComPortPresent() const;
     bool IsComPortPresent(int number) const;
 
     void SetRestart(bool restart) { m_restart = restart; }
@@ -195,6 +197,7 @@ private:
     void removeHosts();
     QMdiSubWindow* createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut);
     void applyServiceOutcome(int level, const QString& message, unsigned icon);
+    void scanComPorts() const;
 
     PortEnumerator m_portEnumerator;
     ProcessStarter m_processStarter;
@@ -214,7 +217,8 @@ private:
     QString m_installedVersion;
     bool m_connectionLogOn = false;
     bool m_restart = false;
-    ComPortTable m_comPortPresent{};
+    mutable ComPortTable m_comPortPresent{};
+    mutable bool m_comPortsScanned = false;
     std::array<QFont, 8> m_fonts;
     QStringList m_commandLine;
     QStringList m_arguments;

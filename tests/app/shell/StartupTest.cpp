@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -153,6 +154,37 @@ TEST_F(StartupTest, ComPortTableFromThePortList)
     EXPECT_TRUE(app->IsComPortPresent(12));
     EXPECT_FALSE(app->IsComPortPresent(0));
     EXPECT_FALSE(app->IsComPortPresent(255));
+}
+
+// The system's port list takes tens of milliseconds to read: it is read after the main window's first
+// paint, or when something asks before then, and only once.
+TEST_F(StartupTest, PortListIsReadAfterTheFirstPaintOrAtTheFirstQuestion)
+{
+    for (const bool askFirst : {false, true}) {
+        SCOPED_TRACE(askFirst ? "asked before the first paint" : "left to the first paint");
+        int reads = 0;
+        app->SetPortEnumerator([&reads] {
+            ++reads;
+            return QList<SerialPortEntry>{{"USB Serial Port (COM12)", "/dev/ttyUSB0"}};
+        });
+        ASSERT_TRUE(start());
+        EXPECT_EQ(reads, 0) << "read before the window was drawn";
+        if (askFirst) {
+            EXPECT_TRUE(app->IsComPortPresent(12));
+            EXPECT_FALSE(app->IsComPortPresent(1));
+            EXPECT_EQ(reads, 1);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (reads == 0 && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(reads, 1) << "not read after the first paint";
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(app->IsComPortPresent(12));
+        EXPECT_EQ(reads, 1);
+        exit();
+    }
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
