@@ -232,14 +232,13 @@ bool CTrelvixApp::InitInstance()
     m_startupDoc->setParent(this);
 
     CDocument* configDoc = nullptr;
-    CDocument* selectorDoc = nullptr;
     CDocument* serviceDoc = nullptr;
     CDocument* startDoc = nullptr;
     m_pConfigFrame = createHiddenFrame(*m_pConfigTemplate, &configDoc);
-    m_pSessionSelectorFrame = createHiddenFrame(*m_pSessionSelectorTemplate, &selectorDoc);
     m_pServiceFrame = createHiddenFrame(*m_pServiceTemplate, &serviceDoc);
     m_pStartFrame = createHiddenFrame(*m_pStartTemplate, &startDoc);
-    m_pSessionSelectorDoc = selectorDoc;
+    // The session selector is not shown at start: it is built when first needed.
+    m_pagesOpen = true;
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
     // The page views listen to every comms object the frame builds; then comms go on, with
@@ -293,6 +292,7 @@ int CTrelvixApp::ExitInstance()
     // The log workers first: a worker's question gets the silent answer from here on, and nothing
     // it posts reaches the windows that go below.
     LogWorkers::StopAll(LogWorkers::ExitWait);
+    m_pagesOpen = false;
     CleanTempFolder(Paths::TempFolder());
     resetCommandState(); // the kept sessions go before their windows and frames
     delete m_startupDoc.data();
@@ -328,7 +328,28 @@ void CTrelvixApp::createTemplates()
     m_pConfigTemplate = MakeConfigTemplate(m_configHost.get());
 }
 
-QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut)
+QMdiSubWindow* CTrelvixApp::SessionSelectorFrame() const
+{
+    makeSessionSelector();
+    return m_pSessionSelectorFrame;
+}
+
+CDocument* CTrelvixApp::SessionSelectorDoc() const
+{
+    makeSessionSelector();
+    return m_pSessionSelectorDoc;
+}
+
+void CTrelvixApp::makeSessionSelector() const
+{
+    if (m_pSessionSelectorFrame || !m_pagesOpen || !m_pSessionSelectorTemplate || !m_pMainFrame)
+        return;
+    CDocument* doc = nullptr;
+    m_pSessionSelectorFrame = createHiddenFrame(*m_pSessionSelectorTemplate, &doc);
+    m_pSessionSelectorDoc = doc;
+}
+
+QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut) const
 {
     CDocument* doc = tmpl.CreateNewDocument();
     if (!doc || !doc->OnNewDocument()) {

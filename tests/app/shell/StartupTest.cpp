@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -20,6 +22,7 @@
 #include "app/TrelvixApp.h"
 #include "app/VersionInfo.h"
 #include "controls/ControlId.h"
+#include "sessions/SessionSelector.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
@@ -185,6 +188,39 @@ TEST_F(StartupTest, PortListIsReadAfterTheFirstPaintOrAtTheFirstQuestion)
         EXPECT_EQ(reads, 1);
         exit();
     }
+}
+
+// The session selector is not shown at start: it is built when the user first goes to it (or
+// something asks for it), hidden until then like the other pages, and shown whole.
+TEST_F(StartupTest, SessionSelectorIsBuiltWhenFirstNeeded)
+{
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->findChildren<CSessionSelector*>().isEmpty()) << "built at start";
+    EXPECT_TRUE(app->StartFrame()->isVisible());
+
+    app->OnSessionSelector();
+    const auto selectors = frame->findChildren<CSessionSelector*>();
+    ASSERT_EQ(selectors.size(), 1);
+    QMdiSubWindow* page = app->SessionSelectorFrame();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->widget(), selectors.front());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->isMaximized());
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), page);
+    EXPECT_FALSE(app->StartFrame()->isVisible());
+    EXPECT_NE(app->SessionSelectorDoc(), nullptr);
+    EXPECT_EQ(app->GetSessionSelectorView(), selectors.front());
+
+    // Back to the start page and to the selector again: the same page, not a second one.
+    app->OnStartPage();
+    EXPECT_FALSE(page->isVisible());
+    app->OnSessionSelector();
+    EXPECT_EQ(frame->findChildren<CSessionSelector*>().size(), 1);
+    EXPECT_EQ(app->SessionSelectorFrame(), page);
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
