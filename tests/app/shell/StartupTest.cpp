@@ -22,10 +22,10 @@
 #include "app/TrelvixApp.h"
 #include "app/VersionInfo.h"
 #include "controls/ControlId.h"
-#include "sessions/SessionSelector.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
+#include "sessions/SessionSelector.h"
 #include "tests/app/InstalledFiles.h"
 
 namespace {
