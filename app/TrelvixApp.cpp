@@ -28,6 +28,7 @@
 #include "app/TestReportRunner.h"
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
 #include "controls/AfterFirstPaint.h"
 #include "controls/LanguageFont.h"
 #include "controls/ResourceIcon.h"
@@ -72,16 +73,40 @@ QFont makeFont(const QString& face, int pixelHeight)
     return f;
 }
 
+// The serial downloads are kept by the session selector's document. The selector is built the first
+// time it is needed: a download that comes before anything else asked for it builds it, so that
+// nothing downloaded is dropped for want of a document.
+class SelectorDownloadSink final : public RawDownloadSink
+{
+public:
+    void SaveRawDownload(const boost::shared_ptr<QByteArray>& data, int unused,
+                         std::uint8_t deviceCode) override
+    {
+        selector().SaveRawDownload(data, unused, deviceCode);
+    }
+    QString GetLogName() override { return selector().GetLogName(); }
+    QString GetLogPath() override { return selector().GetLogPath(); }
+
+private:
+    static RawDownloadSink& selector()
+    {
+        if (CTrelvixApp* app = CTrelvixApp::theApp())
+            app->SessionSelectorDoc(); // builds the page and its document when not built yet
+        return CSessionSelectorDoc::DownloadSink();
+    }
+};
+
 // Every serial comms object the main frame builds (the first one too, made before the selector
 // exists) saves its downloads through the session selector document.
 CMainFrame::CommsFactory withRawDownloadSink(CMainFrame::CommsFactory factory)
 {
+    static SelectorDownloadSink sink;
     if (!factory)
         factory = &CMainFrame::DefaultCommsFactory;
     return [factory](int kind) {
         boost::shared_ptr<CCommsBase> comms = factory(kind);
         if (auto* serial = dynamic_cast<CQuorelComms*>(comms.get()))
-            serial->SetRawDownloadSink(&CSessionSelectorDoc::DownloadSink());
+            serial->SetRawDownloadSink(&sink);
         return comms;
     };
 }

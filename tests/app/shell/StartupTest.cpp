@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@
 #include "app/ServiceMode.h"
 #include "app/TrelvixApp.h"
 #include "app/VersionInfo.h"
+#include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
 #include "controls/ControlId.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -221,6 +224,36 @@ TEST_F(StartupTest, SessionSelectorIsBuiltWhenFirstNeeded)
     app->OnSessionSelector();
     EXPECT_EQ(frame->findChildren<CSessionSelector*>().size(), 1);
     EXPECT_EQ(app->SessionSelectorFrame(), page);
+}
+
+// A serial download that reaches the selector's raw download file before anything else asked for the
+// selector still is kept: the download builds the selector and its document.
+TEST_F(StartupTest, DownloadBeforeTheSelectorIsBuiltIsKept)
+{
+    const QString comms = QStringLiteral("Communications"), file = QStringLiteral("File");
+    const QString qelFolder = testRoot() + QStringLiteral("/early-download-qel");
+    QDir(qelFolder).removeRecursively();
+    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
+    Profile::WriteInt(comms, QStringLiteral("Auto Connect"), 0);
+    Profile::WriteInt(file, QStringLiteral(".qel Default Directory chosen"), 0);
+    Profile::WriteString(file, QStringLiteral(".qel Default Directory 0"), qelFolder);
+    Profile::WriteInt(file, QStringLiteral("Prompt User to Save .qel"), 0);
+    ASSERT_TRUE(start());
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(frame->findChildren<CSessionSelector*>().isEmpty());
+    auto* serial = dynamic_cast<CQuorelComms*>(frame->m_comms.get());
+    ASSERT_NE(serial, nullptr);
+    RawDownloadSink* sink = serial->RawSink();
+    ASSERT_NE(sink, nullptr);
+
+    const auto image = boost::shared_ptr<QByteArray>(new QByteArray(4096, '\x5a'));
+    sink->SaveRawDownload(image, 1, 3);
+    EXPECT_EQ(frame->findChildren<CSessionSelector*>().size(), 1);
+    const QString path = sink->GetLogPath();
+    ASSERT_FALSE(path.isEmpty()) << "the download was dropped";
+    EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(qelFolder).absoluteFilePath());
+    EXPECT_FALSE(sink->GetLogName().isEmpty());
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
