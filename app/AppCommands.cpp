@@ -170,7 +170,7 @@ void CTrelvixApp::OnSessionSelector()
             frame->MarkPageVisited(2);
     }
     m_graphPageFlag = 0;
-    bringPageForward(m_pSessionSelectorFrame);
+    bringPageForward(SessionSelectorFrame());
     m_firstVisit[1] = true;
     if (frame) {
         frame->SetCurrentPage(2);
@@ -398,7 +398,8 @@ bool CTrelvixApp::CloseFirstGraphDocument()
 
 QObject* CTrelvixApp::GetSessionSelectorView() const
 {
-    return m_pSessionSelectorFrame ? m_pSessionSelectorFrame->widget() : nullptr;
+    QMdiSubWindow* frame = SessionSelectorFrame();
+    return frame ? frame->widget() : nullptr;
 }
 
 // ---- Opening sessions and files.
@@ -523,8 +524,8 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         return true;
     }
     if (ext == TranslateText(QStringLiteral(".qel"))) {
-        if (m_pSessionSelectorDoc)
-            m_pSessionSelectorDoc->OnOpenDocument(path);
+        if (CDocument* selectorDoc = SessionSelectorDoc())
+            selectorDoc->OnOpenDocument(path);
         OnSessionSelector();
         return true;
     }

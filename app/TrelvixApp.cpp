@@ -28,6 +28,8 @@
 #include "app/TestReportRunner.h"
 #include "comms/CommsBase.h"
 #include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
+#include "controls/AfterFirstPaint.h"
 #include "controls/LanguageFont.h"
 #include "controls/ResourceIcon.h"
 #include "controls/SCDlg.h"
@@ -71,16 +73,40 @@ QFont makeFont(const QString& face, int pixelHeight)
     return f;
 }
 
+// The serial downloads are kept by the session selector's document. The selector is built the first
+// time it is needed: a download that comes before anything else asked for it builds it, so that
+// nothing downloaded is dropped for want of a document.
+class SelectorDownloadSink final : public RawDownloadSink
+{
+public:
+    void SaveRawDownload(const boost::shared_ptr<QByteArray>& data, int unused,
+                         std::uint8_t deviceCode) override
+    {
+        selector().SaveRawDownload(data, unused, deviceCode);
+    }
+    QString GetLogName() override { return selector().GetLogName(); }
+    QString GetLogPath() override { return selector().GetLogPath(); }
+
+private:
+    static RawDownloadSink& selector()
+    {
+        if (CTrelvixApp* app = CTrelvixApp::theApp())
+            app->SessionSelectorDoc(); // builds the page and its document when not built yet
+        return CSessionSelectorDoc::DownloadSink();
+    }
+};
+
 // Every serial comms object the main frame builds (the first one too, made before the selector
 // exists) saves its downloads through the session selector document.
 CMainFrame::CommsFactory withRawDownloadSink(CMainFrame::CommsFactory factory)
 {
+    static SelectorDownloadSink sink;
     if (!factory)
         factory = &CMainFrame::DefaultCommsFactory;
     return [factory](int kind) {
         boost::shared_ptr<CCommsBase> comms = factory(kind);
         if (auto* serial = dynamic_cast<CQuorelComms*>(comms.get()))
-            serial->SetRawDownloadSink(&CSessionSelectorDoc::DownloadSink());
+            serial->SetRawDownloadSink(&sink);
         return comms;
     };
 }
@@ -129,9 +155,23 @@ CTrelvixApp* CTrelvixApp::theApp()
     return g_app;
 }
 
+const ComPortTable& CTrelvixApp::ComPortPresent() const
+{
+    scanComPorts();
+    return m_comPortPresent;
+}
+
 bool CTrelvixApp::IsComPortPresent(int number) const
 {
-    return number >= 0 && number < kComPortCount && m_comPortPresent[std::size_t(number)] == 1;
+    return number >= 0 && number < kComPortCount && ComPortPresent()[std::size_t(number)] == 1;
+}
+
+void CTrelvixApp::scanComPorts() const
+{
+    if (m_comPortsScanned)
+        return;
+    m_comPortsScanned = true;
+    m_comPortPresent = BuildComPortTable(m_portEnumerator ? m_portEnumerator() : QList<SerialPortEntry>());
 }
 
 bool CTrelvixApp::InitInstance()
@@ -217,14 +257,13 @@ bool CTrelvixApp::InitInstance()
     m_startupDoc->setParent(this);
 
     CDocument* configDoc = nullptr;
-    CDocument* selectorDoc = nullptr;
     CDocument* serviceDoc = nullptr;
     CDocument* startDoc = nullptr;
     m_pConfigFrame = createHiddenFrame(*m_pConfigTemplate, &configDoc);
-    m_pSessionSelectorFrame = createHiddenFrame(*m_pSessionSelectorTemplate, &selectorDoc);
     m_pServiceFrame = createHiddenFrame(*m_pServiceTemplate, &serviceDoc);
     m_pStartFrame = createHiddenFrame(*m_pStartTemplate, &startDoc);
-    m_pSessionSelectorDoc = selectorDoc;
+    // The session selector is not shown at start: it is built when first needed.
+    m_pagesOpen = true;
     m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
     // The page views listen to every comms object the frame builds; then comms go on, with
@@ -254,7 +293,9 @@ bool CTrelvixApp::InitInstance()
     // Tray mode hides the window only once the tray icon can bring it back.
 
     ResetRestartSwitch();
-    m_comPortPresent = BuildComPortTable(m_portEnumerator ? m_portEnumerator() : QList<SerialPortEntry>());
+    // The system's port list (tens of milliseconds) is not needed to draw the start page.
+    m_comPortsScanned = false;
+    AfterFirstPaint(m_pMainFrame, this, [this] { scanComPorts(); });
     RestoreServiceMode();
     area->viewport()->update(0, 0, 300, 300);
     return true;
@@ -276,6 +317,7 @@ int CTrelvixApp::ExitInstance()
     // The log workers first: a worker's question gets the silent answer from here on, and nothing
     // it posts reaches the windows that go below.
     LogWorkers::StopAll(LogWorkers::ExitWait);
+    m_pagesOpen = false;
     CleanTempFolder(Paths::TempFolder());
     resetCommandState(); // the kept sessions go before their windows and frames
     delete m_startupDoc.data();
@@ -311,7 +353,28 @@ void CTrelvixApp::createTemplates()
     m_pConfigTemplate = MakeConfigTemplate(m_configHost.get());
 }
 
-QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut)
+QMdiSubWindow* CTrelvixApp::SessionSelectorFrame() const
+{
+    makeSessionSelector();
+    return m_pSessionSelectorFrame;
+}
+
+CDocument* CTrelvixApp::SessionSelectorDoc() const
+{
+    makeSessionSelector();
+    return m_pSessionSelectorDoc;
+}
+
+void CTrelvixApp::makeSessionSelector() const
+{
+    if (m_pSessionSelectorFrame || !m_pagesOpen || !m_pSessionSelectorTemplate || !m_pMainFrame)
+        return;
+    CDocument* doc = nullptr;
+    m_pSessionSelectorFrame = createHiddenFrame(*m_pSessionSelectorTemplate, &doc);
+    m_pSessionSelectorDoc = doc;
+}
+
+QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut) const
 {
     CDocument* doc = tmpl.CreateNewDocument();
     if (!doc || !doc->OnNewDocument()) {

@@ -67,7 +67,9 @@ public:
     QString GetInstallFolder() const { return m_installFolder; }
     QString GetInstalledVersion() const { return m_installedVersion; }
     bool IsConnectionLogOn() const { return m_connectionLogOn; }
-    const ComPortTable& ComPortPresent() const { return m_comPortPresent; }
+    // The serial ports present: the system's list is read once, after the main window's first paint
+    // or at the first question before then, whichever comes first.
+    const ComPortTable& ComPortPresent() const;
     bool IsComPortPresent(int number) const;
 
     void SetRestart(bool restart) { m_restart = restart; }
@@ -132,8 +134,9 @@ public:
     int NextKeepSlot() const { return m_keepNext; }
 
     QMdiSubWindow* GetConfigFrame() const { return m_pConfigFrame; }
-    CDocument* GetSessionSelectorDoc() const { return m_pSessionSelectorDoc; }
-    QMdiSubWindow* GetSessionSelectorFrame() const { return m_pSessionSelectorFrame; }
+    // The session selector is built the first time it is asked for (it is not shown at start).
+    CDocument* GetSessionSelectorDoc() const { return SessionSelectorDoc(); }
+    QMdiSubWindow* GetSessionSelectorFrame() const { return SessionSelectorFrame(); }
     QObject* GetSessionSelectorView() const;
     // Resolves a shell special folder id (0 desktop, 5 documents, 16 desktop folder, 26 roaming
     // application data, 28 local application data, 35 shared application data, 39 pictures) into
@@ -186,15 +189,17 @@ public:
     QMdiSubWindow* StartFrame() const { return m_pStartFrame; }
     QMdiSubWindow* ServiceFrame() const { return m_pServiceFrame; }
     QMdiSubWindow* ConfigFrame() const { return m_pConfigFrame; }
-    QMdiSubWindow* SessionSelectorFrame() const { return m_pSessionSelectorFrame; }
-    CDocument* SessionSelectorDoc() const { return m_pSessionSelectorDoc; }
+    QMdiSubWindow* SessionSelectorFrame() const;
+    CDocument* SessionSelectorDoc() const;
 
 private:
     bool handOverToRunningCopy();
     void createTemplates();
     void removeHosts();
-    QMdiSubWindow* createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut);
+    QMdiSubWindow* createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut) const;
+    void makeSessionSelector() const;
     void applyServiceOutcome(int level, const QString& message, unsigned icon);
+    void scanComPorts() const;
 
     PortEnumerator m_portEnumerator;
     ProcessStarter m_processStarter;
@@ -214,7 +219,8 @@ private:
     QString m_installedVersion;
     bool m_connectionLogOn = false;
     bool m_restart = false;
-    ComPortTable m_comPortPresent{};
+    mutable ComPortTable m_comPortPresent{};
+    mutable bool m_comPortsScanned = false;
     std::array<QFont, 8> m_fonts;
     QStringList m_commandLine;
     QStringList m_arguments;
@@ -228,9 +234,10 @@ private:
     QPointer<QMdiSubWindow> m_pStartFrame;
     QPointer<QMdiSubWindow> m_pServiceFrame;
     QPointer<QMdiSubWindow> m_pConfigFrame;
-    QPointer<QMdiSubWindow> m_pSessionSelectorFrame;
+    mutable QPointer<QMdiSubWindow> m_pSessionSelectorFrame; // built on first use, see makeSessionSelector
     QPointer<CDocument> m_pStartDoc;
-    QPointer<CDocument> m_pSessionSelectorDoc;
+    mutable QPointer<CDocument> m_pSessionSelectorDoc;
+    bool m_pagesOpen = false; // from InitInstance's page frames to ExitInstance: pages may be built
     QPointer<CDocument> m_pServiceDoc;
     QPointer<CDocument> m_startupDoc; // owned by the application object while it lasts
 

@@ -52,6 +52,7 @@ public:
     // restores the profile map.
     void SetComPortMap(const ComPortMap* map);
     void SetRawDownloadSink(RawDownloadSink* sink) { m_sink = sink; }
+    RawDownloadSink* RawSink() const { return m_sink; }
     void SetLogStarter(SerialLogStarter* starter);
     void SetTiming(const SerialTiming& timing) { m_timing = timing; }
 

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -18,10 +22,13 @@
 #include "app/ServiceMode.h"
 #include "app/TrelvixApp.h"
 #include "app/VersionInfo.h"
+#include "comms/serial/QuorelComms.h"
+#include "comms/serial/RawDownloadSink.h"
 #include "controls/ControlId.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
+#include "sessions/SessionSelector.h"
 #include "tests/app/InstalledFiles.h"
 
 namespace {
@@ -153,6 +160,100 @@ TEST_F(StartupTest, ComPortTableFromThePortList)
     EXPECT_TRUE(app->IsComPortPresent(12));
     EXPECT_FALSE(app->IsComPortPresent(0));
     EXPECT_FALSE(app->IsComPortPresent(255));
+}
+
+// The system's port list takes tens of milliseconds to read: it is read after the main window's first
+// paint, or when something asks before then, and only once.
+TEST_F(StartupTest, PortListIsReadAfterTheFirstPaintOrAtTheFirstQuestion)
+{
+    for (const bool askFirst : {false, true}) {
+        SCOPED_TRACE(askFirst ? "asked before the first paint" : "left to the first paint");
+        int reads = 0;
+        app->SetPortEnumerator([&reads] {
+            ++reads;
+            return QList<SerialPortEntry>{{"USB Serial Port (COM12)", "/dev/ttyUSB0"}};
+        });
+        ASSERT_TRUE(start());
+        EXPECT_EQ(reads, 0) << "read before the window was drawn";
+        if (askFirst) {
+            EXPECT_TRUE(app->IsComPortPresent(12));
+            EXPECT_FALSE(app->IsComPortPresent(1));
+            EXPECT_EQ(reads, 1);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (reads == 0 && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(reads, 1) << "not read after the first paint";
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(app->IsComPortPresent(12));
+        EXPECT_EQ(reads, 1);
+        exit();
+    }
+}
+
+// The session selector is not shown at start: it is built when the user first goes to it (or
+// something asks for it), hidden until then like the other pages, and shown whole.
+TEST_F(StartupTest, SessionSelectorIsBuiltWhenFirstNeeded)
+{
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->findChildren<CSessionSelector*>().isEmpty()) << "built at start";
+    EXPECT_TRUE(app->StartFrame()->isVisible());
+
+    app->OnSessionSelector();
+    const auto selectors = frame->findChildren<CSessionSelector*>();
+    ASSERT_EQ(selectors.size(), 1);
+    QMdiSubWindow* page = app->SessionSelectorFrame();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->widget(), selectors.front());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->isMaximized());
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), page);
+    EXPECT_FALSE(app->StartFrame()->isVisible());
+    EXPECT_NE(app->SessionSelectorDoc(), nullptr);
+    EXPECT_EQ(app->GetSessionSelectorView(), selectors.front());
+
+    // Back to the start page and to the selector again: the same page, not a second one.
+    app->OnStartPage();
+    EXPECT_FALSE(page->isVisible());
+    app->OnSessionSelector();
+    EXPECT_EQ(frame->findChildren<CSessionSelector*>().size(), 1);
+    EXPECT_EQ(app->SessionSelectorFrame(), page);
+}
+
+// A serial download that reaches the selector's raw download file before anything else asked for the
+// selector still is kept: the download builds the selector and its document.
+TEST_F(StartupTest, DownloadBeforeTheSelectorIsBuiltIsKept)
+{
+    const QString comms = QStringLiteral("Communications"), file = QStringLiteral("File");
+    const QString qelFolder = testRoot() + QStringLiteral("/early-download-qel");
+    QDir(qelFolder).removeRecursively();
+    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
+    Profile::WriteInt(comms, QStringLiteral("Auto Connect"), 0);
+    Profile::WriteInt(file, QStringLiteral(".qel Default Directory chosen"), 0);
+    Profile::WriteString(file, QStringLiteral(".qel Default Directory 0"), qelFolder);
+    Profile::WriteInt(file, QStringLiteral("Prompt User to Save .qel"), 0);
+    ASSERT_TRUE(start());
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(frame->findChildren<CSessionSelector*>().isEmpty());
+    auto* serial = dynamic_cast<CQuorelComms*>(frame->m_comms.get());
+    ASSERT_NE(serial, nullptr);
+    RawDownloadSink* sink = serial->RawSink();
+    ASSERT_NE(sink, nullptr);
+
+    const auto image = boost::shared_ptr<QByteArray>(new QByteArray(4096, '\x5a'));
+    sink->SaveRawDownload(image, 1, 3);
+    EXPECT_EQ(frame->findChildren<CSessionSelector*>().size(), 1);
+    const QString path = sink->GetLogPath();
+    ASSERT_FALSE(path.isEmpty()) << "the download was dropped";
+    EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(qelFolder).absoluteFilePath());
+    EXPECT_FALSE(sink->GetLogName().isEmpty());
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
