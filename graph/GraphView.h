@@ -179,6 +179,10 @@ public:
     // position (the number the event list shows), so the stack reads in order; a callout on its own
     // shows its text alone.
     static QString EventCalloutText(int position, const QString& text, bool grouped);
+    // Where a user label's text is drawn on a plot: `pixel` (its point plus its offsets) kept 40
+    // pixels inside `plot`, the far edge (bottom, right) applied first, so a plot too small for both
+    // gives the near one.
+    static QPointF KeptInsidePlot(QPointF pixel, const QRect& plot);
     // The period text of the window [a, b] (one date when both fall on the same calendar date).
     static QString PeriodText(const OleDateTime& a, const OleDateTime& b);
     // Screen-data figures of raw reading words [i0, i1) (gap marker and its jump words skipped).

@@ -4,8 +4,9 @@
 // gas events on their trace, session events and the end of the log on the first visible trace. The
 // layout draws every label of the current chart as a callout; event labels that crowd each other
 // (closer than 100 pixels) are stacked 70 pixels apart, and a crowd of six or more becomes one "Event
-// Block" callout whose hot spot all its labels share. A click on a callout hands its events to the
-// program's event window (CEventDlg).
+// Block" callout whose hot spot all its labels share. A user label is drawn at least 40 pixels inside
+// the plot; the layout never changes its stored offsets (pixels from its point, as placed). A click on
+// a callout hands its events to the program's event window (CEventDlg).
 
 #include <algorithm>
 #include <cmath>
@@ -348,11 +349,13 @@ void CGraphView::LayOutLabels()
             py = std::round(py);
             double qx = px + l.xOffset, qy = py + l.yOffset;
             if (!isEvent) {
-                // A user label stays 40 pixels inside the plot; the corrected offset is kept.
-                qy = std::clamp(qy, double(plot.top() + kEdgePixels), double(plot.bottom() - kEdgePixels));
-                qx = std::clamp(qx, double(plot.left() + kEdgePixels), double(plot.right() - kEdgePixels));
-                l.xOffset = int(qx - px);
-                l.yOffset = int(qy - py);
+                // A user label is drawn 40 pixels inside the plot, its offsets left as the user placed
+                // them: a window or chart too small for them (a restored or tiled window, the
+                // separate layout) only shows it pulled in, and it stands where it was placed again
+                // when there is room. Dragging it is what stores a pulled-in place (MoveLabel).
+                const QPointF kept = KeptInsidePlot({qx, qy}, plot);
+                qx = kept.x();
+                qy = kept.y();
             }
             chart->ConvertCoords(it.subset, qx, qy, x2, y2, 0);
         } else {
@@ -389,6 +392,16 @@ void CGraphView::LayOutLabels()
         }
         ++b;
     }
+}
+
+QPointF CGraphView::KeptInsidePlot(QPointF pixel, const QRect& plot)
+{
+    // Pixel rows grow downward; right() and bottom() are the plot's last inner pixels.
+    double x = std::min(pixel.x(), double(plot.right() - kEdgePixels));
+    x = std::max(x, double(plot.left() + kEdgePixels));
+    double y = std::min(pixel.y(), double(plot.bottom() - kEdgePixels));
+    y = std::max(y, double(plot.top() + kEdgePixels));
+    return {x, y};
 }
 
 void CGraphView::CalloutOffsetInWindow(GraphTrace& trace, const GraphLabel& label, double x1, double y1,

@@ -2,8 +2,9 @@
 // inserts at a clicked data point, editing and deleting a label with the right button, dragging a
 // label or the step boxes, and the "Change Range" drag that gives a trace a user range.
 //
-// Offsets are pixels from the label's data point; the layout keeps a user label 40 pixels inside the
-// plot (LayOutLabels) and stores the corrected offset.
+// Offsets are pixels from the label's data point, as the user placed them. The layout draws a user
+// label at least 40 pixels inside the plot without changing them (LayOutLabels); a label dragged
+// nearer the edge, or off the plot, keeps the place where it is drawn (MoveLabel).
 
 #include <algorithm>
 #include <cmath>
@@ -105,9 +106,13 @@ void CGraphView::MoveLabel(CChart* chart)
     }
     double px = 0.0, py = 0.0;
     chart->ConvertCoords(subset, px, py, x, y, 1);
-    const QPoint p = chart->LastMouse();
-    label.xOffset = p.x() - int(std::round(px));
-    label.yOffset = p.y() - int(std::round(py));
+    QPointF box = chart->LastMouse();
+    // Where the layout draws it: a label dropped within 40 pixels of the edge stays where it is seen.
+    // A zoomed or hidden trace's labels are drawn where their offsets say (CalloutOffsetInWindow).
+    if (trace->zoomLevel < 1 && !trace->hidden)
+        box = KeptInsidePlot(box, chart->PlotRect());
+    label.xOffset = int(std::lround(box.x())) - int(std::round(px));
+    label.yOffset = int(std::lround(box.y())) - int(std::round(py));
     RefreshAnnotations();
 }
 

@@ -188,8 +188,17 @@ TEST(GraphViewEvents, AUserLabelIsPulledBackFortyPixelsInsideThePlot)
     double px = 0, py = 0, vx = f.view->GetPointTime(0, 0, 50), vy = chart->GetCellDouble(CellY, 0, 50);
     chart->ConvertCoords(0, px, py, vx, vy, 1);
     const GraphLabel& l = f.view->DisplayedTraces()[0]->labels.back();
-    EXPECT_EQ(std::lround(px) + l.xOffset, plot.right() - 40);
-    EXPECT_EQ(std::lround(py) + l.yOffset, plot.top() + 40);
+    // Drawn 40 pixels inside (the callout's hot spot); the offsets stay as they were given, for a
+    // plot with room for them.
+    const int slot = l.annotationIndex;
+    double bx = 0, by = 0, vbx = chart->GetIndexed(3291, slot).toDouble(),
+           vby = chart->GetIndexed(3292, slot).toDouble();
+    chart->ConvertCoords(0, bx, by, vbx, vby, 1);
+    EXPECT_EQ(std::lround(bx), plot.right() - 40);
+    EXPECT_EQ(std::lround(by), plot.top() + 40);
+    EXPECT_EQ(l.xOffset, 5000);
+    EXPECT_EQ(l.yOffset, -5000);
+    EXPECT_LT(std::lround(px), plot.right() - 40); // the point itself is inside
     // With "Show Labels" off it takes part in the layout but is not drawn.
     f.view->State().options.showLabels = 0;
     f.view->RefreshAnnotations();

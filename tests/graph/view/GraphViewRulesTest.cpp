@@ -192,3 +192,23 @@ TEST(GraphViewRules, NumberAlikeNamesAndGasAction)
     EXPECT_EQ(CGraphView::GasActionPercentage(2, 3), 66);
     EXPECT_EQ(CGraphView::GasActionPercentage(3, 3), 100);
 }
+
+TEST(GraphViewRules, AUserLabelIsDrawnFortyPixelsInsideThePlot)
+{
+    // Plot from (100, 50), 600 x 400: its last inner pixels are x 699 and y 449.
+    const QRect plot(100, 50, 600, 400);
+    const struct
+    {
+        QPointF at, drawn;
+    } cases[] = {
+        {{300, 200}, {300, 200}},  // room enough: where its offsets say
+        {{140, 90}, {140, 90}},    // exactly 40 pixels inside the top left corner
+        {{900, -300}, {659, 90}},  // past the right and the top edge
+        {{-50, 1000}, {140, 409}}, // past the left and the bottom edge
+        {{659.5, 409.5}, {659, 409}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CGraphView::KeptInsidePlot(c.at, plot), c.drawn) << c.at.x() << "," << c.at.y();
+    // A plot narrower or lower than 80 pixels: the near edge (left, top) holds.
+    EXPECT_EQ(CGraphView::KeptInsidePlot({500, 500}, QRect(0, 0, 60, 50)), QPointF(40, 40));
+}
