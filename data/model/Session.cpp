@@ -19,16 +19,24 @@ EventPtr MakeDefaultEvent()
     return boost::make_shared<Event>((14u << 16) | (14u << 20), 0u, 0);
 }
 
+// The gas answered for an index outside the list: no readings, logged every second, from the
+// placeholder start to the placeholder end (the times of a new session).
+GasPtr MakeDefaultGas()
+{
+    const GasPtr gas = boost::make_shared<Gas>(10000, 10000, 1, 0, 0, 0, 0);
+    gas->SetData(ModelTime::PlaceholderStart(), ModelTime::PlaceholderEnd(), boost::make_shared<Readings>(),
+                 0, 0);
+    return gas;
+}
+
 } // namespace
 
 Session::Session(int number, const QString& logName, int flagByte)
-    : m_flagByte(flagByte & 0xFF), m_originalLogName(logName), m_defaultEvent(MakeDefaultEvent()),
+    : m_flagByte(flagByte & 0xFF), m_originalLogName(logName),
       m_name(QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Session"))).arg(number)),
       m_storedStart(ModelTime::PlaceholderStart()), m_storedEnd(ModelTime::PlaceholderEnd()),
       m_number(number), m_logName(logName)
 {
-    m_defaultGas = boost::make_shared<Gas>(10000, 10000, m_logInterval, 0, 0, 0, 0);
-    m_defaultGas->SetData(m_storedStart, m_storedEnd, boost::make_shared<Readings>(), 0, 0);
 }
 
 Session::~Session()
@@ -84,8 +92,10 @@ bool Session::RemoveGas(const GasPtr& gas)
 
 GasPtr Session::GetGas(int index) const
 {
-    if (index < 0 || index >= GetGasCount())
+    if (index < 0 || index >= GetGasCount()) {
+        std::call_once(m_defaultGasMade, [this] { m_defaultGas = MakeDefaultGas(); });
         return m_defaultGas;
+    }
     return m_gases[std::size_t(index)];
 }
 
@@ -114,7 +124,7 @@ bool Session::HasNoSensorGas() const
 
 int Session::GetMaxSampleCount() const
 {
-    int most = m_gases.empty() ? m_defaultGas->GetReadingCount() : 0;
+    int most = m_gases.empty() ? GetGas(0)->GetReadingCount() : 0; // the default gas when there are none
     for (const auto& g : m_gases)
         most = std::max(most, g->GetReadingCount());
     return most;
@@ -122,8 +132,10 @@ int Session::GetMaxSampleCount() const
 
 EventPtr Session::GetEvent(int index) const
 {
-    if (index < 0 || index >= int(m_events.size()))
+    if (index < 0 || index >= int(m_events.size())) {
+        std::call_once(m_defaultEventMade, [this] { m_defaultEvent = MakeDefaultEvent(); });
         return m_defaultEvent;
+    }
     return m_events[std::size_t(index)];
 }
 
