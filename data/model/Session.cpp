@@ -33,7 +33,7 @@ GasPtr MakeDefaultGas()
 
 Session::Session(int number, const QString& logName, int flagByte)
     : m_flagByte(flagByte & 0xFF), m_originalLogName(logName),
-      m_name(QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Session"))).arg(number)),
+      m_name(NumberedName(TranslateText(QStringLiteral("Session")), number)),
       m_storedStart(ModelTime::PlaceholderStart()), m_storedEnd(ModelTime::PlaceholderEnd()),
       m_number(number), m_logName(logName)
 {
@@ -44,6 +44,21 @@ Session::~Session()
     // Gases and the parser buffers first; gases and events are freed when their last holder lets go.
     m_gases.clear();
     m_sampleBuffers.clear();
+}
+
+QString Session::NumberedName(const QString& word, int number)
+{
+    // "%1 %2" filled with the word, then the number: a word without a '%' leaves only the second
+    // marker for the number, so the name is the word, a blank and the number, made in one piece.
+    if (word.contains(QLatin1Char('%')))
+        return QStringLiteral("%1 %2").arg(word).arg(number);
+    const QString digits = QString::number(number);
+    QString name;
+    name.reserve(word.size() + 1 + digits.size());
+    name += word;
+    name += QLatin1Char(' ');
+    name += digits;
+    return name;
 }
 
 SessionPtr Session::Clone() const

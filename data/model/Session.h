@@ -63,6 +63,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The name of a new session: "%1 %2" filled with `word` (the translated "Session") and `number`.
+    static QString NumberedName(const QString& word, int number);
+
     // A new session sharing this one's gases, named "Copy of " + the name; see the .cpp for what is copied.
     SessionPtr Clone() const;
 

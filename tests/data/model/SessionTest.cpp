@@ -80,6 +80,19 @@ TEST(Session, Defaults)
     EXPECT_EQ(unnamed.GetDisplayName(), QStringLiteral("Session 4"));
 }
 
+// A new session's name is "%1 %2" filled with the translated word and the number, whatever the word.
+TEST(Session, NumberedNameFillsTheWordThenTheNumber)
+{
+    const QString words[] = {
+        QStringLiteral("Session"), QStringLiteral("Sitzung"), QString(),
+        QStringLiteral("50%"),     QStringLiteral("%1"),      QStringLiteral("a %2 b"),
+        QStringLiteral("%"),       QStringLiteral("x%9y"),    QString::fromUtf8("Séance")};
+    for (const QString& word : words)
+        for (int number : {1, 9, 10, 914, 2147483647, 0, -3})
+            EXPECT_EQ(Session::NumberedName(word, number), QStringLiteral("%1 %2").arg(word).arg(number))
+                << word.toStdString() << ' ' << number;
+}
+
 TEST(Session, StartAndEndOverTheGases)
 {
     Session s(1, QString(), 0);
