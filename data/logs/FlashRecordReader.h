@@ -171,6 +171,8 @@ public:
     // then takes its page's tag as the session's and turns the check on. None at the start of the memory.
     std::optional<Record> FirstSessionStamp();
 
+    // Whether a page is loaded (its records are read without loading another).
+    bool PageLoaded() const { return m_loaded; }
     void SetChannelCount(int count) { m_channelCount = count; }
     int GetChannelCount() const { return m_channelCount; }
     std::uint16_t GetPageTag() const { return m_pageTag; }
