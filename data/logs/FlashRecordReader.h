@@ -167,6 +167,25 @@ public:
         m_end = End::None;
         return DataRun{m_memory.subspan(pos, end - pos), length, count};
     }
+    // Passes over the filler records (one byte each, types 128-248 and 255) directly before the position
+    // within the loaded page, as NextRecord would give them one by one to a caller that files nothing
+    // for them (an erased rest of a page is hundreds of them).
+    static constexpr bool IsFiller(std::uint8_t type) { return type >= 128 && (type <= 248 || type == 255); }
+    void SkipFillers()
+    {
+        if (!m_loaded || !IsFiller(m_memory[m_pos - 1]))
+            return;
+        std::size_t pos = m_pos - 1;
+        std::size_t left = m_left - 1;
+        while (left != 0 && IsFiller(m_memory[pos - 1])) {
+            --pos;
+            --left;
+        }
+        m_pos = pos;
+        m_left = left;
+        m_loaded = left != 0;
+        m_end = End::None;
+    }
     // Turns the session check off, passes over records until a session stamp (29 bytes ending in 254),
     // then takes its page's tag as the session's and turns the check on. None at the start of the memory.
     std::optional<Record> FirstSessionStamp();

@@ -144,6 +144,9 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
             // with the same end when it cannot be), so its first record needs no step of its own.
             if (!reader.PageLoaded() && !reader.LoadPage())
                 break;
+            reader.SkipFillers(); // filed as nothing
+            if (!reader.PageLoaded())
+                continue;
             if (const auto run = reader.NextDataRun()) {
                 session.PrependReadings(*run);
                 continue;
