@@ -90,6 +90,8 @@ bool Session::AddGas(const GasPtr& gas, int position)
         position = count;
     if (position < 0 || position > count)
         return false;
+    if (m_gases.capacity() == 0)
+        m_gases.reserve(4); // a parsed session's channel and extra traces, without growing the list thrice
     m_gases.insert(m_gases.begin() + position, gas);
     m_asExtracted = false;
     return true;
