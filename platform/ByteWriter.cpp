@@ -50,6 +50,13 @@ void ByteWriter::bytes(std::span<const std::uint8_t> b)
     m_bytes.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
 }
 
+std::span<std::uint8_t> ByteWriter::extend(std::size_t count)
+{
+    const std::size_t at = size();
+    m_bytes.resize(qsizetype(at + count));
+    return {reinterpret_cast<std::uint8_t*>(m_bytes.data()) + at, count};
+}
+
 void ByteWriter::u8At(std::size_t offset, std::uint8_t v)
 {
     ensure(offset + 1);

@@ -26,6 +26,9 @@ public:
     void bytes(std::span<const std::uint8_t> b);
     void bytes(const QByteArray& b) { m_bytes.append(b); }
     void fill(std::uint8_t v, std::size_t count) { m_bytes.append(qsizetype(count), char(v)); }
+    // Appends `count` bytes for the caller to fill (their values are not set) and returns them: for a
+    // record laid out in one step. Valid until the writer next changes.
+    std::span<std::uint8_t> extend(std::size_t count);
 
     void u8At(std::size_t offset, std::uint8_t v);
     void u16At(std::size_t offset, std::uint16_t v);

@@ -1,5 +1,6 @@
 #include "data/core/ContainerWriter.h"
 
+#include <cstring>
 #include <limits>
 
 #include <QSaveFile>
@@ -133,32 +134,46 @@ std::uint64_t ContainerWriter::SameNamedBlocksSize(QByteArrayView name,
 bool ContainerWriter::AppendSameNamedBlocks(ByteWriter& out, std::uint8_t version, int kind,
                                             QByteArrayView name, std::span<const QByteArrayView> blocks)
 {
-    if (SameNamedBlocksSize(name, blocks) > std::numeric_limits<std::uint32_t>::max())
+    const std::uint64_t size = SameNamedBlocksSize(name, blocks);
+    if (size > std::numeric_limits<std::uint32_t>::max())
         return false;
     // Laid out as WriteTo lays it out: header, directory, then each block's name and data. Offsets are
-    // from the container's own first byte.
+    // from the container's own first byte. Written in place into room made once (a log memory's
+    // sessions have thousands of event records).
+    std::uint8_t* const first = out.extend(std::size_t(size)).data();
+    std::uint8_t* p = first;
+    const auto put16 = [&p](std::uint16_t v) {
+        *p++ = std::uint8_t(v);
+        *p++ = std::uint8_t(v >> 8);
+    };
+    const auto put32 = [&put16](std::uint32_t v) {
+        put16(std::uint16_t(v));
+        put16(std::uint16_t(v >> 16));
+    };
+    const auto put = [&p](QByteArrayView v) {
+        if (!v.isEmpty())
+            std::memcpy(p, v.data(), std::size_t(v.size()));
+        p += v.size();
+    };
     const std::uint64_t nameSize = std::uint64_t(name.size());
-    out.u8(kMarker);
-    out.u8(version);
-    out.u16(std::uint16_t(kind));
-    out.u32(std::uint32_t(blocks.size()));
+    *p++ = kMarker;
+    *p++ = version;
+    put16(std::uint16_t(kind));
+    put32(std::uint32_t(blocks.size()));
     std::uint64_t at = kHeaderSize + kEntrySize * blocks.size();
     for (const QByteArrayView block : blocks) {
-        out.u32(std::uint32_t(at));
-        out.u32(std::uint32_t(nameSize));
+        put32(std::uint32_t(at));
+        put32(std::uint32_t(nameSize));
         at += nameSize;
-        out.u32(std::uint32_t(at));
-        out.u32(std::uint32_t(block.size()));
+        put32(std::uint32_t(at));
+        put32(std::uint32_t(block.size()));
         at += std::uint64_t(block.size());
     }
-    const auto span = [](QByteArrayView v) {
-        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(v.data()),
-                                             std::size_t(v.size()));
-    };
     for (const QByteArrayView block : blocks) {
-        out.bytes(span(name));
-        out.bytes(span(block));
+        put(name);
+        put(block);
     }
+    Q_ASSERT(std::uint64_t(p - first) == size);
     return true;
 }
 

@@ -146,6 +146,7 @@ std::optional<FlashRecordReader::Record> FlashRecordReader::FirstSessionStamp()
 {
     m_sessionCheck = false;
     for (;;) {
+        SkipFillers(); // never a stamp
         const std::optional<Record> record = NextRecord();
         if (!record) {
             if (m_end == End::AtStart)

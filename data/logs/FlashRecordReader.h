@@ -130,34 +130,68 @@ public:
     {
         Record bytes;
         std::size_t length = 0;
-        std::size_t Count() const { return bytes.size() / length; }
+        std::size_t count = 0; // bytes.size() / length
+        std::size_t Count() const { return count; }
     };
     std::optional<DataRun> NextDataRun()
     {
         if (!m_loaded)
             return std::nullopt;
-        const std::uint8_t type = m_memory[m_pos - 1];
+        const std::uint8_t* const memory = m_memory.data();
+        const std::uint8_t type = memory[m_pos - 1];
         const std::size_t length = std::size_t(type) * 2 + 1;
         if (type > LastDataType || length > m_left)
             return std::nullopt;
         const std::size_t end = m_pos;
         std::size_t pos = m_pos - length;
         std::size_t left = m_left - length;
-        // The type bytes lie `length` apart while the run lasts: loads that do not wait on each other.
-        while (left >= length && m_memory[pos - 1] == type) {
+        std::size_t count = 1;
+        // The type bytes lie `length` apart while the run lasts: four of them compared in one step while
+        // four more records fit in what is left of the page, then one at a time.
+        const std::size_t four = 4 * length;
+        while (left >= four &&
+               ((memory[pos - 1] == type) & (memory[pos - 1 - length] == type) &
+                (memory[pos - 1 - 2 * length] == type) & (memory[pos - 1 - 3 * length] == type))) {
+            pos -= four;
+            left -= four;
+            count += 4;
+        }
+        while (left >= length && memory[pos - 1] == type) {
             pos -= length;
             left -= length;
+            ++count;
         }
         m_pos = pos;
         m_left = left;
         m_loaded = left != 0;
         m_end = End::None;
-        return DataRun{m_memory.subspan(pos, end - pos), length};
+        return DataRun{m_memory.subspan(pos, end - pos), length, count};
+    }
+    // Passes over the filler records (one byte each, types 128-248 and 255) directly before the position
+    // within the loaded page, as NextRecord would give them one by one to a caller that files nothing
+    // for them (an erased rest of a page is hundreds of them).
+    static constexpr bool IsFiller(std::uint8_t type) { return type >= 128 && (type <= 248 || type == 255); }
+    void SkipFillers()
+    {
+        if (!m_loaded || !IsFiller(m_memory[m_pos - 1]))
+            return;
+        std::size_t pos = m_pos - 1;
+        std::size_t left = m_left - 1;
+        while (left != 0 && IsFiller(m_memory[pos - 1])) {
+            --pos;
+            --left;
+        }
+        m_pos = pos;
+        m_left = left;
+        m_loaded = left != 0;
+        m_end = End::None;
     }
     // Turns the session check off, passes over records until a session stamp (29 bytes ending in 254),
     // then takes its page's tag as the session's and turns the check on. None at the start of the memory.
     std::optional<Record> FirstSessionStamp();
 
+    // Whether a page is loaded (its records are read without loading another).
+    bool PageLoaded() const { return m_loaded; }
     void SetChannelCount(int count) { m_channelCount = count; }
     int GetChannelCount() const { return m_channelCount; }
     std::uint16_t GetPageTag() const { return m_pageTag; }

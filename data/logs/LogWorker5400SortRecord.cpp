@@ -139,8 +139,14 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
         for (;;) {
-            // Nearly every record is a data record of the same type as the one before it: the rest of
-            // a page's run of them goes in one step.
+            // Nearly every record is a data record of the same type as the one before it: a page's run
+            // of them goes in one step. The page is loaded first for that (as NextRecord would load it,
+            // with the same end when it cannot be), so its first record needs no step of its own.
+            if (!reader.PageLoaded() && !reader.LoadPage())
+                break;
+            reader.SkipFillers(); // filed as nothing
+            if (!reader.PageLoaded())
+                continue;
             if (const auto run = reader.NextDataRun()) {
                 session.PrependReadings(*run);
                 continue;

@@ -83,9 +83,10 @@ public:
             return;
         const std::size_t words = run.length - 1;
         const std::size_t count = run.Count();
+        // As many as fit in what is left of the limit (a division only when not all of them do).
         std::size_t fit = count;
-        if (words != 0)
-            fit = std::min(count, (m_limit - m_bytes) / words);
+        if (words != 0 && count * words > m_limit - m_bytes)
+            fit = (m_limit - m_bytes) / words;
         if (fit != 0 && words != 0) {
             Prepend({run.bytes.last(fit * run.length).data(), fit, run.length, words});
             m_bytes += fit * words;

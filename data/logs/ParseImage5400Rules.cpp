@@ -234,17 +234,20 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
     // Each gas's array is made at its size (zero-filled, which costs less than a check per word
     // appended), then the rows are handed out to the arrays in one pass.
     out.perGas.reserve(gases);
-    std::vector<std::uint16_t*> to;
-    to.reserve(gases);
+    // Where each gas's next word goes (on the stack for a session's at most 31 gases).
+    constexpr std::size_t kOnStack = 32;
+    std::array<std::uint16_t*, kOnStack> toOnStack{};
+    std::vector<std::uint16_t*> toOnHeap(gases > kOnStack ? gases : 0);
+    std::uint16_t** const to = gases > kOnStack ? toOnHeap.data() : toOnStack.data();
     for (std::size_t g = 0; g < gases; ++g) {
         out.perGas.push_back(boost::make_shared<Readings>(read));
-        to.push_back(out.perGas.back()->data());
+        to[g] = out.perGas.back()->data();
     }
     if (read == 0)
         return out;
     if (readings.IsWhole()) {
         readings.ForEachRun(
-            [&](const FlashReadingRun& run) { SplitRowsInto(run.bytes, rowBytes, read, gases, to.data()); });
+            [&](const FlashReadingRun& run) { SplitRowsInto(run.bytes, rowBytes, read, gases, to); });
         return out;
     }
     if (readings.EveryRecordHolds(rowBytes)) {
@@ -252,15 +255,14 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
         std::size_t left = read;
         readings.ForEachRun([&](const FlashReadingRun& run) {
             const std::size_t rows = std::min(run.count, left);
-            SplitRowsInto(run.bytes, run.stride, rows, gases, to.data());
+            SplitRowsInto(run.bytes, run.stride, rows, gases, to);
             left -= rows;
         });
         return out;
     }
     // Rows that run across records: the readings joined first.
     const QByteArray joined = readings.Joined();
-    SplitRowsInto(reinterpret_cast<const std::uint8_t*>(joined.constData()), rowBytes, read, gases,
-                  to.data());
+    SplitRowsInto(reinterpret_cast<const std::uint8_t*>(joined.constData()), rowBytes, read, gases, to);
     return out;
 }
 

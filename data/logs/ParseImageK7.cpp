@@ -42,6 +42,8 @@ struct K7Unit
     CorvelleUserBlock user;
     CorvelleChCalBlock calibration;
     CorvelleChConfigBlock channelConfig;
+    // The sessions' calibration date: the date of CH_CAL calibration date 2, at 00:00:00.
+    OleDateTime calibrationDate = OleDateTime::invalid();
     // The gas code of the CH_CONFIG gas name, looked up when the first session that gets that far needs
     // it (the look-up files an unknown name).
     mutable std::optional<int> sensorCode;
@@ -61,6 +63,8 @@ const K7Unit& DecodedUnit(const FileMan& params, FlashUnitCache& units)
         unit.user.FromBytes(blocks[1]);
         unit.calibration.FromBytes(blocks[2]);
         unit.channelConfig.FromBytes(blocks[3]);
+        if (const OleDateTime d = unit.calibration.calibrationDate[1]; d.isValid())
+            unit.calibrationDate.setDate(d.year(), d.month(), d.day());
         return unit;
     });
 }
@@ -82,13 +86,7 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     const K7Unit& unit = DecodedUnit(params, units);
     const CorvelleHWConfigBlock& hwInfo = unit.hwInfo;
     const CorvelleUserBlock& user = unit.user;
-    const CorvelleChCalBlock& calibration = unit.calibration;
     const CorvelleChConfigBlock& channelConfig = unit.channelConfig;
-
-    // Calibration date: the date of CH_CAL calibration date 2, at 00:00:00.
-    OleDateTime calibrationDate = OleDateTime::invalid();
-    if (const OleDateTime d = calibration.calibrationDate[1]; d.isValid())
-        calibrationDate.setDate(d.year(), d.month(), d.day());
 
     CorvelleSystemEntries entries;
     if (!entries.ParseSessionStamp(sessionContainer.FindBlockData(QStringLiteral("SESSION_STAMP"))))
@@ -103,7 +101,7 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
 
     // Identity.
     ResetParsedSession(session);
-    session.SetCalibrationDate(calibrationDate);
+    session.SetCalibrationDate(unit.calibrationDate);
     session.SetSoftwareVersion(QStringLiteral("1.1.0"));
     session.SetSerialNumber(K7SerialNumber(hwInfo.date, hwInfo.serialNumber));
     session.SetFirmwareVersion(VersionTextToNumber(hwInfo.firmwareVersion));

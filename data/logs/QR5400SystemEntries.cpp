@@ -37,12 +37,16 @@ bool FlashSessionStamp::Read(const QByteArray* record)
 
 OleDateTime FlashSessionStamp::CombineStart(std::uint32_t packedDate, std::uint32_t packedTime)
 {
-    const OleDateTime date = ParameterFields::UnpackDate(packedDate);
-    const OleDateTime time = ParameterFields::UnpackTime(packedTime);
-    if (!date.isValid() || !time.isValid())
-        return OleDateTime::invalid();
+    // The fields of the two parts (ParameterFields::UnpackDate and UnpackTime), converted once: the
+    // calendar conversion refuses exactly what either part would, so no part is made on its own.
+    const int year = int(packedDate & 0xFFFF);         // bits 0-15
+    const int month = int((packedDate >> 16) & 0xFF);  // bits 16-23
+    const int day = int((packedDate >> 24) & 0xFF);    // bits 24-31
+    const int hour = int(packedTime & 0xFF);           // bits 0-7
+    const int minute = int((packedTime >> 8) & 0xFF);  // bits 8-15
+    const int second = int((packedTime >> 16) & 0xFF); // bits 16-23
     OleDateTime start;
-    if (!start.setDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()))
+    if (!start.setDateTime(year, month, day, hour, minute, second))
         return OleDateTime::invalid();
     return start;
 }

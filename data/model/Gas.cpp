@@ -31,9 +31,8 @@ float TenToThe(int places)
 
 Gas::Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int unitsCode, int furtherValue,
          int extraFlag)
-    : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType),
-      m_defaultEvent(MakeDefaultEvent()), m_sensorCode(sensorCode), m_logInterval(logInterval),
-      m_start(ModelTime::PlaceholderStart()), m_end(ModelTime::PlaceholderEnd()),
+    : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType), m_sensorCode(sensorCode),
+      m_logInterval(logInterval), m_start(ModelTime::PlaceholderStart()), m_end(ModelTime::PlaceholderEnd()),
       m_readings(boost::make_shared<Readings>()), m_noSensor(sensorCode == 0), m_range(range),
       m_unitsCode(unitsCode)
 {
@@ -383,8 +382,10 @@ QString Gas::GetTraceLabel() const
 
 EventPtr Gas::GetEvent(int index) const
 {
-    if (index < 0 || index >= int(m_events.size()))
+    if (index < 0 || index >= int(m_events.size())) {
+        std::call_once(m_defaultEventMade, [this] { m_defaultEvent = MakeDefaultEvent(); });
         return m_defaultEvent;
+    }
     return m_events[std::size_t(index)];
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -268,7 +269,9 @@ private:
     std::uint16_t m_lowNonLatching = 0;
     std::uint16_t m_lowLatching = 0;
     int m_dataType = 0;
-    EventPtr m_defaultEvent;
+    // The event answered for an index outside the list, made when first asked for.
+    mutable std::once_flag m_defaultEventMade;
+    mutable EventPtr m_defaultEvent;
     int m_sensorCode = 0;
     int m_logInterval = 0;
     int m_eventCount = 0;

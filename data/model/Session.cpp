@@ -19,16 +19,24 @@ EventPtr MakeDefaultEvent()
     return boost::make_shared<Event>((14u << 16) | (14u << 20), 0u, 0);
 }
 
+// The gas answered for an index outside the list: no readings, logged every second, from the
+// placeholder start to the placeholder end (the times of a new session).
+GasPtr MakeDefaultGas()
+{
+    const GasPtr gas = boost::make_shared<Gas>(10000, 10000, 1, 0, 0, 0, 0);
+    gas->SetData(ModelTime::PlaceholderStart(), ModelTime::PlaceholderEnd(), boost::make_shared<Readings>(),
+                 0, 0);
+    return gas;
+}
+
 } // namespace
 
 Session::Session(int number, const QString& logName, int flagByte)
-    : m_flagByte(flagByte & 0xFF), m_originalLogName(logName), m_defaultEvent(MakeDefaultEvent()),
-      m_name(QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Session"))).arg(number)),
+    : m_flagByte(flagByte & 0xFF), m_originalLogName(logName),
+      m_name(NumberedName(TranslateText(QStringLiteral("Session")), number)),
       m_storedStart(ModelTime::PlaceholderStart()), m_storedEnd(ModelTime::PlaceholderEnd()),
       m_number(number), m_logName(logName)
 {
-    m_defaultGas = boost::make_shared<Gas>(10000, 10000, m_logInterval, 0, 0, 0, 0);
-    m_defaultGas->SetData(m_storedStart, m_storedEnd, boost::make_shared<Readings>(), 0, 0);
 }
 
 Session::~Session()
@@ -36,6 +44,21 @@ Session::~Session()
     // Gases and the parser buffers first; gases and events are freed when their last holder lets go.
     m_gases.clear();
     m_sampleBuffers.clear();
+}
+
+QString Session::NumberedName(const QString& word, int number)
+{
+    // "%1 %2" filled with the word, then the number: a word without a '%' leaves only the second
+    // marker for the number, so the name is the word, a blank and the number, made in one piece.
+    if (word.contains(QLatin1Char('%')))
+        return QStringLiteral("%1 %2").arg(word).arg(number);
+    const QString digits = QString::number(number);
+    QString name;
+    name.reserve(word.size() + 1 + digits.size());
+    name += word;
+    name += QLatin1Char(' ');
+    name += digits;
+    return name;
 }
 
 SessionPtr Session::Clone() const
@@ -67,6 +90,8 @@ bool Session::AddGas(const GasPtr& gas, int position)
         position = count;
     if (position < 0 || position > count)
         return false;
+    if (m_gases.capacity() == 0)
+        m_gases.reserve(4); // a parsed session's channel and extra traces, without growing the list thrice
     m_gases.insert(m_gases.begin() + position, gas);
     m_asExtracted = false;
     return true;
@@ -84,8 +109,10 @@ bool Session::RemoveGas(const GasPtr& gas)
 
 GasPtr Session::GetGas(int index) const
 {
-    if (index < 0 || index >= GetGasCount())
+    if (index < 0 || index >= GetGasCount()) {
+        std::call_once(m_defaultGasMade, [this] { m_defaultGas = MakeDefaultGas(); });
         return m_defaultGas;
+    }
     return m_gases[std::size_t(index)];
 }
 
@@ -114,7 +141,7 @@ bool Session::HasNoSensorGas() const
 
 int Session::GetMaxSampleCount() const
 {
-    int most = m_gases.empty() ? m_defaultGas->GetReadingCount() : 0;
+    int most = m_gases.empty() ? GetGas(0)->GetReadingCount() : 0; // the default gas when there are none
     for (const auto& g : m_gases)
         most = std::max(most, g->GetReadingCount());
     return most;
@@ -122,8 +149,10 @@ int Session::GetMaxSampleCount() const
 
 EventPtr Session::GetEvent(int index) const
 {
-    if (index < 0 || index >= int(m_events.size()))
+    if (index < 0 || index >= int(m_events.size())) {
+        std::call_once(m_defaultEventMade, [this] { m_defaultEvent = MakeDefaultEvent(); });
         return m_defaultEvent;
+    }
     return m_events[std::size_t(index)];
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // The name of a new session: "%1 %2" filled with `word` (the translated "Session") and `number`.
+    static QString NumberedName(const QString& word, int number);
 
     // A new session sharing this one's gases, named "Copy of " + the name; see the .cpp for what is copied.
     SessionPtr Clone() const;
@@ -323,7 +327,10 @@ private:
     QString m_originalLogName;
     OleDateTime m_createdTime = OleDateTime::invalid();
     std::uint32_t m_errorFlags = 0;
-    EventPtr m_defaultEvent;
+    // The event and gas answered for an index outside the lists, made when first asked for (most
+    // sessions never are).
+    mutable std::once_flag m_defaultEventMade;
+    mutable EventPtr m_defaultEvent;
     QPointer<QObject> m_view; // not owned
     int m_openState = NotShown;
     QString m_name;
@@ -332,7 +339,8 @@ private:
     int m_alarmCount = 0;
     OleDateTime m_storedStart;
     OleDateTime m_storedEnd;
-    GasPtr m_defaultGas;
+    mutable std::once_flag m_defaultGasMade;
+    mutable GasPtr m_defaultGas;
     std::vector<GasPtr> m_gases;
     std::vector<EventPtr> m_events;
     int m_loggedEventCount = 0;

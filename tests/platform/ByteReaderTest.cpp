@@ -54,3 +54,18 @@ TEST(ByteWriter, WritesAtOffsetsAndRoundTripsThroughTheReader)
     EXPECT_EQ(r.u8At(10), 0);
     EXPECT_EQ(r.u32At(20), 0xDEADBEEFu);
 }
+
+TEST(ByteWriter, ExtendHandsOutRoomAtTheEnd)
+{
+    ByteWriter w;
+    w.u8(0xAA);
+    const std::span<std::uint8_t> room = w.extend(3);
+    ASSERT_EQ(room.size(), 3u);
+    room[0] = 1;
+    room[1] = 2;
+    room[2] = 3;
+    w.u8(0xBB);
+    EXPECT_EQ(w.data(), QByteArray::fromHex("aa010203bb"));
+    EXPECT_TRUE(w.extend(0).empty());
+    EXPECT_EQ(w.size(), 5u);
+}

@@ -9,6 +9,7 @@
 #include "data/core/ContainerView.h"
 #include "data/core/ContainerWriter.h"
 #include "data/core/FileMan.h"
+#include "platform/ByteWriter.h"
 #include "tests/data/core/ContainerImage.h"
 #include "tests/data/core/FileSizeLimit.h"
 
@@ -87,7 +88,6 @@ TEST(ContainerWriter, GivesTheByteFormOfEveryFormOfBlock)
     }
 }
 
-
 // Blocks of one name written in one piece give the bytes a writer given each block in turn gives:
 // none, one, several, empty blocks, an empty name.
 TEST(ContainerWriter, SameNamedBlocksInOnePiece)
@@ -111,6 +111,12 @@ TEST(ContainerWriter, SameNamedBlocksInOnePiece)
         ASSERT_TRUE(each.Write(expected));
         EXPECT_EQ(ContainerWriter::SameNamedBlocks(7, 0x1234, c.name, views), expected)
             << c.name.constData() << " x " << c.blocks.size();
+        // Appended after other bytes, twice in a row: each container's offsets count from its own start.
+        ByteWriter out;
+        out.bytes(QByteArray("head"));
+        ASSERT_TRUE(ContainerWriter::AppendSameNamedBlocks(out, 7, 0x1234, c.name, views));
+        ASSERT_TRUE(ContainerWriter::AppendSameNamedBlocks(out, 7, 0x1234, c.name, views));
+        EXPECT_EQ(out.data(), QByteArray("head") + expected + expected) << c.name.constData();
     }
 }
 TEST(ContainerWriter, NamesKeepTheLow8BitsOfEachUnit)

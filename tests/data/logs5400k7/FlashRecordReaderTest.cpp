@@ -79,6 +79,17 @@ TEST(FlashRecordReader, RecordLengthTable)
         EXPECT_EQ(FlashRecordReader::RecordLength(std::uint8_t(c.type), c.channels), c.length) << c.type;
 }
 
+// The fillers are the one-byte records that are no data record (with channels, the channel records
+// are longer).
+TEST(FlashRecordReader, FillersAreTheOneByteRecordsThatHoldNoData)
+{
+    for (int type = 0; type < 256; ++type)
+        EXPECT_EQ(FlashRecordReader::IsFiller(std::uint8_t(type)),
+                  type > FlashRecordReader::LastDataType &&
+                      FlashRecordReader::RecordLength(std::uint8_t(type), 3) == 1)
+            << type;
+}
+
 TEST(FlashRecordReader, RecordsComeBackNewestFirstWithTheirBytes)
 {
     FlashImageBuilder b;
@@ -274,8 +285,10 @@ struct Step
 };
 
 // Every session read record by record, or with the data records taken in runs (each run given back as
-// the records NextRecord would have given, newest first); the faults go to `log`.
-std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log)
+// the records NextRecord would have given, newest first); with `skipFillers` too, each page is loaded
+// first and its fillers passed over, as the cut of a log memory reads it (no step for a filler then).
+// The faults go to `log`.
+std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log, bool skipFillers = false)
 {
     FlashRecordReader reader;
     reader.SetFaultHandler(log.Handler());
@@ -285,6 +298,15 @@ std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log)
         reader.SetChannelCount((*stamp)[26]);
         steps.push_back({Bytes(*stamp), reader.GetPosition(), reader.LastEnd()});
         for (;;) {
+            if (skipFillers) {
+                if (!reader.PageLoaded() && !reader.LoadPage()) {
+                    steps.push_back({QByteArray(), reader.GetPosition(), reader.LastEnd()});
+                    break;
+                }
+                reader.SkipFillers();
+                if (!reader.PageLoaded())
+                    continue;
+            }
             if (runs) {
                 if (const auto run = reader.NextDataRun()) {
                     const std::size_t count = run->Count();
@@ -345,6 +367,7 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
         {"another data type inside a run", mixed,
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 4 + 5 * 10, QByteArray(1, '\x01')); }},
     };
+    std::size_t fillerSteps = 0;
     for (const auto& c : cases) {
         FlashImageBuilder b;
         c.build(b);
@@ -355,5 +378,15 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
         EXPECT_EQ(ReadSteps(memory, true, inRuns), expected) << c.name;
         EXPECT_EQ(inRuns.faults, oneByOne.faults) << c.name;
         EXPECT_GT(expected.size(), 20u) << c.name;
+        // Loading each page first and passing over its fillers leaves out only the fillers' steps.
+        std::vector<Step> withoutFillers;
+        for (const Step& step : expected)
+            if (step.record.size() != 1 || !FlashRecordReader::IsFiller(std::uint8_t(step.record[0])))
+                withoutFillers.push_back(step);
+        fillerSteps += expected.size() - withoutFillers.size();
+        FaultLog skipping;
+        EXPECT_EQ(ReadSteps(memory, true, skipping, true), withoutFillers) << c.name;
+        EXPECT_EQ(skipping.faults, oneByOne.faults) << c.name;
     }
+    EXPECT_GT(fillerSteps, 20u); // pages of the fixtures end in fillers
 }

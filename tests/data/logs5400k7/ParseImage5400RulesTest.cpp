@@ -1,6 +1,7 @@
 // Rules shared by the 5400 and K7/Tlm/NX log parsers.
 #include <gtest/gtest.h>
 
+#include "data/core/ParameterFields.h"
 #include "data/logs/ParseImage5400Rules.h"
 #include "data/logs/ParseImageK7.h"
 #include "data/logs/QR5400SystemEntries.h"
@@ -202,6 +203,41 @@ TEST(FlashParseRules, SessionStampStartCombinesDateAndTime)
     EXPECT_EQ(start, OleDateTime(2024, 5, 17, 9, 30, 15));
     EXPECT_FALSE(FlashSessionStamp::CombineStart(pack(2024, 2, 30), time(9, 30, 15)).isValid());
     EXPECT_FALSE(FlashSessionStamp::CombineStart(pack(2024, 5, 17), time(24, 0, 0)).isValid());
+}
+
+// The start made in one conversion is the one made from the date part and the time part, each
+// unpacked and checked on its own, over the edges of every field.
+TEST(FlashParseRules, SessionStampStartIsThatOfItsTwoParts)
+{
+    const auto fromParts = [](std::uint32_t packedDate, std::uint32_t packedTime) {
+        const OleDateTime date = ParameterFields::UnpackDate(packedDate);
+        const OleDateTime time = ParameterFields::UnpackTime(packedTime);
+        OleDateTime start = OleDateTime::invalid();
+        if (date.isValid() && time.isValid() &&
+            !start.setDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                               time.second()))
+            start = OleDateTime::invalid();
+        return start;
+    };
+    int valid = 0;
+    for (std::uint32_t year :
+         {0u, 99u, 100u, 1899u, 1900u, 1999u, 2000u, 2024u, 2100u, 9999u, 10000u, 65535u})
+        for (std::uint32_t month : {0u, 1u, 2u, 6u, 12u, 13u, 255u})
+            for (std::uint32_t day : {0u, 1u, 28u, 29u, 30u, 31u, 32u, 255u})
+                for (std::uint32_t hour : {0u, 1u, 23u, 24u, 255u})
+                    for (std::uint32_t minute : {0u, 59u, 60u})
+                        for (std::uint32_t second : {0u, 30u, 59u, 60u, 255u}) {
+                            const std::uint32_t date = day << 24 | month << 16 | year;
+                            const std::uint32_t time = hour | minute << 8 | second << 16 | 0xAB000000u;
+                            const OleDateTime expected = fromParts(date, time);
+                            const OleDateTime start = FlashSessionStamp::CombineStart(date, time);
+                            ASSERT_EQ(start.isValid(), expected.isValid())
+                                << year << '-' << month << '-' << day << ' ' << hour << ':' << minute << ':'
+                                << second;
+                            ASSERT_EQ(start.value(), expected.value());
+                            valid += start.isValid();
+                        }
+    EXPECT_GT(valid, 1000); // the table reaches valid starts, not only refusals
 }
 
 TEST(FlashParseRules, RecordsOfTheWrongLengthAreRefused)

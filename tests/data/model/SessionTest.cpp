@@ -80,6 +80,19 @@ TEST(Session, Defaults)
     EXPECT_EQ(unnamed.GetDisplayName(), QStringLiteral("Session 4"));
 }
 
+// A new session's name is "%1 %2" filled with the translated word and the number, whatever the word.
+TEST(Session, NumberedNameFillsTheWordThenTheNumber)
+{
+    const QString words[] = {
+        QStringLiteral("Session"), QStringLiteral("Sitzung"), QString(),
+        QStringLiteral("50%"),     QStringLiteral("%1"),      QStringLiteral("a %2 b"),
+        QStringLiteral("%"),       QStringLiteral("x%9y"),    QString::fromUtf8("Séance")};
+    for (const QString& word : words)
+        for (int number : {1, 9, 10, 914, 2147483647, 0, -3})
+            EXPECT_EQ(Session::NumberedName(word, number), QStringLiteral("%1 %2").arg(word).arg(number))
+                << word.toStdString() << ' ' << number;
+}
+
 TEST(Session, StartAndEndOverTheGases)
 {
     Session s(1, QString(), 0);
@@ -112,6 +125,26 @@ TEST(Session, OutOfRangeGasAndEventGiveTheDefaults)
         EXPECT_FALSE(e->GetTime().isValid());
     }
     EXPECT_EQ(s.GetGas(0)->GetSensorCode(), 3);
+}
+
+// The defaults are made when first asked for: they are what a new session holds (the placeholder times
+// and a step of one second, whatever the session's own step became), and the same objects every time.
+TEST(Session, DefaultsMadeOnFirstUseAreThoseOfANewSession)
+{
+    Session s(1, QString(), 0);
+    s.SetLogInterval(30);
+    s.SetStartTime(OleDateTime(2020, 1, 1, 10, 0, 0));
+    EXPECT_EQ(s.GetMaxSampleCount(), 0);
+    const GasPtr g = s.GetGas(0);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetLogInterval(), 1);
+    EXPECT_EQ(g->GetStoredStartTime(), OleDateTime(2000, 1, 2, 0, 0, 0));
+    EXPECT_EQ(g->GetStoredEndTime(), OleDateTime(2000, 1, 3, 0, 0, 0));
+    EXPECT_EQ(g->GetFamily(), 0);
+    EXPECT_EQ(s.GetGas(7), g);
+    EXPECT_EQ(s.GetEvent(3), s.GetEvent(-1));
+    EXPECT_EQ(g->GetEvent(0), g->GetEvent(2));
+    EXPECT_EQ(g->GetEvent(0)->GetFamily(), 0);
 }
 
 TEST(Session, AddGasLimits)
