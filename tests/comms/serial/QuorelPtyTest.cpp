@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSerialPort>
 
 #include "platform/Profile.h"
@@ -172,6 +173,8 @@ TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
 {
     const int savedPort = Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), 1);
     Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), kPtyCom);
+    const auto restore = qScopeGuard(
+        [&] { Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), savedPort); });
     auto holder = std::make_unique<QSerialPort>(pty.slavePath());
     ASSERT_TRUE(holder->open(QIODevice::ReadWrite)) << holder->errorString().toStdString();
 
@@ -192,12 +195,12 @@ TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
     EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
     EXPECT_EQ(prompt.calls().size(), 1u);
 
-    // An adapter that is not plugged in (a COM number with no device) is waited for silently.
+    // An adapter that is not plugged in (a COM number with no device) is waited for silently. (The
+    // bar's own timer may open the profile's port again while the messages are delivered.)
     comms->OpenPort(kPtyCom + 1);
-    Deliver();
     EXPECT_FALSE(comms->IsPortOpen());
+    Deliver();
     EXPECT_EQ(prompt.calls().size(), 1u);
-    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), savedPort);
 }
 
 // The user's Disconnect: the unit stays in range and keeps answering, but the link is not made again
