@@ -1,5 +1,6 @@
 #include "tables/NameTableData.h"
 
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
@@ -74,6 +75,7 @@ void SplitNameText(const QString& line, QStringList& names, QStringList& texts)
 
 std::shared_mutex g_tablesMutex;
 std::shared_ptr<const NameTableSet> g_tables = std::make_shared<NameTableSet>();
+std::atomic<std::uint64_t> g_translationRevision{0};
 
 } // namespace
 
@@ -231,6 +233,19 @@ void InstallNameTables(std::shared_ptr<const NameTableSet> tables)
 {
     if (!tables)
         tables = std::make_shared<NameTableSet>();
-    std::unique_lock lock(g_tablesMutex);
-    g_tables = std::move(tables);
+    {
+        std::unique_lock lock(g_tablesMutex);
+        g_tables = std::move(tables);
+    }
+    NoteTranslationChanged(); // after the tables are in place: a reader that sees the new number reads them
+}
+
+std::uint64_t TranslationRevision()
+{
+    return g_translationRevision.load(std::memory_order_acquire);
+}
+
+void NoteTranslationChanged()
+{
+    g_translationRevision.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -80,3 +80,8 @@ TranslationTables ParseTranslation(const QStringList& lines, int languageNumber)
 // The set in force (never null; empty before the first load) and its replacement.
 std::shared_ptr<const NameTableSet> CurrentNameTables();
 void InstallNameTables(std::shared_ptr<const NameTableSet> tables);
+// A number that changes at every InstallNameTables and every change of the translation switch
+// (NoteTranslationChanged, called by SetTranslationDisabled): a text looked up while it read R may be
+// kept and given again while it still reads R. Read before the look-up (any thread, no lock).
+std::uint64_t TranslationRevision();
+void NoteTranslationChanged();

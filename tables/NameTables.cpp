@@ -1,6 +1,8 @@
 #include "tables/NameTables.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 
 #include "tables/NameTableData.h"
 
@@ -31,6 +33,46 @@ QString EventEntry(const QStringList& list, int code, int offset)
     return TranslateText(list[code + offset]);
 }
 
+// Event names and texts as last looked up on this thread, kept while the translation revision stands
+// (a log parse asks for the same few codes thousands of times; each look-up takes the tables' lock
+// twice and hashes the text). Codes 0 to kCachedCodes - 1 of each list and offset are kept.
+enum EventList
+{
+    kEventNames,
+    kEventTexts
+};
+
+QString CachedEventEntry(EventList list, int code, int offset)
+{
+    constexpr int kCachedCodes = 64;
+    constexpr int kOffsets = 3; // 0, 16, 32
+    constexpr std::size_t kSlots = std::size_t(2 * kOffsets * kCachedCodes);
+    struct Cache
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        std::bitset<kSlots> filled;
+        std::array<QString, kSlots> texts;
+    };
+    const auto lookUp = [&] {
+        const auto t = CurrentNameTables();
+        return EventEntry(list == kEventNames ? t->strings.eventNames : t->strings.eventTexts, code, offset);
+    };
+    if (code < 0 || code >= kCachedCodes || offset % 16 != 0 || offset < 0 || offset / 16 >= kOffsets)
+        return lookUp();
+    thread_local Cache cache;
+    const std::uint64_t revision = TranslationRevision(); // before the look-up: see TranslationRevision
+    if (revision != cache.revision) {
+        cache.filled.reset();
+        cache.revision = revision;
+    }
+    const std::size_t slot = std::size_t((int(list) * kOffsets + offset / 16) * kCachedCodes + code);
+    if (!cache.filled.test(slot)) {
+        cache.texts[slot] = lookUp();
+        cache.filled.set(slot);
+    }
+    return cache.texts[slot];
+}
+
 } // namespace
 
 QString GetGasName(int gasCode)
@@ -56,7 +98,7 @@ QString GetUnitsName(int unitsCode)
 QString GetEventName(int eventCode, int deviceType)
 {
     const int offset = (deviceType == 2 || deviceType == 3) ? 16 : 0;
-    return EventEntry(CurrentNameTables()->strings.eventNames, eventCode, offset);
+    return CachedEventEntry(kEventNames, eventCode, offset);
 }
 
 QString GetEventText(int eventCode, int deviceType, bool variant)
@@ -66,7 +108,7 @@ QString GetEventText(int eventCode, int deviceType, bool variant)
         offset = 16;
     else if (deviceType == 4 && variant)
         offset = 32;
-    return EventEntry(CurrentNameTables()->strings.eventTexts, eventCode, offset);
+    return CachedEventEntry(kEventTexts, eventCode, offset);
 }
 
 std::uint8_t GetFamilySensorGasCode(int sensorIndex, int deviceType)

@@ -98,6 +98,7 @@ bool IsTranslationDisabled()
 void SetTranslationDisabled(bool disabled)
 {
     g_translationDisabled.store(disabled, std::memory_order_release);
+    NoteTranslationChanged();
 }
 
 void LoadNameTables()

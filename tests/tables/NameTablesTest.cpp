@@ -104,6 +104,44 @@ TEST_F(NameTablesTest, EventIndexByDeviceType)
     }
 }
 
+// Event names and texts are kept between look-ups (a log parse asks for the same few thousands of
+// times): new tables, another language and the translation switch must each show at the next one.
+TEST_F(NameTablesTest, EventTextsFollowNewTablesLanguageAndTranslationSwitch)
+{
+    LoadStandard();
+    EXPECT_EQ(GetEventName(5, 1), "name5");
+    EXPECT_EQ(GetEventText(5, 4, true), "text37");
+    QStringList other{"#04 events"};
+    for (int i = 0; i < 48; ++i)
+        other << QStringLiteral("other%1^words%1").arg(i);
+    Load(other);
+    EXPECT_EQ(GetEventName(5, 1), "other5");
+    EXPECT_EQ(GetEventName(5, 2), "other21");
+    EXPECT_EQ(GetEventText(5, 4, true), "words37");
+    EXPECT_EQ(GetEventText(70, 1, false), "Undefined"); // beyond the kept codes
+
+    const QString res = QStringLiteral(TRELVIX_SOURCE_DIR "/res");
+    LoadNameTables(res);
+    QStringList english;
+    for (int code = 0; code < 16; ++code)
+        english << GetEventName(code, 1) << GetEventText(code, 4, true);
+    SelectLanguage(2);
+    LoadNameTables(res);
+    QStringList german;
+    for (int code = 0; code < 16; ++code)
+        german << GetEventName(code, 1) << GetEventText(code, 4, true);
+    EXPECT_NE(german, english);
+    for (int i = 0; i < english.size(); ++i)
+        EXPECT_EQ(german[i], TranslateText(english[i])) << i;
+    SetTranslationDisabled(true);
+    QStringList untranslated;
+    for (int code = 0; code < 16; ++code)
+        untranslated << GetEventName(code, 1) << GetEventText(code, 4, true);
+    EXPECT_EQ(untranslated, english);
+    SetTranslationDisabled(false);
+    EXPECT_EQ(GetEventName(0, 1), german[0]);
+}
+
 TEST_F(NameTablesTest, SensorTablesByFamily)
 {
     LoadStandard();
