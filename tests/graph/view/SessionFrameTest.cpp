@@ -13,6 +13,7 @@
 #include "tables/Translation.h"
 #include "tests/docview/RecordingMenuHost.h"
 #include "tests/graph/view/GraphViewFixture.h"
+#include "tests/graph/view/SessionWindowKit.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ struct ThreeWindows
             doc->SetSession(BuildGraphSession(Gases({0, 0})));
             doc->SetModifiedFlag(true);
             auto* frame = new CSessionFrame;
-            auto* view = new CGraphView(doc);
-            frame->setWidget(view);
-            doc->setParent(frame);
             frame->setProperty("testDocument", QVariant::fromValue<QObject*>(doc));
-            area->addSubWindow(frame);
-            frame->show();
-            view->OnInitialUpdate();
+            ShowSessionWindow(*area, doc, frame);
             frames.push_back(frame);
             docs.push_back(doc);
             host.frames.push_back(frame);
@@ -148,12 +144,7 @@ TEST(SessionFrame, YesSavesTheGraphStateIntoTheSessionFile)
     auto* doc = new CSessionDoc;
     ASSERT_TRUE(doc->OnOpenDocument(path));
     auto* frame = new CSessionFrame;
-    auto* view = new CGraphView(doc);
-    frame->setWidget(view);
-    doc->setParent(frame);
-    area.addSubWindow(frame);
-    frame->show();
-    view->OnInitialUpdate();
+    CGraphView* view = ShowSessionWindow(area, doc, frame);
     view->State().traces[1]->colourCode = 12;
     view->SetModified(true);
     prompt.queueAnswer(Prompt::Answer::Yes);
@@ -189,12 +180,7 @@ TEST(SessionFrame, AClosedWindowKeepsNoChartCellsAfterTheirKeepTime)
     GasPlan plan;
     plan.readings = 600000; // cells of 4.8 MB: blocks of their own
     doc->SetSession(BuildGraphSession({plan, plan}));
-    auto* view = new CGraphView(doc);
-    frame->setWidget(view);
-    doc->setParent(frame);
-    area->addSubWindow(frame);
-    frame->show();
-    view->OnInitialUpdate();
+    CGraphView* view = ShowSessionWindow(*area, doc, frame);
     view->Chart(0)->ResetImage();
     QCoreApplication::processEvents();
 
