@@ -19,6 +19,7 @@
 #include "app/StartPage.h"
 #include "docview/CommandIds.h"
 #include "service/ServicePage.h"
+#include "tests/app/PtySerialComms.h"
 #include "tests/app/commsgone/CommsGoneFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
@@ -138,21 +139,7 @@ struct SimulatedTypeB
         Profile::WriteInt(comms, QStringLiteral("TypeA COM: Port"), kCom);
         Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom),
                              pty.slavePath());
-        const QString path = pty.slavePath();
-        app.SetPortEnumerator([path] {
-            return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}};
-        });
-        app.SetCommsFactory([](int kind) {
-            if (kind != 1)
-                return CMainFrame::DefaultCommsFactory(kind);
-            auto* serial = new CQuorelComms;
-            serial->SetComPortMap(&AppComPortMap::Instance());
-            SerialTiming timing = SerialTiming::Real();
-            auto real = timing.sleep;
-            timing.sleep = [real](int ms) { real(ms / 10); };
-            serial->SetTiming(timing);
-            return boost::shared_ptr<CCommsBase>(serial);
-        });
+        UsePtySerialComms(app, pty.slavePath());
     }
     ~SimulatedTypeB()
     {

@@ -26,13 +26,14 @@
 #include "docview/CommandIds.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
-#include "sessions/SessionSelectorDoc.h"
 #include "platform/Profile.h"
-#include "tables/ProfileDefaults.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
+#include "sessions/SessionSelectorDoc.h"
+#include "tables/ProfileDefaults.h"
 #include "tests/app/InstalledFiles.h"
+#include "tests/app/PtySerialComms.h"
 #include "tests/data/logs/TypeBCDImageBuilder.h"
 #include "tests/graph/GraphSessionBuilder.h"
 #include "tests/sim/PtyPair.h"
@@ -90,22 +91,7 @@ protected:
 
         app = CTrelvixApp::theApp();
         app->SetRestart(false);
-        const QString path = pty.slavePath();
-        app->SetPortEnumerator([path] {
-            return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}};
-        });
-        // The program's serial comms, with its pacing kept in order but a tenth as long.
-        app->SetCommsFactory([](int kind) {
-            if (kind != 1)
-                return CMainFrame::DefaultCommsFactory(kind);
-            auto* serial = new CQuorelComms;
-            serial->SetComPortMap(&AppComPortMap::Instance());
-            SerialTiming timing = SerialTiming::Real();
-            auto real = timing.sleep;
-            timing.sleep = [real](int ms) { real(ms / 10); };
-            serial->SetTiming(timing);
-            return boost::shared_ptr<CCommsBase>(serial);
-        });
+        UsePtySerialComms(*app, pty.slavePath());
     }
     void TearDown() override
     {
@@ -210,8 +196,8 @@ TEST_F(SerialDownloadEndToEnd, TypeBLogIsSavedStoredListedShownAndCleared)
 TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
 {
     ASSERT_TRUE(pty.IsOpen());
-    Profile::WriteInt(QString::fromLatin1(ProfileDefaults::kFileSection), QStringLiteral("Open selection classic"),
-                      1);
+    Profile::WriteInt(QString::fromLatin1(ProfileDefaults::kFileSection),
+                      QStringLiteral("Open selection classic"), 1);
     StartApp();
     app->OnSessionSelector();
     QCoreApplication::processEvents();

@@ -44,6 +44,7 @@
 #include "sessions/SessionSelector.h"
 #include "tables/ProfileDefaults.h"
 #include "tests/app/InstalledFiles.h"
+#include "tests/app/PtySerialComms.h"
 #include "tests/app/look/TextFit.h"
 #include "tests/data/logs/TypeBCDImageBuilder.h"
 #include "tests/graph/GraphSessionBuilder.h"
@@ -128,21 +129,7 @@ protected:
 
         app = CTrelvixApp::theApp();
         app->SetRestart(false);
-        const QString path = pty.slavePath();
-        app->SetPortEnumerator([path] {
-            return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}};
-        });
-        app->SetCommsFactory([](int kind) {
-            if (kind != 1)
-                return CMainFrame::DefaultCommsFactory(kind);
-            auto* serial = new CQuorelComms;
-            serial->SetComPortMap(&AppComPortMap::Instance());
-            SerialTiming timing = SerialTiming::Real();
-            auto real = timing.sleep;
-            timing.sleep = [real](int ms) { real(ms / 10); };
-            serial->SetTiming(timing);
-            return boost::shared_ptr<CCommsBase>(serial);
-        });
+        UsePtySerialComms(*app, pty.slavePath());
         FileChooser::install(&chooser);
     }
     void TearDown() override
@@ -307,7 +294,7 @@ TEST_F(LookTest, TourOfTheWindows)
     OnModal(
         QStringLiteral("03-browser"), [&] { selector->OnFileOpen(); },
         [&](QWidget* browser) {
-                auto* list = browser->findChild<CSessionList*>();
+            auto* list = browser->findChild<CSessionList*>();
             Look(browser, QStringLiteral("03-browser"), {{list, {1, 2}}});
         });
 

@@ -18,6 +18,7 @@
 #include "params/pages/ConfigMainTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/sheet/ConfigSheet.h"
+#include "tests/app/PtySerialComms.h"
 #include "tests/app/roads/RoadKit.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
@@ -47,21 +48,9 @@ protected:
         const QString comms = QStringLiteral("Communications");
         Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 1);
         Profile::WriteInt(comms, QStringLiteral("TypeA COM: Port"), kCom);
-        Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom), pty.slavePath());
-        const QString path = pty.slavePath();
-        app->SetPortEnumerator([path] { return QList<SerialPortEntry>{{QStringLiteral("Pty (COM3)"), path}}; });
-        // The program's serial comms, with its pacing kept in order but a tenth as long.
-        app->SetCommsFactory([](int kind) {
-            if (kind != 1)
-                return CMainFrame::DefaultCommsFactory(kind);
-            auto* serial = new CQuorelComms;
-            serial->SetComPortMap(&AppComPortMap::Instance());
-            SerialTiming timing = SerialTiming::Real();
-            auto real = timing.sleep;
-            timing.sleep = [real](int ms) { real(ms / 10); };
-            serial->SetTiming(timing);
-            return boost::shared_ptr<CCommsBase>(serial);
-        });
+        Profile::WriteString(QString::fromLatin1(kComPortSection), QStringLiteral("COM%1").arg(kCom),
+                             pty.slavePath());
+        UsePtySerialComms(*app, pty.slavePath());
     }
     void TearDown() override
     {
@@ -112,8 +101,9 @@ protected:
         ExportCsv(view);
         PrintGraph(view);
 
-        ReadWriteReadBack([&](CConfig& e) { TypeSite(e, siteControl, QStringLiteral("Road test site")); },
-                          [&](CConfig& e) { EXPECT_EQ(SiteShown(e, siteControl), QStringLiteral("Road test site")); });
+        ReadWriteReadBack(
+            [&](CConfig& e) { TypeSite(e, siteControl, QStringLiteral("Road test site")); },
+            [&](CConfig& e) { EXPECT_EQ(SiteShown(e, siteControl), QStringLiteral("Road test site")); });
         EXPECT_EQ(UnitText(siteAddress, 14), QByteArray("Road test site"));
 
         const QDateTime when(now.date().addDays(1), QTime(8, 15, 0));
@@ -122,7 +112,8 @@ protected:
         const QDateTime read(QDate(clock[0], clock[1], clock[2]), QTime(clock[3], clock[4], clock[5]));
         EXPECT_LE(std::abs(when.secsTo(read)), 120) << read.toString(Qt::ISODate).toStdString();
         for (const ScriptedPrompt::Call& call : prompt.calls())
-            EXPECT_FALSE(call.text.contains(QStringLiteral("Failed")) || call.text.contains(QStringLiteral("failed")))
+            EXPECT_FALSE(call.text.contains(QStringLiteral("Failed")) ||
+                         call.text.contains(QStringLiteral("failed")))
                 << call.text.toStdString();
     }
 
@@ -181,8 +172,7 @@ TEST_F(SerialRoad, TypeDLinearisation)
     EXPECT_TRUE(Frame()->Action(cmd::ID_DO_LINEARISATION)->isEnabled());
     prompt.clear();
     view->OnDoLinearisation();
-    ASSERT_TRUE(RunUntil([&] { return view->WriteFactorsPromptShown(); }, 60))
-        << Told();
+    ASSERT_TRUE(RunUntil([&] { return view->WriteFactorsPromptShown(); }, 60)) << Told();
     // OK: the factors and the date written, the run filed as incomplete.
     view->OnWriteFactorsCell(1);
     const QString incomplete = production + QStringLiteral("Incomplete/Incomplete_%1.mlg").arg(kTypeDSerial);
