@@ -81,6 +81,23 @@ SessionPtr Session::Clone() const
     return copy;
 }
 
+void Session::TakeInstrumentOf(const Session& source)
+{
+    m_family = source.m_family;
+    m_typeByte = source.m_typeByte;
+    m_serialNumber = source.m_serialNumber;
+    m_firmwareVersion = source.m_firmwareVersion;
+    m_firmwareText = source.m_firmwareText;
+    m_instrumentName = source.m_instrumentName;
+    m_unitInfoFlag = source.m_unitInfoFlag;
+    m_calibrationDate = source.m_calibrationDate;
+    m_originalLogName = source.m_originalLogName;
+    m_parentLogFile = source.m_parentLogFile;
+    m_parentLogText = source.m_parentLogText;
+    m_softwareVersion = source.m_softwareVersion;
+    m_userMessage = source.m_userMessage;
+}
+
 bool Session::AddGas(const GasPtr& gas, int position)
 {
     const int count = GetGasCount();
@@ -266,10 +283,15 @@ void Session::AutoSave()
         path.replace(QStringLiteral(": "), QStringLiteral("_"));
         SessionPtr copy = Clone();
         if (host) {
-            if (!path.isEmpty() && QFileInfo(path).isFile())
-                host->OpenSessionFile(copy, path, true);
-            else
+            if (!path.isEmpty() && QFileInfo(path).isFile()) {
+                host->OpenSessionFile(copy, path, true); // the file names the instrument
+            } else {
+                // No file of its own (a session the selector did not store, such as a K7 or 5400
+                // session): the copy would otherwise show serial number 0 and no calibration date,
+                // and be saved so.
+                copy->TakeInstrumentOf(*this);
                 host->OpenSessionWindow(copy);
+            }
         }
         // The window shows the copy; it is this session's window too, the one that state 3 closes.
         if (copy->GetView())

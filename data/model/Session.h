@@ -69,6 +69,12 @@ public:
 
     // A new session sharing this one's gases, named "Copy of " + the name; see the .cpp for what is copied.
     SessionPtr Clone() const;
+    // Gives this session the instrument `source` came from: its unit record (family, type byte, serial
+    // number, firmware, instrument name, unit-info flag, calibration date) and where it was logged and
+    // read (original log name, parent log file and text, software version, user message). The copy a
+    // window shows without a session file of its own takes them, so that its header, its details and
+    // the file it is saved to name the instrument.
+    void TakeInstrumentOf(const Session& source);
 
     // Gases. AddGas refuses (false) a null gas, a full list (31 gases) and a position outside
     // 0..count other than kAppendPosition.
@@ -197,8 +203,8 @@ public:
     void SetOpenState(int state) { m_openState = state; }
     bool IsOpen() const { return m_openState == Shown || m_openState == ShownAndSaved; }
     void SetDocumentOpen(bool opened);
-    // State 1: opens a copy in a new window (from the session's file when it exists) and moves to
-    // state 2. State 3: closes the window and the document; a window that refuses to close keeps the
+    // State 1: opens a copy in a new window (from the session's file when it exists, else the copy
+    // with this session's instrument, TakeInstrumentOf) and moves to state 2. State 3: closes the window and the document; a window that refuses to close keeps the
     // session open (state 2) and in the window list. States 0 and 2: nothing.
     void AutoSave();
     void CloseDocument();

@@ -15,6 +15,7 @@
 #include "comms/LinkNames.h"
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
+#include "graph/SessionDoc.h"
 #include "params/Config.h"
 #include "params/pages/ConfigMainCorvelle.h"
 #include "params/sheet/ConfigSheet.h"
@@ -75,6 +76,18 @@ protected:
         ExpectInFront(view);
         ExpectTraces(view);
         EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), 30);
+        // The window shows a copy of the session (no session file is stored for these units); it
+        // still names the instrument: its serial number (HW_INFO's, with the month and year of
+        // manufacture in front), site, firmware and calibration date, and the .qel it came from.
+        const CSessionDoc* doc = view->GetDocument();
+        EXPECT_NE(doc->GetSerialNumber(), 0u);
+        EXPECT_TRUE(doc->GetInstrumentDescription().contains(
+            QStringLiteral("%1").arg(doc->GetSerialNumber(), 8, 10, QLatin1Char('0'))))
+            << doc->GetInstrumentDescription().toStdString();
+        EXPECT_FALSE(doc->GetInstrumentName().isEmpty());
+        EXPECT_GT(doc->GetFirmwareVersion(), 0.0f);
+        EXPECT_GE(doc->GetCalibrationDate().year(), 2000);
+        EXPECT_TRUE(doc->GetParentLogFile().endsWith(QStringLiteral(".qel"))) << doc->GetParentLogFile().toStdString();
         ExportCsv(view);
         PrintGraph(view);
 

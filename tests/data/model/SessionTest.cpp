@@ -318,6 +318,60 @@ TEST(Session, AutoSaveOfAShownSessionOpensACopy)
     EXPECT_EQ(idle.GetOpenState(), 0);
 }
 
+// A downloaded session the selector did not store as a file (K7, 5400: the parse marks it changed)
+// is shown as a copy without a file: the copy names the instrument as the session does, in its
+// window and in the file it is saved to, instead of serial number 0 and no calibration date.
+TEST(Session, ACopyShownWithoutAFileKeepsTheInstrument)
+{
+    FakeHost host;
+    HostGuard guard(&host);
+    Session s(3, QStringLiteral("20261213_K7-012345_01"), 0);
+    s.SetName(QStringLiteral("Session 3"));
+    s.SetFamily(7);
+    s.SetTypeByte(140);
+    s.SetSerialNumber(12112345);
+    s.SetFirmwareVersion(105);
+    s.SetFirmwareText(QStringLiteral("1.05"));
+    s.SetInstrumentName(QStringLiteral("North shaft"));
+    s.SetUnitInfoFlag(1);
+    s.SetCalibrationDate(OleDateTime(2026, 11, 2, 0, 0, 0));
+    s.SetSoftwareVersion(QStringLiteral("1.1.0"));
+    s.SetUserMessage(QStringLiteral("Call the control room"));
+    s.SetParentLog(QStringLiteral("K7 log"), QStringLiteral("/data/qelFiles/20261213_K7-012345_01.qel"));
+    s.SetOpenState(1);
+    s.AutoSave();
+    ASSERT_EQ(host.calls, QStringList{QStringLiteral("window")});
+    ASSERT_TRUE(host.opened);
+    const Session& copy = *host.opened;
+    EXPECT_EQ(copy.GetName(), QStringLiteral("Copy of Session 3"));
+    EXPECT_EQ(copy.GetFamily(), 7);
+    EXPECT_EQ(copy.GetTypeByte(), 140);
+    EXPECT_EQ(copy.GetSerialNumber(), 12112345u);
+    EXPECT_EQ(copy.GetFirmwareVersion(), 105);
+    EXPECT_EQ(copy.GetFirmwareText(), QStringLiteral("1.05"));
+    EXPECT_EQ(copy.GetInstrumentName(), QStringLiteral("North shaft"));
+    EXPECT_EQ(copy.GetUnitInfoFlag(), 1);
+    EXPECT_EQ(copy.GetCalibrationDate(), OleDateTime(2026, 11, 2, 0, 0, 0));
+    EXPECT_EQ(copy.GetSoftwareVersion(), QStringLiteral("1.1.0"));
+    EXPECT_EQ(copy.GetUserMessage(), QStringLiteral("Call the control room"));
+    EXPECT_EQ(copy.GetParentLogFile(), QStringLiteral("/data/qelFiles/20261213_K7-012345_01.qel"));
+    EXPECT_EQ(copy.GetParentLogText(), QStringLiteral("K7 log"));
+    // Still a copy: no events of its own, no file, shown as extracted.
+    EXPECT_TRUE(copy.GetEvents().empty());
+    EXPECT_TRUE(copy.GetFilePath().isEmpty());
+    EXPECT_FALSE(copy.IsModified());
+
+    // Saved and read back, the file keeps the instrument.
+    QByteArray stored;
+    ASSERT_TRUE(copy.WriteContainer(stored));
+    Session back(0, QString(), 0);
+    ASSERT_TRUE(back.ReadContainer(stored, 2));
+    EXPECT_EQ(back.GetSerialNumber(), 12112345u);
+    EXPECT_EQ(back.GetInstrumentName(), QStringLiteral("North shaft"));
+    EXPECT_EQ(back.GetCalibrationDate(), OleDateTime(2026, 11, 2, 0, 0, 0));
+    EXPECT_EQ(back.GetTypeByte(), 140);
+}
+
 TEST(Session, AutoSaveOfAClosedSavedSessionClosesItsWindow)
 {
     FakeHost host;
