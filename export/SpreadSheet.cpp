@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
 
@@ -263,7 +264,42 @@ void CSpreadSheet::OnInitDialog()
     m_sortAscending = true;
     ShowHeaderSortMark(m_events->horizontalHeader(), 0, true);
     wait.accept();
+    WidenForHeader();
     Layout();
+}
+
+int CSpreadSheet::HeaderLabelWidth() const
+{
+    int widest = 0;
+    for (const QLabel* label : m_labels)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(label->text()));
+    return widest + 8;
+}
+
+void CSpreadSheet::WidenForHeader()
+{
+    // Each header value has half the width less its label and margins (Layout): the dialog opens
+    // wide enough for the longest (a K7 serial text also names the instrument range), up to the
+    // screen; a value still cut keeps its whole text in its tool tip.
+    int widest = 0;
+    for (QLabel* value : m_values) {
+        value->setToolTip(value->text());
+        widest = std::max(widest, fontMetrics().horizontalAdvance(value->text()));
+    }
+    const int wanted = 2 * (widest + HeaderLabelWidth() + 20) + 4;
+    if (wanted <= width())
+        return;
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() - 40 : wanted;
+    const int newWidth = std::min(wanted, std::max(width(), room));
+    const int grown = newWidth - width();
+    resize(newWidth, height());
+    int left = x() - grown / 2; // centred where it was placed, and on the screen
+    if (shown)
+        left = std::clamp(
+            left, shown->availableGeometry().left(),
+            std::max(shown->availableGeometry().left(), shown->availableGeometry().right() - newWidth));
+    move(left, y());
 }
 
 void CSpreadSheet::FillRows()
@@ -440,11 +476,7 @@ void CSpreadSheet::Layout()
     const int w = width();
     const int h = height();
     const int line = fontMetrics().height() + 10;
-    const int labelWidth = std::max({fontMetrics().horizontalAdvance(m_labels[0]->text()),
-                                     fontMetrics().horizontalAdvance(m_labels[1]->text()),
-                                     fontMetrics().horizontalAdvance(m_labels[2]->text()),
-                                     fontMetrics().horizontalAdvance(m_labels[3]->text())}) +
-                           8;
+    const int labelWidth = HeaderLabelWidth();
     const int half = w / 2;
     // Header: instrument and serial on the left, session name and number on the right.
     for (int i = 0; i < 4; ++i) {

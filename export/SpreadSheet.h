@@ -114,6 +114,10 @@ protected:
 
 private:
     void OnInitDialog();
+    // The width of the header's label column.
+    int HeaderLabelWidth() const;
+    // Opens the dialog wide enough for the whole header values (up to the screen's width).
+    void WidenForHeader();
     void Layout();
 
     TabulatedData m_data;

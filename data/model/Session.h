@@ -204,8 +204,9 @@ public:
     bool IsOpen() const { return m_openState == Shown || m_openState == ShownAndSaved; }
     void SetDocumentOpen(bool opened);
     // State 1: opens a copy in a new window (from the session's file when it exists, else the copy
-    // with this session's instrument, TakeInstrumentOf) and moves to state 2. State 3: closes the window and the document; a window that refuses to close keeps the
-    // session open (state 2) and in the window list. States 0 and 2: nothing.
+    // with this session's instrument, TakeInstrumentOf) and moves to state 2. State 3: closes the window and
+    // the document; a window that refuses to close keeps the session open (state 2) and in the window list.
+    // States 0 and 2: nothing.
     void AutoSave();
     void CloseDocument();
     // The open-state move of SetDocumentOpen, as a pure rule.

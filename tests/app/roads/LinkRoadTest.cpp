@@ -69,7 +69,8 @@ protected:
         StartUnit(model);
         StartApp();
         ExpectConnected();
-        EXPECT_EQ(Comms()->GetLogSize(), LinkFlashLog(model, 3, now).size()); // "OP_INFO" as the unit keeps it
+        EXPECT_EQ(Comms()->GetLogSize(),
+                  LinkFlashLog(model, 3, now).size()); // "OP_INFO" as the unit keeps it
         DownloadAndList(3);
         CGraphView* view = Display(0, 3);
         ASSERT_NE(view, nullptr);
@@ -87,7 +88,8 @@ protected:
         EXPECT_FALSE(doc->GetInstrumentName().isEmpty());
         EXPECT_GT(doc->GetFirmwareVersion(), 0.0f);
         EXPECT_GE(doc->GetCalibrationDate().year(), 2000);
-        EXPECT_TRUE(doc->GetParentLogFile().endsWith(QStringLiteral(".qel"))) << doc->GetParentLogFile().toStdString();
+        EXPECT_TRUE(doc->GetParentLogFile().endsWith(QStringLiteral(".qel")))
+            << doc->GetParentLogFile().toStdString();
         ExportCsv(view);
         PrintGraph(view);
 
@@ -112,7 +114,8 @@ protected:
         const QDateTime when(now.date().addDays(1), QTime(8, 15, 0));
         SetClockThroughDialog(when);
         const QByteArray r = unit->ClockRecord();
-        const QDateTime read(QDate(std::uint8_t(r[0]) | std::uint8_t(r[1]) << 8, r[2], r[3]), QTime(r[4], r[5], r[6]));
+        const QDateTime read(QDate(std::uint8_t(r[0]) | std::uint8_t(r[1]) << 8, r[2], r[3]),
+                             QTime(r[4], r[5], r[6]));
         EXPECT_LE(std::abs(when.secsTo(read)), 120) << read.toString(Qt::ISODate).toStdString();
     }
 

@@ -7,8 +7,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -320,6 +322,46 @@ TEST_F(TabulatedTest, DialogCopyFlagsAndEvents)
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Spread Sheet Preferences"),
                               QStringLiteral("Spread Sheet Header Info"), 0),
               1);
+}
+
+// The header values are read whole: a long serial text (a K7's names the instrument range too)
+// widens the dialog as it opens, up to the screen; what still does not fit keeps its whole text in
+// the tool tip. (The test screen is 800 pixels wide: the dialog starts narrower to show the widening.)
+TEST_F(TabulatedTest, HeaderValuesFitTheirPlace)
+{
+    GraphViewFixture f(ThreeGases());
+    const int ids[] = {CSpreadSheet::IDC_INSTRUMENT, CSpreadSheet::IDC_SERIAL, CSpreadSheet::IDC_SESSION_NAME,
+                       CSpreadSheet::IDC_SESSION_NUMBER};
+    struct Case
+    {
+        const char* serial;
+        bool fits; // on this screen
+    } cases[] = {{"Quorel Type K7-Tlm 09312345", true},
+                 {"Quorel Type K7-Tlm 09312345 Instrument Range 0-100PPM and more words than fit", false}};
+    for (const Case& c : cases) {
+        CSpreadSheet sheet;
+        TabulatedView::Collect(*f.view, sheet);
+        sheet.m_instrumentName = QStringLiteral("Digester 2");
+        sheet.m_serialText = QString::fromLatin1(c.serial);
+        sheet.resize(480, 640);
+        sheet.show();
+        QCoreApplication::processEvents();
+        const QRect room = sheet.screen()->availableGeometry();
+        EXPECT_GT(sheet.width(), 480) << c.serial;
+        EXPECT_LE(sheet.width(), room.width()) << c.serial;
+        EXPECT_TRUE(room.contains(sheet.geometry().topLeft())) << c.serial;
+        for (int id : ids) {
+            auto* value = FindControlAs<QLabel>(&sheet, id);
+            ASSERT_NE(value, nullptr) << id;
+            EXPECT_EQ(value->toolTip(), value->text()) << id;
+            const bool whole = value->width() >= value->fontMetrics().horizontalAdvance(value->text());
+            if (id != CSpreadSheet::IDC_SERIAL || c.fits)
+                EXPECT_TRUE(whole) << c.serial << ": " << value->text().toStdString();
+        }
+        EXPECT_EQ(FindControlAs<QLabel>(&sheet, CSpreadSheet::IDC_SERIAL)->text(),
+                  QString::fromLatin1(c.serial));
+        sheet.reject();
+    }
 }
 
 // "Export as Csv" closes the table, runs the export dialog and opens a freshly built table, whatever
