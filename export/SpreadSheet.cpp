@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -191,15 +192,24 @@ void CSpreadSheet::SetStartAndStep(const OleDateTime& start, const OleDateTimeSp
     m_data.step = step;
 }
 
+QString CSpreadSheet::EventDescriptionText(const QString& labelText)
+{
+    // A gas event's chart label is its trace name and its event word on two lines, split by a lone
+    // line feed with a space on each side ("H2S \n Inst. Hi non-Latch"): a list cell would show only
+    // "H2S" and an ellipsis. Each line break, with the spaces and tabs beside it, becomes one space.
+    static const QRegularExpression lineBreak(QStringLiteral("[ \\t]*(\\r\\n|\\n|\\r)[ \\t]*"));
+    QString description = labelText;
+    description.replace(lineBreak, QStringLiteral(" "));
+    return description;
+}
+
 void CSpreadSheet::AddEvent(int index, int type, const OleDateTime& time, const QString& text)
 {
     if (index < 0)
         return;
     if (std::size_t(index) >= m_data.events.size())
         m_data.events.resize(std::size_t(index) + 1);
-    QString description = text;
-    description.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    m_data.events[std::size_t(index)] = {type, time, description};
+    m_data.events[std::size_t(index)] = {type, time, EventDescriptionText(text)};
 }
 
 void CSpreadSheet::SetEventCount(int count)

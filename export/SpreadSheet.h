@@ -72,9 +72,12 @@ public:
     void AddBreak(int entry, const OleDateTime& time);
     void SetTableSize(int columns, int rows);
     void SetStartAndStep(const OleDateTime& start, const OleDateTimeSpan& step);
-    // Every CR LF in the text becomes one space.
+    // The description is EventDescriptionText of the text.
     void AddEvent(int index, int type, const OleDateTime& time, const QString& text);
     void SetEventCount(int count);
+    // An event label's text as one line: every line break (CR LF, LF or CR) with the spaces and tabs
+    // beside it becomes one space.
+    static QString EventDescriptionText(const QString& labelText);
     // Reserves room for `rows` values in every gas column.
     void Reserve(int rows);
 

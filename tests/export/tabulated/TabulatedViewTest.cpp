@@ -324,6 +324,28 @@ TEST_F(TabulatedTest, DialogCopyFlagsAndEvents)
               1);
 }
 
+// An event's description in the events list is one line: a gas event's chart label ("H2S \n Inst.
+// Hi non-Latch", a lone line feed) showed as "H2S" and an ellipsis.
+TEST(TabulatedEvents, DescriptionIsOneLine)
+{
+    struct Case
+    {
+        const char* label;
+        const char* shown;
+    } cases[] = {{"High\r\nalarm", "High alarm"},
+                 {"H2S \n Inst. Hi non-Latch", "H2S Inst. Hi non-Latch"},
+                 {"Changed LEL gas\r\nto Methane", "Changed LEL gas to Methane"},
+                 {"O2\t\r\n\tInst. Low Latch", "O2 Inst. Low Latch"},
+                 {"two\r\rbreaks", "two  breaks"},
+                 {"Log Stop", "Log Stop"},
+                 {"kept  inner  spaces", "kept  inner  spaces"},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSpreadSheet::EventDescriptionText(QString::fromLatin1(c.label)),
+                  QString::fromLatin1(c.shown))
+            << c.label;
+}
+
 // The header values are read whole: a long serial text (a K7's names the instrument range too)
 // widens the dialog as it opens, up to the screen; what still does not fit keeps its whole text in
 // the tool tip. (The test screen is 800 pixels wide: the dialog starts narrower to show the widening.)
