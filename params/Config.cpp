@@ -42,23 +42,18 @@ CConfig::CConfig(CConfigDoc* document, ConfigHost* host, QWidget* parent)
         m_host = &silentHost;
     setObjectName(QStringLiteral("CConfig"));
     m_frame = new QFrame(this);
-    m_frame->setGeometry(kFrameRect);
     SetControlId(m_frame, IDC_SHEET_FRAME);
     m_group = new QGroupBox(T("Editor <-> Quorel"), this);
-    m_group->setGeometry(kFrameRect.left(), kButtonTop - 6, kFrameRect.width(), kButtonSize.height() + 12);
     m_group->hide();
     SetControlId(m_group, IDC_GROUP);
-    const int middle = kFrameRect.center().x();
     m_write = new QPushButton(T("Write"), this);
-    m_write->setGeometry(QRect(QPoint(middle - kButtonSize.width() - 20, kButtonTop), kButtonSize));
     SetControlId(m_write, IDC_WRITE);
     m_retrieve = new QPushButton(T("Retrieve (Download)"), this);
-    m_retrieve->setGeometry(QRect(QPoint(middle - kButtonSize.width() / 2, kButtonTop), kButtonSize));
     m_retrieve->hide();
     SetControlId(m_retrieve, IDC_RETRIEVE);
     m_close = new QPushButton(T("Close"), this);
-    m_close->setGeometry(QRect(QPoint(middle + 20, kButtonTop), kButtonSize));
     SetControlId(m_close, IDC_CLOSE);
+    placeControls(kFrameRect.size());
 
     connect(m_write, &QPushButton::clicked, this, [this] { OnWriteToInstrument(); });
     connect(m_retrieve, &QPushButton::clicked, this, [this] { OnRetrieve(); });
@@ -89,12 +84,58 @@ void CConfig::OnInitialUpdate()
     m_sheet->SetDeviceType(m_deviceType);
     m_sheet->setGeometry(0, 0, m_frame->width(), m_frame->height());
     m_sheet->show();
+    // A page built or changed later (the pages of the unit read, a file opened) asks its sheet for a
+    // new layout: the frame follows.
+    m_sheet->installEventFilter(this);
+    fitFrameToSheet();
+}
 
+void CConfig::placeControls(QSize frame)
+{
+    const QRect frameRect(kFrameRect.topLeft(), frame);
+    m_frame->setGeometry(frameRect);
+    const int buttonTop = frameRect.top() + frameRect.height() + (kButtonTop - kFrameRect.bottom() - 1);
+    m_group->setGeometry(frameRect.left(), buttonTop - 6, frameRect.width(), kButtonSize.height() + 12);
+    const int middle = frameRect.center().x();
+    m_write->setGeometry(QRect(QPoint(middle - kButtonSize.width() - 20, buttonTop), kButtonSize));
+    m_retrieve->setGeometry(QRect(QPoint(middle - kButtonSize.width() / 2, buttonTop), kButtonSize));
+    m_close->setGeometry(QRect(QPoint(middle + 20, buttonTop), kButtonSize));
+    if (!m_initialised)
+        return;
+    m_centre = CentreDialog();
     m_centre.SetParent(this);
     for (int id : {IDC_SHEET_FRAME, IDC_GROUP, IDC_WRITE, IDC_RETRIEVE, IDC_CLOSE})
         m_centre.AddControl(id);
     m_extent = m_centre.GetExtent();
     setMinimumSize(m_extent.size() + QSize(8, 8));
+    m_centre.CentreControls();
+    if (m_sheet)
+        m_sheet->setGeometry(0, 0, m_frame->width(), m_frame->height());
+}
+
+void CConfig::fitFrameToSheet()
+{
+    // The pages lay their controls out for the font in use; a page wider or taller than the usual
+    // frame (the K7 main page's three columns) would otherwise be squeezed until its labels, dates
+    // and buttons are cut.
+    // It only grows while the editor is open, so that a page laid out anew (shown the first time,
+    // or another unit's pages) never makes the frame jump back under the user's pointer.
+    QSize frame = kFrameRect.size();
+    if (m_sheet)
+        frame = frame.expandedTo(m_sheet->minimumSizeHint());
+    if (!m_extent.isNull())
+        frame = frame.expandedTo(m_frame->size());
+    if (frame == m_frame->size() && !m_extent.isNull())
+        return;
+    placeControls(frame);
+}
+
+bool CConfig::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sheet && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(
+            this, [this] { fitFrameToSheet(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void CConfig::resizeEvent(QResizeEvent* event)

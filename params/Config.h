@@ -126,8 +126,15 @@ protected:
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the sheet's frame (of `frame` size) and the buttons under it, at their places before
+    // centring, and centres them again as a group.
+    void placeControls(QSize frame);
+    // The frame takes the room the sheet's largest page needs for the font in use, never less than
+    // its usual size (see the .cpp).
+    void fitFrameToSheet();
     CCommsBase* comms() const;
     void setDeviceType(int type);
     void enableEditorControls(bool enable);

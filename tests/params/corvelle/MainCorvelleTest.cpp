@@ -3,6 +3,7 @@
 // band and region lists and the kind name's group.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -377,4 +379,43 @@ TEST_F(CorvelleViewTest, ForAUnitTheFrameIsLiveAndARawFileKeepsTheRememberedDate
     EXPECT_EQ(Main()->LastCalibrationDate().toQDateTime().date(), kFileDate.toQDateTime().date());
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].text, "Warning -- User Calibration Due");
+}
+
+// The editor's frame takes the room its pages need: on the main page every label, box, button and
+// date reads whole (a fixed frame squeezed it to "Log Inte", "Insta", a last calibration date of
+// "29 C"), with Write and Close under the frame; it never shrinks back while the editor is open.
+TEST_F(CorvelleViewTest, EveryTextOfTheMainPageReadsWhole)
+{
+    view.resize(1600, 1000);
+    view.show();
+    ASSERT_TRUE(view.Sheet()->SetActivePage(Main()));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(); // the sheet's layout request, then the frame's new size
+    int checked = 0;
+    for (QWidget* w : Main()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(Main()) || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                         qobject_cast<QAbstractSpinBox*>(w)))
+            continue;
+        ++checked;
+        // A push button's own minimum is the style's usual button width; its text is what must fit.
+        const auto* push = qobject_cast<QPushButton*>(w);
+        const int needed =
+            push ? push->fontMetrics().horizontalAdvance(push->text()) + 8 : w->minimumSizeHint().width();
+        EXPECT_GE(w->width(), needed)
+            << w->metaObject()->className() << " " << ControlId(w) << " "
+            << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text().toStdString() : std::string());
+    }
+    EXPECT_GT(checked, 20);
+    const QRect frame = view.SheetFrame()->geometry();
+    EXPECT_GE(frame.width(), 760);
+    EXPECT_GT(view.WriteButton()->geometry().top(), frame.bottom());
+    EXPECT_GT(view.CloseButton()->geometry().top(), frame.bottom());
+    EXPECT_FALSE(view.WriteButton()->geometry().intersects(view.CloseButton()->geometry()));
+    EXPECT_TRUE(view.rect().contains(view.CloseButton()->geometry()));
+
+    const QSize grown = view.SheetFrame()->size();
+    ASSERT_TRUE(view.Sheet()->SetActivePage(0));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view.SheetFrame()->size(), grown);
 }
