@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include "platform/Pbkdf2.h"
 #include "platform/Profile.h"
 
 namespace service {
@@ -26,8 +26,7 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
 
 QByteArray derive(const QString& code, const QByteArray& salt, int iterations, int length)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations,
-                                              quint64(length));
+    return Pbkdf2Sha256(code.toUtf8(), salt, iterations, quint64(length));
 }
 
 } // namespace

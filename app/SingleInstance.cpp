@@ -1,12 +1,21 @@
 #include "app/SingleInstance.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -18,8 +27,6 @@
 #include "tables/AppMessages.h"
 
 namespace {
-
-constexpr const char* kBufferProperty = "handOverBuffer";
 
 QString privateRuntimeFolder()
 {
@@ -38,7 +45,152 @@ QByteArray utf16Bytes(const QString& text)
     return w.data();
 }
 
+// The socket address of `path`; false when the path does not fit.
+bool socketAddress(const QString& path, sockaddr_un& addr)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || std::size_t(bytes.size()) >= sizeof(addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    return true;
+}
+
+int localSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Connects `fd` (non-blocking) to `path`: true once connected. A local connect either completes at
+// once or is refused (nobody listening, or a full backlog: the caller tries again).
+bool connectLocal(int fd, const QString& path)
+{
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
+        return false;
+    int rc;
+    do
+        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr));
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+// Waits up to `timeoutMs` for `events` on `fd`.
+bool waitFor(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    int rc;
+    do
+        rc = ::poll(&p, 1, timeoutMs);
+    while (rc < 0 && errno == EINTR);
+    return rc > 0 && (p.revents & events) != 0;
+}
+
+// Writes all of `bytes` within `timeoutMs` in all.
+bool writeAll(int fd, const QByteArray& bytes, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + done, std::size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int left = timeoutMs - int(clock.elapsed());
+            if (left <= 0 || !waitFor(fd, POLLOUT, left))
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// One hand-over connection on the running copy's side: reads the frame as it comes, answers a
+// complete one, and ends on a bad frame, on the sender's close or after kFrameTimeoutMs. Owns its
+// descriptor; a child of the SingleInstance, deleted (later) when done.
+class SingleInstance::Connection : public QObject
+{
+public:
+    Connection(SingleInstance* owner, int fd) : QObject(owner), m_owner(owner), m_fd(fd)
+    {
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, this, [this] { onReadable(); });
+        // A sender that never completes its frame is dropped.
+        QTimer::singleShot(kFrameTimeoutMs, this, [this] { finish(); });
+    }
+    ~Connection() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    void onReadable()
+    {
+        if (m_fd < 0)
+            return;
+        constexpr qsizetype kMaxFrame = 8 + kMaxNameBytes + kMaxFileNameBytes;
+        char chunk[4096];
+        const qsizetype room = kMaxFrame + 1 - m_buffer.size();
+        const ssize_t n = ::recv(m_fd, chunk, std::size_t(std::min<qsizetype>(room, sizeof(chunk))), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) {
+            finish(); // the sender went, or the socket failed
+            return;
+        }
+        m_buffer.append(chunk, n);
+        QString fileName;
+        switch (DecodeFrame(m_buffer, fileName)) {
+        case FrameState::Incomplete:
+            return;
+        case FrameState::Bad:
+            finish();
+            return;
+        case FrameState::Complete:
+            break;
+        }
+        const char answer = 1;
+        (void)::send(m_fd, &answer, 1, MSG_NOSIGNAL); // one byte into an empty socket buffer: never blocks
+        finish();
+        // Handled from the event loop, after the socket is done with: opening the file may show a
+        // message box, whose own loop must not find this handler still running.
+        SingleInstance* owner = m_owner;
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, fileName] {
+                if (!fileName.isEmpty())
+                    emit owner->fileHandedOver(fileName);
+                emit owner->bringForwardRequested();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void finish()
+    {
+        if (m_fd < 0)
+            return;
+        m_notifier->setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+        deleteLater();
+    }
+
+    SingleInstance* m_owner;
+    int m_fd;
+    QSocketNotifier* m_notifier = nullptr;
+    QByteArray m_buffer;
+};
 
 SingleInstance::SingleInstance(const QString& baseName, QObject* parent) : QObject(parent)
 {
@@ -49,8 +201,7 @@ SingleInstance::SingleInstance(const QString& baseName, QObject* parent) : QObje
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    closeServer();
     if (m_lock)
         m_lock->unlock();
 }
@@ -75,74 +226,73 @@ bool SingleInstance::Listen()
 {
     if (IsListening())
         return true;
+    sockaddr_un addr;
+    if (!socketAddress(m_serverName, addr))
+        return false;
     {
-        QLocalSocket probe;
-        probe.connectToServer(m_serverName);
-        if (probe.waitForConnected(kTryPauseMs)) {
-            probe.abort();
+        const int probe = localSocket();
+        if (probe < 0)
+            return false;
+        const bool answered = connectLocal(probe, m_serverName);
+        ::close(probe);
+        if (answered)
             return false; // somebody answers: not ours to remove
-        }
     }
-    QLocalServer::removeServer(m_serverName);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    if (!m_server->listen(m_serverName)) {
-        delete m_server;
-        m_server = nullptr;
+    // Bound under a temporary name, made the user's alone, then renamed into place: the socket is
+    // never reachable with wider rights.
+    const QString temporary = m_serverName + QStringLiteral(".%1.new").arg(::getpid());
+    sockaddr_un tempAddr;
+    if (!socketAddress(temporary, tempAddr))
+        return false;
+    const QByteArray tempPath = QFile::encodeName(temporary);
+    const QByteArray finalPath = QFile::encodeName(m_serverName);
+    const int fd = localSocket();
+    if (fd < 0)
+        return false;
+    ::unlink(tempPath.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&tempAddr), sizeof(tempAddr)) != 0) {
+        ::close(fd);
         return false;
     }
+    if (::chmod(tempPath.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 50) != 0 ||
+        ::rename(tempPath.constData(), finalPath.constData()) != 0) {
+        ::unlink(tempPath.constData());
+        ::close(fd);
+        return false;
+    }
+    m_serverFd = fd;
+    m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
     return true;
 }
 
 bool SingleInstance::IsListening() const
 {
-    return m_server && m_server->isListening();
+    return m_serverFd >= 0;
+}
+
+void SingleInstance::closeServer()
+{
+    if (m_serverFd < 0)
+        return;
+    delete m_serverNotifier;
+    m_serverNotifier = nullptr;
+    ::close(m_serverFd);
+    m_serverFd = -1;
+    ::unlink(QFile::encodeName(m_serverName).constData());
 }
 
 void SingleInstance::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        // A sender that never completes its frame is dropped.
-        QTimer::singleShot(kFrameTimeoutMs, socket, [socket] { socket->abort(); });
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+    for (;;) {
+        const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // EAGAIN: none left
+        }
+        new Connection(this, fd);
     }
-}
-
-void SingleInstance::onReadyRead(QLocalSocket* socket)
-{
-    QByteArray buffer = socket->property(kBufferProperty).toByteArray();
-    constexpr qsizetype kMaxFrame = 8 + kMaxNameBytes + kMaxFileNameBytes;
-    buffer.append(socket->read(kMaxFrame + 1 - buffer.size()));
-    QString fileName;
-    switch (DecodeFrame(buffer, fileName)) {
-    case FrameState::Incomplete:
-        socket->setProperty(kBufferProperty, buffer);
-        return;
-    case FrameState::Bad:
-        socket->abort();
-        return;
-    case FrameState::Complete:
-        break;
-    }
-    socket->setProperty(kBufferProperty, QByteArray());
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->write(QByteArray(1, '\1'));
-    socket->flush();
-    socket->disconnectFromServer();
-    // Handled from the event loop, after the socket is done with: opening the file may show a
-    // message box, whose own loop must not find this handler still using the socket.
-    QMetaObject::invokeMethod(
-        this,
-        [this, fileName] {
-            if (!fileName.isEmpty())
-                emit fileHandedOver(fileName);
-            emit bringForwardRequested();
-        },
-        Qt::QueuedConnection);
 }
 
 QByteArray SingleInstance::EncodeFrame(const QString& messageName, const QString& fileName)
@@ -198,16 +348,16 @@ bool SingleInstance::HandOver(const QString& serverName, const QString& fileName
     for (int attempt = 0; attempt <= tries; ++attempt) {
         if (attempt > 0)
             QThread::msleep(pauseMs);
-        QLocalSocket socket;
-        socket.connectToServer(serverName);
-        if (!socket.waitForConnected(pauseMs))
+        const int fd = localSocket();
+        if (fd < 0)
             continue;
-        socket.write(frame);
-        if (!socket.waitForBytesWritten(kFrameTimeoutMs))
+        if (!connectLocal(fd, serverName) || !writeAll(fd, frame, kFrameTimeoutMs)) {
+            ::close(fd);
             continue;
+        }
         // The running copy has taken the file when it answers.
-        socket.waitForReadyRead(kFrameTimeoutMs);
-        socket.abort();
+        waitFor(fd, POLLIN, kFrameTimeoutMs);
+        ::close(fd);
         return true;
     }
     return false;

@@ -17,7 +17,10 @@
 // dropped without effect.
 //
 // Both the lock and the socket live in the user's private runtime folder under a name made from the
-// user id and the profile's location, so copies with different profiles do not meet.
+// user id and the profile's location, so copies with different profiles do not meet. The socket is a
+// POSIX local (AF_UNIX) stream socket watched by the event loop, readable and writable by the user
+// alone (the file is made 0600 under a temporary name, then renamed into place); no Qt Network, which
+// the program otherwise loads only with the Bluetooth module.
 // Thread rule: user-interface thread.
 
 #include <memory>
@@ -26,9 +29,8 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 class SingleInstance : public QObject
 {
@@ -79,11 +81,13 @@ signals:
     void bringForwardRequested();
 
 private:
+    class Connection;
     void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
+    void closeServer();
 
     QString m_serverName;
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_serverFd = -1;
+    QSocketNotifier* m_serverNotifier = nullptr;
 };

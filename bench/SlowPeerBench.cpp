@@ -33,11 +33,13 @@
 
 #include "comms/CommsMsgDlg.h"
 #include "comms/WorkerWait.h"
+#include "comms/bluetooth/QtBluetoothRadio.h"
 #include "comms/link/BluetoothComms.h"
 #include "comms/link/BluetoothDiscoveryApi.h"
 #include "comms/link/CommsThreadBt.h"
 #include "comms/link/Meridane3800ConnectionBt.h"
 #include "comms/modbus/ModbusComms.h"
+#include "comms/transport/BluetoothModule.h"
 #include "comms/transport/TcpStream.h"
 #include "data/core/FileMan.h"
 #include "params/core/PatchBudget.h"
@@ -151,8 +153,7 @@ private:
 
 // Lets `link` (owned) run for `ms` under the latency probe, then times its deletion, as closing the
 // program or changing the link does.
-template <class Link>
-void ProbeThenClose(benchmark::State& state, int ms, Link* link)
+template <class Link> void ProbeThenClose(benchmark::State& state, int ms, Link* link)
 {
     LatencyProbe probe;
     spin(ms);
@@ -232,6 +233,7 @@ private:
 
 void BM_BluetoothNoAdapter(benchmark::State& state)
 {
+    bluetooth::SetRadioFactory(&trelvix_bluetooth_radio); // the module's code, linked in
     BluetoothCase(state, {});
 }
 void BM_BluetoothLongInquiry(benchmark::State& state)

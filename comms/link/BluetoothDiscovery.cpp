@@ -1,97 +1,78 @@
 #include "comms/link/BluetoothDiscovery.h"
 
+#include <chrono>
 #include <thread>
-
-#include <QBluetoothDeviceDiscoveryAgent>
-#include <QBluetoothDeviceInfo>
-#include <QBluetoothLocalDevice>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "comms/link/BluetoothComms.h"
 #include "comms/link/BluetoothFraming.h"
-#include "comms/transport/BluetoothStream.h"
-#include "comms/transport/BluetoothThread.h"
+#include "comms/transport/BluetoothModule.h"
 
-namespace {
-
-enum class Inquiry
-{
-    CannotRun,
-    Ran
-};
-
-// One classic inquiry on the Bluetooth thread; the first recognised device, if any.
-Inquiry inquire(bool& taken, QBluetoothDeviceInfo& device, const bluetooth::LoopAbort& abort)
-{
-    Inquiry result = Inquiry::CannotRun;
-    bluetooth::Run([&] {
-        if (QBluetoothLocalDevice::allDevices().isEmpty())
-            return;
-        QBluetoothDeviceDiscoveryAgent agent;
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::canceled, &loop, &QEventLoop::quit);
-        QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, &loop, &QEventLoop::quit);
-        QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &loop,
-                         [&](const QBluetoothDeviceInfo& info) {
-                             if (taken)
-                                 return;
-                             const QString name = info.name();
-                             if (name.isEmpty())
-                                 return;
-                             if (btframe::HasPrefix(name, btframe::kK7Prefix) ||
-                                 btframe::HasPrefix(name, btframe::kTlmPrefix)) {
-                                 taken = true;
-                                 device = info;
-                                 loop.quit();
-                             }
-                         });
-        agent.start(QBluetoothDeviceDiscoveryAgent::ClassicMethod);
-        if (agent.error() != QBluetoothDeviceDiscoveryAgent::NoError)
-            return;
-        result = Inquiry::Ran;
-        limit.start(CBluetoothDiscovery::kInquiryLimitMs);
-        abort.Exec(loop);
-        agent.stop();
-    });
-    return result;
-}
-
-} // namespace
+CBluetoothDiscovery::CBluetoothDiscovery() = default;
+CBluetoothDiscovery::~CBluetoothDiscovery() = default;
 
 bool CBluetoothDiscovery::HasPrefix(const QString& name, const QString& prefix)
 {
     return btframe::HasPrefix(name, prefix);
 }
 
+BluetoothRadioApi* CBluetoothDiscovery::Radio()
+{
+    std::lock_guard lock(m_radioMutex);
+    if (!m_radioTried) {
+        m_radioTried = true;
+        m_radio = bluetooth::CreateRadio(&m_unavailable);
+        if (m_radio && m_aborted)
+            m_radio->Abort();
+    }
+    return m_radio.get();
+}
+
+void CBluetoothDiscovery::Abort()
+{
+    m_aborted = true;
+    std::lock_guard lock(m_radioMutex);
+    if (m_radio)
+        m_radio->Abort();
+}
+
+QString CBluetoothDiscovery::UnavailableText() const
+{
+    std::lock_guard lock(m_radioMutex);
+    return m_unavailable;
+}
+
 bool CBluetoothDiscovery::Discover()
 {
     m_found = false;
+    BluetoothRadioApi* radio = Radio();
+    if (!radio)
+        return false;
+    const auto wanted = [](const QString& name) {
+        return btframe::HasPrefix(name, btframe::kK7Prefix) || btframe::HasPrefix(name, btframe::kTlmPrefix);
+    };
     bool began = false;
     bool taken = false;
-    QBluetoothDeviceInfo device;
+    QString name;
+    QString address;
     for (int attempt = 0; attempt < kTries && !taken; ++attempt) {
         if (attempt > 0) {
             // The pause between tries, ended early by Abort.
-            for (int waited = 0; waited < kTryPauseMs && !m_abort.IsAborted(); waited += kAbortSliceMs)
+            for (int waited = 0; waited < kTryPauseMs && !m_aborted; waited += kAbortSliceMs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(kAbortSliceMs));
         }
-        if (m_abort.IsAborted())
+        if (m_aborted)
             break;
-        if (inquire(taken, device, m_abort) == Inquiry::CannotRun) {
+        if (radio->Inquire(wanted, kInquiryLimitMs, name, address) == BluetoothRadioApi::Inquiry::CannotRun) {
             if (attempt == 0)
                 continue;
             break;
         }
         began = true;
+        taken = !address.isEmpty();
     }
     if (taken) {
-        m_address = device.address();
-        m_name = device.name();
+        m_address = address;
+        m_name = name;
         const btframe::UnitName parsed = btframe::ParseUnitName(m_name);
         m_serial = parsed.serialText;
         m_version = parsed.versionText;
@@ -102,11 +83,12 @@ bool CBluetoothDiscovery::Discover()
 
 std::unique_ptr<CBluetoothComms> CBluetoothDiscovery::Connect(const QString& serviceName)
 {
-    if (!m_found)
+    if (!m_found || m_aborted)
         return nullptr;
-    if (m_abort.IsAborted())
+    BluetoothRadioApi* radio = Radio();
+    if (!radio)
         return nullptr;
-    auto stream = BluetoothStream::Connect(m_address, kConnectMs, nullptr, &m_abort);
+    auto stream = radio->Connect(m_address, kConnectMs, nullptr);
     if (!stream)
         return nullptr;
     return std::make_unique<CBluetoothComms>(std::move(stream), serviceName, m_name);

@@ -1,5 +1,5 @@
 #pragma once
-// What the Bluetooth connection needs of an inquiry: CBluetoothDiscovery over QtBluetooth, or a fake
+// What the Bluetooth connection needs of an inquiry: CBluetoothDiscovery over the Bluetooth module, or a fake
 // in tests (a unit behind a socket pair).
 
 #include <memory>
@@ -22,4 +22,7 @@ public:
     virtual std::unique_ptr<CBluetoothComms> Connect(const QString& serviceName) = 0;
     // Ends a running inquiry or connect at once and every later one (the link is stopping); any thread.
     virtual void Abort() {}
+    // Why the inquiry cannot run at all (the Bluetooth module is missing), for the user; empty when it
+    // can, or when only the adapter is missing.
+    virtual QString UnavailableText() const { return {}; }
 };

@@ -204,7 +204,8 @@ void CCommsThread::WorkerLoop()
                 }
                 return;
             }
-            Box(m_flavour.discoveryBox);
+            const QString failure = m_connection->DiscoveryFailureText();
+            Box(failure.isEmpty() ? m_flavour.discoveryBox : failure);
             SetState(7);
             SetStatus(QStringLiteral("Discovery Error!"));
             return;

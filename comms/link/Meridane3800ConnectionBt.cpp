@@ -36,6 +36,11 @@ bool CMeridane3800ConnectionBt::Discover()
     return true;
 }
 
+QString CMeridane3800ConnectionBt::DiscoveryFailureText() const
+{
+    return m_discovery->UnavailableText();
+}
+
 bool CMeridane3800ConnectionBt::IsDeviceFound() const
 {
     return m_discovery->IsFound();

@@ -26,6 +26,7 @@ public:
     ~CMeridane3800ConnectionBt() override;
 
     bool Discover() override;
+    QString DiscoveryFailureText() const override;
     bool IsDeviceFound() const override;
     bool PollDevice() override;
     bool PingDevice() override;

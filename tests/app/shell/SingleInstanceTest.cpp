@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -123,6 +124,22 @@ TEST_F(HandOverTest, StaleSocketIsReplaced)
     }
     EXPECT_TRUE(fresh.Listen());
     EXPECT_TRUE(fresh.IsListening());
+}
+
+// The socket is reachable by its user alone, from the moment it has its name, and goes with its copy.
+TEST_F(HandOverTest, TheSocketIsTheUsersAloneAndGoesWithItsCopy)
+{
+    ASSERT_TRUE(m_instance->Listen());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_instance->ServerName()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0077, 0u) << std::oct << st.st_mode;
+    EXPECT_EQ(st.st_uid, ::getuid());
+    const QString name = m_instance->ServerName();
+    m_instance.reset();
+    EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 TEST_F(HandOverTest, SecondListenerIsRefusedWhileTheFirstAnswers)

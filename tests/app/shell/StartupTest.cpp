@@ -2,6 +2,9 @@
 // port table, the install folder check, the stored service level, the temp clean-up and the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -24,6 +27,7 @@
 #include "app/VersionInfo.h"
 #include "comms/serial/QuorelComms.h"
 #include "comms/serial/RawDownloadSink.h"
+#include "comms/transport/BluetoothModule.h"
 #include "controls/ControlId.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -254,6 +258,78 @@ TEST_F(StartupTest, DownloadBeforeTheSelectorIsBuiltIsKept)
     EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(qelFolder).absoluteFilePath());
     EXPECT_FALSE(sink->GetLogName().isEmpty());
+}
+
+namespace {
+
+// The file names of the shared objects this process has mapped.
+QStringList mappedObjects()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.lastIndexOf('/');
+        if (slash >= 0 && line.contains(".so"))
+            names << QString::fromUtf8(line.mid(slash + 1));
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+bool isMapped(const QString& prefix)
+{
+    const QStringList names = mappedObjects();
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.startsWith(prefix); });
+}
+
+} // namespace
+
+// A start on the default link maps neither Qt Bluetooth nor Qt Network (the single-instance socket
+// included); the first Bluetooth radio loads the module, which brings them.
+TEST_F(StartupTest, BluetoothAndNetworkAreLoadedOnlyWithTheFirstBluetoothUse)
+{
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    ASSERT_FALSE(mappedObjects().isEmpty());
+    EXPECT_TRUE(isMapped(QStringLiteral("libQt6Widgets.so"))) << "the maps are read";
+    for (const char* name : {"libQt6Bluetooth.so", "libQt6Network.so", "libtrelvix-bluetooth.so"})
+        EXPECT_FALSE(isMapped(QString::fromLatin1(name))) << name << " mapped at start";
+
+    bluetooth::SetModuleFolder(QStringLiteral(TRELVIX_APP_DIR));
+    QString why;
+    const std::unique_ptr<BluetoothRadioApi> radio = bluetooth::CreateRadio(&why);
+    bluetooth::SetModuleFolder(QString());
+    ASSERT_NE(radio, nullptr) << why.toStdString();
+    for (const char* name : {"libQt6Bluetooth.so", "libQt6Network.so", "libtrelvix-bluetooth.so"})
+        EXPECT_TRUE(isMapped(QString::fromLatin1(name))) << name << " not mapped after the first use";
+}
+
+// A start with Bluetooth chosen and no module beside the program: the link tells the user why, in
+// place of the adapter box, and the program goes on.
+TEST_F(StartupTest, BluetoothChosenWithoutItsModuleSaysSo)
+{
+    bluetooth::SetModuleFolder(testRoot() + QStringLiteral("/no-modules-here"));
+    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 3);
+    ASSERT_TRUE(start());
+    QElapsedTimer waited;
+    waited.start();
+    const auto told = [this] {
+        return std::any_of(prompt.calls().begin(), prompt.calls().end(), [](const ScriptedPrompt::Call& c) {
+            return c.kind == QStringLiteral("stop") &&
+                   c.text.contains(QLatin1String(bluetooth::kModuleFileName));
+        });
+    };
+    while (!told() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    bluetooth::SetModuleFolder(QString());
+    ASSERT_TRUE(told()) << "no box naming the module";
+    for (const ScriptedPrompt::Call& c : prompt.calls())
+        EXPECT_FALSE(c.text.contains(QStringLiteral("Bluetooth adapter"))) << "the adapter box as well";
+    EXPECT_TRUE(app->GetMainFrame()->isVisible());
+    EXPECT_FALSE(isMapped(QStringLiteral("libQt6Bluetooth.so")));
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "comms/LinkNames.h"
+#include "comms/bluetooth/QtBluetoothRadio.h"
 #include "comms/link/BluetoothComms.h"
 #include "comms/link/BluetoothDiscovery.h"
 #include "comms/link/IrDAComms.h"
@@ -15,6 +16,7 @@
 #include "comms/link/Meridane3800PacketComms.h"
 #include "comms/link/Meridane3800PacketCommsBt.h"
 #include "comms/link/PacketChannel.h"
+#include "comms/transport/BluetoothModule.h"
 #include "comms/transport/TcpStream.h"
 #include "tests/sim/LinkUnitImages.h"
 #include "tests/sim/SimLinkUnit.h"
@@ -329,8 +331,26 @@ TEST(BluetoothDiscovery, WithoutAnAdapterTheInquiryCannotRun)
 {
     if (!QBluetoothLocalDevice::allDevices().isEmpty())
         GTEST_SKIP() << "a Bluetooth adapter is present";
+    bluetooth::SetRadioFactory(&trelvix_bluetooth_radio); // the module's code, linked in
     CBluetoothDiscovery d;
     EXPECT_FALSE(d.Discover());
     EXPECT_FALSE(d.IsFound());
+    EXPECT_TRUE(d.UnavailableText().isEmpty()) << "only the adapter is missing: the usual box";
     EXPECT_TRUE(CBluetoothDiscovery::HasPrefix(QStringLiteral("qr k7 1"), QStringLiteral("QR K7 ")));
+    bluetooth::SetRadioFactory(nullptr);
+}
+
+// Without the module (none beside this test program) the inquiry cannot run, at once, and says why;
+// Abort and Connect stay harmless.
+TEST(BluetoothDiscovery, WithoutTheModuleTheInquiryCannotRunAndSaysWhy)
+{
+    bluetooth::SetModuleFolder(QStringLiteral(TRELVIX_SOURCE_DIR "/comms")); // no module there
+    CBluetoothDiscovery d;
+    EXPECT_FALSE(d.Discover());
+    EXPECT_FALSE(d.IsFound());
+    EXPECT_TRUE(d.UnavailableText().contains(QLatin1String(bluetooth::kModuleFileName)))
+        << d.UnavailableText().toStdString();
+    d.Abort();
+    EXPECT_EQ(d.Connect(QStringLiteral("Communications")), nullptr);
+    bluetooth::SetModuleFolder(QString());
 }

@@ -10,7 +10,7 @@
 
 #include "comms/LinkNames.h"
 #include "comms/link/LinkRules.h"
-#include "comms/transport/BluetoothThread.h"
+#include "comms/bluetooth/BluetoothThread.h"
 #include "data/core/FileMan.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/comms/bar/CommsTestKit.h"

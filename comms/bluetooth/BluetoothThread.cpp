@@ -1,4 +1,4 @@
-#include "comms/transport/BluetoothThread.h"
+#include "comms/bluetooth/BluetoothThread.h"
 
 #include <atomic>
 

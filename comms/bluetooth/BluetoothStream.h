@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include "comms/transport/BluetoothThread.h"
+#include "comms/bluetooth/BluetoothThread.h"
 #include "comms/transport/ByteStream.h"
 
 class QBluetoothAddress;

@@ -1,4 +1,4 @@
-#include "comms/transport/BluetoothStream.h"
+#include "comms/bluetooth/BluetoothStream.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "comms/transport/BluetoothThread.h"
+#include "comms/bluetooth/BluetoothThread.h"
 
 BluetoothStream::~BluetoothStream()
 {
