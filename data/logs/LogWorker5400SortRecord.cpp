@@ -132,8 +132,11 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
     FlashRecordReader reader;
     reader.SetFaultHandler(onFault);
     reader.Open(flash);
-    // About one run a page (a page's data records of one type go in one run); more is grown into.
-    cut.runs.reserve(std::size_t(flash.size()) / FlashRecordReader::kPageSize + 64);
+    // About one run a page (a page's data records of one type go in one run), and a second one on a page
+    // where an event or another record splits them (one page in 18 of a K7 log memory); more is grown
+    // into, which copies every run held.
+    const std::size_t pages = std::size_t(flash.size()) / FlashRecordReader::kPageSize;
+    cut.runs.reserve(pages + pages / 4 + 64);
     LogWorker5400Session session(cut.runs, events, readingsLimit);
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
