@@ -1,10 +1,14 @@
 #include "export/SessionDetails.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -111,7 +115,7 @@ CSessionDetails::CSessionDetails(QWidget* parent) : QDialog(parent)
     SetControlId(m_edit, kTextId);
     m_edit->setReadOnly(true);
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_edit->setMinimumSize(620, 440);
+    m_edit->setMinimumSize(kTextMinimumWidth, 440);
     m_edit->setTabStopDistance(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
     m_checkBox = new QCheckBox(QStringLiteral("Show Screen Data only"), this);
     SetControlId(m_checkBox, kScreenOnlyId);
@@ -165,7 +169,50 @@ void CSessionDetails::OnInitDialog()
     SetColumns(m_upper, m_upperModel, 1, kFixedColumn);
     SetColumns(m_lower, m_lowerModel, 2, kLowerColumn);
     FillLists();
+    ShowText();
+}
+
+void CSessionDetails::ShowText()
+{
     m_edit->setPlainText(m_shown);
+    FitToText();
+}
+
+int CSessionDetails::TextWidth(const QString& text, const QFontMetrics& metrics, qreal tabStop)
+{
+    int widest = 0;
+    const int tab = std::max(1, int(tabStop));
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        // Tabs jump to the next multiple of the tab distance, as the edit box lays them out.
+        int x = 0;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                x = (x / tab + 1) * tab;
+            x += metrics.horizontalAdvance(cells[i]);
+        }
+        widest = std::max(widest, x);
+    }
+    return widest;
+}
+
+// The text box widens (up to the screen) so that its widest line, a peak's date after a long gas
+// name for one, is read whole without scrolling sideways.
+void CSessionDetails::FitToText()
+{
+    const int text = TextWidth(m_shown, m_edit->fontMetrics(), m_edit->tabStopDistance());
+    const int chrome = 2 * int(m_edit->document()->documentMargin()) + 2 * m_edit->frameWidth() +
+                       m_edit->verticalScrollBar()->sizeHint().width() + 4;
+    int wanted = text + chrome;
+    const QScreen* screen = this->screen();
+    if (screen) {
+        const int room = screen->availableGeometry().width() - 80;
+        wanted = std::min(wanted, room);
+    }
+    if (wanted <= m_edit->minimumWidth())
+        return;
+    m_edit->setMinimumWidth(wanted);
+    adjustSize();
 }
 
 void CSessionDetails::ChooseText()
@@ -188,7 +235,7 @@ void CSessionDetails::OnScreenOnly()
     m_check = m_checkBox->isChecked() ? 1 : 0;
     ChooseText();
     FillLists();
-    m_edit->setPlainText(m_shown);
+    ShowText();
 }
 
 void CSessionDetails::accept()

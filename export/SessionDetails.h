@@ -10,6 +10,7 @@
 #include <QString>
 
 class QCheckBox;
+class QFontMetrics;
 class QPlainTextEdit;
 class QPushButton;
 class QStandardItemModel;
@@ -28,6 +29,10 @@ public:
     static constexpr int kLowerListId = 1503;
     static constexpr int kListWidth = 1000; // pixels of the hidden lists (columns 1 and 2 are fixed)
     static constexpr int kHelpTopic = 21;
+    static constexpr int kTextMinimumWidth = 620; // pixels of the text box at least
+
+    // Pixels the widest line of a text takes with its tabs laid out every tabStop pixels.
+    static int TextWidth(const QString& text, const QFontMetrics& metrics, qreal tabStop);
 
     explicit CSessionDetails(QWidget* parent = nullptr);
     ~CSessionDetails() override;
@@ -57,6 +62,8 @@ private:
     void OnInitDialog();
     void OnScreenOnly();
     void ChooseText();
+    void ShowText();
+    void FitToText();
     void FillLists();
 
     QTableView* m_lower = nullptr;

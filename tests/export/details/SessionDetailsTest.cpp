@@ -2,9 +2,12 @@
 // the check box caption by language, the two hidden tables split at the marker, and printing them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -144,4 +147,48 @@ TEST_F(SessionDetailsTest, PrintGivesBothTablesUnderTheDialogTitle)
     EXPECT_LT(text.indexOf(QStringLiteral("Unit 7")), text.indexOf(QStringLiteral("-ALARM LEVELS-")));
     EXPECT_FALSE(text.contains(QStringLiteral("*LOGGED*")));
     EXPECT_EQ(ListPageFaults(path, QStringLiteral("session-details")), QString());
+}
+
+TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)
+{
+    // A peak line after a gas name longer than one tab stop, drawn out with digits until it
+    // outgrows the box's least width (the dates of a peak line lay there, cut, on a real screen).
+    CSessionDetails probe; // the box's font as the dialog shows it
+    probe.show();
+    const auto* probeEdit = FindControlAs<QPlainTextEdit>(&probe, CSessionDetails::kTextId);
+    const QFontMetrics metrics = probeEdit->fontMetrics();
+    const qreal tab = probeEdit->tabStopDistance();
+    probe.hide();
+    QString peak = QStringLiteral("Battery Volts\t\tPeak High:  4.100 V \t\t13 Dec 2026 20:03:30");
+    while (CSessionDetails::TextWidth(peak, metrics, tab) < CSessionDetails::kTextMinimumWidth + 20)
+        peak += QLatin1Char('0');
+    auto dlg = std::make_unique<CSessionDetails>();
+    dlg->m_entireSessionText = QStringLiteral("-PEAK VALUES-\r\n\r\n") + peak + QStringLiteral("\r\n");
+    dlg->m_screenDataText = dlg->m_entireSessionText;
+    dlg->show();
+    QApplication::processEvents();
+    auto* edit = FindControlAs<QPlainTextEdit>(dlg.get(), CSessionDetails::kTextId);
+    const int width = CSessionDetails::TextWidth(peak, edit->fontMetrics(), edit->tabStopDistance());
+    ASSERT_LT(width + 60, dlg->screen()->availableGeometry().width() - 80) << "the line fits on the screen";
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0)
+        << "text " << width << " viewport " << edit->viewport()->width();
+    EXPECT_GE(edit->viewport()->width(), width);
+
+    // A line wider than the screen: the dialog stays on the screen and the box scrolls.
+    auto wide = std::make_unique<CSessionDetails>();
+    wide->m_entireSessionText = QString(400, QLatin1Char('W'));
+    wide->m_screenDataText = wide->m_entireSessionText;
+    wide->show();
+    QApplication::processEvents();
+    EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());
+}
+
+TEST(SessionDetailsTextWidth, TabsJumpToTheNextStop)
+{
+    const QFontMetrics metrics{QFont()};
+    const int x = metrics.horizontalAdvance(QStringLiteral("ab"));
+    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab"), metrics, 100), x);
+    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab\tab"), metrics, 100), 100 + x);
+    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab\t\tab\r\nab"), metrics, 100), 200 + x);
+    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("\tab"), metrics, 100), 100 + x);
 }
