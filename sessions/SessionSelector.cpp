@@ -3,6 +3,8 @@
 #include <bit>
 
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "comms/CommsBase.h"
@@ -313,6 +315,9 @@ void CSessionSelector::OnLogProcessFinished(const LogPtr& log)
         openWanted(log->GetSession(1));
         UpdateButtonsAndLogMarks();
         OnShowSession();
+        // Show also opens the windows of sessions ticked earlier and not yet shown (after a join, for
+        // one); the session just opened or downloaded is the one asked for, and stays in front.
+        BringWindowForward(log->GetSession(1)->GetView());
         refreshMarks();
         return;
     }
@@ -337,6 +342,20 @@ void CSessionSelector::OnLogProcessFinished(const LogPtr& log)
         OnShowSession();
     }
     refreshMarks();
+}
+
+void CSessionSelector::BringWindowForward(QObject* view)
+{
+    for (auto* w = qobject_cast<QWidget*>(view); w; w = w->parentWidget()) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w);
+        if (!frame)
+            continue;
+        if (QMdiArea* area = frame->mdiArea()) {
+            frame->raise();
+            area->setActiveSubWindow(frame);
+        }
+        return;
+    }
 }
 
 void CSessionSelector::OnLogProcessFailed(WPARAM_T code)

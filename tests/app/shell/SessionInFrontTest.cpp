@@ -211,6 +211,28 @@ TEST_F(ShellWindowsTest, JoinShowsTheJoinedSessionInFront)
     ExpectSessionInFront("Join Sessions");
 }
 
+// A session file opened while sessions stay ticked in the selector (the parts of a join, say): Show
+// opens their windows as well, and the file asked for is the window in front.
+TEST_F(ShellWindowsTest, OpenedFileStaysInFrontOfTickedSessionsItsShowOpens)
+{
+    const QString path = SaveSessionFile(QStringLiteral("asked-for.qrg"));
+    Start();
+    ListDownload(app, 3);
+    Settle();
+    Selector(app)->OnMarkChanged(2, 2); // ticked, never displayed
+    app->OnGraphPage();
+    ASSERT_TRUE(app->OpenFileByType(path));
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 2); // the file's window and the ticked session's
+    QMdiSubWindow* asked = nullptr;
+    for (QMdiSubWindow* sub : Area()->subWindowList())
+        if (sub->windowTitle().contains(QStringLiteral("asked-for.qrg")))
+            asked = sub;
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(Area()->activeSubWindow(), asked);
+    EXPECT_EQ(WindowInFront(), asked);
+}
+
 // File > Close closes the window in front, never one behind it.
 TEST_F(ShellWindowsTest, CloseClosesTheWindowInFront)
 {
