@@ -44,6 +44,12 @@ void AppSelectorHost::CloseAllWindows()
         frame->OnCommand(cmd::ID_CLOSE_ALL);
 }
 
+void AppSelectorHost::SetCurrentWindow(QWidget* frame)
+{
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->SetCurrentWindow(frame);
+}
+
 boost::shared_ptr<QByteArray> AppSelectorHost::DownloadBuffer()
 {
     CMainFrame* frame = m_app.GetMainFrame();

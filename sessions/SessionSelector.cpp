@@ -353,6 +353,8 @@ void CSessionSelector::BringWindowForward(QObject* view)
         if (QMdiArea* area = frame->mdiArea()) {
             frame->raise();
             area->setActiveSubWindow(frame);
+            if (m_host)
+                m_host->SetCurrentWindow(frame);
         }
         return;
     }

@@ -66,7 +66,7 @@ public:
     void OnShowSession();
     // Makes the graph window that holds `view` the active one, in front of the others (no window:
     // nothing happens).
-    static void BringWindowForward(QObject* view);
+    void BringWindowForward(QObject* view);
     // Join Sessions (button 1590): the open logger sessions chained into one, shown in a graph window.
     void OnJoinSessions();
     void OnClearSessionList();

@@ -231,6 +231,8 @@ TEST_F(ShellWindowsTest, OpenedFileStaysInFrontOfTickedSessionsItsShowOpens)
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(Area()->activeSubWindow(), asked);
     EXPECT_EQ(WindowInFront(), asked);
+    EXPECT_EQ(frame->GetWindowList().GetCurrent(), asked); // the one the Window menu ticks
+    ExpectSessionMenuBar();
 }
 
 // File > Close closes the window in front, never one behind it.
