@@ -12,7 +12,7 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead. 3242 is the text size in
+// the plot's right edge ends at its point instead, or at the edge when its point lies beyond it. 3242 is the text size in
 // percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers HitTest
 // with kind 6 and its slot.
 
@@ -56,6 +56,16 @@ protected:
             const double width =
                 metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
                 padding().left() + padding().right();
+            if (at.x() > clip.right() && clip.right() - width >= clip.left()) {
+                // The point lies past the plot's right edge (a log's end stamped after its last
+                // reading): the text ends at the edge, so it is read whole and not cut by it.
+                const QPointF kept = position->coords();
+                position->setPixelPosition(QPointF(clip.right(), at.y()));
+                setPositionAlignment((m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
+                QCPItemText::draw(painter);
+                position->setCoords(kept);
+                return;
+            }
             if (at.x() + width > clip.right() && at.x() - width >= clip.left())
                 align = (m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 
 #include <qcustomplot.h>
@@ -78,6 +79,40 @@ TEST(ChartAnnotations, EmptyTextSlotsAndClearedSlotsDrawNothing)
     chart->SetIndexed(3246, 2, 0);
     chart->SetIndexed(3293, 1, QString());
     EXPECT_TRUE(chart->DrawnAnnotations().empty());
+}
+
+// The red pixels of the chart's picture (the texts below are the only red on it).
+int RedPixels(CChart& chart)
+{
+    const QImage image = chart.Plot()->toPixmap(800, 600).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ++count;
+        }
+    return count;
+}
+
+// A callout text whose point lies a little past the last reading (a log's end stamped after it) is
+// drawn whole inside the plot, as a text well inside it is, not cut at the plot's right edge.
+TEST(ChartAnnotations, ATextWhosePointLiesPastTheRightEdgeIsDrawnWhole)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QString text = QStringLiteral("  3 Log Stop");
+    Slot(*chart, 0, kStart + 3 * kHour, 12.0, 0, 0xFF0000, text);
+    chart->DrawnAnnotations();
+    const int whole = RedPixels(*chart);
+    ASSERT_GT(whole, 40);
+
+    const double pastEnd = kStart + 6 * kHour + 0.02 * 6 * kHour;
+    Slot(*chart, 0, pastEnd, 12.0, 0, 0xFF0000, text);
+    chart->DrawnAnnotations();
+    EXPECT_GT(RedPixels(*chart), whole * 9 / 10);
+    // The text stays where the data put it: the next picture draws it the same way.
+    EXPECT_GT(RedPixels(*chart), whole * 9 / 10);
 }
 
 TEST(ChartAnnotations, ACalloutHotSpotAnswersKindSixWithItsSlotUnderTheMouse)
