@@ -30,6 +30,24 @@ OleDateTime DecodeRecordTime(const std::vector<std::uint16_t>& w, std::size_t at
     return OleDateTime(year, month, day, hour, minute, second);
 }
 
+// A channel's name text from its three label codes: a code of 0 pads the name and adds nothing, a
+// printable character code (the unit stores "CO", "O2" as letters and digits) is that character, and
+// any other code is the units text (127 "PPM", 133 "2", ...). Read as decimal numbers, the letters
+// made names such as "67790" in place of "CO".
+QString NameOfLabelCodes(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    QString name;
+    for (const std::uint8_t code : {a, b, c}) {
+        if (code == 0)
+            continue;
+        if (code >= 0x20 && code < 0x7F)
+            name += QLatin1Char(char(code));
+        else
+            name += Session::Get5300UnitsText(code);
+    }
+    return name;
+}
+
 } // namespace
 
 bool Session::ParseImage5300(const QByteArray& header, const std::vector<std::uint16_t>& w,
@@ -117,8 +135,7 @@ bool Session::ParseImage5300(const QByteArray& header, const std::vector<std::ui
         const std::uint16_t range = H.u16At(1004 + ch);
         const int units = (H.u8At(1011 + ch) >> 2) & 0x0F;
         const int param = GetFamilySensorParam(H.u8At(768 + ch), 4);
-        const QString name = Get5300UnitsText(H.u8At(1014 + ch)) + Get5300UnitsText(H.u8At(1015 + ch)) +
-                             Get5300UnitsText(H.u8At(1016 + ch));
+        const QString name = NameOfLabelCodes(H.u8At(1014 + ch), H.u8At(1015 + ch), H.u8At(1016 + ch));
         const std::uint32_t peakSeconds = std::uint32_t(W(r + 2)) << 16 | W(r + 1);
         const std::uint32_t stelSeconds = std::uint32_t(W(r + 5)) << 16 | W(r + 4);
 

@@ -124,6 +124,30 @@ TEST(Log5300, SessionFromOneRun)
     EXPECT_EQ(s->GetUnitInfoFlag(), 0);
 }
 
+// The gas names come from each channel's three label codes: the letters and digits the unit stores
+// ("CO", "O2", "CO2") are read as characters, a 0 pads, and the units codes keep their texts.
+TEST(Log5300, GasNamesFromTheChannelLabelCodes)
+{
+    const struct
+    {
+        std::uint8_t codes[3];
+        const char* name;
+    } cases[] = {
+        {{'C', 'O', 0}, "CO"},     {{'C', 'O', '2'}, "CO2"}, {{'O', 133, 0}, "O2"},
+        {{0, 'H', 'S'}, "HS"},     {{1, 2, 3}, "123"},       {{'C', 'O', 127}, "COPPM"},
+    };
+    for (const auto& c : cases) {
+        Memory5300Builder b;
+        for (int k = 0; k < 3; ++k)
+            b.labelCodes[0][k] = c.codes[k];
+        b.runs = {Rows(5)};
+        const SessionPtr s = Parse5300(b.Build()).log->GetSession(1);
+        ASSERT_TRUE(s) << c.name;
+        ASSERT_GE(s->GetGasCount(), 1);
+        EXPECT_EQ(s->GetGas(0)->GetStoredName(), QString::fromLatin1(c.name));
+    }
+}
+
 TEST(Log5300, FewerRowsThanTheSampleCount)
 {
     // 40 complete rows of two gases (123 words in the run) while the closing record says 100 samples.

@@ -78,6 +78,7 @@ public:
     std::uint8_t calDay = 1, calMonth = 2, calYear = 21;
     std::uint8_t sensorIndex[7] = {1, 2, 3, 4, 5, 6, 7};
     std::uint8_t sensorCode[7] = {3, 4, 5, 6, 7, 8, 9};
+    std::uint8_t labelCodes[7][3] = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
     std::uint16_t range[7] = {100, 100, 100, 100, 100, 100, 100};
     std::uint8_t unitsPlaces[7] = {0 << 2 | 1 << 6, 0, 0, 0, 0, 0, 0};
     std::uint8_t clock[7] = {0x59, 0x59, 0x23, 0x31, 0x00, 0x12, 0x19}; // seconds .. year, BCD
@@ -109,9 +110,8 @@ public:
             put8(769 + 32 * c, sensorCode[c]);
             put16(1004 + 32 * c, range[c]);
             put8(1011 + 32 * c, unitsPlaces[c]);
-            put8(1014 + 32 * c, 1);
-            put8(1015 + 32 * c, 2);
-            put8(1016 + 32 * c, 3);
+            for (int k = 0; k < 3; ++k)
+                put8(1014 + 32 * c + k, labelCodes[c][k]);
         }
         for (int k = 0; k < 7; ++k)
             put8(8192 + 2 + k, clock[k]);
