@@ -12,9 +12,9 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead, or at the edge when its point lies beyond it. 3242 is the text size in
-// percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers HitTest
-// with kind 6 and its slot.
+// the plot's right edge ends at its point instead, or at the edge when its point lies beyond it. 3242 is the
+// text size in percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers
+// HitTest with kind 6 and its slot.
 
 #include <algorithm>
 #include <limits>

@@ -133,8 +133,8 @@ TEST(Log5300, GasNamesFromTheChannelLabelCodes)
         std::uint8_t codes[3];
         const char* name;
     } cases[] = {
-        {{'C', 'O', 0}, "CO"},     {{'C', 'O', '2'}, "CO2"}, {{'O', 133, 0}, "O2"},
-        {{0, 'H', 'S'}, "HS"},     {{1, 2, 3}, "123"},       {{'C', 'O', 127}, "COPPM"},
+        {{'C', 'O', 0}, "CO"}, {{'C', 'O', '2'}, "CO2"}, {{'O', 133, 0}, "O2"},
+        {{0, 'H', 'S'}, "HS"}, {{1, 2, 3}, "123"},       {{'C', 'O', 127}, "COPPM"},
     };
     for (const auto& c : cases) {
         Memory5300Builder b;

@@ -78,7 +78,8 @@ public:
     std::uint8_t calDay = 1, calMonth = 2, calYear = 21;
     std::uint8_t sensorIndex[7] = {1, 2, 3, 4, 5, 6, 7};
     std::uint8_t sensorCode[7] = {3, 4, 5, 6, 7, 8, 9};
-    std::uint8_t labelCodes[7][3] = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+    std::uint8_t labelCodes[7][3] = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3},
+                                     {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
     std::uint16_t range[7] = {100, 100, 100, 100, 100, 100, 100};
     std::uint8_t unitsPlaces[7] = {0 << 2 | 1 << 6, 0, 0, 0, 0, 0, 0};
     std::uint8_t clock[7] = {0x59, 0x59, 0x23, 0x31, 0x00, 0x12, 0x19}; // seconds .. year, BCD
