@@ -44,10 +44,14 @@ void AppSelectorHost::CloseAllWindows()
         frame->OnCommand(cmd::ID_CLOSE_ALL);
 }
 
-void AppSelectorHost::SetCurrentWindow(QWidget* frame)
+void AppSelectorHost::BringWindowForward(QWidget* frame)
 {
-    if (CMainFrame* main = m_app.GetMainFrame())
-        main->SetCurrentWindow(frame);
+    CMainFrame* main = m_app.GetMainFrame();
+    if (!main)
+        return;
+    main->SetCurrentWindow(frame);
+    if (main->GetWindowList().GetCurrent() == frame) // a listed window: raised and active
+        main->BringCurrentWindowToTop();
 }
 
 boost::shared_ptr<QByteArray> AppSelectorHost::DownloadBuffer()

@@ -18,7 +18,7 @@ public:
     void ShowGraphPage() override;
     void ShowStartPage() override;
     void CloseAllWindows() override;
-    void SetCurrentWindow(QWidget* frame) override;
+    void BringWindowForward(QWidget* frame) override;
     CCommsBase* Comms() override;
     boost::shared_ptr<QByteArray> DownloadBuffer() override;
     void SetHelpTopic(int topic) override;

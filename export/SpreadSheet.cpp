@@ -299,17 +299,11 @@ void CSpreadSheet::WidenForHeader()
     const int wanted = 2 * (widest + HeaderLabelWidth() + 20) + 4;
     if (wanted <= width())
         return;
-    const QScreen* shown = screen();
-    const int room = shown ? shown->availableGeometry().width() - 40 : wanted;
-    const int newWidth = std::min(wanted, std::max(width(), room));
-    const int grown = newWidth - width();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(x(), y(), wanted + 40, height());
+    const int newWidth = std::min(wanted, std::max(width(), room.width() - 40));
+    const int left = x() - (newWidth - width()) / 2; // centred where it was placed, and on the screen
     resize(newWidth, height());
-    int left = x() - grown / 2; // centred where it was placed, and on the screen
-    if (shown)
-        left = std::clamp(
-            left, shown->availableGeometry().left(),
-            std::max(shown->availableGeometry().left(), shown->availableGeometry().right() - newWidth));
-    move(left, y());
+    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - newWidth)), y());
 }
 
 void CSpreadSheet::FillRows()

@@ -33,9 +33,9 @@ public:
     virtual void ShowStartPage() {}
     // The main window's Close All command (32839): every graph window is asked to close.
     virtual void CloseAllWindows() {}
-    // The graph window `frame`, just brought to the front, becomes the current one of the main
-    // window's window list (its Window menu and Back/Forward).
-    virtual void SetCurrentWindow(QWidget* frame) { (void)frame; }
+    // The graph window `frame` becomes the current one of the main window's window list (its Window
+    // menu and Back/Forward) and comes to the front, active.
+    virtual void BringWindowForward(QWidget* frame) { (void)frame; }
     // The main frame's comms object; null without one.
     virtual CCommsBase* Comms() { return nullptr; }
     // The main frame's buffer that receives a link download.

@@ -3,7 +3,6 @@
 #include <bit>
 
 #include <QLocale>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -347,16 +346,11 @@ void CSessionSelector::OnLogProcessFinished(const LogPtr& log)
 void CSessionSelector::BringWindowForward(QObject* view)
 {
     for (auto* w = qobject_cast<QWidget*>(view); w; w = w->parentWidget()) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(w);
-        if (!frame)
-            continue;
-        if (QMdiArea* area = frame->mdiArea()) {
-            frame->raise();
-            area->setActiveSubWindow(frame);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
             if (m_host)
-                m_host->SetCurrentWindow(frame);
+                m_host->BringWindowForward(frame);
+            return;
         }
-        return;
     }
 }
 

@@ -58,6 +58,7 @@ void load(ModuleState& s)
             reinterpret_cast<TrelvixBluetoothRadioFactory>(library->resolve(TRELVIX_BLUETOOTH_ENTRY));
         if (!entry) {
             reason = library->errorString();
+            delete library;
             continue;
         }
         s.loaded = entry;
