@@ -12,11 +12,14 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead, or at the edge when its point lies beyond it. 3242 is the
-// text size in percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers
+// the plot's right edge ends at its point instead; a text whose point lies beyond the edge ends at the
+// edge while the view reaches the last reading (a log's end stamped after it), and is out of view like
+// its point when the view ends before the last reading (zoomed). 3242 is the text size in percent of
+// the label font (3223 only stored). A slot of type 18 with hot spot 1 answers
 // HitTest with kind 6 and its slot.
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <qcustomplot.h>
@@ -44,6 +47,8 @@ public:
         m_wanted = align;
         setPositionAlignment(align);
     }
+    // The last reading's x in plot units, asked at each drawing (the data can change under the text).
+    void setDataEnd(std::function<double()> dataEnd) { m_dataEnd = std::move(dataEnd); }
 
 protected:
     void draw(QCPPainter* painter) override
@@ -56,7 +61,7 @@ protected:
             const double width =
                 metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
                 padding().left() + padding().right();
-            if (at.x() > clip.right() && clip.right() - width >= clip.left()) {
+            if (at.x() > clip.right() && clip.right() - width >= clip.left() && viewReachesDataEnd()) {
                 // The point lies past the plot's right edge (a log's end stamped after its last
                 // reading): the text ends at the edge, so it is read whole and not cut by it.
                 const QPointF kept = position->coords();
@@ -74,7 +79,16 @@ protected:
     }
 
 private:
+    bool viewReachesDataEnd() const
+    {
+        if (!m_dataEnd || !position->keyAxis())
+            return true;
+        const QCPRange range = position->keyAxis()->range();
+        return range.upper >= m_dataEnd() - range.size() * 1e-9;
+    }
+
     Qt::Alignment m_wanted = Qt::AlignLeft | Qt::AlignVCenter;
+    std::function<double()> m_dataEnd;
 };
 
 } // namespace
@@ -319,6 +333,7 @@ void CChart::applyAnnotations()
                 text = text.mid(2);
             }
             auto* label = new EdgeText(m_plot);
+            label->setDataEnd([this] { return plottime::ToPlotX(m_autoXMax); });
             label->setSelectable(false);
             place(label->position, axis, x, y);
             label->setWantedAlignment(align);

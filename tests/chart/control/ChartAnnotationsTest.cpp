@@ -115,6 +115,39 @@ TEST(ChartAnnotations, ATextWhosePointLiesPastTheRightEdgeIsDrawnWhole)
     EXPECT_GT(RedPixels(*chart), whole * 9 / 10);
 }
 
+// Zoomed to a stretch that ends well before the last reading, a text whose point lies past the view
+// (the log's end hours later) is out of view with its point: it is not drawn at the view's edge as if
+// the log ended there. A zoom that still reaches the last reading keeps it at the edge.
+TEST(ChartAnnotations, ATextPastAZoomedViewIsNotDrawnAtItsEdge)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QString text = QStringLiteral("  3 Log Stop");
+    const double pastEnd = kStart + 6 * kHour + 0.02 * 6 * kHour;
+    Slot(*chart, 0, pastEnd, 12.0, 0, 0xFF0000, text);
+    chart->DrawnAnnotations();
+    const int whole = RedPixels(*chart);
+    ASSERT_GT(whole, 40);
+
+    struct Case
+    {
+        double from, to;
+        bool drawn;
+    };
+    for (const Case& c : {Case{kStart + 1 * kHour, kStart + 3 * kHour, false},
+                          Case{kStart + 5 * kHour, kStart + 6 * kHour, true}}) {
+        chart->SetInt(XScaleMode, 3);
+        chart->SetDouble(XMin, c.from);
+        chart->SetDouble(XMax, c.to);
+        chart->Reinitialize();
+        chart->DrawnAnnotations();
+        if (c.drawn)
+            EXPECT_GT(RedPixels(*chart), whole * 9 / 10) << "view to " << (c.to - kStart) / kHour << " h";
+        else
+            EXPECT_EQ(RedPixels(*chart), 0) << "view to " << (c.to - kStart) / kHour << " h";
+    }
+}
+
 TEST(ChartAnnotations, ACalloutHotSpotAnswersKindSixWithItsSlotUnderTheMouse)
 {
     auto chart = OneSubsetChart();
