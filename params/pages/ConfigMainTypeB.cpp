@@ -270,6 +270,12 @@ bool CConfigMainTypeB::OnKillActive()
             minutes->setFocus();
             return false;
         }
+        // Empty or zero boxes would have the unit log every 0 seconds (the Type A page's rule).
+        if (*joined == 0) {
+            Prompt::current().stop(T("Logging interval must be higher than 0"));
+            minutes->setFocus();
+            return false;
+        }
         interval = *joined;
     } else {
         interval = IntervalSeconds();

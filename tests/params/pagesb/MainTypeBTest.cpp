@@ -191,6 +191,37 @@ TEST_F(MainPageTest, MinutesAndSecondsOfDeviceCode128)
     EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), 65535);
 }
 
+TEST_F(MainPageTest, AnIntervalOfNoTimeIsRefusedOnDeviceCode128)
+{
+    // Both boxes empty, or zero in both: the unit would be told to log every 0 seconds. The page says
+    // so, stays, and the stored interval is kept; one second in either box passes.
+    struct Case
+    {
+        const char* minutes;
+        const char* seconds;
+        int stored; // -1: refused
+    };
+    for (const Case c : {Case{"", "", -1}, Case{"0", "0", -1}, Case{"", "0", -1}, Case{"00", "", -1},
+                         Case{"", "1", 1}, Case{"1", "", 60}}) {
+        prompt.clear();
+        Page* page = Open(Unit(128).image());
+        ASSERT_NE(page, nullptr);
+        Control<QLineEdit>(page, Page::IDC_MINUTES)->setText(QString::fromLatin1(c.minutes));
+        Control<QLineEdit>(page, Page::IDC_SECONDS)->setText(QString::fromLatin1(c.seconds));
+        if (c.stored < 0) {
+            EXPECT_FALSE(Leave()) << c.minutes << ":" << c.seconds;
+            ASSERT_FALSE(prompt.calls().empty()) << c.minutes << ":" << c.seconds;
+            EXPECT_EQ(prompt.calls().back().kind, "stop");
+            EXPECT_EQ(prompt.calls().back().text, "Logging interval must be higher than 0");
+            EXPECT_EQ(view->Sheet()->GetActivePage(), page);
+            EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), 125);
+        } else {
+            EXPECT_TRUE(Leave()) << c.minutes << ":" << c.seconds;
+            EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), c.stored);
+        }
+    }
+}
+
 TEST_F(MainPageTest, BatteryVoltsOnTypeDUnitsAndMethanometers)
 {
     for (const auto& [type, sensor] : {std::pair{3, 3}, std::pair{2, 25}}) {
