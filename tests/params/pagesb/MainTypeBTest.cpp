@@ -222,6 +222,32 @@ TEST_F(MainPageTest, AnIntervalOfNoTimeIsRefusedOnDeviceCode128)
     }
 }
 
+TEST_F(MainPageTest, ASiteTextTypedIsTheSiteTextStoredWhateverItsLetters)
+{
+    // The unit keeps 64 bytes of UTF-8; a letter outside ASCII takes two or three. Typed to the edit's
+    // limit, the text the user sees is the text written, not one cut short behind the user's back.
+    struct Case
+    {
+        QString typed;
+    };
+    const QString ascii60 = QString(60, QLatin1Char('A'));
+    for (const Case& c : {Case{ascii60 + QStringLiteral("BCDEFGH")},
+                          Case{QStringLiteral("Zürich Süd – Ölraffinerie ") + ascii60},
+                          Case{QString(70, QChar(0x00E9))}, Case{QString(30, QChar(0x20AC))}}) {
+        Page* page = Open(Unit(128).image());
+        ASSERT_NE(page, nullptr);
+        auto* site = Control<QLineEdit>(page, Page::IDC_SITE);
+        site->clear();
+        for (const QChar ch : c.typed) // one key at a time, through the edit's checks
+            site->insert(QString(ch));
+        const QString shown = site->text();
+        EXPECT_LE(shown.toUtf8().size(), 64) << shown.toStdString();
+        EXPECT_TRUE(c.typed.startsWith(shown)) << shown.toStdString();
+        ASSERT_TRUE(Leave());
+        EXPECT_EQ(doc.GetUserText().toStdString(), shown.toStdString());
+    }
+}
+
 TEST_F(MainPageTest, BatteryVoltsOnTypeDUnitsAndMethanometers)
 {
     for (const auto& [type, sensor] : {std::pair{3, 3}, std::pair{2, 25}}) {
