@@ -435,6 +435,9 @@ void CConfig::writeFailed(int code)
     const QString kept =
         T("The Quorel was not written, or only in part. Your changes are still in the editor: write them "
           "again once the Quorel is connected, or save them to a file.");
+    // Marked before the box: while it is up, its event loop delivers what the comms posted behind the
+    // failure ("Quorel No Comms" when the unit was unplugged), which must not close the editor.
+    m_unwrittenChanges = true;
     Prompt::current().stop((code == 8 ? T("Serial Number mismatch!")
                                       : T("Configuration Upload Failed due to a communications error")) +
                            QStringLiteral("\r\n\r\n") + kept);

@@ -35,16 +35,16 @@ public:
     // Runs while the next question is asked, as a message box's own event loop would run queued
     // work (a rebuild of the comms object, a posted answer); cleared once run.
     std::function<void()> whileAsking;
+    // The same for the next message (information, warning, stop): a message box runs an event loop
+    // too, in which posted messages arrive before the user has read it.
+    std::function<void()> whileTelling;
 
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
-    void information(const QString& t, const QString& c) override
-    {
-        m_calls.push_back({"information", t, c});
-    }
-    void warning(const QString& t, const QString& c) override { m_calls.push_back({"warning", t, c}); }
-    void stop(const QString& t, const QString& c) override { m_calls.push_back({"stop", t, c}); }
+    void information(const QString& t, const QString& c) override { tell("information", t, c); }
+    void warning(const QString& t, const QString& c) override { tell("warning", t, c); }
+    void stop(const QString& t, const QString& c) override { tell("stop", t, c); }
     Answer yesNo(const QString& t, const QString& c, Icon) override { return answer("yesNo", t, c); }
     Answer yesNoCancel(const QString& t, const QString& c, Icon) override
     {
@@ -73,6 +73,15 @@ public:
     bool saveFile(const FileQuestion& q, QString& path) override { return file("saveFile", q, path); }
 
 private:
+    void tell(const char* kind, const QString& t, const QString& c)
+    {
+        m_calls.push_back({kind, t, c});
+        if (whileTelling) {
+            const std::function<void()> run = std::move(whileTelling);
+            whileTelling = nullptr;
+            run();
+        }
+    }
     bool file(const char* kind, const FileQuestion& q, QString& path)
     {
         m_calls.push_back({kind, q.title, q.folder});

@@ -397,7 +397,8 @@ void CSessionSelector::OnCommsFailed(WPARAM_T code)
             Prompt::current().information(TranslateText(QStringLiteral("Please press Quorel Main Button")));
         if (comms)
             comms->SetBusy(false);
-    } else if (code == 1) {
+    } else if (code == 1 && !(comms && comms->GetDeviceType() == 7)) {
+        // (The infrared and Bluetooth link has told the user "No log to download" itself.)
         Prompt::current().stop(TranslateText(QStringLiteral("Log too small!")) + QStringLiteral("\r\n") +
                                    TranslateText(QStringLiteral("No log to download")),
                                QStringLiteral("Trelvix"));

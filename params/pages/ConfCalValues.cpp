@@ -122,8 +122,10 @@ std::optional<std::uint16_t> CConfCalValues::Read(const Value& value, int decima
     const QString text = value.edit->text();
     if (text == value.shownText)
         return value.shownRaw;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator); // "1,500" is no number
     bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double number = c.toDouble(text.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
     return StoredRaw(number, decimals);

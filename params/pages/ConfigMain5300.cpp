@@ -15,6 +15,7 @@
 #include "params/pages/CtrlDropCombo.h"
 #include "params/pages/Main5300Rules.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/Utf8LengthValidator.h"
 
 using namespace PageControls;
 namespace R = Main5300Rules;
@@ -44,7 +45,7 @@ CConfigMain5300::CConfigMain5300(ConfigHost* host, QWidget* parent)
     siteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     siteRow->addWidget(siteLabel);
     m_siteId = Control<QLineEdit>(this, IDC_SITE_ID);
-    m_siteId->setMaxLength(kSiteIdLength);
+    Utf8LengthValidator::Apply(m_siteId, kSiteIdLength); // the unit's bytes of UTF-8
     m_siteId->setText(T("Unknown"));
     siteRow->addWidget(m_siteId, 1);
 

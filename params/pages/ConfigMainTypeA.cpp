@@ -27,6 +27,7 @@
 #include "params/pages/NotSetDateEdit.h"
 #include "params/pages/PageControls.h"
 #include "params/pages/TypeAMainRules.h"
+#include "params/pages/Utf8LengthValidator.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/OleDateTime.h"
 #include "platform/Profile.h"
@@ -55,7 +56,7 @@ CConfigMainTypeA::CConfigMainTypeA(ConfigHost* host, QWidget* parent)
     auto* siteRow = new QHBoxLayout;
     siteRow->addWidget(Label(this, IDC_SITE_ID_LABEL, "Site ID"));
     m_siteId = Control<QLineEdit>(this, IDC_SITE_ID);
-    m_siteId->setMaxLength(64);
+    Utf8LengthValidator::Apply(m_siteId, 64); // the unit's 64 bytes of UTF-8
     siteRow->addWidget(m_siteId, 1);
 
     // Logging set-up: interval, estimate, mode, auto start.

@@ -22,6 +22,7 @@
 #include "params/pages/MinutesSeconds.h"
 #include "params/pages/PageControls.h"
 #include "params/pages/TypeBMainRules.h"
+#include "params/pages/Utf8LengthValidator.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -40,7 +41,7 @@ constexpr int kArrangedControls[] = {1040, 1041, 1036, 1044, 1123, 1037, 1038, 1
 CConfigMainTypeB::CConfigMainTypeB(QWidget* parent) : CConfigMain(kTemplateId, T("Main"), parent)
 {
     auto* site = Make<QLineEdit>(this, IDC_SITE);
-    site->setMaxLength(64);
+    Utf8LengthValidator::Apply(site, 64); // the unit's 64 bytes of UTF-8
     site->setText(T("Unknown"));
     auto* top = new QGridLayout;
     top->addWidget(Make<QLabel>(this, IDC_SITE_LABEL, T("Site ID")), 0, 0);
@@ -267,6 +268,12 @@ bool CConfigMainTypeB::OnKillActive()
         const std::optional<std::uint16_t> joined = TypeBMainRules::JoinInterval(pair.minutes, pair.seconds);
         if (!joined) {
             Prompt::current().stop(T("Logging interval must be 65535 seconds or less"));
+            minutes->setFocus();
+            return false;
+        }
+        // Empty or zero boxes would have the unit log every 0 seconds (the Type A page's rule).
+        if (*joined == 0) {
+            Prompt::current().stop(T("Logging interval must be higher than 0"));
             minutes->setFocus();
             return false;
         }

@@ -25,8 +25,11 @@ QString Format(std::int64_t raw, int decimals)
 
 Result FromText(const QString& text, int decimals, std::int64_t minimum, std::int64_t maximum)
 {
+    // A comma is never a thousands separator here: "0,125" typed for an eighth must not read 125.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double value = c.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return {Parse::NotANumber, 0};
     const double scaled = std::round(value * Power10(decimals));

@@ -29,8 +29,14 @@ PtyPair::PtyPair()
 PtyPair::~PtyPair()
 {
     CloseSlave();
+    CloseMaster();
+}
+
+void PtyPair::CloseMaster()
+{
     if (m_master >= 0)
         ::close(m_master);
+    m_master = -1;
 }
 
 void PtyPair::CloseSlave()

@@ -22,6 +22,9 @@ public:
 
     // Closes this object's slave descriptor (when the program side opened its own by path).
     void CloseSlave();
+    // Closes the master: the instrument is unplugged (the program side's reads fail). The simulated
+    // instrument serving it must be stopped first.
+    void CloseMaster();
 
 private:
     int m_master = -1;

@@ -86,6 +86,23 @@ TEST(BitBindingTest, ChecksAndRadiosOverImageBitsAndFlags)
     EXPECT_EQ(doc.GetImageByte(30), 0b0010'0001);
 }
 
+TEST(LevelEditTest, ACommaIsNeverReadAsAThousandsSeparator)
+{
+    // Typed where a decimal comma is the habit: "0,125" is an eighth, never 125; "1,500" is one and a
+    // half, never fifteen hundred. Such a text is refused as no number, whatever fits the range.
+    struct Case
+    {
+        const char* text;
+        int decimals;
+    };
+    for (const Case c : {Case{"0,125", 3}, Case{"1,500", 1}, Case{"1,000", 0}, Case{"12,500", 0},
+                         Case{"1,000.5", 1}, Case{" 2,250 ", 2}}) {
+        const LevelText::Result r = LevelText::FromText(QString::fromLatin1(c.text), c.decimals, 0, 65535);
+        EXPECT_EQ(r.status, LevelText::Parse::NotANumber) << c.text << " read as raw " << r.raw;
+    }
+    EXPECT_EQ(LevelText::FromText(QStringLiteral("1000"), 0, 0, 65535).raw, 1000);
+}
+
 TEST(LevelEditTest, UntouchedKeepsTheRawValueEditsRoundAndOutOfRangeIsRefused)
 {
     using LevelText::Parse;

@@ -2,7 +2,8 @@
 // with a simulated logger on the other end. A Type A and a Type B unit are read into the editor and
 // show their tabs; Write changes the unit's registers; a ".cfg" file saves and opens byte for byte;
 // the set-time dialog reads and sets the unit's clock; an interval and a due date typed on the Type A
-// main page reach the unit's registers and read back through the start page's calibration-date read.
+// main page reach the unit's registers and read back through the start page's calibration-date read;
+// a unit that falls silent or is unplugged mid-write leaves the editor open with the edits.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -414,4 +415,54 @@ TEST_F(EditorOverPty, AUnitThatFallsSilentMidWriteLeavesTheEditorOpenWithTheEdit
     EXPECT_EQ(unit->Register(128), std::uint8_t(before ^ 0x5A));
     EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+}
+
+TEST_F(EditorOverPty, AUnitUnpluggedMidWriteLeavesTheEditorOpenWhileTheMessageIsUp)
+{
+    Start(Family::TypeA);
+    ReadIntoEditor();
+    const std::uint8_t before = unit->Register(128);
+    doc.SetImageByte(83, std::uint8_t(before ^ 0x5A));
+
+    // The unit answers four register writes; then its cable is pulled (the pseudo-terminal's far end
+    // goes, and the program's reads fail).
+    static std::atomic<int> writes;
+    writes = 0;
+    SimQuorelLogger* logger = unit.get();
+    sim->SetResponder([logger](QByteArray& pending) -> std::optional<QByteArray> {
+        std::optional<QByteArray> reply = logger->Respond(pending);
+        if (reply && reply->startsWith(">>OK"))
+            ++writes;
+        return reply;
+    });
+    // The failure box runs an event loop, as a real one does: what the comms post behind the failure
+    // ("Quorel No Comms") arrives while the user reads it.
+    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+    view->OnWriteToInstrument();
+    bool unplugged = false;
+    const auto told = [&] {
+        for (const QString& box : Boxes())
+            if (box.contains(QStringLiteral("not written, or only in part")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!unplugged && writes.load() >= 4) {
+                sim->Stop();
+                pty.CloseMaster();
+                unplugged = true;
+            }
+            return unplugged && told() && view->GetCommsState() == CConfig::StateIdle;
+        },
+        60))
+        << Boxes().join(",").toStdString();
+    QCoreApplication::processEvents();
+
+    // The message says the changes are still in the editor, and they are: the editor stays open.
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(view->AreParametersLoaded());
+    EXPECT_EQ(doc.GetImageByte(83), std::uint8_t(before ^ 0x5A));
+    EXPECT_EQ(unit->Register(128), before);
+    EXPECT_TRUE(host.selfClosing.isEmpty());
 }

@@ -135,3 +135,21 @@ TEST(CalValuesPage, FocusLossBoxesAndTheLeave)
     f.Picture(page, "params_cal_values_5300.png");
     EXPECT_EQ(f.Sheet()->GetActivePage(), page);
 }
+
+TEST(CalValuesPage, ACommaIsNoThousandsSeparatorOnLeaving)
+{
+    // "2,250" typed for two and a quarter would otherwise be stored as 2250 (22500 raw), which fits
+    // the field: the page now keeps the user on it with the row's box and writes nothing.
+    UnitFixture f(Pages5300::UnitImage().image());
+    Page* page = CalPage(f);
+    ASSERT_NE(page, nullptr);
+    const std::uint16_t before = f.U16(Block(2, 13));
+    for (const char* text : {"2,250", "1,000"}) {
+        f.prompt.clear();
+        f.Type(page, Page::kLevelIds[1], QString::fromLatin1(text));
+        EXPECT_FALSE(page->OnKillActive()) << text;
+        ASSERT_EQ(f.prompt.calls().size(), 1u) << text;
+        EXPECT_EQ(f.prompt.calls()[0].caption, "O2 Cal Level Error");
+        EXPECT_EQ(f.U16(Block(2, 13)), before) << text;
+    }
+}

@@ -191,6 +191,63 @@ TEST_F(MainPageTest, MinutesAndSecondsOfDeviceCode128)
     EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), 65535);
 }
 
+TEST_F(MainPageTest, AnIntervalOfNoTimeIsRefusedOnDeviceCode128)
+{
+    // Both boxes empty, or zero in both: the unit would be told to log every 0 seconds. The page says
+    // so, stays, and the stored interval is kept; one second in either box passes.
+    struct Case
+    {
+        const char* minutes;
+        const char* seconds;
+        int stored; // -1: refused
+    };
+    for (const Case c : {Case{"", "", -1}, Case{"0", "0", -1}, Case{"", "0", -1}, Case{"00", "", -1},
+                         Case{"", "1", 1}, Case{"1", "", 60}}) {
+        prompt.clear();
+        Page* page = Open(Unit(128).image());
+        ASSERT_NE(page, nullptr);
+        Control<QLineEdit>(page, Page::IDC_MINUTES)->setText(QString::fromLatin1(c.minutes));
+        Control<QLineEdit>(page, Page::IDC_SECONDS)->setText(QString::fromLatin1(c.seconds));
+        if (c.stored < 0) {
+            EXPECT_FALSE(Leave()) << c.minutes << ":" << c.seconds;
+            ASSERT_FALSE(prompt.calls().empty()) << c.minutes << ":" << c.seconds;
+            EXPECT_EQ(prompt.calls().back().kind, "stop");
+            EXPECT_EQ(prompt.calls().back().text, "Logging interval must be higher than 0");
+            EXPECT_EQ(view->Sheet()->GetActivePage(), page);
+            EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), 125);
+        } else {
+            EXPECT_TRUE(Leave()) << c.minutes << ":" << c.seconds;
+            EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), c.stored);
+        }
+    }
+}
+
+TEST_F(MainPageTest, ASiteTextTypedIsTheSiteTextStoredWhateverItsLetters)
+{
+    // The unit keeps 64 bytes of UTF-8; a letter outside ASCII takes two or three. Typed to the edit's
+    // limit, the text the user sees is the text written, not one cut short behind the user's back.
+    struct Case
+    {
+        QString typed;
+    };
+    const QString ascii60 = QString(60, QLatin1Char('A'));
+    for (const Case& c : {Case{ascii60 + QStringLiteral("BCDEFGH")},
+                          Case{QStringLiteral("Zürich Süd – Ölraffinerie ") + ascii60},
+                          Case{QString(70, QChar(0x00E9))}, Case{QString(30, QChar(0x20AC))}}) {
+        Page* page = Open(Unit(128).image());
+        ASSERT_NE(page, nullptr);
+        auto* site = Control<QLineEdit>(page, Page::IDC_SITE);
+        site->clear();
+        for (const QChar ch : c.typed) // one key at a time, through the edit's checks
+            site->insert(QString(ch));
+        const QString shown = site->text();
+        EXPECT_LE(shown.toUtf8().size(), 64) << shown.toStdString();
+        EXPECT_TRUE(c.typed.startsWith(shown)) << shown.toStdString();
+        ASSERT_TRUE(Leave());
+        EXPECT_EQ(doc.GetUserText().toStdString(), shown.toStdString());
+    }
+}
+
 TEST_F(MainPageTest, BatteryVoltsOnTypeDUnitsAndMethanometers)
 {
     for (const auto& [type, sensor] : {std::pair{3, 3}, std::pair{2, 25}}) {

@@ -409,3 +409,25 @@ TEST_F(SelectorView, Screenshots)
     Deliver();
     EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/selector.png")));
 }
+
+TEST_F(SelectorView, AnEmptyLinkLogIsToldOnceByTheLinkNotAgainHere)
+{
+    // The infrared or Bluetooth link finds no logged bytes, says "No log to download" itself and
+    // ends the request with "Comms Failed" (1): the selector adds no second box saying the same. A
+    // serial logger's empty log is told here, once.
+    struct Case
+    {
+        int deviceType;
+        std::size_t boxes;
+    };
+    for (const Case c : {Case{7, 0}, Case{2, 1}, Case{1, 1}}) {
+        LinkComms comms(c.deviceType);
+        host.comms = &comms;
+        prompt.clear();
+        host.startShown = 0;
+        view->OnCommsFailed(1);
+        EXPECT_EQ(prompt.calls().size(), c.boxes) << c.deviceType;
+        EXPECT_EQ(host.startShown, 1) << c.deviceType; // the list is empty
+        host.comms = nullptr;
+    }
+}
