@@ -229,7 +229,14 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
                                                      : QStringLiteral("Quorel Type A-D");
             out += CRLF;
             const std::uint32_t serial = p < int(serials.size()) ? serials[p] : 0;
-            out += SerialText(family, device, model, serial, true) + CRLF;
+            QString serialText = SerialText(family, device, model, serial, true);
+            // A session made by Join Sessions holds no device code of its own (it is built from a
+            // copy): the part's serial is then written by the device code stored for that part.
+            bool known = false;
+            const int partDevice = codes[p].toInt(&known);
+            if (serialText.isEmpty() && known)
+                serialText = SerialText(family, partDevice, model, serial, true);
+            out += serialText + CRLF;
         }
     } else {
         out += T("Serial Number") + QStringLiteral(":") +
