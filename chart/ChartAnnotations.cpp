@@ -12,9 +12,9 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead, or at the edge when its point lies beyond it. 3242 is the
-// text size in percent of the label font (3223 only stored). A slot of type 18 with hot spot 1 answers
-// HitTest with kind 6 and its slot.
+// the plot's right edge ends at its point instead, or at the edge when its point lies so little beyond
+// it that the edge would cut the text. 3242 is the text size in percent of the label font (3223 only
+// stored). A slot of type 18 with hot spot 1 answers HitTest with kind 6 and its slot.
 
 #include <algorithm>
 #include <limits>
@@ -56,9 +56,12 @@ protected:
             const double width =
                 metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
                 padding().left() + padding().right();
-            if (at.x() > clip.right() && clip.right() - width >= clip.left()) {
-                // The point lies past the plot's right edge (a log's end stamped after its last
-                // reading): the text ends at the edge, so it is read whole and not cut by it.
+            if (at.x() > clip.right() && at.x() - width < clip.right() &&
+                clip.right() - width >= clip.left()) {
+                // The point lies just past the plot's right edge (a log's end stamped after its last
+                // reading), where the edge would cut the text: it ends at the edge, so it is read
+                // whole. A point farther out (an event after the period a zoom shows) keeps its text
+                // outside the plot, as a point before the left edge does.
                 const QPointF kept = position->coords();
                 position->setPixelPosition(QPointF(clip.right(), at.y()));
                 setPositionAlignment((m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
