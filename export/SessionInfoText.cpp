@@ -497,9 +497,11 @@ QString BuildText(SessionInfoSource& source, int pass)
     }
     out += DurationText(OleDateTimeSpan(rangeEnd.value() - rangeStart.value())) + CRLF;
     if (joined) {
+        // A joined session read back from its file has no part intervals (the file does not keep
+        // them): its gas's own interval stands for them.
         const auto& intervals = s.GetJoinedPartIntervals();
         out += T("Logging Interval:") + CRLF +
-               source.FormatDuration(intervals.empty() ? 0 : intervals.front()) + CRLF;
+               source.FormatDuration(intervals.empty() ? gas0->GetLogInterval() : intervals.front()) + CRLF;
     } else {
         out += T("Logging Interval:") + TAB + source.FormatDuration(gas0->GetLogInterval()) + CRLF;
     }

@@ -339,6 +339,20 @@ TEST_F(InfoTest, JoinedPartsWithoutTheSessionsDeviceCodeStillShowTheirSerials)
         << text.toStdString();
 }
 
+// A joined session read back from its file: the file keeps the parts' serials and device codes but
+// not their intervals, so the logging interval is the joined gas's own, never "0 seconds".
+TEST_F(InfoTest, AJoinedSessionReadBackFromItsFileShowsItsGasInterval)
+{
+    MakeSession(window, 2, 0, {GasPlan()}); // the gas logs every 60 s
+    Session& s = *window.session;
+    s.GetGas(0)->SetJoined(1);
+    s.GetGas(0)->SetJoinedSampleCount(7);
+    s.SetJoinedPartDeviceCodes({QStringLiteral("128"), QStringLiteral("128")});
+    s.SetJoinedPartSerials({1063042, 1063042});
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral("Logging Interval:\r\n<60 s>\r\n"))) << text.toStdString();
+}
+
 TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
 {
     MakeSession(window, 7, 140, {GasPlan()});
