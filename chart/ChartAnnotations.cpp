@@ -12,11 +12,11 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead; a text whose point lies beyond the edge ends at the
-// edge while the view reaches the last reading (a log's end stamped after it), and is out of view like
-// its point when the view ends before the last reading (zoomed). 3242 is the text size in percent of
-// the label font (3223 only stored). A slot of type 18 with hot spot 1 answers
-// HitTest with kind 6 and its slot.
+// the plot's right edge ends at its point instead. A text whose point lies so little beyond the edge
+// that the edge would cut it ends at the edge while the view reaches the last reading (a log's end
+// stamped after it); it stays out of view with its point when the point lies farther out or the view
+// ends before the last reading (zoomed). 3242 is the text size in percent of the label font (3223 only
+// stored). A slot of type 18 with hot spot 1 answers HitTest with kind 6 and its slot.
 
 #include <algorithm>
 #include <functional>
@@ -61,9 +61,13 @@ protected:
             const double width =
                 metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
                 padding().left() + padding().right();
-            if (at.x() > clip.right() && clip.right() - width >= clip.left() && viewReachesDataEnd()) {
-                // The point lies past the plot's right edge (a log's end stamped after its last
-                // reading): the text ends at the edge, so it is read whole and not cut by it.
+            if (at.x() > clip.right() && at.x() - width < clip.right() &&
+                clip.right() - width >= clip.left() && viewReachesDataEnd()) {
+                // The point lies just past the plot's right edge while the view reaches the last
+                // reading (a log's end stamped after it), where the edge would cut the text: it ends
+                // at the edge, so it is read whole. A point farther out, or past a zoomed view that
+                // ends before the last reading, keeps its text out of the plot with the point, as a
+                // point before the left edge does.
                 const QPointF kept = position->coords();
                 position->setPixelPosition(QPointF(clip.right(), at.y()));
                 setPositionAlignment((m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);

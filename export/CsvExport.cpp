@@ -305,7 +305,10 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
             text += T(label) + sep + QuoteCell(value, sep) + crlf;
         };
         text += T("INSTRUMENT DETAILS:-") + crlf;
-        const bool joinedSerial = joined && !modified && !doc.GetJoinedPartSerials().empty();
+        // A session made by Join Sessions counts as changed (its gas was put in) and holds no serial
+        // of its own: its header names the first part's unit rather than "00000000".
+        const bool joinedSerial = joined && !doc.GetJoinedPartSerials().empty() &&
+                                  (!modified || std::uint32_t(doc.GetSerialNumber()) == 0);
         const std::int32_t serial = joinedSerial ? std::int32_t(doc.GetJoinedPartSerials().front())
                                                  : std::int32_t(std::uint32_t(doc.GetSerialNumber()));
         line("Serial Number:", QString::asprintf("%08d", serial));

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrinter>
@@ -63,6 +64,37 @@ void CListCtrlPrint::ScaleColumns(Columns& columns) const
     columns.edges = ListPrintLayout::ColumnEdges(columns.widths, m_areaWidth);
 }
 
+void CListCtrlPrint::FitColumns(QTableView* list, Columns& columns) const
+{
+    const QAbstractItemModel* model = list ? list->model() : nullptr;
+    const int n = int(columns.edges.size()) - 1;
+    if (!model || n <= 1 || !m_device)
+        return;
+    // Each column's widest text in the table font on the printer, with the cell's padding on both
+    // sides (as DrawRow leaves it) and a unit for the border line. Texts repeat in long tables
+    // (readings, dates): each one is measured once.
+    const QFontMetrics metrics(m_tableFont, m_device);
+    const int pad = m_tableChar.width() / 2;
+    std::vector<int> needs(std::size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+        QHash<QString, int> measured;
+        auto widthOf = [&](const QString& text) {
+            const auto it = measured.constFind(text);
+            if (it != measured.constEnd())
+                return it.value();
+            const int w = metrics.horizontalAdvance(text);
+            measured.insert(text, w);
+            return w;
+        };
+        int widest = widthOf(columns.titles.value(c));
+        if (c < model->columnCount())
+            for (int r = 0; r < model->rowCount(); ++r)
+                widest = std::max(widest, widthOf(model->data(model->index(r, c)).toString()));
+        needs[std::size_t(c)] = widest > 0 ? widest + 2 * pad + 1 : 0;
+    }
+    columns.edges = FitEdgesToTexts(columns.edges, needs);
+}
+
 bool CListCtrlPrint::OnPreparePrinting(CPrintInfo& info, bool preview)
 {
     info.minPage = 1;
@@ -107,8 +139,11 @@ void CListCtrlPrint::OnBeginPrinting(QPaintDevice& device, CPrintInfo& info)
     QRect area = ApplyMargins(info.drawRect);
     m_areaWidth = area.width();
     ScaleColumns(m_first);
-    if (m_secondList)
+    FitColumns(m_list, m_first);
+    if (m_secondList) {
         ScaleColumns(m_second);
+        FitColumns(m_secondList, m_second);
+    }
     m_edges = m_first.edges;
     m_firstCount = m_list->model() ? m_list->model()->rowCount() : 0;
 

@@ -73,6 +73,8 @@ private:
     };
     bool ReadColumns(QTableView* list, Columns& columns) const;
     void ScaleColumns(Columns& columns) const;
+    // Moves the scaled edges so that no cell text or column title is cut where the row has room.
+    void FitColumns(QTableView* list, Columns& columns) const;
     void DrawTitleRow(QPainter& painter, int top, const Columns& columns);
     void DrawRow(QPainter& painter, int top, QTableView* list, int row, const Columns& columns);
     QString PageText(int page, int pageCount) const;

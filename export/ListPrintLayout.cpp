@@ -43,6 +43,62 @@ std::vector<int> ColumnEdges(const std::vector<int>& widths, int areaWidth)
     return edges;
 }
 
+std::vector<int> FitEdgesToTexts(const std::vector<int>& edges, const std::vector<int>& needs)
+{
+    const int n = int(edges.size()) - 1;
+    if (n <= 1 || int(needs.size()) < n)
+        return edges;
+    std::vector<long long> widths(std::size_t(n), 0);
+    long long lack = 0;
+    long long spare = 0;
+    for (int i = 0; i < n; ++i) {
+        widths[std::size_t(i)] = std::max(0, edges[std::size_t(i) + 1] - edges[std::size_t(i)]);
+        const long long need = std::max(0, needs[std::size_t(i)]);
+        if (need > widths[std::size_t(i)])
+            lack += need - widths[std::size_t(i)];
+        else
+            spare += widths[std::size_t(i)] - need;
+    }
+    if (lack == 0 || spare == 0)
+        return edges;
+    const long long moved = std::min(lack, spare);
+    long long given = 0;
+    long long taken = 0;
+    int lastNarrow = -1;
+    int roomiest = -1; // the wide column with the most room left once cut
+    long long roomLeft = -1;
+    for (int i = 0; i < n; ++i) {
+        const long long w = widths[std::size_t(i)];
+        const long long need = std::max(0, needs[std::size_t(i)]);
+        if (need > w) {
+            const long long add = (need - w) * moved / lack;
+            widths[std::size_t(i)] = w + add;
+            given += add;
+            lastNarrow = i;
+        } else {
+            const long long cut = (w - need) * moved / spare;
+            widths[std::size_t(i)] = w - cut;
+            taken += cut;
+            if (widths[std::size_t(i)] - need > roomLeft) {
+                roomLeft = widths[std::size_t(i)] - need;
+                roomiest = i;
+            }
+        }
+    }
+    // The truncations leave a few units over, or short: the last narrow column takes what is over,
+    // the roomiest wide column gives what is short, so the columns still span the area (the last
+    // edge stays where it was) and a column with room enough gets all it needs.
+    if (taken > given)
+        widths[std::size_t(lastNarrow)] += taken - given;
+    else
+        widths[std::size_t(roomiest)] -= given - taken;
+    std::vector<int> out(edges.size(), 0);
+    out[0] = edges[0];
+    for (int i = 0; i < n; ++i)
+        out[std::size_t(i) + 1] = int(out[std::size_t(i)] + widths[std::size_t(i)]);
+    return out;
+}
+
 PageRun PageRange(int fromPage, int toPage, int minPage, int maxPage)
 {
     maxPage = std::max(maxPage, minPage);

@@ -26,6 +26,13 @@ int PageCount(int rows, int rowsPerPage);
 // Widths that add up to 0 share the width equally.
 std::vector<int> ColumnEdges(const std::vector<int>& widths, int areaWidth);
 
+// Column edges moved so that no text is cut where the print area has room: `needs` holds the width
+// each column's widest text takes (its padding included). A column narrower than its need widens,
+// and the room comes from columns wider than theirs, in proportion to what each can spare; where the
+// spare room is short, the narrow columns share it in proportion to what they lack. Edges whose
+// columns all hold their texts are returned unchanged; the last edge never moves.
+std::vector<int> FitEdgesToTexts(const std::vector<int>& edges, const std::vector<int>& needs);
+
 // The pages a run visits: from `start` in steps of `step` up to, not including, `stop`; `count`
 // pages (|stop - start|). With an unknown maximum (kUnknownPageCount) the stop value stays 65535.
 struct PageRun

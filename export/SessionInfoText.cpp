@@ -229,7 +229,14 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
                                                      : QStringLiteral("Quorel Type A-D");
             out += CRLF;
             const std::uint32_t serial = p < int(serials.size()) ? serials[p] : 0;
-            out += SerialText(family, device, model, serial, true) + CRLF;
+            QString serialText = SerialText(family, device, model, serial, true);
+            // A session made by Join Sessions holds no device code of its own (it is built from a
+            // copy): the part's serial is then written by the device code stored for that part.
+            bool known = false;
+            const int partDevice = codes[p].toInt(&known);
+            if (serialText.isEmpty() && known)
+                serialText = SerialText(family, partDevice, model, serial, true);
+            out += serialText + CRLF;
         }
     } else {
         out += T("Serial Number") + QStringLiteral(":") +
@@ -490,9 +497,11 @@ QString BuildText(SessionInfoSource& source, int pass)
     }
     out += DurationText(OleDateTimeSpan(rangeEnd.value() - rangeStart.value())) + CRLF;
     if (joined) {
+        // A joined session read back from its file has no part intervals (the file does not keep
+        // them): its gas's own interval stands for them.
         const auto& intervals = s.GetJoinedPartIntervals();
         out += T("Logging Interval:") + CRLF +
-               source.FormatDuration(intervals.empty() ? 0 : intervals.front()) + CRLF;
+               source.FormatDuration(intervals.empty() ? gas0->GetLogInterval() : intervals.front()) + CRLF;
     } else {
         out += T("Logging Interval:") + TAB + source.FormatDuration(gas0->GetLogInterval()) + CRLF;
     }

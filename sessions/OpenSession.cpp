@@ -644,9 +644,9 @@ void COpenSession::ReadInfoInto(int& row, const QString& name, bool rawLog)
             if (const std::optional<QuickDates> dates = FirstQuickInfoDates(info.info)) {
                 m_list->SetItemText(row, 1, DateColumn(dates->start));
                 m_list->SetItemText(row, 2, DateColumn(dates->end));
-                // The summary columns the quick-info record holds (it keeps no error count).
-                m_list->SetItemText(row, 3, QString::number(dates->events));
-                m_list->SetItemText(row, 4, QString::number(dates->alarms));
+                // Ev and Al stay empty: the quick-info record holds only the session's own counts,
+                // not its gases' events and alarms, so it would show 0 alarms for a session whose
+                // gas went into alarm.
             }
         }
         return;

@@ -124,8 +124,10 @@ struct QuickDates
 {
     OleDateTime start = OleDateTime::invalid();
     OleDateTime end = OleDateTime::invalid();
-    int events = 0; // the session's event count (the Ev column)
-    int alarms = 0; // its alarm count (the Al column)
+    // The session's own counts as the record keeps them, without its gases' events and alarms
+    // (which the record does not hold): not the figures of the session list's Ev and Al columns.
+    int events = 0;
+    int alarms = 0;
 };
 std::optional<QuickDates> FirstQuickInfoDates(const QByteArray& info);
 

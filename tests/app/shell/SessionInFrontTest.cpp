@@ -251,6 +251,23 @@ TEST_F(ShellWindowsTest, CloseClosesTheWindowInFront)
               TestRoot() + QStringLiteral("/close-a.qrg"));
 }
 
+// Once the window in front is closed, the session window left is the active one and in front, with
+// the session window's menus: not a graph on view under the frame's own menus, its Graph menu gone and
+// its tool-bar buttons greyed until the user clicks it.
+TEST_F(ShellWindowsTest, ClosingTheWindowInFrontActivatesTheOneLeft)
+{
+    Start();
+    const auto [first, second] = OpenTwoFiles(QStringLiteral("left"));
+    ASSERT_EQ(WindowInFront(), second);
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_FILE_CLOSE));
+    Settle();
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    EXPECT_EQ(Area()->activeSubWindow(), first);
+    EXPECT_EQ(WindowInFront(), first);
+    EXPECT_EQ(frame->GetWindowList().GetCurrent(), first);
+    ExpectSessionMenuBar();
+}
+
 // A window chosen in the Windows menu (by the keyboard, as Alt+W then its number) is activated and
 // comes to the front.
 TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)

@@ -135,7 +135,7 @@ TEST(ChartAnnotations, ATextPastAZoomedViewIsNotDrawnAtItsEdge)
         bool drawn;
     };
     for (const Case& c : {Case{kStart + 1 * kHour, kStart + 3 * kHour, false},
-                          Case{kStart + 5 * kHour, kStart + 6 * kHour, true}}) {
+                          Case{kStart + 2 * kHour, kStart + 6 * kHour, true}}) {
         chart->SetInt(XScaleMode, 3);
         chart->SetDouble(XMin, c.from);
         chart->SetDouble(XMax, c.to);
@@ -145,6 +145,27 @@ TEST(ChartAnnotations, ATextPastAZoomedViewIsNotDrawnAtItsEdge)
             EXPECT_GT(RedPixels(*chart), whole * 9 / 10) << "view to " << (c.to - kStart) / kHour << " h";
         else
             EXPECT_EQ(RedPixels(*chart), 0) << "view to " << (c.to - kStart) / kHour << " h";
+    }
+}
+
+// A callout whose point lies well past the plot's right edge (an event after the period a zoom
+// shows) is not drawn inside the plot: its text would name an event at a time where it did not
+// happen. Only a text that the edge would cut is pulled in.
+TEST(ChartAnnotations, ATextWhosePointLiesFarPastTheRightEdgeStaysOutOfThePlot)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QString text = QStringLiteral("  3 Log Stop");
+    struct Case
+    {
+        const char* name;
+        double pastEnd; // share of the axis range past its end
+    };
+    const Case cases[] = {{"a quarter of the range past", 0.25}, {"twice the range past", 2.0}};
+    for (const Case& c : cases) {
+        Slot(*chart, 0, kStart + 6 * kHour + c.pastEnd * 6 * kHour, 12.0, 0, 0xFF0000, text);
+        chart->DrawnAnnotations();
+        EXPECT_EQ(RedPixels(*chart), 0) << c.name;
     }
 }
 

@@ -302,6 +302,41 @@ TEST_F(CsvExportTest, JoinedPartsScaleByPart)
     EXPECT_TRUE(ReadBytes(path).contains(Utf16(QStringLiteral("Serial Number:,00000077\r\n"))));
 }
 
+// The serial of a joined session's header. Join Sessions makes a session that counts as changed (its
+// gas was put in) and holds no serial of its own: the header still names the first part's unit, never
+// "00000000"; a changed joined session that does hold a serial keeps it.
+TEST_F(CsvExportTest, JoinedHeaderNamesAUnitEvenWhenTheJoinedSessionCountsAsChanged)
+{
+    SetPref("Export Include Events", 0);
+    struct Case
+    {
+        const char* name;
+        bool modified;
+        std::uint64_t ownSerial;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"as joined and read back unchanged", false, 0, "00000077"},
+        {"as Join Sessions makes it", true, 0, "00000077"},
+        {"changed, with a serial of its own", true, 1234, "00001234"},
+    };
+    for (const Case& c : cases) {
+        SessionPtr session = TwoGases(4);
+        session->GetGas(0)->SetJoined(1);
+        session->SetJoinedPartSampleCounts({2, 2});
+        session->SetJoinedPartDeviceCodes({QStringLiteral("129"), QStringLiteral("129")});
+        session->SetJoinedPartIntervals({30, 30});
+        session->SetJoinedPartSerials({77, 78});
+        session->SetSerialNumber(c.ownSerial);
+        if (c.modified)
+            session->MarkModified();
+        CsvExportInput in = Open(session);
+        ASSERT_TRUE(CsvExport::WriteCsvFile(path, false, in).written) << c.name;
+        const QString line = QStringLiteral("Serial Number:,%1\r\n").arg(QLatin1String(c.expected));
+        EXPECT_TRUE(ReadBytes(path).contains(Utf16(line))) << c.name << "\n" << Decoded(ReadBytes(path));
+    }
+}
+
 // A target that cannot be written: the message, and an existing file stays byte for byte.
 TEST_F(CsvExportTest, UnwritableTargetKeepsTheOldFile)
 {

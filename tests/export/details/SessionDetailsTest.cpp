@@ -2,6 +2,8 @@
 // the check box caption by language, the two hidden tables split at the marker, and printing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -147,6 +149,53 @@ TEST_F(SessionDetailsTest, PrintGivesBothTablesUnderTheDialogTitle)
     EXPECT_LT(text.indexOf(QStringLiteral("Unit 7")), text.indexOf(QStringLiteral("-ALARM LEVELS-")));
     EXPECT_FALSE(text.contains(QStringLiteral("*LOGGED*")));
     EXPECT_EQ(ListPageFaults(path, QStringLiteral("session-details")), QString());
+}
+
+// The printout as a user reads it: a file name and an alarm level's kind are printed whole, not cut
+// off at their cell's right border. A glyph cut in half keeps its place in the PDF's text, so besides
+// the words' texts the test looks at the pixels: the last part of each word's box must hold the
+// word's own ink, not only the cell's border line.
+TEST_F(SessionDetailsTest, PrintedCellsShowTheirLongestTextsWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("details.pdf"));
+    PdfPrinterSource source(path);
+    auto dlg = std::make_unique<CSessionDetails>();
+    const QString text =
+        QStringLiteral("-SESSION DETAILS-\r\n\r\n"
+                       "File Name:\t/tmp/site/data/qrgFiles/20261213_QR01063042_01_Session_3.qrg\r\n"
+                       "Session Name:\t20261213_QR01063042_01: Session 3\r\n\r\n"
+                       "*LOGGED*-ALARM LEVELS-\r\n\r\n"
+                       "CO\t\t35.0 PPM (High Non-Latching)\r\n"
+                       "O2\t\t19.5 %VOL (Low Non-Latching)\r\n"
+                       "CH4\t\tPeak High:   26.2 %LEL\t13 Dec 2026 18:59:00\r\n\r\n");
+    dlg->m_entireSessionText = text;
+    dlg->m_screenDataText = text;
+    dlg->show();
+    FindControlAs<QPushButton>(dlg.get(), CSessionDetails::kPrintId)->click();
+    ASSERT_EQ(PdfPages(path), 1);
+
+    constexpr int kDpi = 200;
+    const QImage page = PdfPageImage(path, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const PdfPageWords words = PdfWords(path, 1);
+    for (const char* last :
+         {"/tmp/site/data/qrgFiles/20261213_QR01063042_01_Session_3.qrg", "Non-Latching)", "18:59:00"}) {
+        // A glyph wholly past the border is left out of the PDF: find the word by its start.
+        const QString whole = QString::fromUtf8(last);
+        const auto word = std::find_if(words.words.begin(), words.words.end(), [&](const PdfWord& w) {
+            return w.text.size() >= 8 && whole.startsWith(w.text.left(8));
+        });
+        ASSERT_NE(word, words.words.end()) << last;
+        EXPECT_EQ(word->text, whole);
+        const double scale = kDpi / 72.0;
+        const QRectF box(word->box.topLeft() * scale, word->box.size() * scale);
+        // The last fifth of the word, less a pixel at the top and bottom (the row lines).
+        const QRect tail =
+            QRectF(box.right() - box.width() / 5, box.top() + 1, box.width() / 5, box.height() - 2)
+                .toAlignedRect();
+        EXPECT_GT(FindInk(page, tail, IsDark).pixels, 10) << last << " is cut at its cell's border";
+    }
 }
 
 TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)

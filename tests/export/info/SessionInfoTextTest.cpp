@@ -319,6 +319,40 @@ TEST_F(InfoTest, JoinedSessionListsItsParts)
     EXPECT_TRUE(text.contains(QStringLiteral("Average Value:\t\t30.0 PPM\r\n"))); // 210 / 7 joined samples
 }
 
+// Join Sessions makes its session from a copy without a device code of its own: each part's serial is
+// then written by the device code the join stored for that part, not left out.
+TEST_F(InfoTest, JoinedPartsWithoutTheSessionsDeviceCodeStillShowTheirSerials)
+{
+    MakeSession(window, 2, 0, {GasPlan()});
+    Session& s = *window.session;
+    s.GetGas(0)->SetJoined(1);
+    s.GetGas(0)->SetJoinedSampleCount(7);
+    s.SetJoinedPartDeviceCodes({QStringLiteral("128"), QStringLiteral("129"), QStringLiteral("x")});
+    s.SetJoinedPartSerials({1063042, 1063043, 9});
+    s.SetJoinedPartOrigins({QStringLiteral("a.qel"), QStringLiteral("b.qel"), QStringLiteral("c.qel")});
+    s.SetJoinedPartIntervals({60, 60, 60});
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral("Serial Numbers:\r\n"
+                                             "Quorel Type A-D\r\n\tQR01063042\r\n"
+                                             "Quorel Type A-D\r\n\tQD01063043\r\n"
+                                             "Quorel Type A-D\r\n\r\n")))
+        << text.toStdString();
+}
+
+// A joined session read back from its file: the file keeps the parts' serials and device codes but
+// not their intervals, so the logging interval is the joined gas's own, never "0 seconds".
+TEST_F(InfoTest, AJoinedSessionReadBackFromItsFileShowsItsGasInterval)
+{
+    MakeSession(window, 2, 0, {GasPlan()}); // the gas logs every 60 s
+    Session& s = *window.session;
+    s.GetGas(0)->SetJoined(1);
+    s.GetGas(0)->SetJoinedSampleCount(7);
+    s.SetJoinedPartDeviceCodes({QStringLiteral("128"), QStringLiteral("128")});
+    s.SetJoinedPartSerials({1063042, 1063042});
+    const QString text = Whole(window);
+    EXPECT_TRUE(text.contains(QStringLiteral("Logging Interval:\r\n<60 s>\r\n"))) << text.toStdString();
+}
+
 TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
 {
     MakeSession(window, 7, 140, {GasPlan()});

@@ -40,6 +40,37 @@ TEST(ListPrintLayout, ColumnEdgesSpanThePrintArea)
     EXPECT_EQ(ColumnEdges({}, 100), (std::vector<int>{0}));
 }
 
+TEST(ListPrintLayout, EdgesMoveSoThatNoTextIsCutWhereTheRowHasRoom)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> edges, needs, expected;
+    } cases[] = {
+        {"every text fits: unchanged", {0, 600, 800, 1000}, {100, 150, 150}, {0, 600, 800, 1000}},
+        {"a wide first column gives room to a long alarm level",
+         {0, 600, 800, 1000},
+         {100, 350, 150},
+         {0, 463, 813, 1000}},
+        {"two columns short, room from the first in proportion",
+         {0, 600, 800, 1000},
+         {200, 300, 300},
+         {0, 400, 700, 1000}},
+        {"not enough room: the short columns share what there is",
+         {0, 100, 200, 300},
+         {90, 200, 140},
+         {0, 90, 197, 300}},
+        {"nothing to spare: unchanged", {0, 100, 200}, {150, 150}, {0, 100, 200}},
+        {"one column or none: unchanged", {0, 100}, {500}, {0, 100}},
+        {"needs missing: unchanged", {0, 100, 200}, {}, {0, 100, 200}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> edges = FitEdgesToTexts(c.edges, c.needs);
+        EXPECT_EQ(edges, c.expected) << c.name;
+        EXPECT_EQ(edges.back(), c.edges.back()) << c.name;
+    }
+}
+
 TEST(ListPrintLayout, PageRangeStepsForwardsBackwardsAndStopsAtUnknownCount)
 {
     struct Case

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/ControlId.h"
+#include "data/model/Event.h"
+#include "data/model/Gas.h"
+#include "data/model/Session.h"
 #include "sessions/OpenSession.h"
 #include "sessions/SessionList.h"
 #include "sessions/rules/SessionListRules.h"
@@ -164,6 +167,43 @@ TEST_F(Browser, KindBoxesAddAtTheTopAndRemoveTheirRows)
     EXPECT_EQ(Texts().first(), QStringLiteral("b.qrg"));
     EXPECT_EQ(Texts().size(), 5);
     EXPECT_EQ(dlg->Rows().size(), std::size_t(List().GetItemCount()));
+}
+
+TEST_F(Browser, ASavedSessionRowClaimsNoCountsItsSummaryCannotGive)
+{
+    // A session as a download gives it: no alarm of its own, a gas with a high alarm and a plain
+    // event. Its summary record keeps only the session's own counts, so the row must not say
+    // "0" alarms (nor a short event count) for it: only the dates.
+    SessionPtr s(new Session(3, QStringLiteral("Shaft"), 1));
+    s->SetFamily(2);
+    s->SetTypeByte(129);
+    s->AddLoggedEvent(EventPtr(new Event(8, 0, OleDateTime(2024, 3, 12, 8, 0, 0), 2)));
+    GasPtr gas(new Gas(3, 0, 30, 500, 0, 0, 0));
+    gas->SetData(OleDateTime(2024, 3, 12, 8, 0, 0), OleDateTime(2024, 3, 12, 9, 0, 0),
+                 ReadingsPtr(new Readings(std::size_t(10), std::uint16_t(5))), 1, 2);
+    gas->AddEvent(EventPtr(new Event(1, 0, OleDateTime(2024, 3, 12, 8, 30, 0), 2))); // high alarm
+    gas->AddEvent(EventPtr(new Event(9, 3, OleDateTime(2024, 3, 12, 8, 40, 0), 2)));
+    ASSERT_EQ(gas->GetAlarmCount(), 1);
+    s->AddGas(gas, 1000);
+    QByteArray quick;
+    s->WriteQuickInfo(quick);
+    FileMan file(129);
+    file.AddBlock(QStringLiteral("SessionDataBlock"), QByteArray(64, char(7)));
+    file.AddBlock(QStringLiteral("SessionQuickInfoBlock"), quick);
+    QByteArray bytes;
+    file.Serialize(bytes);
+    Write(QStringLiteral("saved"), QStringLiteral("shaft.qrg"), bytes);
+    Write(QStringLiteral("saved"), QStringLiteral("shaft.mlg"), bytes);
+    Make(); // the dialog that opens after the files were saved
+
+    dlg->NavigateTo(Folder(QStringLiteral("saved")));
+    ASSERT_EQ(Texts(), (QStringList{QStringLiteral("shaft.qrg"), QStringLiteral("shaft.mlg")}));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(List().GetItemText(row, 1).contains(QStringLiteral("2024"))) << row; // Start
+        EXPECT_TRUE(List().GetItemText(row, 2).contains(QStringLiteral("2024"))) << row; // Finish
+        EXPECT_EQ(List().GetItemText(row, 3), QString()) << row;                         // Ev
+        EXPECT_EQ(List().GetItemText(row, 4), QString()) << row;                         // Al
+    }
 }
 
 TEST_F(Browser, TheListAlwaysAgreesWithTheCurrentFolder)
