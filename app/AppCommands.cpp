@@ -183,7 +183,7 @@ void CTrelvixApp::OnServiceTool()
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
-    bringPageForward(m_pServiceFrame);
+    bringPageForward(ServiceFrame());
     if (frame && !m_firstVisit[2])
         frame->MarkPageVisited(1);
     m_graphPageFlag = 0;
@@ -229,7 +229,8 @@ void CTrelvixApp::OnGraphPage()
 
 void CTrelvixApp::ShowConfigPage(bool readFromUnit)
 {
-    QWidget* view = m_pConfigFrame ? m_pConfigFrame->widget() : nullptr;
+    QMdiSubWindow* page = ConfigFrame(); // built here the first time
+    QWidget* view = page ? page->widget() : nullptr;
     auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
     if (hooks)
         hooks->SetReadFromUnit(readFromUnit);

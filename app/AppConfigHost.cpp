@@ -52,8 +52,10 @@ bool AppConfigHost::IsConfigPageShown()
 {
     // The shown flag stays set when another page comes forward; the frame's visibility says whether the
     // editor is the page in front.
+    if (!m_app.IsConfigShown())
+        return false; // asked before the editor was ever shown, it is not built for the asking
     const QMdiSubWindow* frame = m_app.GetConfigFrame();
-    return m_app.IsConfigShown() && frame && frame->isVisible();
+    return frame && frame->isVisible();
 }
 
 bool AppConfigHost::HasServiceFeature(int feature)

@@ -103,8 +103,8 @@ void AppStartPageHost::ShowSessionSelector()
 
 QObject* AppStartPageHost::ServicePageView()
 {
-    QMdiSubWindow* frame = m_app.ServiceFrame();
-    return frame ? frame->widget() : nullptr;
+    // A service page not built yet is not told: it takes the comms' state when it is built.
+    return m_app.BuiltServicePageView();
 }
 
 void AppStartPageHost::RunSetTimeDialog(QWidget* parent)

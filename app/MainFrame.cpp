@@ -241,6 +241,20 @@ void CMainFrame::SetPageListeners(const QList<QObject*>& views)
     }
 }
 
+void CMainFrame::AddPageListener(QObject* view)
+{
+    if (!view || m_pageListeners.contains(view))
+        return;
+    m_pageListeners.push_back(view);
+    CommsAnnouncements told = m_retiredAnnouncements;
+    if (m_comms) {
+        m_comms->AddListener(view);
+        told.Append(m_comms->Announcements());
+    }
+    for (const CommsAnnouncement& a : told.Latest())
+        SendRegisteredMessage(view, a.id, a.wParam, a.lParam);
+}
+
 void CMainFrame::CreateComms(int kind)
 {
     // Every rebuild runs from the event loop, never inside its caller: the caller may be the bar
@@ -261,6 +275,7 @@ void CMainFrame::rebuildComms(int kind)
     // The same link built again (the tray's rebuild after a disconnect) keeps the user's Disconnect.
     const bool held = old && old->IsHeldDisconnected() && built == m_linkKind;
     if (old) {
+        m_retiredAnnouncements.Append(old->Announcements());
         old->Retire();
         detachCommsBar(old);
         m_retiredComms.push_back(std::move(old));

@@ -30,6 +30,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "app/WindowList.h"
+#include "comms/CommsAnnouncements.h"
 #include "comms/CommsHost.h"
 #include "docview/FrameMenuHost.h"
 #include "platform/RegisteredMessage.h"
@@ -106,6 +107,10 @@ public:
     int CommsBarPosition() const { return m_commsBarBottom ? 1 : 0; }
     // The views that listen to every comms object the frame builds (besides the frame itself).
     void SetPageListeners(const QList<QObject*>& views);
+    // A page view built after the comms started listens from now on, and is told at once (sent, not
+    // posted) the latest announcement of each kind the frame's comms objects have made, so that it
+    // comes up as it would had it listened from the start.
+    void AddPageListener(QObject* view);
 
     // ---- Status bar: kind 1 the message pane, kind 2 the page pane; other kinds do nothing.
     void SetStatusText(int kind, const QString& text);
@@ -325,6 +330,7 @@ private:
     boost::shared_ptr<QByteArray> m_queryReply{new QByteArray};
     CMainClient* m_client = nullptr;
     QList<QPointer<QObject>> m_pageListeners;
+    CommsAnnouncements m_retiredAnnouncements; // of the comms objects replaced so far
 
     std::array<QLabel*, 4> m_panes{};
     QHash<int, QAction*> m_actions;

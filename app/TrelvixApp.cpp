@@ -256,24 +256,15 @@ bool CTrelvixApp::InitInstance()
     }
     m_startupDoc->setParent(this);
 
-    CDocument* configDoc = nullptr;
-    CDocument* serviceDoc = nullptr;
     CDocument* startDoc = nullptr;
-    m_pConfigFrame = createHiddenFrame(*m_pConfigTemplate, &configDoc);
-    m_pServiceFrame = createHiddenFrame(*m_pServiceTemplate, &serviceDoc);
     m_pStartFrame = createHiddenFrame(*m_pStartTemplate, &startDoc);
-    // The session selector is not shown at start: it is built when first needed.
+    // The session selector, the parameter editor and the service page are not shown at start: each
+    // is built when first needed.
     m_pagesOpen = true;
-    m_pServiceDoc = serviceDoc;
     m_pStartDoc = startDoc;
-    // The page views listen to every comms object the frame builds; then comms go on, with
-    // auto-connect as set.
-    QList<QObject*> pageViews;
-    for (QMdiSubWindow* frame : {m_pStartFrame.data(), m_pConfigFrame.data(), m_pServiceFrame.data()}) {
-        if (frame)
-            pageViews.push_back(frame->widget());
-    }
-    m_pMainFrame->SetPageListeners(pageViews);
+    // The page views listen to every comms object the frame builds (a page built later joins then);
+    // then comms go on, with auto-connect as set.
+    m_pMainFrame->SetPageListeners({m_pStartFrame ? m_pStartFrame->widget() : nullptr});
     if (CCommsBase* comms = m_pMainFrame->m_comms.get()) {
         comms->EnableComms(true);
         comms->SetAutoConnect(
@@ -374,6 +365,36 @@ void CTrelvixApp::makeSessionSelector() const
     m_pSessionSelectorDoc = doc;
 }
 
+QMdiSubWindow* CTrelvixApp::ConfigFrame() const
+{
+    makeListeningPage(m_pConfigFrame, m_pConfigTemplate.get(), nullptr);
+    return m_pConfigFrame;
+}
+
+QMdiSubWindow* CTrelvixApp::ServiceFrame() const
+{
+    makeListeningPage(m_pServiceFrame, m_pServiceTemplate.get(), &m_pServiceDoc);
+    return m_pServiceFrame;
+}
+
+QObject* CTrelvixApp::BuiltServicePageView() const
+{
+    return m_pServiceFrame ? m_pServiceFrame->widget() : nullptr;
+}
+
+void CTrelvixApp::makeListeningPage(QPointer<QMdiSubWindow>& frame, CDocTemplate* tmpl,
+                                    QPointer<CDocument>* doc) const
+{
+    if (frame || !m_pagesOpen || !tmpl || !m_pMainFrame)
+        return;
+    CDocument* built = nullptr;
+    frame = createHiddenFrame(*tmpl, &built);
+    if (doc)
+        *doc = built;
+    if (frame)
+        m_pMainFrame->AddPageListener(frame->widget());
+}
+
 QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut) const
 {
     CDocument* doc = tmpl.CreateNewDocument();
@@ -386,9 +407,11 @@ QMdiSubWindow* CTrelvixApp::createHiddenFrame(CDocTemplate& tmpl, CDocument** do
         delete doc;
         return nullptr;
     }
-    // Page frames are hidden, never closed, while the program runs.
+    // Page frames are hidden, never closed, while the program runs. A page built while the main window
+    // is on screen is not shown for its first update: it would come in front and be activated, and the
+    // window in front before it activated again when it is hidden.
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
-    tmpl.InitialUpdateFrame(frame, doc, true);
+    tmpl.InitialUpdateFrame(frame, doc, !m_pMainFrame->isVisible());
     frame->hide();
     if (docOut)
         *docOut = doc;

@@ -133,7 +133,8 @@ public:
     boost::shared_ptr<Session> KeptSession(int slot) const;
     int NextKeepSlot() const { return m_keepNext; }
 
-    QMdiSubWindow* GetConfigFrame() const { return m_pConfigFrame; }
+    // The parameter editor is built the first time it is asked for (it is not shown at start).
+    QMdiSubWindow* GetConfigFrame() const { return ConfigFrame(); }
     // The session selector is built the first time it is asked for (it is not shown at start).
     CDocument* GetSessionSelectorDoc() const { return SessionSelectorDoc(); }
     QMdiSubWindow* GetSessionSelectorFrame() const { return SessionSelectorFrame(); }
@@ -187,8 +188,11 @@ public:
     // Templates and hidden page frames.
     CDocTemplate* SessionTemplate() const { return m_pSessionTemplate.get(); }
     QMdiSubWindow* StartFrame() const { return m_pStartFrame; }
-    QMdiSubWindow* ServiceFrame() const { return m_pServiceFrame; }
-    QMdiSubWindow* ConfigFrame() const { return m_pConfigFrame; }
+    // The service page and the parameter editor, built when first asked for, like the session selector.
+    QMdiSubWindow* ServiceFrame() const;
+    QMdiSubWindow* ConfigFrame() const;
+    // The service page's view when it has been built; null before (nothing is built for the asking).
+    QObject* BuiltServicePageView() const;
     QMdiSubWindow* SessionSelectorFrame() const;
     CDocument* SessionSelectorDoc() const;
 
@@ -198,6 +202,11 @@ private:
     void removeHosts();
     QMdiSubWindow* createHiddenFrame(CDocTemplate& tmpl, CDocument** docOut) const;
     void makeSessionSelector() const;
+    // Builds a page that listens to the comms (the parameter editor, the service page) into `frame`:
+    // it is told the comms' latest announcements, so that it comes up in the state it would have had
+    // had it been built at start.
+    void makeListeningPage(QPointer<QMdiSubWindow>& frame, CDocTemplate* tmpl,
+                           QPointer<CDocument>* doc) const;
     void applyServiceOutcome(int level, const QString& message, unsigned icon);
     void scanComPorts() const;
 
@@ -232,13 +241,13 @@ private:
     std::unique_ptr<CDocTemplate> m_pServiceTemplate;
     std::unique_ptr<CDocTemplate> m_pConfigTemplate;
     QPointer<QMdiSubWindow> m_pStartFrame;
-    QPointer<QMdiSubWindow> m_pServiceFrame;
-    QPointer<QMdiSubWindow> m_pConfigFrame;
+    mutable QPointer<QMdiSubWindow> m_pServiceFrame;         // built on first use, see makeListeningPage
+    mutable QPointer<QMdiSubWindow> m_pConfigFrame;          // built on first use, see makeListeningPage
     mutable QPointer<QMdiSubWindow> m_pSessionSelectorFrame; // built on first use, see makeSessionSelector
     QPointer<CDocument> m_pStartDoc;
     mutable QPointer<CDocument> m_pSessionSelectorDoc;
     bool m_pagesOpen = false; // from InitInstance's page frames to ExitInstance: pages may be built
-    QPointer<CDocument> m_pServiceDoc;
+    mutable QPointer<CDocument> m_pServiceDoc;
     QPointer<CDocument> m_startupDoc; // owned by the application object while it lasts
 
     struct GraphEntry

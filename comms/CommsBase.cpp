@@ -360,9 +360,13 @@ void CCommsBase::PostToListeners(std::uint32_t id, WPARAM_T wParam, LPARAM_T lPa
 {
     if (m_retired)
         return; // its successor speaks for the link now
+    bool told = false;
     for (const auto& l : m_listeners)
-        if (l)
-            PostRegisteredMessage(l, id, wParam, lParam);
+        if (l && PostRegisteredMessage(l, id, wParam, lParam))
+            told = true;
+    // One told before any window listened (the bar's first idle face) is not kept: no window heard it.
+    if (told)
+        m_announcements.Note({id, wParam, lParam});
 }
 
 QString CCommsBase::GetDeviceTypeName()

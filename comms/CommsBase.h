@@ -14,7 +14,9 @@
 //
 // Listeners: up to 11 QObjects (windows), told every change of connection state by posted message
 // ("Quorel Listening", "Quorel In Range", "Quorel Connected", "Quorel No Comms", "Comms Busy",
-// "Comms Idle"), in the order they were added. A destroyed listener or requester is skipped.
+// "Comms Idle"), in the order they were added. A destroyed listener or requester is skipped. The
+// latest announcement of each kind that reached a listener is kept (Announcements) for a window that
+// starts listening later.
 //
 // The tick (OnTick) drives the serial protocol; transports that need it start the 10 ms timer with
 // StartTickTimer. The tick never re-enters itself: a message box raised inside a tick step runs a
@@ -33,6 +35,7 @@
 #include <QWidget>
 #include <boost/shared_ptr.hpp>
 
+#include "comms/CommsAnnouncements.h"
 #include "comms/CommsModes.h"
 #include "platform/OleDateTime.h"
 #include "platform/RegisteredMessage.h"
@@ -174,6 +177,8 @@ public:
     // True when `listener` is already held or was appended; false for null or when 11 are held.
     bool AddListener(QObject* listener);
     int ListenerCount() const { return int(m_listeners.size()); }
+    // The latest announcement of each kind told to at least one listener, oldest first.
+    const CommsAnnouncements& Announcements() const { return m_announcements; }
     void SetAutoConnect(bool autoConnect) { m_autoConnect = autoConnect; }
     // The auto-connect flag, and no user Disconnect holding the link.
     bool IsAutoConnect() const { return m_autoConnect && !m_heldDisconnected; }
@@ -358,6 +363,7 @@ private:
     bool m_busy = false;
     QByteArray m_receive;
     std::vector<QPointer<QObject>> m_listeners;
+    CommsAnnouncements m_announcements;
     int m_animation = 0;
     int m_firmwareVersion = 0;
     OleDateTime m_firmwareDate;

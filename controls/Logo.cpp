@@ -12,7 +12,16 @@ constexpr int kNoticeX = 150; // left edge of the notice text
 constexpr int kNoticeHeight = 15;
 } // namespace
 
-CLogo::CLogo(QWidget* parent) : QWidget(parent), m_logo(LoadIconResource(kLogoBitmap)) {}
+CLogo::CLogo(QWidget* parent) : QWidget(parent)
+{
+    // Drawn once into its image, which the pixmap then takes over without a copy.
+    QImage image = LoadImageResource(kLogoBitmap);
+    if (image.isNull())
+        return;
+    // The notice's background: the pixel at the logo's drawn left edge.
+    m_background = image.pixelColor(qMin(kShift, image.width() - 1), 0);
+    m_logo = QPixmap::fromImage(std::move(image));
+}
 
 QString CLogo::NoticeText()
 {
@@ -22,14 +31,9 @@ QString CLogo::NoticeText()
 void CLogo::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // The text background is taken once per process from the first painted pixel, then kept.
-    static QColor background;
-    if (!m_logo.isNull()) {
+    if (!m_logo.isNull())
         p.drawPixmap(QPoint(-kShift, 0), m_logo, QRect(0, 0, width() + kShift, m_logo.height()));
-        if (!background.isValid())
-            background = m_logo.toImage().pixelColor(qMin(kShift, m_logo.width() - 1), 0);
-    }
-    const QColor textBackground = background.isValid() ? background : palette().color(QPalette::Window);
+    const QColor textBackground = m_background.isValid() ? m_background : palette().color(QPalette::Window);
     p.setFont(MakeFont(QStringLiteral("Arial"), 15, QFont::Bold));
     const QRect band(kNoticeX, height() - kNoticeHeight, qMax(0, width() - kNoticeX), kNoticeHeight);
     p.fillRect(band, textBackground);

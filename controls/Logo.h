@@ -3,6 +3,7 @@
 // one-line notice in the band at its bottom (from x = 150, 15 pixels high, Arial bold 15, opaque on
 // the logo's own background colour). Without the bitmap only the notice is drawn.
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
@@ -22,4 +23,5 @@ protected:
 
 private:
     QPixmap m_logo;
+    QColor m_background; // the logo's own colour behind the notice; invalid without the bitmap
 };

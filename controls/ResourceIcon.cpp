@@ -128,6 +128,23 @@ QPixmap LoadIconResource(int id, QSize size)
     return pm;
 }
 
+QImage LoadImageResource(int id)
+{
+    const QString path = id > 0 && ResourceIconThemeName(id).isEmpty() ? ResourceIconPath(id) : QString();
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        QImage image;
+        // Premultiplied, as the icon engine draws it; another format read is converted below.
+        if (!size.isEmpty() && reader.read(&image) && image.size() == size) {
+            if (image.format() != QImage::Format_ARGB32_Premultiplied && image.hasAlphaChannel())
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            return image;
+        }
+    }
+    return LoadIconResource(id).toImage();
+}
+
 const std::vector<int>& ResourceIconIds()
 {
     static const std::vector<int> ids = {128, 216, 308, 309, 310, 344, 368, 370, 372, 374, 375, 376, 377,

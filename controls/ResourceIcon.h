@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -29,6 +30,10 @@ QIcon ResourceIcon(int id);
 // The icon of resource `id` drawn at `size` (its own size when `size` is empty); null when it does
 // not load.
 QPixmap LoadIconResource(int id, QSize size = {});
+// The picture of resource `id` at its own size, as an image: one of the program's own is read and
+// drawn once, straight into the image (no icon engine, no pixmap cache, no copy), with the pixels
+// LoadIconResource(id) gives; a theme's picture is LoadIconResource's. Null when it does not load.
+QImage LoadImageResource(int id);
 // Every icon and bitmap id the program loads through ResourceIcon (tests check that each one loads).
 const std::vector<int>& ResourceIconIds();
 

@@ -76,6 +76,10 @@ TEST_F(FrameTest, Type4BuildsThe5300Link)
 TEST_F(FrameTest, RebuildKeepsTheFrameAndPageViewsAsListeners)
 {
     start();
+    // The frame and the start page; the parameter editor and the service page join when first built.
+    ASSERT_EQ(comms()->ListenerCount(), 2);
+    ASSERT_NE(app->ConfigFrame(), nullptr);
+    ASSERT_NE(app->ServiceFrame(), nullptr);
     ASSERT_EQ(comms()->ListenerCount(), 4); // the frame, start page, parameter editor, service page
     QPointer<CCommsBase> old = frame->m_comms.get();
     Profile::WriteInt(kComms, QStringLiteral("Auto Connect"), 0);

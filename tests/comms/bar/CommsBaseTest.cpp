@@ -127,6 +127,43 @@ TEST(CommsBase, DestroyedListenerIsSkipped)
     EXPECT_EQ(Deliver(), (std::vector<Heard>{H("kept", "Quorel In Range")}));
 }
 
+// The latest announcement of each kind that a listener heard is kept, in the order told, for a window
+// that listens later; the frame adds a replaced object's before its successor's.
+TEST(CommsBase, AnnouncementsKeepTheLatestOfEachKindHeard)
+{
+    const auto ids = [](const CommsAnnouncements& told) {
+        std::vector<std::uint32_t> out;
+        for (const CommsAnnouncement& a : told.Latest())
+            out.push_back(a.id);
+        return out;
+    };
+    TestComms bar;
+    bar.InitControls();
+    bar.InRange(); // nobody listens yet: not kept
+    EXPECT_TRUE(bar.Announcements().Latest().empty());
+    Recorder frame("frame");
+    bar.AddListener(&frame);
+    bar.InRange();
+    bar.Connected();
+    bar.SetBusy(true);
+    bar.SetBusy(false);
+    bar.InRange();
+    Deliver();
+    EXPECT_EQ(ids(bar.Announcements()), (std::vector<std::uint32_t>{msg::QuorelConnected, msg::CommsBusy,
+                                                                    msg::CommsIdle, msg::QuorelInRange}));
+
+    TestComms successor;
+    successor.InitControls();
+    successor.AddListener(&frame);
+    successor.SetBusy(true);
+    successor.NoComms(false); // the busy link lost: idle first, then no comms
+    Deliver();
+    CommsAnnouncements told = bar.Announcements();
+    told.Append(successor.Announcements());
+    EXPECT_EQ(ids(told), (std::vector<std::uint32_t>{msg::QuorelConnected, msg::QuorelInRange, msg::CommsBusy,
+                                                     msg::CommsIdle, msg::QuorelNoComms}));
+}
+
 TEST(CommsBase, EnableComms)
 {
     struct Case

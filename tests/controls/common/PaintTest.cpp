@@ -1,9 +1,12 @@
 // Every owner-drawn control paints under the offscreen platform, themed and classic, and the balloon's
 // outline and body land where its geometry says.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "controls/IconComboBox.h"
 #include "controls/Logo.h"
 #include "controls/PictureEx.h"
+#include "controls/ResourceIcon.h"
 #include "controls/SXButton.h"
 #include "controls/TextButton.h"
 #include "controls/TitleText.h"
@@ -83,6 +87,47 @@ TEST(PaintTest, LabelsPaint)
     EXPECT_GT(countColour(paint(picker, {80, 24}), QColor(255, 0, 0)), 0) << "the chosen swatch shows";
     CIconComboBox icons;
     paint(icons, {60, 24});
+}
+
+// The start page's logo shows the picture as the icon draws it, 30 pixels to the left, and the notice
+// band on the picture's own colour at its left edge. The picture's text is drawn with edges that may
+// differ by a few levels from one drawing to the next in one process (the icon's own drawings too), so
+// a pixel may differ by as much, and only a few do.
+TEST(PaintTest, LogoShowsThePictureAsTheIconDrawsIt)
+{
+    SetUpIconTheme();
+    const QPixmap icon = LoadIconResource(CLogo::kLogoBitmap);
+    ASSERT_EQ(icon.size(), QSize(612, 231));
+    const QColor bandColour = icon.toImage().pixelColor(30, 0);
+    for (const QSize size : {QSize(582, 231), QSize(300, 120), QSize(700, 231)}) {
+        SCOPED_TRACE(size.width());
+        CLogo logo;
+        ASSERT_TRUE(logo.HasBitmap());
+        QImage expected(size, QImage::Format_ARGB32);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            p.drawPixmap(QPoint(-30, 0), icon, QRect(0, 0, size.width() + 30, icon.height()));
+        }
+        const QImage drawn = paint(logo, size);
+        const int bandTop = size.height() - 15;
+        int differ = 0;
+        int largest = 0;
+        // The picture's part (the widget's own background lies right of it).
+        for (int y = 0; y < bandTop; ++y) {
+            for (int x = 0; x < std::min(size.width(), icon.width() - 30); ++x) {
+                const QColor a = drawn.pixelColor(x, y), b = expected.pixelColor(x, y);
+                const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                        std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
+                differ += d != 0;
+                largest = std::max(largest, d);
+            }
+        }
+        EXPECT_LE(largest, 16) << "the picture is not the icon's";
+        EXPECT_LT(differ, size.width() * bandTop / 20) << "more than the text's edges differ";
+        const QImage band = drawn.copy(150, bandTop, size.width() - 150, 15);
+        EXPECT_GT(countColour(band, bandColour), band.width() * band.height() / 2) << "the band's colour";
+    }
 }
 
 TEST(PaintTest, BalloonOutlineAndBody)

@@ -1,6 +1,9 @@
 // The pictures of the common controls: the resource ids load (the theme's pictures and the program's
-// own), the logo at its own size, and the sort mark of a list header.
+// own), the logo at its own size, images drawn with the icons' pixels, and the sort mark of a list header.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -21,6 +24,34 @@ TEST(Pictures, EveryResourceIdLoadsAndTheThemeNamesStandardOnes)
     EXPECT_EQ(LoadIconResource(423).size(), QSize(612, 231));
     EXPECT_TRUE(LoadIconResource(99999).isNull());
     EXPECT_TRUE(ResourceIcon(0).isNull());
+}
+
+// The image loader draws each picture once, straight into its image: every picture, the program's own
+// and the theme's, has the pixels of the icon drawn at its own size (the logo among them). Text in a
+// picture may take edges a few levels apart from one drawing to the next; nothing else differs.
+TEST(Pictures, ImagesHaveThePixelsOfTheIconsDrawnAtTheirOwnSize)
+{
+    SetUpIconTheme();
+    for (int id : ResourceIconIds()) {
+        SCOPED_TRACE(id);
+        const QImage icon =
+            LoadIconResource(id).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image = LoadImageResource(id).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_EQ(image.size(), icon.size());
+        int largest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y), b = icon.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(largest, 16) << "the pixels differ";
+    }
+    EXPECT_EQ(LoadImageResource(423).size(), QSize(612, 231));
+    EXPECT_EQ(LoadImageResource(423).format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(LoadImageResource(99999).isNull());
 }
 
 TEST(Pictures, TheSortedColumnAloneShowsItsMark)
