@@ -194,6 +194,10 @@ void CSessionSelector::refreshMarks()
 
 QString CSessionSelector::LogRowText(const Log& log)
 {
+    // A download the user chose not to keep after its folder failed has no file to name.
+    if (log.GetFilePath().isEmpty())
+        return log.GetSourceName() + QStringLiteral(" (") +
+               TranslateText(QStringLiteral("Not saved as a file")) + QLatin1Char(')');
     return log.GetSourceName() + QStringLiteral(" (") + TranslateText(QStringLiteral("File saved in")) +
            QStringLiteral(": ") + log.GetFilePath() + QLatin1Char(')');
 }

@@ -131,6 +131,17 @@ protected:
 
 } // namespace
 
+TEST_F(SelectorView, ALogKeptInNoFileDoesNotClaimASavedFile)
+{
+    // A download the user chose not to save anywhere after its folder failed: no file path.
+    LogPtr log(new Log(QStringLiteral("Unit"), QString(), 0));
+    log->AddSession(MakeSession(1, QStringLiteral("Unit"), 2));
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::LogProcessFinished, 0, 0, log));
+    Deliver();
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(List().GetItemText(0, 0), QStringLiteral("Unit (Not saved as a file)"));
+}
+
 TEST_F(SelectorView, RowsOfALogAndItsSessions)
 {
     const LogPtr log = MakeLog(QStringLiteral("Unit"), 3);
