@@ -59,6 +59,7 @@ public:
         if (m_frame)
             QMetaObject::invokeMethod(m_frame, &QWidget::close, Qt::QueuedConnection);
     }
+    QWidget* MainWindow() override { return m_frame; }
     bool IsUnitConnected() override { return comms() && comms()->IsUnitConnected(); }
     int SearchPort() override { return comms() ? comms()->SearchPort() : 0; }
     void ReopenPort(int port) override

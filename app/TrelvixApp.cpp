@@ -448,8 +448,11 @@ QFont CTrelvixApp::GetLanguageFont() const
 
 void CTrelvixApp::ApplyLanguageFont(QWidget* window) const
 {
+    // Font 0, the program font at the size the user chose, in every language: the language fonts
+    // (the East Asian ones at a fixed 12 pixels) are for the old consumer system family, which this
+    // desktop never is; the glyphs of a language come from the system's fonts for it.
     if (window)
-        window->setFont(GetLanguageFont());
+        window->setFont(GetAppFont(0));
 }
 
 bool CTrelvixApp::HasServiceFeature(int feature)

@@ -1,7 +1,11 @@
 #include "controls/PropertySheet.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -172,6 +176,25 @@ void CPropertySheet::EndDialog(int result)
 {
     m_ended = true;
     done(result);
+}
+
+void CPropertySheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!isWindow() || !isVisible() || !screen())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint to = frame.topLeft();
+    if (frame.right() > screenArea.right())
+        to.rx() -= frame.right() - screenArea.right();
+    if (frame.bottom() > screenArea.bottom())
+        to.ry() -= frame.bottom() - screenArea.bottom();
+    // Never past the left or top edge: the title bar and the first controls stay in reach.
+    to.rx() = std::max(to.x(), screenArea.left());
+    to.ry() = std::max(to.y(), screenArea.top());
+    if (to != frame.topLeft())
+        move(to);
 }
 
 void CPropertySheet::reject()

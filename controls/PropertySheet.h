@@ -67,6 +67,10 @@ public:
     QPushButton* HelpButton() const { return m_help; }
 
 protected:
+    // A shown sheet that grows past the edge of its screen (its pages' lists measure their items when
+    // first shown, and the program font may be large) is moved back onto the screen.
+    void resizeEvent(QResizeEvent* event) override;
+
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
     // that refuse (see above); the index of the page in front afterwards.
     int ActivateFrom(int index);

@@ -95,11 +95,17 @@ void CConfig::placeControls(QSize frame)
     const QRect frameRect(kFrameRect.topLeft(), frame);
     m_frame->setGeometry(frameRect);
     const int buttonTop = frameRect.top() + frameRect.height() + (kButtonTop - kFrameRect.bottom() - 1);
-    m_group->setGeometry(frameRect.left(), buttonTop - 6, frameRect.width(), kButtonSize.height() + 12);
+    // The buttons share one size, grown to the widest caption in the program font: a large font or a
+    // long translation ("Schließen") would otherwise be cut at the button's edges.
+    QSize button = kButtonSize;
+    for (const QPushButton* b : {m_write, m_retrieve, m_close})
+        if (!b->isHidden())
+            button = button.expandedTo(b->sizeHint());
+    m_group->setGeometry(frameRect.left(), buttonTop - 6, frameRect.width(), button.height() + 12);
     const int middle = frameRect.center().x();
-    m_write->setGeometry(QRect(QPoint(middle - kButtonSize.width() - 20, buttonTop), kButtonSize));
-    m_retrieve->setGeometry(QRect(QPoint(middle - kButtonSize.width() / 2, buttonTop), kButtonSize));
-    m_close->setGeometry(QRect(QPoint(middle + 20, buttonTop), kButtonSize));
+    m_write->setGeometry(QRect(QPoint(middle - button.width() - 20, buttonTop), button));
+    m_retrieve->setGeometry(QRect(QPoint(middle - button.width() / 2, buttonTop), button));
+    m_close->setGeometry(QRect(QPoint(middle + 20, buttonTop), button));
     if (!m_initialised)
         return;
     m_centre = CentreDialog();

@@ -148,13 +148,19 @@ void CSessionSelector::OnSize()
     const int w = std::max(width(), 600);
     const int h = std::max(height(), 300);
     m_title->setGeometry(kMargin, kMargin, w - kMargin - kListRightGap, kTitleHeight);
+    // The buttons are as tall as their captions need in the program font (a large size does not fit
+    // the usual height); the band under the list grows with them, keeping its margins.
+    int buttonHeight = kButtonHeight;
+    for (const QPushButton* b : {m_open, m_clear, m_show, m_join})
+        buttonHeight = std::max(buttonHeight, b->sizeHint().height());
+    const int bottomGap = kListBottomGap + buttonHeight - kButtonHeight;
     const int listTop = kMargin + kTitleHeight + kMargin;
-    m_list->setGeometry(kMargin, listTop, w - kListRightGap - kMargin, h - kListBottomGap - listTop);
-    const int buttonsTop = h - kListBottomGap + (kListBottomGap - kButtonHeight) / 2;
+    m_list->setGeometry(kMargin, listTop, w - kListRightGap - kMargin, h - bottomGap - listTop);
+    const int buttonsTop = h - bottomGap + (bottomGap - buttonHeight) / 2;
     int x = kMargin;
     for (QPushButton* b : {m_open, m_clear, m_show, m_join}) {
         const int bw = std::max(kButtonWidth, b->sizeHint().width());
-        b->setGeometry(x, buttonsTop, bw, kButtonHeight);
+        b->setGeometry(x, buttonsTop, bw, buttonHeight);
         x += bw + kMargin;
     }
     // The name column takes what the dates and counts leave (they are sized to their content).
@@ -194,6 +200,10 @@ void CSessionSelector::refreshMarks()
 
 QString CSessionSelector::LogRowText(const Log& log)
 {
+    // A download the user chose not to keep after its folder failed has no file to name.
+    if (log.GetFilePath().isEmpty())
+        return log.GetSourceName() + QStringLiteral(" (") +
+               TranslateText(QStringLiteral("Not saved as a file")) + QLatin1Char(')');
     return log.GetSourceName() + QStringLiteral(" (") + TranslateText(QStringLiteral("File saved in")) +
            QStringLiteral(": ") + log.GetFilePath() + QLatin1Char(')');
 }

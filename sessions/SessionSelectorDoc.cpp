@@ -380,6 +380,8 @@ void CSessionSelectorDoc::SaveRawDownload(const ImagePtr& data, int unused, std:
                 Prompt::current().stop(
                     TranslateText(QStringLiteral("The log download was not saved as a file.")),
                     QStringLiteral("Trelvix"));
+                // No file holds it: the log built from it names none, not the folder that failed.
+                m_rawFolder.clear();
                 return;
             }
         }

@@ -38,6 +38,8 @@ public:
     virtual void CreateComms(int kind) {}
     // Closes the main window (the program then ends; a set restart flag starts it again).
     virtual void CloseMainWindow() {}
+    // The main window, owner of the sheet (and of the message boxes its pages show); none in tests.
+    virtual QWidget* MainWindow() { return nullptr; }
 
     // ---- The comms object.
     virtual bool IsUnitConnected() { return false; }

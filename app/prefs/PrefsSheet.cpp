@@ -61,7 +61,11 @@ int OpenPreferences(PrefsHost& host, const std::function<int(CPrefsSheet&)>& run
 {
     int result = QDialog::Rejected;
     {
-        CPrefsSheet sheet(TranslateText(QStringLiteral("Application Preferences")), nullptr, 0, host);
+        // Owned by the main window, as a sheet opened without a parent is on the desktop the program
+        // was made for: the window system keeps it over that window while the boxes of its pages
+        // (which belong to the main window) are up, instead of letting it fall behind.
+        CPrefsSheet sheet(TranslateText(QStringLiteral("Application Preferences")), host.MainWindow(), 0,
+                          host);
         result = run ? run(sheet) : sheet.DoModal();
         if (host.IsRestartSet())
             host.CloseMainWindow();

@@ -3,6 +3,7 @@
 // every text goes through TranslateText.
 // Thread rule: user-interface thread only.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QString>
@@ -19,6 +20,16 @@ inline QString T(const char* text)
     return TranslateText(QString::fromLatin1(text));
 }
 
+// A list is filled after its page is laid out (when the unit's values arrive): it keeps measuring its
+// items, and its layout never makes it narrower than the longest one in the program font in use.
+template <typename W> void FitToItems(W* w)
+{
+    if constexpr (std::is_base_of_v<QComboBox, W>) {
+        w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        w->setSizePolicy(QSizePolicy::Minimum, w->sizePolicy().verticalPolicy());
+    }
+}
+
 inline QLabel* Label(QWidget* parent, int id, const char* text)
 {
     auto* label = new QLabel(T(text), parent);
@@ -30,6 +41,7 @@ template <typename W> W* Control(QWidget* parent, int id)
 {
     W* w = new W(parent);
     SetControlId(w, id);
+    FitToItems(w);
     return w;
 }
 
@@ -63,6 +75,7 @@ template <typename W> W* Make(QWidget* parent, int id, const QString& text = {})
     else
         w = new W(parent);
     SetControlId(w, id);
+    FitToItems(w);
     return w;
 }
 

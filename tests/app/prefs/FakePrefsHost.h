@@ -31,6 +31,7 @@ public:
     QStringList pickerTitles;
     int waits = 0;
     int mainWindowCloses = 0;
+    QWidget* mainWindow = nullptr;
 
     bool IsComPortPresent(int number) override { return presentPorts.count(number) != 0; }
     void SetRestart(bool r) override { restart = r; }
@@ -42,6 +43,7 @@ public:
     void RedockCommsBar(int position) override { redocks.push_back(position); }
     void CreateComms(int kind) override { createdComms.push_back(kind); }
     void CloseMainWindow() override { ++mainWindowCloses; }
+    QWidget* MainWindow() override { return mainWindow; }
     bool IsUnitConnected() override { return waits > 0 ? connectedAfterWait : unitConnected; }
     int SearchPort() override { return foundPort; }
     void ReopenPort(int port) override { reopenedPorts.push_back(port); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/prefs/PrefsComms.h"
 #include "app/prefs/PrefsFiles.h"
@@ -125,6 +126,28 @@ TEST_F(PrefsFixture, OpenerClosesMainWindowAfterRestartAndSetsAutoConnect)
     EXPECT_EQ(host.mainWindowCloses, 1);
     EXPECT_EQ(host.autoConnects, (std::vector<bool>{false, true}));
     EXPECT_EQ(Profile::GetInt("Miscellaneous", "Miscellaneous Restart", 0), 1);
+}
+
+TEST_F(PrefsFixture, SheetStaysOverTheMainWindowWhileItsQuestionsAreAsked)
+{
+    // The questions of the pages (the restart, Auto Detect) are boxes of the main window; a sheet of
+    // no window of its own went behind the main window while one was up. Owned by the main window,
+    // the window system keeps it over that window.
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    host.mainWindow = &main;
+    OpenPreferences(host, [&main](CPrefsSheet& sheet) {
+        sheet.OnInitDialog();
+        sheet.show();
+        EXPECT_EQ(sheet.parentWidget(), &main);
+        EXPECT_TRUE(sheet.isWindow());
+        EXPECT_NE(sheet.windowHandle(), nullptr);
+        if (sheet.windowHandle())
+            EXPECT_EQ(sheet.windowHandle()->transientParent(), main.windowHandle());
+        sheet.PressCancel();
+        return sheet.result();
+    });
 }
 
 TEST_F(PrefsFixture, RestartEndsTheModalLoop)

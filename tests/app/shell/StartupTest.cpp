@@ -353,6 +353,26 @@ TEST_F(StartupTest, StoredServiceModeRestoresLevelOne)
     EXPECT_TRUE(app->GetMainFrame()->IsPageVisited(1));
 }
 
+TEST_F(StartupTest, WindowsGetTheProgramFontAndSizeInEveryLanguage)
+{
+    // The language fonts of the East Asian languages (a fixed 12 pixels) are for the old consumer
+    // system family only; on this desktop every window gets the program font at the chosen size, and
+    // the glyphs of the language come from the system's fonts for it.
+    const QString misc = QStringLiteral("Miscellaneous");
+    Profile::WriteString(misc, QStringLiteral("Main Program Font"), QStringLiteral("DejaVu Sans"));
+    Profile::WriteInt(misc, QStringLiteral("Main Program Font Size"), 20);
+    ASSERT_TRUE(start());
+    for (int language : {0, 1, 2, 4, 5}) {
+        SCOPED_TRACE(language);
+        Profile::WriteInt(misc, QStringLiteral("Language Number"), language);
+        QWidget window;
+        app->ApplyLanguageFont(&window);
+        EXPECT_EQ(window.font().pixelSize(), 20);
+        EXPECT_EQ(window.font().family(), QStringLiteral("DejaVu Sans"));
+    }
+    Profile::WriteInt(misc, QStringLiteral("Language Number"), 0);
+}
+
 TEST_F(StartupTest, NoStoredServiceModeStartsAtLevelZero)
 {
     ASSERT_TRUE(start());

@@ -15,6 +15,7 @@
 #include "params/ConfigDoc.h"
 #include "params/sheet/ConfigPageFactory.h"
 #include "params/sheet/ConfigSheet.h"
+#include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
 #include "tables/Translation.h"
@@ -623,6 +624,50 @@ TEST_F(ConfigViewTest, HostilePatchesEndWithAMessageAndWriteNothing)
             EXPECT_EQ(Texts(), c.texts);
         }
     }
+}
+
+// The program font reaches the editor as it is set up; the captions of Write and Close must fit their
+// buttons at every size the preferences offer and in the longest translations.
+TEST_F(ConfigViewTest, WriteAndCloseCaptionsFitTheirButtonsInTheProgramFont)
+{
+    class FontHost : public RecordingConfigHost
+    {
+    public:
+        QFont font;
+        void ApplyLanguageFont(QWidget* window) override { window->setFont(font); }
+    };
+    const QString misc = QStringLiteral("Miscellaneous");
+    const QString language = QStringLiteral("Language Number");
+    struct Case
+    {
+        int languageNumber;
+        int pixelSize;
+    };
+    for (const Case c : {Case{0, 14}, Case{0, 28}, Case{2, 28}, Case{3, 28}, Case{6, 28}}) {
+        SCOPED_TRACE(testing::Message() << "language " << c.languageNumber << ", " << c.pixelSize << " px");
+        Profile::WriteInt(misc, language, c.languageNumber);
+        LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+        FontHost fontHost;
+        fontHost.comms = &comms;
+        fontHost.mainFrame = &tray;
+        fontHost.dataFolder = dir.path();
+        fontHost.font.setPixelSize(c.pixelSize);
+        CConfigDoc bigDoc;
+        CConfig big(&bigDoc, &fontHost);
+        big.OnInitialUpdate();
+        big.resize(1600, 1000);
+        big.show();
+        QCoreApplication::processEvents();
+        for (QPushButton* button : {big.WriteButton(), big.CloseButton()}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            EXPECT_GE(button->height(), button->sizeHint().height());
+        }
+        // Side by side, the one not over the other.
+        EXPECT_LT(big.WriteButton()->geometry().right(), big.CloseButton()->geometry().left());
+    }
+    Profile::WriteInt(misc, language, 0);
+    LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
 }
 
 TEST_F(ConfigViewTest, PictureOfTheEditorForReview)

@@ -2,11 +2,14 @@
 // nothing, edits written into the image, the short intervals behind Ctrl and the interval limit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "controls/ControlId.h"
 #include "params/Config.h"
@@ -259,4 +262,49 @@ TEST_F(MainPageTest, BatteryVoltsOnTypeDUnitsAndMethanometers)
         EXPECT_EQ(Control<QComboBox>(page, Page::IDC_WATCHDOG_OP)->itemText(0), "White LEDs - Short Beep");
         view.reset();
     }
+}
+
+// The program font at its largest size: every list on the page shows its chosen item whole, though
+// the lists are filled after the page is laid out.
+TEST_F(MainPageTest, ListsShowTheirItemWholeInTheLargestProgramFont)
+{
+    class FontHost : public RecordingConfigHost
+    {
+    public:
+        void ApplyLanguageFont(QWidget* window) override
+        {
+            QFont font;
+            font.setPixelSize(28);
+            window->setFont(font);
+        }
+    };
+    FontHost bigHost;
+    bigHost.comms = &comms;
+    view = std::make_unique<CConfig>(&doc, &bigHost);
+    view->OnInitialUpdate();
+    view->resize(1600, 1000);
+    view->show();
+    comms.Connect(2);
+    view->SetReadFromUnit(true);
+    view->StartRetrieve();
+    comms.Finish(Unit(0x02).image());
+    auto* page = qobject_cast<Page*>(view->Sheet()->MainPage());
+    ASSERT_NE(page, nullptr);
+    view->Sheet()->SetActivePage(page);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    int checked = 0;
+    for (QComboBox* list : page->findChildren<QComboBox*>()) {
+        if (!list->isVisibleTo(page) || list->currentText().isEmpty())
+            continue;
+        SCOPED_TRACE(list->currentText().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->currentText()), field.width());
+        ++checked;
+    }
+    EXPECT_GE(checked, 1);
 }

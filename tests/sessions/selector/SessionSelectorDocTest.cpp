@@ -391,6 +391,8 @@ TEST_F(SelectorDoc, UnwritableFolderAsksForAnotherPlaceAndCancelEndsWithAMessage
     EXPECT_TRUE(prompt.calls()[1].text.contains(notDirectory));
     EXPECT_EQ(prompt.calls()[2].kind, QStringLiteral("stop"));
     EXPECT_EQ(doc.GetRawData(), data); // the image is still there to parse
+    // No file holds it: the log built from it names no file (the folder that failed is not one).
+    EXPECT_TRUE(doc.GetLogPath().isEmpty()) << doc.GetLogPath().toStdString();
 }
 
 TEST_F(SelectorDoc, FailedWriteLeavesTheOldFileIntact)

@@ -131,6 +131,41 @@ protected:
 
 } // namespace
 
+TEST_F(SelectorView, ALogKeptInNoFileDoesNotClaimASavedFile)
+{
+    // A download the user chose not to save anywhere after its folder failed: no file path.
+    LogPtr log(new Log(QStringLiteral("Unit"), QString(), 0));
+    log->AddSession(MakeSession(1, QStringLiteral("Unit"), 2));
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::LogProcessFinished, 0, 0, log));
+    Deliver();
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(List().GetItemText(0, 0), QStringLiteral("Unit (Not saved as a file)"));
+}
+
+TEST_F(SelectorView, ButtonCaptionsFitInTheProgramFont)
+{
+    // The program font at the sizes the preferences offer, up to the largest: each button is as tall
+    // and wide as its caption needs, and none reaches into the list above it.
+    view->show();
+    for (int pixels : {14, 28}) {
+        SCOPED_TRACE(pixels);
+        QFont font;
+        font.setPixelSize(pixels);
+        view->setFont(font);
+        view->resize(1000, 700);
+        view->resize(1200, 800);
+        const QList<QPushButton*> buttons = view->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 4);
+        for (const QPushButton* b : buttons) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_GE(b->height(), b->sizeHint().height());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_GT(b->geometry().top(), List().geometry().bottom());
+            EXPECT_LE(b->geometry().bottom(), view->height());
+        }
+    }
+}
+
 TEST_F(SelectorView, RowsOfALogAndItsSessions)
 {
     const LogPtr log = MakeLog(QStringLiteral("Unit"), 3);
