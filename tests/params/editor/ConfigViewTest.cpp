@@ -560,13 +560,19 @@ TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNo
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(10);
+    // The box is cancelled once the window's own timer has ticked a few times while it is up: the
+    // ticks show the events flowing whatever the machine's load, without a time limit.
     int boxes = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<CCommsMsgDlg*>(w);
             if (box && box->isVisible()) {
-                ++boxes;
+                if (boxes == 0)
+                    ticks = 0;
+                boxes = 1;
+                if (ticks <= 5)
+                    return;
                 watch.stop();
                 box->findChild<QPushButton*>()->click();
                 return;
