@@ -13,7 +13,8 @@
 // medians are compared; one start of each, not counted, warms the page cache, the font cache and the
 // program's first-run profile. TRELVIX_BENCH_DIR chooses where the scratch folder lies (the system's
 // temporary folder otherwise); TRELVIX_BENCH_TRACE=1 prints every run and the libraries of the first;
-// TRELVIX_BENCH_PROGRAM measures another build of the program in place of this one.
+// TRELVIX_BENCH_PROGRAM measures another build of the program in place of this one, or
+// StartupTextWindow (a bare window with a menu bar and one line of text: what text alone costs).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
