@@ -423,7 +423,11 @@ LPARAM_T CStartPage::onRegisteredMessage(const RegisteredMessage& message)
     if (id == msg::CommsIdle) {
         CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
         const int linkState = comms ? comms->GetLinkState() : 0;
-        setInstrumentButtons(linkState != 4); // 4: disconnecting
+        // 4: disconnecting. The state is read when the message arrives, not when it was posted: a
+        // link's worker that has lost its unit may already be listening again or in error, so the
+        // instrument buttons also need a unit that is still connected.
+        const bool unitConnected = comms && comms->IsUnitConnected();
+        setInstrumentButtons(linkState != 4 && unitConnected);
         setFtpButton(true);
         if (LinkNames::LinkOverIrDA() == 0 && linkState == 1) { // Bluetooth link, listening
             setFtpButtonOnly();

@@ -182,17 +182,44 @@ TEST_F(StartPageTest, CommsIdleByLinkState)
     {
         int linkState;
         int overIrDA;
+        bool unitConnected;
         int instrument;
     };
-    const Case cases[] = {{0, 1, 1}, {4, 1, 0}, {1, 1, 1}, {1, 0, 0}, {2, 0, 1}};
+    // A link that has gone back to listening (mode listening) reaches the idle message with its
+    // worker already past state 4: listening again (1) or, with the relay gone, in error (7). No unit
+    // is there to download from, so the instrument buttons stay off whatever the state reads.
+    const Case cases[] = {{0, 1, true, 1},  {4, 1, true, 0},  {1, 1, true, 1},   {1, 0, true, 0},
+                          {2, 0, true, 1},  {7, 1, false, 0}, {1, 1, false, 0}, {0, 1, false, 0}};
     for (const Case& c : cases) {
         comms.linkState = c.linkState;
+        comms.SetUnitConnected(c.unitConnected);
         LinkNames::SetLinkOverIrDA(c.overIrDA);
         page.Button(CStartPage::IDC_CONNECT_FTP)->setEnabled(false);
         EXPECT_EQ(Send(msg::CommsIdle), 1);
-        EXPECT_EQ(Instrument(), c.instrument) << c.linkState << "/" << c.overIrDA;
+        EXPECT_EQ(Instrument(), c.instrument) << c.linkState << "/" << c.overIrDA << "/" << c.unitConnected;
         EXPECT_EQ(Ftp(), 1);
     }
+}
+
+TEST_F(StartPageTest, UnitGoneBeforeTheIdleMessageLeavesOnlyTheFtpButton)
+{
+    // The link's worker returns to listening and posts "Quorel Listening" and then, for its own
+    // family, "Comms Idle" once more; by the time the page reads them the worker may already have
+    // failed to find the relay again (state 7, "Comms Error").
+    comms.SetType(7);
+    comms.SetUnitConnected(true);
+    comms.linkState = 3;
+    LinkNames::SetLinkOverIrDA(1);
+    Send(msg::CommsIdle);
+    ASSERT_EQ(Instrument(), 1);
+    comms.SetUnitConnected(false);
+    comms.linkState = 7;
+    comms.SetBarText(QStringLiteral("Comms Error"));
+    Send(msg::QuorelListening);
+    Send(msg::CommsIdle);
+    EXPECT_EQ(Instrument(), 0);
+    EXPECT_EQ(Ftp(), 1);
+    EXPECT_EQ(page.StatusText(), QStringLiteral("Comms Error"));
 }
 
 TEST_F(StartPageTest, TypeAUnitRunsClockClockUserAndFactoryCalibration)

@@ -32,6 +32,10 @@ public:
 
     void SetType(int deviceType) { SetDeviceType(deviceType); }
     void SetBarText(const QString& text) { StatusText()->setText(text); }
+    void SetUnitConnected(bool connected)
+    {
+        SetMode(connected ? comms::COMMSMODE_CONNECTED : comms::COMMSMODE_LISTENING);
+    }
 
     int GetLinkState() override { return linkState; }
     QString GetSerialNumberText() override { return serial; }
