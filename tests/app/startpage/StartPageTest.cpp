@@ -188,8 +188,8 @@ TEST_F(StartPageTest, CommsIdleByLinkState)
     // A link that has gone back to listening (mode listening) reaches the idle message with its
     // worker already past state 4: listening again (1) or, with the relay gone, in error (7). No unit
     // is there to download from, so the instrument buttons stay off whatever the state reads.
-    const Case cases[] = {{0, 1, true, 1},  {4, 1, true, 0},  {1, 1, true, 1},   {1, 0, true, 0},
-                          {2, 0, true, 1},  {7, 1, false, 0}, {1, 1, false, 0}, {0, 1, false, 0}};
+    const Case cases[] = {{0, 1, true, 1}, {4, 1, true, 0},  {1, 1, true, 1},  {1, 0, true, 0},
+                          {2, 0, true, 1}, {7, 1, false, 0}, {1, 1, false, 0}, {0, 1, false, 0}};
     for (const Case& c : cases) {
         comms.linkState = c.linkState;
         comms.SetUnitConnected(c.unitConnected);
