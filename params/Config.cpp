@@ -479,7 +479,12 @@ LPARAM_T CConfig::onRegisteredMessage(const RegisteredMessage& message)
         OnDoPatch();
     } else if (id == msg::CommsBusy) {
         m_write->setEnabled(false);
-    } else if (id == msg::CommsIdle || id == msg::QuorelConnected) {
+    } else if (id == msg::CommsIdle) {
+        // A link that has lost its unit posts its last idle message after "Quorel Listening": Write
+        // needs a unit that is still connected.
+        CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+        m_write->setEnabled(comms && comms->IsUnitConnected());
+    } else if (id == msg::QuorelConnected) {
         m_write->setEnabled(true);
     } else if (id == msg::QuorelInRange) {
         m_write->setEnabled(false);

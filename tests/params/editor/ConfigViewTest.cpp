@@ -368,6 +368,25 @@ TEST_F(ConfigViewTest, ConnectionMessagesSetTheButtonsAndCloseTheUnitsEditor)
     EXPECT_EQ(host.closed, 1); // a file's editor stays
 }
 
+TEST_F(ConfigViewTest, IdleMessageAfterTheUnitHasGoneLeavesWriteOff)
+{
+    // An infrared link that loses its unit posts "Quorel Listening" and then "Comms Idle" once more;
+    // an editor that stays open (a file's, or one with unwritten changes) must not offer Write to a
+    // unit that is no longer there.
+    ReadFromUnit(1, TypeAImage().image());
+    view->SetReadFromUnit(false);
+    const auto send = [&](std::uint32_t m) {
+        PostRegisteredMessage(view.get(), m);
+        QCoreApplication::sendPostedEvents();
+    };
+    comms.Listen();
+    send(msg::QuorelListening);
+    send(msg::CommsIdle);
+    EXPECT_FALSE(view->WriteButton()->isEnabled());
+    EXPECT_TRUE(view->CloseButton()->isEnabled());
+    EXPECT_EQ(host.closed, 0);
+}
+
 TEST_F(ConfigViewTest, SaveProposesTheFamilyNameAndWritesTheFileByteForByte)
 {
     const RawImage typeB = RawImage(2).u8(0, 136).typeBChannel(1, 2, 7, 2).typeBChannel(2, 0, 4, 1);
