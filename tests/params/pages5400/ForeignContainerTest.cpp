@@ -86,3 +86,39 @@ TEST(ForeignContainerAsParameterFile, ParameterContainerStillOpens)
     EXPECT_TRUE(view->AreParametersLoaded());
     EXPECT_EQ(view->GetDeviceType(), 6);
 }
+
+// Opened over the connected Type B unit's parameters, a Type B session file (a container whose version
+// byte is the unit's model code) leaves the unit's parameters as they were read.
+TEST(ForeignContainerAsParameterFile, SessionFileOverTheUnitsParametersChangesNothing)
+{
+    LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+    QTemporaryDir dir;
+    FileMan session(128);
+    session.SetKind(2);
+    session.AddBlock(QStringLiteral("SessionDataBlock"), QByteArray(4000, '\x22'));
+    session.AddBlock(QStringLiteral("SessionQuickInfoBlock"), QByteArray(1066, '\x33'));
+    const QString path = QDir(dir.path()).filePath("session.cfg");
+    ASSERT_TRUE(session.SaveFile(path));
+
+    ScriptedPrompt prompt;
+    RecordingComms comms;
+    comms.Connect(ConfigDevice::TypeB, 128);
+    RecordingConfigHost host;
+    host.comms = &comms;
+    host.dataFolder = dir.path();
+    CConfigDoc doc;
+    doc.SetInstrumentType(ConfigDevice::TypeB);
+    ASSERT_EQ(doc.LoadImage(QByteArray(4096, '\x05'), false), ImageLoad::Loaded);
+    const QByteArray unitImage = doc.GetImage();
+    auto view = std::make_unique<CConfig>(&doc, &host);
+    view->OnInitialUpdate();
+    view->SetReadFromUnit(true);
+    prompt.queueFile(path);
+    view->OnOpenConfigFile();
+
+    EXPECT_EQ(doc.GetImage(), unitImage);
+    bool told = false;
+    for (const ScriptedPrompt::Call& call : prompt.calls())
+        told = told || call.text == "The file is not a user parameter file";
+    EXPECT_TRUE(told);
+}
