@@ -21,6 +21,7 @@
 #include "docview/PageFrame.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "platform/ReadableFile.h"
 #include "tables/AppMessages.h"
 #include "tables/DefaultFolders.h"
 #include "tables/Translation.h"
@@ -513,7 +514,7 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         OnSessionSelector();
         QFile file(path);
         auto session = boost::shared_ptr<Session>(new Session(1, QString(), 0));
-        if (!file.open(QIODevice::ReadOnly) || !session->ImportRawDumpFile(file)) {
+        if (!OpenReadableFile(file) || !session->ImportRawDumpFile(file)) {
             Prompt::current().information(TranslateText(QStringLiteral("Could not open file")));
             return true;
         }

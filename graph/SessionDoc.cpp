@@ -10,6 +10,7 @@
 #include "graph/GraphHost.h"
 #include "platform/ArchiveStream.h"
 #include "platform/Prompt.h"
+#include "platform/ReadableFile.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -66,7 +67,7 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
 
     if (read.result == SessionFileRead::Result::NoSessionData) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!OpenReadableFile(f)) {
             Prompt::current().stop(TranslateText(QStringLiteral("Could not open file")) +
                                        QStringLiteral(" ") + path,
                                    Session::OpenFailedCaption());

@@ -120,6 +120,15 @@ void CConfig::OnOpenConfigFile()
 
     FileMan container;
     if (container.LoadFile(path)) {
+        // A session file or raw download named ".cfg" is a container too: it is refused rather than
+        // shown as an empty parameter set that could be written to a unit.
+        if (!ConfigRules::HoldsParameterBlocks(file)) {
+            Prompt::current().information(T("The file is not a user parameter file"),
+                                          T("Incorrect parameters format"));
+            if (!m_loaded)
+                OnClose();
+            return;
+        }
         const int previousType = m_document->GetInstrumentType();
         const int type = m_forUnit ? previousType : (container.GetVersion() == 140 ? 7 : 6);
         m_document->SetInstrumentType(type);

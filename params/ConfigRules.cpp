@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "data/core/FileMan.h"
 #include "params/core/UserParamFile.h"
 #include "platform/Profile.h"
 
@@ -75,6 +76,19 @@ bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType
     if (documentType == 7)
         return unitModelCode == 140;
     return documentType >= 1 && documentType <= 4;
+}
+
+bool HoldsParameterBlocks(const QByteArray& container)
+{
+    static const char* const kNames[] = {"INST_INFO", "HW_INFO", "OP_INFO", "USER",    "LINK", "ERROR",
+                                         "CH_CONFIG", "CH_CAL",  "CH_USER", "EX_USER", "COMMU"};
+    FileMan file;
+    if (!file.Parse(container))
+        return false;
+    for (const char* name : kNames)
+        if (file.CountBlocks(QString::fromLatin1(name)) > 0)
+            return true;
+    return false;
 }
 
 bool FilePassesUnitTest(const QByteArray& file, int unitModelCode, int viewDeviceType,

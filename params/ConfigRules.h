@@ -30,6 +30,11 @@ QString ConfigFolder(const QString& dataFolder);
 // container document (6, 7) its model code is the container's version byte (139, 140).
 bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType);
 
+// Whether a block container opened as a parameter file holds at least one parameter block ("INST_INFO",
+// "HW_INFO", "OP_INFO", "USER", "LINK", "ERROR", "CH_CONFIG", "CH_CAL", "CH_USER", "EX_USER",
+// "COMMU"). A session file, a raw download or an empty container holds none: it is no parameter file.
+bool HoldsParameterBlocks(const QByteArray& container);
+
 // The file test of a file opened while the editor serves the connected unit. A container (first byte
 // 0xFF) passes when its version byte is the unit's model code. Otherwise the file's tag gives the image
 // that follows: 5990 84 bytes, 5991 and 5992 4096, 5300 4096 only when the view's device type is 4;

@@ -10,6 +10,7 @@
 #include "controls/ControlId.h"
 #include "controls/LanguageFont.h"
 #include "platform/Prompt.h"
+#include "platform/ReadableFile.h"
 #include "tables/Translation.h"
 
 CLogViewer::CLogViewer(QWidget* parent, const QString& filePath) : QDialog(parent), m_path(filePath)
@@ -55,7 +56,7 @@ bool CLogViewer::OnInitDialog()
 {
     ApplyLanguageFontTo(this);
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenReadableFile(file)) {
         Prompt::current().warning(TranslateText(QStringLiteral("The log file could not be read:")) +
                                   QLatin1Char(' ') + m_path + QStringLiteral("\n") + file.errorString());
         return false;

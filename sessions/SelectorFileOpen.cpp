@@ -13,6 +13,7 @@
 #include "data/model/SessionHost.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "platform/ReadableFile.h"
 #include "sessions/FileChooser.h"
 #include "sessions/OpenSession.h"
 #include "sessions/SelectorHost.h"
@@ -109,7 +110,7 @@ void CSessionSelector::OnFileOpen()
         } else if (EndsWith(path, ".log")) {
             QFile file(path);
             const SessionPtr session(new Session(1, QString(), 0));
-            if (file.open(QIODevice::ReadOnly) && session->ImportRawDumpFile(file)) {
+            if (OpenReadableFile(file) && session->ImportRawDumpFile(file)) {
                 if (windows)
                     windows->OpenSessionWindow(session);
                 const LogPtr log(new Log(info.fileName(), path, 0));
@@ -125,7 +126,7 @@ void CSessionSelector::OnFileOpen()
             }
         } else if (EndsWith(path, ".csv")) {
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!OpenReadableFile(file)) {
                 Prompt::current().information(CouldNotOpen(path));
                 continue;
             }

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "platform/ReadableFile.h"
 #include "sessions/FileChooser.h"
 #include "sessions/SelectorHost.h"
 #include "sessions/StoreSessionDlg.h"
@@ -184,7 +185,7 @@ void CSessionSelectorDoc::ReportOpenFailure(const QString& path) const
 bool CSessionSelectorDoc::OnOpenDocument(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenReadableFile(file)) {
         ReportOpenFailure(path);
         return false;
     }

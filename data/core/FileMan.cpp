@@ -6,6 +6,7 @@
 
 #include "data/core/ContainerView.h"
 #include "platform/CodePage.h"
+#include "platform/ReadableFile.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -150,7 +151,7 @@ bool FileMan::ParseBlocks(const QByteArray& in, bool borrow)
 bool FileMan::LoadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenReadableFile(file))
         return false;
     if (file.size() <= 2)
         return false;

@@ -1,3 +1,4 @@
+
 #include "data/model/SessionFile.h"
 
 #include <optional>
@@ -6,6 +7,7 @@
 
 #include "data/core/BlockCopier.h"
 #include "data/core/ContainerView.h"
+#include "platform/ReadableFile.h"
 
 ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCode,
                                   const QByteArray* graphData)
@@ -30,7 +32,7 @@ SessionFileRead ReadSessionFile(const QString& path, Session& session)
 {
     SessionFileRead read;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 2)
+    if (!OpenReadableFile(file) || file.size() <= 2)
         return read;
     // The file is read in place: through a map (let go with `file`) whose pages are touched only for
     // the directories and the small records, each gas's readings read from the file straight into

@@ -5,6 +5,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/ReadableFile.h"
 
 namespace UserParamFile {
 
@@ -120,9 +121,10 @@ bool SaveFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QStr
 bool LoadFile(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenReadableFile(file)) {
         if (error)
-            *error = file.errorString();
+            *error = file.isOpen() || file.error() != QFileDevice::NoError ? file.errorString()
+                                                                           : QStringLiteral("Not a file");
         return false;
     }
     QByteArray all = file.readAll();

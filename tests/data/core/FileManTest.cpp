@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -281,6 +286,27 @@ TEST_F(FileManFiles, LoadRefusals)
         EXPECT_FALSE(f.LoadFile(c.file)) << c.what;
         EXPECT_EQ(formOf(f), before) << c.what;
     }
+}
+
+// A pipe named like a raw download (a file that is no ordinary file) is refused at once: opening it
+// for reading would wait for a writer and freeze the window that asked.
+TEST_F(FileManFiles, PipeWithoutWriterIsRefusedWithoutWaiting)
+{
+    const QString fifo = path("pipe.qel");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] {
+        FileMan f;
+        return f.LoadFile(fifo);
+    });
+    const bool finished = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) {
+        // Let the blocked open go: a writer that closes at once gives the reader an empty file.
+        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (w >= 0)
+            ::close(w);
+    }
+    EXPECT_TRUE(finished) << "loading a pipe waited for a writer";
+    EXPECT_FALSE(load.get());
 }
 
 TEST_F(FileManFiles, SaveIntoMissingFolderFails)

@@ -2,7 +2,12 @@
 // they replace, read back in place, and saved atomically.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -252,6 +257,27 @@ TEST(SessionFile, ReadRefusesWhatIsNoSessionFileAndChangesNothing)
         EXPECT_EQ(kept.GetGasCount(), 0) << c.what;
         EXPECT_EQ(kept.GetDisplayName(), QStringLiteral("kept: Session 5")) << c.what;
     }
+}
+
+// A session file named on the command line or in the recent list may be a pipe: it is no session
+// file, and reading it must not wait for a writer with the program's window frozen.
+TEST(SessionFile, PipeIsNoSessionFileAndIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.qrg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        Session kept(5, QStringLiteral("kept"), 0);
+        return ReadSessionFile(fifo, kept).result;
+    });
+    const bool finished = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) {
+        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (w >= 0)
+            ::close(w);
+    }
+    EXPECT_TRUE(finished) << "reading a pipe waited for a writer";
+    EXPECT_EQ(read.get(), SessionFileRead::Result::NoSessionData);
 }
 
 TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
