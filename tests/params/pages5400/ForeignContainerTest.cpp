@@ -3,6 +3,8 @@
 // and no empty parameter set is shown as if it had been read.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,40 @@
 #include "tables/NameTables.h"
 #include "tests/params/editor/EditorKit.h"
 #include "tests/params/support/ParamFileBuilder.h"
+
+namespace {
+
+// A parameter editor on the document given, opening the file at `path` through File Operations'
+// Open (the prompt answers the file question with it). `fromUnit` marks the document as read from
+// the connected unit.
+struct EditorOpening
+{
+    ScriptedPrompt prompt;
+    RecordingComms comms;
+    RecordingConfigHost host;
+    std::unique_ptr<CConfig> view;
+
+    void Open(CConfigDoc& doc, const QString& folder, const QString& path, bool fromUnit)
+    {
+        host.comms = &comms;
+        host.dataFolder = folder;
+        view = std::make_unique<CConfig>(&doc, &host);
+        view->OnInitialUpdate();
+        view->SetReadFromUnit(fromUnit);
+        prompt.queueFile(path);
+        view->OnOpenConfigFile();
+    }
+
+    bool Told(const QString& text) const
+    {
+        for (const ScriptedPrompt::Call& call : prompt.calls())
+            if (call.text == text)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
 
 TEST(ForeignContainerAsParameterFile, IsRefusedWithTheNotAParameterFileMessage)
 {
@@ -39,21 +75,13 @@ TEST(ForeignContainerAsParameterFile, IsRefusedWithTheNotAParameterFileMessage)
         const QString path = QDir(dir.path()).filePath("foreign.cfg");
         ASSERT_TRUE(container.SaveFile(path));
 
-        ScriptedPrompt prompt;
-        RecordingComms comms;
-        RecordingConfigHost host;
-        host.comms = &comms;
-        host.dataFolder = dir.path();
         CConfigDoc doc;
-        auto view = std::make_unique<CConfig>(&doc, &host);
-        view->OnInitialUpdate();
-        view->SetReadFromUnit(false);
-        prompt.queueFile(path);
-        view->OnOpenConfigFile();
+        EditorOpening editor;
+        editor.Open(doc, dir.path(), path, false);
 
-        EXPECT_FALSE(view->AreParametersLoaded()) << c.what;
+        EXPECT_FALSE(editor.view->AreParametersLoaded()) << c.what;
         bool told = false;
-        for (const ScriptedPrompt::Call& call : prompt.calls())
+        for (const ScriptedPrompt::Call& call : editor.prompt.calls())
             told = told || (call.text == "The file is not a user parameter file" &&
                             call.caption == "Incorrect parameters format");
         EXPECT_TRUE(told) << c.what;
@@ -72,19 +100,11 @@ TEST(ForeignContainerAsParameterFile, ParameterContainerStillOpens)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    ScriptedPrompt prompt;
-    RecordingComms comms;
-    RecordingConfigHost host;
-    host.comms = &comms;
-    host.dataFolder = dir.path();
     CConfigDoc doc;
-    auto view = std::make_unique<CConfig>(&doc, &host);
-    view->OnInitialUpdate();
-    view->SetReadFromUnit(false);
-    prompt.queueFile(path);
-    view->OnOpenConfigFile();
-    EXPECT_TRUE(view->AreParametersLoaded());
-    EXPECT_EQ(view->GetDeviceType(), 6);
+    EditorOpening editor;
+    editor.Open(doc, dir.path(), path, false);
+    EXPECT_TRUE(editor.view->AreParametersLoaded());
+    EXPECT_EQ(editor.view->GetDeviceType(), 6);
 }
 
 // Opened over the connected Type B unit's parameters, a Type B session file (a container whose version
@@ -100,25 +120,14 @@ TEST(ForeignContainerAsParameterFile, SessionFileOverTheUnitsParametersChangesNo
     const QString path = QDir(dir.path()).filePath("session.cfg");
     ASSERT_TRUE(session.SaveFile(path));
 
-    ScriptedPrompt prompt;
-    RecordingComms comms;
-    comms.Connect(ConfigDevice::TypeB, 128);
-    RecordingConfigHost host;
-    host.comms = &comms;
-    host.dataFolder = dir.path();
-    CConfigDoc doc;
+    CConfigDoc doc; // outlives the editor's view, which holds it
+    EditorOpening editor;
+    editor.comms.Connect(ConfigDevice::TypeB, 128);
     doc.SetInstrumentType(ConfigDevice::TypeB);
     ASSERT_EQ(doc.LoadImage(QByteArray(4096, '\x05'), false), ImageLoad::Loaded);
     const QByteArray unitImage = doc.GetImage();
-    auto view = std::make_unique<CConfig>(&doc, &host);
-    view->OnInitialUpdate();
-    view->SetReadFromUnit(true);
-    prompt.queueFile(path);
-    view->OnOpenConfigFile();
+    editor.Open(doc, dir.path(), path, true);
 
     EXPECT_EQ(doc.GetImage(), unitImage);
-    bool told = false;
-    for (const ScriptedPrompt::Call& call : prompt.calls())
-        told = told || call.text == "The file is not a user parameter file";
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(editor.Told("The file is not a user parameter file"));
 }
