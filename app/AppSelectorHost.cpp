@@ -46,12 +46,8 @@ void AppSelectorHost::CloseAllWindows()
 
 void AppSelectorHost::BringWindowForward(QWidget* frame)
 {
-    CMainFrame* main = m_app.GetMainFrame();
-    if (!main)
-        return;
-    main->SetCurrentWindow(frame);
-    if (main->GetWindowList().GetCurrent() == frame) // a listed window: raised and active
-        main->BringCurrentWindowToTop();
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->BringWindowForward(frame);
 }
 
 boost::shared_ptr<QByteArray> AppSelectorHost::DownloadBuffer()

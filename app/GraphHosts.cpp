@@ -136,15 +136,11 @@ QList<QMdiSubWindow*> AppGraphHost::GraphFrames()
 
 void AppGraphHost::SetCurrentWindow(QMdiSubWindow* frame)
 {
-    CMainFrame* main = m_app.GetMainFrame();
-    if (!main)
-        return;
-    main->SetCurrentWindow(frame);
     // The window that becomes current once another closes is also the active one in front: the client
     // area does not activate another window by itself, and would leave a graph on view under the
     // frame's own menus.
-    if (main->GetWindowList().GetCurrent() == frame)
-        main->BringCurrentWindowToTop();
+    if (CMainFrame* main = m_app.GetMainFrame())
+        main->BringWindowForward(frame);
 }
 
 void AppGraphHost::ShowSessionSelector()

@@ -453,6 +453,13 @@ void CMainFrame::BringCurrentWindowToTop()
     bringToTop(m_windowList.GetCurrent());
 }
 
+void CMainFrame::BringWindowForward(QWidget* window)
+{
+    m_windowList.Select(window);
+    if (window && m_windowList.GetCurrent() == window) // a listed window: raised and active
+        bringToTop(window);
+}
+
 QString CMainFrame::GetWindowTitles()
 {
     if (m_windowList.IsEmpty() || !m_windowList.GetCurrent())

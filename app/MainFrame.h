@@ -192,6 +192,8 @@ public:
     void ClearWindowList();
     void ShowWindowAt(int n);
     void BringCurrentWindowToTop();
+    // `window` becomes the list's current window and, when it is listed, the active one in front.
+    void BringWindowForward(QWidget* window);
     // Every listed window's title from head to tail, each followed by a carriage return.
     QString GetWindowTitles();
     // The same titles as a list (an empty title keeps its place).

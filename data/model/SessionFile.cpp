@@ -1,4 +1,3 @@
-
 #include "data/model/SessionFile.h"
 
 #include <optional>
