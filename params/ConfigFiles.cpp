@@ -122,7 +122,7 @@ void CConfig::OnOpenConfigFile()
     if (container.LoadFile(path)) {
         // A session file or raw download named ".cfg" is a container too: it is refused rather than
         // shown as an empty parameter set that could be written to a unit.
-        if (!ConfigRules::HoldsParameterBlocks(file)) {
+        if (!ConfigRules::HoldsParameterBlocks(container)) {
             Prompt::current().information(T("The file is not a user parameter file"),
                                           T("Incorrect parameters format"));
             if (!m_loaded)

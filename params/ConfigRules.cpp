@@ -78,15 +78,12 @@ bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType
     return documentType >= 1 && documentType <= 4;
 }
 
-bool HoldsParameterBlocks(const QByteArray& container)
+bool HoldsParameterBlocks(const FileMan& container)
 {
     static const char* const kNames[] = {"INST_INFO", "HW_INFO", "OP_INFO", "USER",    "LINK", "ERROR",
                                          "CH_CONFIG", "CH_CAL",  "CH_USER", "EX_USER", "COMMU"};
-    FileMan file;
-    if (!file.Parse(container))
-        return false;
     for (const char* name : kNames)
-        if (file.CountBlocks(QString::fromLatin1(name)) > 0)
+        if (container.CountBlocks(QString::fromLatin1(name)) > 0)
             return true;
     return false;
 }

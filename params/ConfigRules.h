@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FileMan;
+
 namespace ConfigRules {
 
 // The help topic for a device type: 1 gives 16, 2 gives 17, 3 gives 18, 4 gives 19, 7 gives 23; other
@@ -30,10 +32,10 @@ QString ConfigFolder(const QString& dataFolder);
 // container document (6, 7) its model code is the container's version byte (139, 140).
 bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType);
 
-// Whether a block container opened as a parameter file holds at least one parameter block ("INST_INFO",
+// Whether a block container (loaded) opened as a parameter file holds at least one parameter block ("INST_INFO",
 // "HW_INFO", "OP_INFO", "USER", "LINK", "ERROR", "CH_CONFIG", "CH_CAL", "CH_USER", "EX_USER",
 // "COMMU"). A session file, a raw download or an empty container holds none: it is no parameter file.
-bool HoldsParameterBlocks(const QByteArray& container);
+bool HoldsParameterBlocks(const FileMan& container);
 
 // The file test of a file opened while the editor serves the connected unit. A container (first byte
 // 0xFF) passes when its version byte is the unit's model code. Otherwise the file's tag gives the image
