@@ -32,8 +32,8 @@ QString ConfigFolder(const QString& dataFolder);
 // container document (6, 7) its model code is the container's version byte (139, 140).
 bool UnitMatchesDocument(int unitDeviceType, int unitModelCode, int documentType);
 
-// Whether a block container (loaded) opened as a parameter file holds at least one parameter block ("INST_INFO",
-// "HW_INFO", "OP_INFO", "USER", "LINK", "ERROR", "CH_CONFIG", "CH_CAL", "CH_USER", "EX_USER",
+// Whether a block container (loaded) opened as a parameter file holds at least one parameter block
+// ("INST_INFO", "HW_INFO", "OP_INFO", "USER", "LINK", "ERROR", "CH_CONFIG", "CH_CAL", "CH_USER", "EX_USER",
 // "COMMU"). A session file, a raw download or an empty container holds none: it is no parameter file.
 bool HoldsParameterBlocks(const FileMan& container);
 
