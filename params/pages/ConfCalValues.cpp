@@ -12,6 +12,7 @@
 #include "controls/ControlId.h"
 #include "controls/PropertySheet.h"
 #include "params/ConfigDoc.h"
+#include "params/pages/LevelEdit.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Prompt.h"
 
@@ -122,13 +123,10 @@ std::optional<std::uint16_t> CConfCalValues::Read(const Value& value, int decima
     const QString text = value.edit->text();
     if (text == value.shownText)
         return value.shownRaw;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator); // "1,500" is no number
-    bool ok = false;
-    const double number = c.toDouble(text.trimmed(), &ok);
-    if (!ok)
+    const std::optional<double> number = LevelText::Number(text);
+    if (!number)
         return std::nullopt;
-    return StoredRaw(number, decimals);
+    return StoredRaw(*number, decimals);
 }
 
 void CConfCalValues::OnSetActive()
@@ -196,9 +194,8 @@ void CConfCalValues::OnEditFocusLost(int controlId)
         if (!m_inUse[r])
             return;
         QLineEdit* edit = second ? m_seconds[r].edit : m_levels[r].edit;
-        bool ok = false;
-        const float value = QLocale::c().toFloat(edit->text().trimmed(), &ok);
-        if (!ok || IsOutsideSensorRange(value, m_document->GetChannelScaledValue(channel)))
+        const std::optional<double> value = LevelText::Number(edit->text());
+        if (!value || IsOutsideSensorRange(float(*value), m_document->GetChannelScaledValue(channel)))
             ShowError(r, edit);
         return;
     }

@@ -224,9 +224,7 @@ double CConfigGas5300::Number(Level level) const
     const LevelText::Result r = ReadLevel(level);
     if (r.status == LevelText::Parse::Ok)
         return double(r.raw);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(Edit(level)->text().trimmed(), &ok);
-    return ok ? value : 0.0;
+    return LevelText::Number(Edit(level)->text()).value_or(0.0);
 }
 
 void CConfigGas5300::OnSetActive()

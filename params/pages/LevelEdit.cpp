@@ -23,16 +23,23 @@ QString Format(std::int64_t raw, int decimals)
     return QLocale::c().toString(double(raw) / Power10(places), 'f', places);
 }
 
-Result FromText(const QString& text, int decimals, std::int64_t minimum, std::int64_t maximum)
+std::optional<double> Number(const QString& text)
 {
-    // A comma is never a thousands separator here: "0,125" typed for an eighth must not read 125.
     QLocale c = QLocale::c();
     c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+Result FromText(const QString& text, int decimals, std::int64_t minimum, std::int64_t maximum)
+{
+    const std::optional<double> value = Number(text);
+    if (!value)
         return {Parse::NotANumber, 0};
-    const double scaled = std::round(value * Power10(decimals));
+    const double scaled = std::round(*value * Power10(decimals));
     if (scaled < double(minimum) || scaled > double(maximum))
         return {Parse::OutOfRange, 0};
     return {Parse::Ok, std::int64_t(scaled)};

@@ -7,6 +7,7 @@
 //     stays), service mode included; a text that holds no number is refused the same way.
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -16,6 +17,10 @@ namespace LevelText {
 
 // "%.*f" of raw / 10^decimals (decimals 0..6), C locale.
 QString Format(std::int64_t raw, int decimals);
+
+// The finite number a level text holds (leading and trailing blanks allowed), C locale. A comma is
+// never a thousands separator: "0,125" typed for an eighth and "1,500" hold no number.
+std::optional<double> Number(const QString& text);
 
 enum class Parse
 {
