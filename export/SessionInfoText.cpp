@@ -247,7 +247,10 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
             (family == 4 || family == 6 || family == 7 ? Number(firmware, 2) : Number(firmware * 10.0, 1)) +
             CRLF;
         const OleDateTime calibrated = s.GetCalibrationDate();
-        const bool unknown = !calibrated.isValid() || calibrated.toQDateTime().date().year() == 2222;
+        // The year 2222 is a unit's "not calibrated"; the zero date (30 Dec 1899) is a session that
+        // carries no date at all, such as one the user built from copied traces.
+        const bool unknown = !calibrated.isValid() || calibrated.value() == 0.0 ||
+                             calibrated.toQDateTime().date().year() == 2222;
         out += T("Last Calibrated") + QStringLiteral(":\t") +
                (unknown ? T("Unknown") : DateText(calibrated)) + CRLF;
     }

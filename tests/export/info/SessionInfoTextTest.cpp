@@ -95,6 +95,10 @@ TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
     window.session->MarkModified();
     const QString changed = Whole(window);
     EXPECT_EQ(Line(changed, QStringLiteral("Last Calibrated")), QStringLiteral("Last Calibrated:\tUnknown"));
+    // A session built from copied traces carries no calibration date at all (the zero date).
+    window.session->SetCalibrationDate(OleDateTime(0.0));
+    EXPECT_EQ(Line(Whole(window), QStringLiteral("Last Calibrated")),
+              QStringLiteral("Last Calibrated:\tUnknown"));
     EXPECT_EQ(Line(changed, QStringLiteral("File Name")), QStringLiteral("File Name:\t/data/s3.qrg"));
     EXPECT_FALSE(changed.contains(QStringLiteral("Session No.:")));
     EXPECT_FALSE(changed.contains(QStringLiteral("Parent Log File")));
