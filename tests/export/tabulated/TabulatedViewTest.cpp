@@ -449,7 +449,7 @@ TEST_F(TabulatedTest, LegendByLanguage)
 
 // The program font, applied once the dialog is built, sizes the reading rows: at the smallest and the
 // largest program font sizes every row is as tall as its text, so that no row's digits are cut or
-// drawn over the next row's.
+// drawn over the next row's; and the events' type column is as wide as its texts.
 TEST_F(TabulatedTest, RowsFitTheProgramFont)
 {
     class FontHost : public ExportHost
@@ -496,6 +496,16 @@ TEST_F(TabulatedTest, RowsFitTheProgramFont)
             ASSERT_GE(first, 0) << points << " pt: row 1 shows its date";
             EXPECT_GT(first, one.top()) << points << " pt";
             EXPECT_LT(last, one.bottom()) << points << " pt";
+        }
+        // The events' type texts ("SYSTEM", "GAS") are read whole in their column.
+        QTableView* events = sheet.Events();
+        const QFontMetrics eventMetrics(events->font());
+        ASSERT_GT(events->model()->rowCount(), 0);
+        for (int r = 0; r < events->model()->rowCount(); ++r) {
+            const QModelIndex type = events->model()->index(r, 1);
+            EXPECT_GE(events->visualRect(type).width() - 6,
+                      eventMetrics.horizontalAdvance(type.data().toString()))
+                << points << " pt: " << type.data().toString().toStdString();
         }
         sheet.reject();
         ExportHost::install(previous);
