@@ -1,11 +1,15 @@
 #include "controls/DateTimeFormatDlg.h"
 
+#include <utility>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
@@ -130,9 +134,26 @@ void CDateTimeFormatDlg::FillControls()
         m_dateFormatEdit->setText(m_datePattern);
     if (m_timeFormatEdit->text() != m_timePattern)
         m_timeFormatEdit->setText(m_timePattern);
-    m_dateSampleEdit->setText(m_dateSample);
-    m_timeSampleEdit->setText(m_timeSample);
+    for (const auto& [edit, text] :
+         {std::pair{m_dateSampleEdit, m_dateSample}, {m_timeSampleEdit, m_timeSample}}) {
+        edit->setText(text);
+        FitSample(edit);
+    }
     m_filling = false;
+}
+
+void CDateTimeFormatDlg::FitSample(QLineEdit* edit)
+{
+    // The sample is read whole: its box widens (and the dialog with it) to the text, and a text wider
+    // than the screen still shows its beginning rather than its end.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 100, 20);
+    const QRect inner = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins text = edit->textMargins();
+    const int chrome = option.rect.width() - inner.width() + text.left() + text.right() + 8;
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->text()) + chrome);
+    edit->setCursorPosition(0);
 }
 
 void CDateTimeFormatDlg::ReadControls()

@@ -40,6 +40,7 @@ private:
     void OnRestoreLocalSettings();
     void RefreshSamples();
     void FillControls();
+    static void FitSample(QLineEdit* edit);
     void ReadControls();
 
     QString m_datePattern, m_dateSample, m_timePattern, m_timeSample;

@@ -149,6 +149,11 @@ std::vector<int> MiningOrder(const QStringList& shortNames)
     return order;
 }
 
+QString MiningShortName(const QString& shortName)
+{
+    return shortName.size() < 3 ? shortName.rightJustified(3, QLatin1Char(' ')) : shortName;
+}
+
 QString MiningTitle(int position)
 {
     return position >= 0 && position < kMiningFixed ? QString::fromLatin1(kMiningTitles[position])
@@ -269,7 +274,7 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
     if (mining) {
         QStringList shortNames;
         for (const CsvTrace& t : in.traces)
-            shortNames << doc.GetGasShortName(t.gasIndex);
+            shortNames << MiningShortName(doc.GetGasShortName(t.gasIndex));
         columns = MiningOrder(shortNames);
     } else {
         for (std::size_t t = 0; t < in.traces.size(); ++t)

@@ -102,6 +102,9 @@ ExportRows RowsOf(const CsvExportInput& in, CsvExportResult& result);
 // The mining column order: entries 0..4 the first displayed trace whose short name is "CH4", " CO",
 // " H2", "CO2", " O2" (kNoTrace when none), then every other displayed trace in display order.
 std::vector<int> MiningOrder(const QStringList& shortNames);
+// A gas's short name as the mining columns name their gases: a name of fewer than three characters
+// right-aligned in three (the name tables hold "CO", the mining columns " CO"); longer ones unchanged.
+QString MiningShortName(const QString& shortName);
 // The title of fixed mining column `position` when no trace has its gas.
 QString MiningTitle(int position);
 // `text` quoted when it holds `separator`, a double quote, CR or LF.

@@ -20,6 +20,7 @@ SessionInfoWindow GraphInfoSource::GetWindow() const
         info.readings = t->readings;
         info.minimum = t->minimum;
         info.maximum = t->maximum;
+        info.minimumTime = t->minimumTime;
         info.maximumTime = t->maximumTime;
         info.zoomLevel = t->zoomLevel;
         const GraphTrace::ZoomEntry zoom = t->GetCurrentZoom();

@@ -25,6 +25,7 @@ struct SessionInfoTrace
     ReadingsPtr readings; // the trace's readings (the gas's when null)
     float minimum = 0.0f; // whole-trace extremes, display units
     float maximum = 0.0f;
+    OleDateTime minimumTime; // when the extremes were read
     OleDateTime maximumTime;
     int zoomLevel = 0;     // current zoom level; above 0 the trace is zoomed
     double zoomXMin = 0.0; // the current zoom entry's x range, OLE dates

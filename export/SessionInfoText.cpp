@@ -247,7 +247,10 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
             (family == 4 || family == 6 || family == 7 ? Number(firmware, 2) : Number(firmware * 10.0, 1)) +
             CRLF;
         const OleDateTime calibrated = s.GetCalibrationDate();
-        const bool unknown = !calibrated.isValid() || calibrated.toQDateTime().date().year() == 2222;
+        // The year 2222 is a unit's "not calibrated"; the zero date (30 Dec 1899) is a session that
+        // carries no date at all, such as one the user built from copied traces.
+        const bool unknown = !calibrated.isValid() || calibrated.value() == 0.0 ||
+                             calibrated.toQDateTime().date().year() == 2222;
         out += T("Last Calibrated") + QStringLiteral(":\t") +
                (unknown ? T("Unknown") : DateText(calibrated)) + CRLF;
     }
@@ -594,8 +597,12 @@ QString BuildText(SessionInfoSource& source, int pass)
         if (g.noSensor())
             continue;
         const QString units = Units(w, g.gas.GetUnitsCode());
+        // A gas copied into a modified session, or chained into a joined one, carries no recorded
+        // peak of its own (a copy starts without one): its peaks are those of its readings, as for
+        // the units that record none.
+        const bool unrecorded = s.IsModified() || g.gas.IsJoined();
         const bool fromTrace =
-            (g.family() == 1 || device == 133 || device == 140) && i < int(w.traces.size());
+            (g.family() == 1 || device == 133 || device == 140 || unrecorded) && i < int(w.traces.size());
         const double high = fromTrace ? w.traces[i].maximum : g.gas.GetPeakHigh();
         const OleDateTime highTime = fromTrace ? w.traces[i].maximumTime : g.gas.GetPeakHighTime();
         out += GasLabel(g) + T("Peak High") + QStringLiteral(":  ") + Number(high, g.places(), 5) +
@@ -603,11 +610,13 @@ QString BuildText(SessionInfoSource& source, int pass)
                QStringLiteral(" ") + TimeText(highTime) + CRLF;
         const QString name = g.name();
         if (name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2")) {
-            const OleDateTime lowTime = g.gas.GetPeakLowTime();
+            const bool lowFromTrace = unrecorded && i < int(w.traces.size());
+            const double low = lowFromTrace ? w.traces[i].minimum : g.gas.GetPeakLow();
+            const OleDateTime lowTime = lowFromTrace ? w.traces[i].minimumTime : g.gas.GetPeakLowTime();
             out += g.shortName() + TAB + (name.size() < 30 ? TAB : QString()) + T("Peak Low") +
-                   QStringLiteral(":  ") + Number(g.gas.GetPeakLow(), g.places(), 5) + QStringLiteral(" ") +
-                   units + QStringLiteral(" \t\t") + DateText(lowTime) + QStringLiteral(" ") +
-                   TimeText(lowTime) + CRLF;
+                   QStringLiteral(":  ") + Number(low, g.places(), 5) + QStringLiteral(" ") + units +
+                   QStringLiteral(" \t\t") + DateText(lowTime) + QStringLiteral(" ") + TimeText(lowTime) +
+                   CRLF;
         }
     }
 

@@ -350,9 +350,28 @@ void CSpreadSheet::FillRows()
         m_eventsModel->setItem(int(e), 1, kind);
         m_eventsModel->setItem(int(e), 2, new QStandardItem(ev.text));
     }
-    m_events->horizontalHeader()->resizeSection(0, std::max(kColumnWidth, m_events->width() - 525));
-    m_events->horizontalHeader()->resizeSection(1, kTypeWidth);
-    m_events->horizontalHeader()->resizeSection(2, kDescriptionWidth);
+    SizeEventColumns();
+}
+
+int CSpreadSheet::EventsTypeWidth() const
+{
+    int width = kTypeWidth;
+    const QFontMetrics cells(m_events->font());
+    const QFontMetrics heading(m_events->horizontalHeader()->font());
+    width = std::max(width, heading.horizontalAdvance(T("Type")) + 16);
+    for (const QString& type : {T("SYSTEM"), T("GAS")})
+        width = std::max(width, cells.horizontalAdvance(type) + 12);
+    return width;
+}
+
+void CSpreadSheet::SizeEventColumns()
+{
+    // The date column takes what the other two leave (at the usual widths, the list's width less 525).
+    const int type = EventsTypeWidth();
+    QHeaderView* header = m_events->horizontalHeader();
+    header->resizeSection(0, std::max(kColumnWidth, m_events->width() - kDescriptionWidth - type - 5));
+    header->resizeSection(1, type);
+    header->resizeSection(2, kDescriptionWidth);
 }
 
 // ---- Commands.
@@ -523,5 +542,5 @@ void CSpreadSheet::Layout()
     QPushButton* buttons[3] = {m_close, m_print, m_export};
     for (int i = 0; i < 3; ++i)
         buttons[i]->setGeometry(centres[i] - buttonWidth / 2, y, buttonWidth, buttonHeight);
-    m_events->horizontalHeader()->resizeSection(0, std::max(kColumnWidth, m_events->width() - 525));
+    SizeEventColumns();
 }

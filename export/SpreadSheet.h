@@ -119,6 +119,9 @@ private:
     void OnInitDialog();
     // The width of the header's label column.
     int HeaderLabelWidth() const;
+    // The events list's type column: its usual width, or as wide as its heading and type texts.
+    int EventsTypeWidth() const;
+    void SizeEventColumns();
     // Opens the dialog wide enough for the whole header values (up to the screen's width).
     void WidenForHeader();
     void Layout();

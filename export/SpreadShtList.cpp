@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QHeaderView>
 
 #include "export/SpreadShtDelegate.h"
@@ -17,9 +18,21 @@ CSpreadShtList::CSpreadShtList(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     // Rows of one height: the view places a million rows without measuring them.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    FitRowHeight();
     horizontalHeader()->setHighlightSections(false);
     setItemDelegate(new SpreadShtDelegate(this));
+}
+
+void CSpreadShtList::FitRowHeight()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void CSpreadShtList::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitRowHeight();
 }
 
 void CSpreadShtList::SizeFlagTable(int table, int rows, int columns)

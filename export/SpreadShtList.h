@@ -33,6 +33,12 @@ public:
     // Every row's index, in list order, of the selected rows.
     std::vector<int> SelectedRows() const;
 
+protected:
+    // A new font (the program font the dialog applies once it is built) sets the row height anew.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitRowHeight();
+
     std::array<CellFlagTable, kFlagTables> m_flags;
 };

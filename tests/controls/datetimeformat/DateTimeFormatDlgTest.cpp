@@ -1,9 +1,12 @@
 // The Date/Time Format dialog (471), offscreen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "controls/ControlId.h"
 #include "controls/DateTimeFormatDlg.h"
@@ -122,4 +125,35 @@ TEST_F(DateTimeFormatDlgTest, CancelStoresNothing)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(Profile::GetString(kSection, "Date Format"), "dd.MM.yyyy");
     EXPECT_FALSE(Profile::Contains(kSection, "Time Format"));
+}
+
+// A sample is read whole: for long patterns (a full weekday and month name, quoted words) the sample
+// boxes widen with the dialog so that every character of the sample lies inside the box's text area,
+// where before the box showed only the sample's end.
+TEST_F(DateTimeFormatDlgTest, SamplesFitTheirBoxes)
+{
+    struct Case
+    {
+        const char* date;
+        const char* time;
+    } cases[] = {{"dd/MM/yyyy", "HH:mm:ss"},
+                 {"dddd dd MMMM yyyy", "hh:mm:ss tt"},
+                 {"'Reading taken on' dddd, d MMMM yyyy", "'at' H 'hours' mm 'minutes' ss 'seconds'"}};
+    for (const Case& c : cases) {
+        Profile::WriteString(kSection, "Date Format", c.date);
+        Profile::WriteString(kSection, "Time Format", c.time);
+        CDateTimeFormatDlg dlg;
+        dlg.show();
+        QCoreApplication::processEvents();
+        for (int id : {1415, 1416}) {
+            QLineEdit* edit = Edit(dlg, id);
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+            EXPECT_GE(area.width() - 4, needed)
+                << c.date << " / " << c.time << ": " << edit->text().toStdString();
+            EXPECT_EQ(edit->cursorPosition(), 0) << id;
+        }
+    }
 }

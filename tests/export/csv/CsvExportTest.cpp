@@ -180,8 +180,8 @@ TEST_F(CsvExportTest, StartBytesAndSeparatorByLanguage)
     }
 }
 
-// Mining layout: five fixed columns matched by exact short name, "--" for absent gases, other gases
-// after them; hidden traces always present.
+// Mining layout: five fixed columns matched by short name (two-letter names padded to three, as the
+// mining names are), "--" for absent gases, other gases after them; hidden traces always present.
 TEST_F(CsvExportTest, MiningColumns)
 {
     SetPref("Export Include Header", 0);
@@ -195,6 +195,8 @@ TEST_F(CsvExportTest, MiningColumns)
         {{" CO", " O2"}, {"CH4", "Trace 0", " H2", " CO2", "Trace 1"}, {-1, 0, -1, -1, 1}},
         {{"CO2", " CO2"}, {"CH4", " CO", " H2", "Trace 0", " O2", "Trace 1"}, {-1, -1, -1, 0, -1, 1}},
         {{"XX", "CH4"}, {"Trace 1", " CO", " H2", " CO2", " O2", "Trace 0"}, {1, -1, -1, -1, -1, 0}},
+        // The name tables' own short names (no padding) still fill the carbon monoxide and oxygen columns.
+        {{"CO", "O2"}, {"CH4", "Trace 0", " H2", " CO2", "Trace 1"}, {-1, 0, -1, -1, 1}},
     };
     for (const auto& c : table) {
         std::vector<GasPlan> plans(2);

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "export/CsvExport.h"
@@ -20,6 +22,14 @@ TEST(CsvRules, MiningOrder)
     for (const Case& c : cases)
         EXPECT_EQ(MiningOrder(c.names), c.order) << c.names.join('|').toStdString();
     EXPECT_EQ(MiningTitle(3), QStringLiteral(" CO2"));
+
+    // The name tables' short names meet the mining names: two-letter names are padded to three.
+    const std::pair<const char*, const char*> names[] = {
+        {"CO", " CO"},  {"O2", " O2"},    {"H2", " H2"},    {"CH4", "CH4"},
+        {"CO2", "CO2"}, {" CO2", " CO2"}, {"Temp", "Temp"}, {"", "   "},
+    };
+    for (const auto& [in, out] : names)
+        EXPECT_EQ(MiningShortName(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(CsvRules, QuoteCell)

@@ -7,6 +7,7 @@
 
 #include "export/SessionDetails.h"
 #include "export/SessionInfoText.h"
+#include "tables/NameTables.h"
 
 using namespace SessionInfo;
 
@@ -94,6 +95,10 @@ TEST_F(InfoTest, InstrumentAndSessionDetailsOfAPlainSession)
     window.session->MarkModified();
     const QString changed = Whole(window);
     EXPECT_EQ(Line(changed, QStringLiteral("Last Calibrated")), QStringLiteral("Last Calibrated:\tUnknown"));
+    // A session built from copied traces carries no calibration date at all (the zero date).
+    window.session->SetCalibrationDate(OleDateTime(0.0));
+    EXPECT_EQ(Line(Whole(window), QStringLiteral("Last Calibrated")),
+              QStringLiteral("Last Calibrated:\tUnknown"));
     EXPECT_EQ(Line(changed, QStringLiteral("File Name")), QStringLiteral("File Name:\t/data/s3.qrg"));
     EXPECT_FALSE(changed.contains(QStringLiteral("Session No.:")));
     EXPECT_FALSE(changed.contains(QStringLiteral("Parent Log File")));
@@ -223,6 +228,56 @@ TEST_F(InfoTest, TypeAPeaksAreTheTraceMaxima)
     const QString text = Whole(window);
     EXPECT_TRUE(text.contains(QStringLiteral("Peak High:   77.5 PPM \t\t3/12/26 10:04:00 AM\r\n")))
         << text.toStdString();
+}
+
+// A gas copied into a modified session, or chained into a joined one, starts without a recorded
+// peak: its peaks are those of its own readings (the trace's maximum, and an oxygen trace's minimum,
+// with their times), never the empty record's 0.0 at the session's end. An extracted session keeps
+// the peaks the unit recorded.
+TEST_F(InfoTest, PeaksOfCopiedAndJoinedGasesAreTheirReadingsExtremes)
+{
+    int oxygen = -1;
+    for (int code = 0; code < GetGasCount() && oxygen < 0; ++code)
+        if (GetGasName(code) == QStringLiteral("Oxygen"))
+            oxygen = code;
+    ASSERT_GE(oxygen, 0);
+    struct Case
+    {
+        const char* name;
+        bool modified, joined;
+        const char* high; // the CO line's value and time
+        const char* low;  // the oxygen low line's value and time
+    } cases[] = {
+        {"extracted", false, false, "Peak High:   61.2 PPM \t\t3/12/26 10:03:30 AM",
+         "Peak Low:   19.0 PPM \t\t3/12/26 10:04:00 AM"},
+        {"modified", true, false, "Peak High:   60.0 PPM \t\t3/12/26 10:05:00 AM",
+         "Peak Low:   10.0 PPM \t\t3/12/26 10:01:00 AM"},
+        {"joined", false, true, "Peak High:   60.0 PPM \t\t3/12/26 10:05:00 AM",
+         "Peak Low:   10.0 PPM \t\t3/12/26 10:01:00 AM"},
+    };
+    for (const Case& c : cases) {
+        GasPlan co;
+        GasPlan o2;
+        o2.sensor = oxygen;
+        MakeSession(window, 2, 128, {co, o2});
+        Session& s = *window.session;
+        // The unit's record: CO 61.2 at 90 s before the end, oxygen 20.9 and 19.0 before it.
+        s.GetGas(0)->SetPeakHigh(612, 90);
+        s.GetGas(1)->SetPeakHigh(209, 120);
+        s.GetGas(1)->SetPeakLow(190, 60);
+        for (SessionInfoTrace& t : window.window.traces)
+            t.minimumTime = At(10, 1);
+        if (c.modified)
+            s.MarkModified();
+        if (c.joined)
+            for (int i = 0; i < s.GetGasCount(); ++i)
+                s.GetGas(i)->SetJoined(1);
+        const QString text = Whole(window);
+        const QString peaks = text.mid(text.indexOf(QStringLiteral("-PEAK VALUES-")));
+        EXPECT_TRUE(peaks.contains(QString::fromLatin1(c.high))) << c.name << "\n" << peaks.toStdString();
+        EXPECT_TRUE(peaks.contains(QString::fromLatin1(c.low))) << c.name << "\n" << peaks.toStdString();
+        EXPECT_FALSE(peaks.contains(QStringLiteral(" 0.0 PPM"))) << c.name;
+    }
 }
 
 TEST_F(InfoTest, GasEventsMergeByTimeWithTheLaterCollectedFirstOnATie)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "controls/ControlId.h"
+#include "export/ExportHost.h"
 #include "export/SpreadSheet.h"
 #include "export/SpreadShtDelegate.h"
 #include "export/SpreadShtList.h"
@@ -444,4 +445,69 @@ TEST_F(TabulatedTest, LegendByLanguage)
         sheet.reject();
     }
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
+}
+
+// The program font, applied once the dialog is built, sizes the reading rows: at the smallest and the
+// largest program font sizes every row is as tall as its text, so that no row's digits are cut or
+// drawn over the next row's; and the events' type column is as wide as its texts.
+TEST_F(TabulatedTest, RowsFitTheProgramFont)
+{
+    class FontHost : public ExportHost
+    {
+    public:
+        explicit FontHost(int points) { font.setPointSize(points); }
+        void ApplyLanguageFont(QWidget* window) override { window->setFont(font); }
+        QFont font;
+    };
+    GraphViewFixture f(ThreeGases());
+    for (int points : {1, 8, 14, 28}) {
+        FontHost host(points);
+        ExportHost* previous = ExportHost::install(&host);
+        CSpreadSheet sheet;
+        TabulatedView::Collect(*f.view, sheet);
+        sheet.resize(900, 650);
+        sheet.show();
+        QCoreApplication::processEvents();
+        if (points == 28)
+            Shot(sheet, "tabulated_view_font28");
+        CSpreadShtList* list = sheet.List();
+        ASSERT_EQ(list->font().pointSize(), points);
+        const QFontMetrics metrics(list->font());
+        ASSERT_GT(sheet.Model()->rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            const QRect cell = list->visualRect(sheet.Model()->index(r, 0));
+            EXPECT_GE(cell.height(), metrics.height()) << points << " pt, row " << r;
+        }
+        // Row 1's date as drawn: its ink starts below the cell's top edge and ends above its bottom
+        // edge, so nothing of it is cut off (a cut text inks the edge rows themselves).
+        if (points >= 8) {
+            const QImage image = list->viewport()->grab().toImage();
+            const QRect one = list->visualRect(sheet.Model()->index(1, 0));
+            int first = -1;
+            int last = -1;
+            for (int y = one.top(); y <= one.bottom(); ++y)
+                for (int x = one.left() + 2; x < one.right() - 1; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        if (first < 0)
+                            first = y;
+                        last = y;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << points << " pt: row 1 shows its date";
+            EXPECT_GT(first, one.top()) << points << " pt";
+            EXPECT_LT(last, one.bottom()) << points << " pt";
+        }
+        // The events' type texts ("SYSTEM", "GAS") are read whole in their column.
+        QTableView* events = sheet.Events();
+        const QFontMetrics eventMetrics(events->font());
+        ASSERT_GT(events->model()->rowCount(), 0);
+        for (int r = 0; r < events->model()->rowCount(); ++r) {
+            const QModelIndex type = events->model()->index(r, 1);
+            EXPECT_GE(events->visualRect(type).width() - 6,
+                      eventMetrics.horizontalAdvance(type.data().toString()))
+                << points << " pt: " << type.data().toString().toStdString();
+        }
+        sheet.reject();
+        ExportHost::install(previous);
+    }
 }
