@@ -33,6 +33,7 @@ class CToolTip2;
 class Gas;
 class QDrag;
 class QTimer;
+class QFontMetrics;
 class CScroll;
 class CSelectButton;
 class CSessionDoc;
@@ -459,6 +460,11 @@ public:
         double step = 0.0;
     };
     static TimeStep TimeLabelStep(double a, double b, int plotWidth, int fontSize);
+    // The step of `step` doubled while two neighbouring actual-time labels, written with `metrics`,
+    // would run into each other on that plot (a long window's dates are wider than the room the
+    // step rule counts on).
+    static double SpreadTimeLabels(const TimeStep& step, double a, double b, int plotWidth,
+                                   const QFontMetrics& metrics);
     // The text of a relative-time marker at `offset` days from the trace's start.
     static QString RelativeLabel(double offset);
     // The clock or date text of an actual-time marker at `t` and its position (midnight: the date).

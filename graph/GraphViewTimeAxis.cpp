@@ -3,8 +3,10 @@
 // relabels a chart whenever its visible window changes. Dates and times are written in the user's
 // locale; the relative offsets are plain numbers.
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <qcustomplot.h>
@@ -91,6 +93,30 @@ CGraphView::TimeStep CGraphView::TimeLabelStep(double a, double b, int plotWidth
     return out;
 }
 
+double CGraphView::SpreadTimeLabels(const TimeStep& step, double a, double b, int plotWidth,
+                                    const QFontMetrics& metrics)
+{
+    double d = step.step;
+    if (!(a < b) || !(d > 0.0) || plotWidth <= 0)
+        return d;
+    // A gap of one average character between two labels, each centred on its marker.
+    const int gap = metrics.averageCharWidth();
+    for (int doubling = 0; doubling < 32; ++doubling) {
+        int widest = 0;
+        for (int k = 0; k < kMaxMarkers; ++k) {
+            const OleDateTime t(step.start + k * d);
+            if (!(t.value() < b))
+                break;
+            double position = 0.0;
+            widest = std::max(widest, metrics.horizontalAdvance(ClockLabel(t, position)));
+        }
+        if (d / (b - a) * plotWidth >= widest + gap)
+            break;
+        d *= 2.0;
+    }
+    return d;
+}
+
 QString CGraphView::RelativeLabel(double offset)
 {
     OleDateTimeSpan span(offset);
@@ -158,7 +184,8 @@ void CGraphView::SetTimeAxisLabels()
     // The plot's width as last laid out (the labels are set before the chart takes its new window).
     const int plotWidth = chart->Plot()->axisRect()->width() > 0 ? chart->Plot()->axisRect()->width()
                                                                  : chart->PlotRect().width();
-    const TimeStep step = TimeLabelStep(a, b, plotWidth, m_state.overlayFonts.size);
+    TimeStep step = TimeLabelStep(a, b, plotWidth, m_state.overlayFonts.size);
+    step.step = SpreadTimeLabels(step, a, b, plotWidth, QFontMetrics(chart->Plot()->xAxis->tickLabelFont()));
     const QString prefix = m_state.options.dateAlignment ? QStringLiteral("|B") : QStringLiteral("|h");
     QString label;
     for (int k = 0; k < kMaxMarkers && step.step > 0.0; ++k) {

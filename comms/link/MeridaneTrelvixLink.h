@@ -81,7 +81,8 @@ public:
     // unit's log and parameter file into Paths::TempFolder(); the parameter file and the repaired log
     // become one container like a download's in `target`, and "Comms Finished" (0, 0) goes to
     // `requester`. No log read: "Comms Failed" (0) and an empty target. False (nothing posted) when
-    // refused: a request runs, the account or browser was cancelled, or a message said why.
+    // refused: a request runs, the account or browser was cancelled, the browser could not list the
+    // server (it said why), or a message said why.
     bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target,
                          int option) override;
     bool CancelOperation() override;

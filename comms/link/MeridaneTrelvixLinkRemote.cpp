@@ -208,10 +208,13 @@ bool MeridaneTrelvixLink::LoadRemoteFiles(QObject* requester, const boost::share
     const QString temp = Paths::TempFolder();
     QString name;
     const TelemetryFilesHost::Browse browsed = files->BrowseFiles(parent, account, name);
-    if (!self || browsed == TelemetryFilesHost::Browse::Cancelled)
+    // A browser that could not list the server has said why; nothing was fetched, so going on could
+    // only offer backup copies of a parameter file the user never asked for and report a second error.
+    if (!self || browsed == TelemetryFilesHost::Browse::Cancelled ||
+        browsed == TelemetryFilesHost::Browse::Other)
         return false;
     QString logPath;
-    if (browsed == TelemetryFilesHost::Browse::Fetched && IsPlainFileName(name))
+    if (IsPlainFileName(name))
         logPath = temp + QLatin1Char('/') + name;
 
     // 4. The one plain parameter file.

@@ -28,7 +28,7 @@ public:
     {
         Cancelled, // the user cancelled the browser
         Fetched,   // a data file was fetched whole into the temp folder; `name` is its file name
-        Other,     // anything else (the first listing failed, ...): no data file
+        Other,     // anything else (the first listing failed, which the browser reported): no data file
     };
 
     virtual ~TelemetryFilesHost() = default;

@@ -18,6 +18,24 @@ const CurlLibrary& curl()
     return *CurlLibrary::Load();
 }
 
+// What the user can do about a failure, said after libcurl's own words; empty where there is
+// nothing the user can change.
+QString adviceFor(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The server refused the user name or password: check them in the account "
+                              "details.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Check the server address in the account details, that the server is "
+                              "running and that this computer can reach it.");
+    default:
+        return {};
+    }
+}
+
 // "host", "host:port", "[v6]:port", optionally after "ftp://"; nothing that could carry a user, a
 // path or another scheme.
 bool splitServer(QString server, QString& host, int& port)
@@ -261,7 +279,9 @@ bool FtpConnection::perform(const QString& what)
     QString detail = QString::fromUtf8(m_h->error).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl().easy_strerror(rc));
-    return fail(what + QStringLiteral(": ") + detail);
+    const QString advice = m_cancelled ? QString() : adviceFor(rc);
+    return fail(what + QStringLiteral(": ") + detail +
+                (advice.isEmpty() ? QString() : QStringLiteral("\n") + advice));
 }
 
 bool FtpConnection::Connect()

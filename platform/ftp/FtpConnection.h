@@ -13,7 +13,8 @@
 //
 // Listing uses MLSD when the server's FEAT reply offers MLST, else LIST (FtpListParse.h).
 // Every operation answers true or false; after false, LastError() holds one message (libcurl's, with
-// the server's reply where it gave one) and the connection is closed; the next operation connects
+// the server's reply where it gave one, and for a refused login or an unreachable server a line on
+// what to check in the account details) and the connection is closed; the next operation connects
 // again.
 //
 // Thread rule: one thread at a time (the browser hands the connection to its transfer worker while

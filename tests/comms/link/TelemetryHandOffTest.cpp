@@ -500,7 +500,6 @@ TEST_F(HandOff, NoLogReadMeansAFailedDownloadNotAnEmptyOne)
     const Case cases[] = {
         {"a name with a path part", TelemetryFilesHost::Browse::Fetched, "../UNIT7_0305.log"},
         {"a name with a drive", TelemetryFilesHost::Browse::Fetched, "C:UNIT7_0305.log"},
-        {"the browser's other result", TelemetryFilesHost::Browse::Other, "UNIT7_0305.log"},
         {"a file that is not there", TelemetryFilesHost::Browse::Fetched, "UNIT9.log"},
     };
     for (const Case& c : cases) {
@@ -514,6 +513,28 @@ TEST_F(HandOff, NoLogReadMeansAFailedDownloadNotAnEmptyOne)
         EXPECT_FALSE(QFile::exists(debugCopy()));
         EXPECT_FALSE(boxVisible());
         EXPECT_TRUE(prompt.calls().empty());
+    }
+}
+
+TEST_F(HandOff, ABrowserThatCouldNotListTheServerEndsTheHandOffWithoutAWord)
+{
+    // The browser has reported why (a wrong password, no server); it fetched nothing. Stale files in
+    // the temp folder or none at all: no backup copy offered, no second error, nothing delivered.
+    files.browse = TelemetryFilesHost::Browse::Other;
+    for (const bool stale : {true, false}) {
+        SCOPED_TRACE(stale);
+        QDir(Paths::TempFolder()).removeRecursively();
+        if (!stale)
+            files.fetch.clear();
+        *target = "old bytes";
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(prompt.calls().empty()) << texts().join("|").toStdString();
+        EXPECT_TRUE(backups.asked.isEmpty());
+        EXPECT_TRUE(answers().empty());
+        EXPECT_EQ(*target, "old bytes");
+        EXPECT_FALSE(boxVisible());
+        EXPECT_FALSE(QFile::exists(debugCopy()));
+        EXPECT_TRUE(link.HasTelemetryAccount()); // the account was confirmed; the next call offers it
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 
 #include <qcustomplot.h>
 
 #include "chart/ChartProps.h"
+#include "chart/PlotTime.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
@@ -369,6 +371,49 @@ TEST(GraphViewData, TimeAxisMarkersActualAndRelative)
     f.view->State().options.verticalGrid = 1;
     f.view->SetTimeAxisLabels();
     EXPECT_EQ(f.view->MarkerCount(0), 2 * int(chart->DrawnMarkers().size()));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(GraphViewData, TimeAxisLabelsOfLongWindowsNeverRunIntoEachOther)
+{
+    // What the user reads under the axis: each label centred on its marker in the axis font, with
+    // room to spare between two neighbours.
+    struct Case
+    {
+        const char* what;
+        int days;
+        int width;
+        QLocale locale;
+    };
+    const Case cases[] = {
+        {"two months", 61, 1400, QLocale::c()},
+        {"76 days", 76, 1400, QLocale::c()},
+        {"a year and a half", 550, 1400, QLocale::c()},
+        {"76 days in British dates", 76, 1400, QLocale(QLocale::English, QLocale::UnitedKingdom)},
+        {"34 days in a narrow window", 34, 700, QLocale::c()},
+        {"three days in a narrow window", 3, 500, QLocale::c()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocale::setDefault(c.locale);
+        GasPlan g;
+        g.interval = 3600;
+        g.readings = c.days * 24 + 1;
+        GraphViewFixture f({g}, QSize(c.width, 700));
+        CChart* chart = f.view->Chart(0);
+        const auto markers = chart->DrawnMarkers();
+        ASSERT_GE(markers.size(), 2u);
+        QCPAxis* axis = chart->Plot()->xAxis;
+        const QFontMetrics metrics(axis->tickLabelFont());
+        for (std::size_t i = 0; i + 1 < markers.size(); ++i) {
+            const double x0 = axis->coordToPixel(plottime::ToPlotX(markers[i].first));
+            const double x1 = axis->coordToPixel(plottime::ToPlotX(markers[i + 1].first));
+            const double right = x0 + metrics.horizontalAdvance(markers[i].second) / 2.0;
+            const double left = x1 - metrics.horizontalAdvance(markers[i + 1].second) / 2.0;
+            EXPECT_LT(right, left) << markers[i].second.toStdString() << " | "
+                                   << markers[i + 1].second.toStdString();
+        }
+    }
     QLocale::setDefault(QLocale::c());
 }
 

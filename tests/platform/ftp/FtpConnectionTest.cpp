@@ -203,6 +203,45 @@ TEST_P(FtpConnectionTest, WrongPasswordIsRefusedWithoutShowingIt)
     EXPECT_FALSE(c.LastError().contains("WrongPassword42"));
 }
 
+TEST_P(FtpConnectionTest, FailuresTheUserCanMendSayWhatToCheck)
+{
+    // The message names the failure in the user's terms and where to mend it, after libcurl's words.
+    const int port = server.Port();
+    struct Case
+    {
+        const char* what;
+        FtpConnection::Account account;
+        bool serverGone;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a wrong password",
+         {server.Server(), "unit", "WrongPassword42"},
+         false,
+         "refused the user name or password: check them in the account details"},
+        {"an unknown user",
+         {server.Server(), "nobody", FtpTestServer::kPassword},
+         false,
+         "refused the user name or password: check them in the account details"},
+        {"a server that is not there", account(server), true,
+         "Check the server address in the account details, that the server is running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.serverGone)
+            server.Stop();
+        FtpConnection conn(c.account);
+        EXPECT_FALSE(conn.Connect());
+        EXPECT_TRUE(conn.LastError().contains(QString::fromLatin1(c.says))) << conn.LastError().toStdString();
+        EXPECT_TRUE(conn.LastError().startsWith("Connecting to " + c.account.server + ": "));
+    }
+    // A failure the user cannot mend from the account details gets no such advice.
+    ASSERT_TRUE(server.Start({.mlsd = GetParam(), .port = port}));
+    FtpConnection c(account(server));
+    EXPECT_FALSE(c.ChangeFolder("/NOSUCH"));
+    EXPECT_FALSE(c.LastError().contains("account details")) << c.LastError().toStdString();
+}
+
 TEST_P(FtpConnectionTest, HostileNamesAreRefusedBeforeAnythingIsSent)
 {
     FtpConnection c(account(server));
