@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
@@ -18,6 +19,31 @@ using namespace ListPrintLayout;
 namespace {
 
 constexpr int kTitleCharacters = 128;
+// The narrowest a cell's letters are drawn before its text gives up its middle: a share of the table
+// font's width.
+constexpr qreal kNarrowestText = 0.6;
+
+// Draws `text` into `box`. A text wider than its box (a session file's path under a deep data folder)
+// is drawn in letters narrowed to fit, so that nothing it says is cut at the cell's border; past
+// kNarrowestText it keeps its start and its end (the file's name) and gives its middle to an ellipsis.
+// Widths in the painter's device units, as the column edges are.
+void DrawCellText(QPainter& painter, const QRect& box, int flags, const QString& text)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal width = metrics.horizontalAdvance(text);
+    if (text.isEmpty() || box.width() <= 1 || width <= box.width()) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    const qreal squeeze = std::max(kNarrowestText, (box.width() - 1) / width);
+    const qreal room = (box.width() - 1) / squeeze; // the box's width in the unnarrowed letters
+    const QString shown = width <= room ? text : metrics.elidedText(text, Qt::ElideMiddle, room);
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(squeeze, 1.0);
+    painter.drawText(QRectF(0, box.top(), room, box.height()), flags, shown);
+    painter.restore();
+}
 
 int HorizontalAlignment(int format)
 {
@@ -240,9 +266,8 @@ void CListCtrlPrint::DrawRow(QPainter& painter, int top, QTableView* list, int r
         QString text;
         if (model && row >= 0 && row < model->rowCount() && c < model->columnCount())
             text = model->data(model->index(row, c)).toString();
-        painter.drawText(cell.adjusted(pad, 0, -pad, 0),
-                         HorizontalAlignment(columns.formats[c]) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         text);
+        DrawCellText(painter, cell.adjusted(pad, 0, -pad, 0),
+                     HorizontalAlignment(columns.formats[c]) | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter.drawLine(cell.topLeft(), cell.topRight());
         painter.drawLine(cell.topLeft(), cell.bottomLeft());
         if (c == n - 1)

@@ -58,11 +58,16 @@ QString CConfig::configFolder() const
 
 bool CConfig::channelConfigsDiffer(const QString& path)
 {
+    // A raw parameter file (a 5300's, whose model code 136 also leads here) holds no channel
+    // configurations to compare: the unit's own sensor test decides on it, so that a file saved from a
+    // 5300 loads back into it.
+    FileMan theirs;
+    if (!theirs.LoadFile(path))
+        return false;
     QByteArray current;
     m_document->BuildQR5400Container(current);
     FileMan ours;
-    FileMan theirs;
-    if (!ours.Parse(current) || !theirs.LoadFile(path))
+    if (!ours.Parse(current))
         return true;
     for (int slot = 0; slot < 6; ++slot) {
         QString ourText, theirText;

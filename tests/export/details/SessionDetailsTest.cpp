@@ -198,6 +198,66 @@ TEST_F(SessionDetailsTest, PrintedCellsShowTheirLongestTextsWhole)
     }
 }
 
+// A session file kept under a user's data folder has a path wider than the page can give its cell:
+// the printout still shows the path to its file name, in narrower letters, and inside the table; a
+// path too long for even that keeps its start and its file name, with its middle left out.
+TEST_F(SessionDetailsTest, PrintedPathsWiderThanThePageKeepTheirFileName)
+{
+    const QString file = QStringLiteral("20261213_QR01063042_01_Session_3.qrg");
+    struct Case
+    {
+        const char* name;
+        QString path;
+        bool whole; // printed whole, else with its middle left out
+    };
+    const std::vector<Case> cases = {
+        {"home folder",
+         QStringLiteral("/home/technician.service/.local/share/Trelvix/site-records/north-shaft/"
+                        "longwall-3/qrgFiles/") +
+             file,
+         true},
+        {"absurdly deep",
+         QStringLiteral("/srv") + QStringLiteral("/archive-level").repeated(40) + QLatin1Char('/') + file,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("details.pdf"));
+        PdfPrinterSource source(path);
+        auto dlg = std::make_unique<CSessionDetails>();
+        dlg->m_entireSessionText =
+            QStringLiteral("-SESSION DETAILS-\r\n\r\nFile Name:\t") + c.path +
+            QStringLiteral("\r\nSession Name:\t20261213_QR01063042_01: Session 3\r\n\r\n");
+        dlg->m_screenDataText = dlg->m_entireSessionText;
+        dlg->show();
+        FindControlAs<QPushButton>(dlg.get(), CSessionDetails::kPrintId)->click();
+        ASSERT_EQ(PdfPages(path), 1);
+        EXPECT_EQ(ListPageFaults(path, QStringLiteral("session-details-long-path")).toStdString(), "");
+
+        const PdfPageWords words = PdfWords(path, 1);
+        const auto word = std::find_if(words.words.begin(), words.words.end(),
+                                       [&](const PdfWord& w) { return w.text.startsWith(c.path.left(12)); });
+        ASSERT_NE(word, words.words.end());
+        if (c.whole) {
+            EXPECT_EQ(word->text.toStdString(), c.path.toStdString());
+        } else {
+            EXPECT_TRUE(word->text.endsWith(file)) << word->text.toStdString();
+            EXPECT_LT(word->text.size(), c.path.size());
+        }
+        // The word's last part holds its own ink: the file name is not cut at the cell's border.
+        constexpr int kDpi = 200;
+        const QImage page = PdfPageImage(path, 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        const double scale = kDpi / 72.0;
+        const QRectF box(word->box.topLeft() * scale, word->box.size() * scale);
+        const QRect tail =
+            QRectF(box.right() - box.width() / 20, box.top() + 1, box.width() / 20, box.height() - 2)
+                .toAlignedRect();
+        EXPECT_GT(FindInk(page, tail, IsDark).pixels, 10) << "the file name is cut at its cell's border";
+    }
+}
+
 TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)
 {
     // A peak line after a gas name longer than one tab stop, drawn out with digits until it

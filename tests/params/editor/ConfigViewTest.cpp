@@ -475,6 +475,42 @@ TEST_F(ConfigViewTest, A5400UnitComparesTheChannelConfigurations)
     EXPECT_TRUE(Texts().isEmpty());
 }
 
+TEST_F(ConfigViewTest, A5300TakesBackTheParameterFileSavedFromIt)
+{
+    // A 5300 (model code 136) holds no channel-configuration blocks, nor does its parameter file: the
+    // file saved from the unit loads back over it; files of other units are still refused.
+    const auto unitImage = [](const QString& site) {
+        RawImage raw(4);
+        raw.q5300Channel(0, 0, 0, 1, 2, 250);
+        raw.q5300Channel(1, 3, 12, 2, 1, 5000);
+        for (int ch = 2; ch < 7; ++ch)
+            raw.q5300Channel(ch, 0, 9, 0, 0, 0);
+        return raw.text(71, site, 64);
+    };
+    ReadFromUnit(4, unitImage(QStringLiteral("Boiler house")).image(), 136);
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString message; // empty: loaded
+    };
+    const QString sensorMismatch = QStringLiteral(
+        "The sensor configuration of the Quorel does not match the configuration to be uploaded");
+    const Case cases[] = {
+        {"another unit's type", RawImage(1).typeASensor(3, 1).file(), sensorMismatch},
+        {"a 5400's container", Q5400Container(2), kMismatch},
+        {"its own, edited", unitImage(QStringLiteral("Pump station 4")).file(), QString()},
+    };
+    for (const Case& c : cases) {
+        prompt.clear();
+        prompt.queueFile(WriteFile("file.cfg", c.file));
+        view->OnOpenConfigFile();
+        EXPECT_EQ(Texts().join("|").toStdString(), c.message.toStdString()) << c.name;
+    }
+    EXPECT_EQ(doc.GetUserText().toStdString(), "Pump station 4");
+    EXPECT_EQ(view->GetDeviceType(), 4);
+}
+
 TEST_F(ConfigViewTest, A5400FileIsComparedByItsFourCharacterChannelTexts)
 {
     // The channel texts at bytes 34-37 name the gas; the 12-byte text at 2 is free text that may
