@@ -99,7 +99,7 @@ public:
     // destroyed and the new one built from the event loop, after the caller has returned.
     void CreateComms(int kind) override;
     int GetCommsKindInUse() const { return m_commsKindInUse; }
-    void SetCommsOperation(int code) { m_commsOperation = code; }
+    void SetCommsOperation(int code) override { m_commsOperation = code; }
     int GetCommsOperation() const { return m_commsOperation; }
     // Puts the comms bar at the right end of the top ("Communications"/"Link Position" 0) or bottom
     // dock row.

@@ -798,10 +798,17 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
             TranslateText(QStringLiteral("Clear Log")), Prompt::Icon::Question);
         if (answer != Prompt::Answer::Yes)
             return 1;
-        if (m_retired) // replaced while the question was open: its unit is no longer connected
+        if (m_retired) { // replaced while the question was open: its unit is no longer connected
             CommsRef::TellGone();
-        else
-            ClearLog(host.MainFrame());
+        } else {
+            // The main window answers the clear as a clear, whatever it asked the unit before.
+            host.SetCommsOperation(0);
+            // Refused: the unit went while the question was open, and its log is still there.
+            if (!ClearLog(host.MainFrame()))
+                Prompt::current().stop(
+                    TranslateText(QStringLiteral("Clear Log Failed due to a communications error")),
+                    QStringLiteral("Trelvix"));
+        }
     }
     return 1;
 }

@@ -18,6 +18,9 @@ public:
 
     // The main window: receives "Tray Menu Option" and asks for a log clear after a K7 download.
     virtual QObject* MainFrame() { return nullptr; }
+    // Names the main window's request under way, by which it answers "Comms Finished" and "Comms
+    // Failed" (0: a log clear, answered "Clear Log Successful" or its failure).
+    virtual void SetCommsOperation(int operation) {}
     // True while the main frame runs in tray mode ("Miscellaneous"/"SysTrayMode").
     virtual bool IsTrayMode() { return false; }
     // Builds the comms object of `kind` (1 serial, 2 infrared link, 3 Bluetooth link) in place of the

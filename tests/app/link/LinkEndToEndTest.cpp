@@ -2,9 +2,12 @@
 // link object, which finds a simulated unit behind the fake relay. A K7 unit's wrapped log is
 // downloaded to a stand-in for the session selector view, which keeps the raw download and parses it
 // with the K7 parser as the selector does; a Tlm unit's parameters, clock and log are worked on.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/MainFrame.h"
@@ -13,10 +16,13 @@
 #include "comms/link/CommsThread.h"
 #include "comms/link/LinkRules.h"
 #include "comms/serial/RawDownloadSink.h"
+#include "controls/ControlId.h"
+#include "controls/SCDlg.h"
 #include "data/core/FileMan.h"
 #include "data/logs/Log.h"
 #include "data/model/Gas.h"
 #include "data/model/Session.h"
+#include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tables/AppMessages.h"
 #include "tests/comms/link/LinkTestKit.h"
@@ -80,6 +86,31 @@ public:
     LPARAM_T onRegisteredMessage(const RegisteredMessage& m) override
     {
         heard << QStringLiteral("%1 %2").arg(RegisteredMessageName(m.id)).arg(m.wParam);
+        return 0;
+    }
+
+protected:
+    void customEvent(QEvent* e) override { dispatchRegistered(e); }
+};
+
+// The session selector's part in a download over the link: it hands the comms bar a Log that parses
+// the download and reports to the bar, as the real selector does.
+class BarLogStarter : public QObject, public MessageReceiver
+{
+public:
+    CMainFrame* frame = nullptr;
+    QString folder;
+    int failed = 0;
+
+    LPARAM_T onRegisteredMessage(const RegisteredMessage& m) override
+    {
+        if (m.id == msg::CommsFinished) {
+            const LogPtr log(new Log(QStringLiteral("unit"), folder + QStringLiteral("/unit.qel"), 0));
+            frame->m_comms->SetLog(log);
+            log->ProcessImageK7(frame->m_comms.get(), frame->m_downloadBuffer);
+        } else if (m.id == msg::CommsFailed) {
+            ++failed;
+        }
         return 0;
     }
 
@@ -235,4 +266,91 @@ TEST(LinkEndToEnd, WithoutARelayTheBarSaysWhereToSetIt)
         }
     }
     qunsetenv("TRELVIX_RELAY_SETTINGS");
+}
+
+TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
+{
+    // The user has set the clock before the download (the main frame's last request), then answers
+    // Yes to the bar's clear question; the unit stays, or goes while the question is open.
+    struct Case
+    {
+        const char* name;
+        int operationBefore;
+        bool unitGoesWhileAsking;
+        const char* boxInFront; // the self-closing box's text; null: "Clear Log Failed ..." instead
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"after a clock set", CMainFrame::OP_SET_CLOCK, false, "Clear Log Successful", true},
+        {"after a clock read", CMainFrame::OP_READ_CLOCK, false, "Clear Log Successful", true},
+        {"unit gone", CMainFrame::OP_SET_CLOCK, true, nullptr, false},
+    };
+    // Long enough that only the test closes the box.
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 60);
+    for (const Case& c : cases) {
+        RelayScene scene;
+        SimLinkUnit unit(SimLinkUnit::Family::K7);
+        fixture::UnitK7 k7;
+        linkfixture::PutBlocks(unit, k7);
+        const QByteArray log = FlashMemory({SimpleFlashSession<SessionK7>(1, 10)});
+        unit.SetFlashLog(log, 0x20000, 0x22000, 0x20000 + 0x100);
+        scene.relay.SetUnit(&unit, QStringLiteral("Corvelle"));
+
+        CMainFrame frame;
+        frame.m_comms->EnableComms(true);
+        ASSERT_TRUE(WaitUntil([&] { return frame.m_comms->IsUnitConnected(); })) << c.name;
+        frame.SetCommsOperation(c.operationBefore);
+
+        // The box in front while it is up, closed with Escape once read.
+        QString boxText;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<SCDlg*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (auto* label = FindControlAs<QLabel>(box, SCDlg::kTextId))
+                boxText = label->text();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        });
+        look.start(10);
+
+        scene.prompt.queueAnswer(Prompt::Answer::Yes);
+        if (c.unitGoesWhileAsking)
+            scene.prompt.whileAsking = [&] {
+                scene.relay.Stop();
+                WaitUntil([&] { return !frame.m_comms->IsUnitConnected(); });
+            };
+        BarLogStarter selector;
+        selector.frame = &frame;
+        selector.folder = scene.dir.path();
+        frame.m_downloadBuffer = boost::make_shared<QByteArray>();
+        ASSERT_TRUE(frame.m_comms->DownloadLog(&selector, frame.m_downloadBuffer, 0)) << c.name;
+        const auto asked = [&] {
+            for (const auto& call : scene.prompt.calls())
+                if (call.text == QStringLiteral("Do you wish to clear the Quorel's memory?"))
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitUntil(asked, 20000)) << c.name;
+        // (A unit that goes also brings the link's own box about the lost unit.)
+        const auto toldFailure = [&] {
+            for (const auto& call : scene.prompt.calls())
+                if (call.kind == QStringLiteral("stop") &&
+                    call.text == QStringLiteral("Clear Log Failed due to a communications error") &&
+                    call.caption == QStringLiteral("Trelvix"))
+                    return true;
+            return false;
+        };
+        if (c.boxInFront) {
+            ASSERT_TRUE(WaitUntil([&] { return !boxText.isEmpty(); })) << c.name;
+            EXPECT_EQ(boxText, QString::fromLatin1(c.boxInFront)) << c.name;
+            EXPECT_FALSE(toldFailure()) << c.name;
+        } else {
+            EXPECT_TRUE(WaitUntil(toldFailure)) << c.name;
+            EXPECT_TRUE(boxText.isEmpty()) << c.name;
+        }
+        EXPECT_EQ(selector.failed, 0) << c.name;
+        EXPECT_EQ(linkproto::U32At(unit.Block(4), 8) == 0u, c.cleared) << c.name;
+    }
 }

@@ -527,6 +527,20 @@ TEST_F(StartPageTest, ClearLogAsksFirst)
     EXPECT_EQ(host.calls, QStringList({"ApplyLanguageFont()", "SetCommsOperation(0)"}));
     ASSERT_EQ(comms.Kinds(), QStringList({"ClearLog"}));
     EXPECT_EQ(comms.requests[0].requester, &mainFrame);
+    EXPECT_EQ(prompt.calls().size(), 2u); // the clear's answer comes to the main window
+}
+
+TEST_F(StartPageTest, ClearLogRefusedAfterTheQuestionSaysTheLogWasNotCleared)
+{
+    // The unit went while the question was open: the link refuses the clear.
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    comms.accept = false;
+    page.OnClearLog();
+    ASSERT_EQ(comms.Kinds(), QStringList({"ClearLog"}));
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(prompt.calls()[1].kind, QStringLiteral("stop"));
+    EXPECT_EQ(prompt.calls()[1].text, QStringLiteral("Clear Log Failed due to a communications error"));
+    EXPECT_EQ(prompt.calls()[1].caption, QStringLiteral("Trelvix"));
 }
 
 TEST_F(StartPageTest, FtpDeletesOnlyConfigurationAndLogFilesOfTheTempFolder)
