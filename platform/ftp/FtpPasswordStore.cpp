@@ -1,10 +1,6 @@
 #include "platform/ftp/FtpPasswordStore.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
+#include "platform/ProgramModule.h"
 #include "platform/ftp/KeyringModuleApi.h"
 
 // Defined where the module's code is linked into the program (tests, the simulator); null in the
@@ -29,44 +25,17 @@ ModuleState& state()
     return s;
 }
 
-QStringList candidates(const QString& folder)
-{
-    const QString name = QString::fromLatin1(keyring::kModuleFileName);
-    if (!folder.isEmpty())
-        return {QDir(folder).filePath(name)};
-    const QString dir = QCoreApplication::applicationDirPath();
-    return {QDir(dir).filePath(name), QDir(dir).filePath(QStringLiteral("../lib/trelvix/") + name)};
-}
-
 void load(ModuleState& s)
 {
     s.tried = true;
-    QString reason = QStringLiteral("it is not in %1")
-                         .arg(QDir::toNativeSeparators(
-                             s.folder.isEmpty() ? QCoreApplication::applicationDirPath() : s.folder));
-    for (const QString& path : candidates(s.folder)) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Never unloaded: QtKeychain keeps its D-Bus objects until the program ends.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library->load()) {
-            reason = library->errorString();
-            delete library;
-            continue;
-        }
-        auto entry = reinterpret_cast<TrelvixKeyringJob>(library->resolve(TRELVIX_KEYRING_ENTRY));
-        if (!entry) {
-            reason = library->errorString();
-            delete library;
-            continue;
-        }
-        s.loaded = entry;
-        return;
-    }
-    s.failure = QStringLiteral("The keyring cannot be used: its module (%1) could not be loaded (%2). "
-                               "Reinstall the program.")
-                    .arg(QString::fromLatin1(keyring::kModuleFileName), reason);
+    QString reason;
+    // Never unloaded: QtKeychain keeps its D-Bus objects until the program ends.
+    s.loaded = reinterpret_cast<TrelvixKeyringJob>(
+        LoadProgramModuleEntry(QString::fromLatin1(keyring::kModuleFileName), TRELVIX_KEYRING_ENTRY, s.folder, reason));
+    if (!s.loaded)
+        s.failure = QStringLiteral("The keyring cannot be used: its module (%1) could not be loaded (%2). "
+                                   "Reinstall the program.")
+                        .arg(QString::fromLatin1(keyring::kModuleFileName), reason);
 }
 
 TrelvixKeyringJob job(QString& why)
