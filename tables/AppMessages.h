@@ -53,49 +53,52 @@
 
 namespace msg {
 
-#define TRELVIX_MESSAGE(ident, text) inline const std::uint32_t ident = RegisterMessage(QStringLiteral(text))
+// Every message: its identifier and its text. AppMessages.cpp registers them, once, before main()
+// runs.
+#define TRELVIX_MESSAGES(X) \
+    X(CommsFinished, "Comms Finished") \
+    X(CommsFailed, "Comms Failed") \
+    X(CommsBusy, "Comms Busy") \
+    X(CommsIdle, "Comms Idle") \
+    X(CommsStateChanged, "Comms State Changed") \
+    X(CommsMessageDetails, "Comms Message Details") \
+    X(ButtonState, "Button State") \
+    X(ButtonPress, "Button Press") \
+    X(QuorelConnected, "Quorel Connected") \
+    X(QuorelInRange, "Quorel In Range") \
+    X(QuorelListening, "Quorel Listening") \
+    X(QuorelNoComms, "Quorel No Comms") \
+    X(QuorelDisconnecting, "Quorel Disconnecting") \
+    X(QuorelConnectFinished, "Quorel Connect Finished") \
+    X(QuorelInRangeOnStartUp, "Quorel in Range On StartUp") \
+    X(LogSessionAdded, "Log Session Added") \
+    X(LogSessionProcessed, "Log Session Processed") \
+    X(LogProcessFinished, "Log Process Finished") \
+    X(LogProcessFailed, "Log Process Failed") \
+    X(DoPatch, "Do Patch") \
+    X(DisplayEvents, "Display Events") \
+    X(MouseWheelMove, "Mouse Wheel Move") \
+    X(RecreateGraphs, "Recreate Graphs") \
+    X(RangeProgress, "Range Progress") \
+    X(UpdateProgress, "Update Progress") \
+    X(TrayMenuOption, "Tray Menu Option") \
+    X(HandleThreadFreeze, "Handle Thread Freeze") \
+    X(FailedOperation, "Failed Operation") \
+    X(FinishedOperation, "Finished Operation") \
+    X(ProgressUpdate, "Progress Update") \
+    X(TypeAFound, "Type A Found") \
+    X(OpenFile, "Open File") \
+    X(OpenSession, "Open Session") \
+    X(CheckNewDevice, "Check New Device") \
+    X(ResetNewDevice, "Reset New Device") \
+    X(RestartApp, "Restart App") \
+    X(CloseComms, "Close Comms") \
+    X(CloseDialog, "Close Dialog") \
+    X(StartAnim, "Start Anim")
 
-TRELVIX_MESSAGE(CommsFinished, "Comms Finished");
-TRELVIX_MESSAGE(CommsFailed, "Comms Failed");
-TRELVIX_MESSAGE(CommsBusy, "Comms Busy");
-TRELVIX_MESSAGE(CommsIdle, "Comms Idle");
-TRELVIX_MESSAGE(CommsStateChanged, "Comms State Changed");
-TRELVIX_MESSAGE(CommsMessageDetails, "Comms Message Details");
-TRELVIX_MESSAGE(ButtonState, "Button State");
-TRELVIX_MESSAGE(ButtonPress, "Button Press");
-TRELVIX_MESSAGE(QuorelConnected, "Quorel Connected");
-TRELVIX_MESSAGE(QuorelInRange, "Quorel In Range");
-TRELVIX_MESSAGE(QuorelListening, "Quorel Listening");
-TRELVIX_MESSAGE(QuorelNoComms, "Quorel No Comms");
-TRELVIX_MESSAGE(QuorelDisconnecting, "Quorel Disconnecting");
-TRELVIX_MESSAGE(QuorelConnectFinished, "Quorel Connect Finished");
-TRELVIX_MESSAGE(QuorelInRangeOnStartUp, "Quorel in Range On StartUp");
-TRELVIX_MESSAGE(LogSessionAdded, "Log Session Added");
-TRELVIX_MESSAGE(LogSessionProcessed, "Log Session Processed");
-TRELVIX_MESSAGE(LogProcessFinished, "Log Process Finished");
-TRELVIX_MESSAGE(LogProcessFailed, "Log Process Failed");
-TRELVIX_MESSAGE(DoPatch, "Do Patch");
-TRELVIX_MESSAGE(DisplayEvents, "Display Events");
-TRELVIX_MESSAGE(MouseWheelMove, "Mouse Wheel Move");
-TRELVIX_MESSAGE(RecreateGraphs, "Recreate Graphs");
-TRELVIX_MESSAGE(RangeProgress, "Range Progress");
-TRELVIX_MESSAGE(UpdateProgress, "Update Progress");
-TRELVIX_MESSAGE(TrayMenuOption, "Tray Menu Option");
-TRELVIX_MESSAGE(HandleThreadFreeze, "Handle Thread Freeze");
-TRELVIX_MESSAGE(FailedOperation, "Failed Operation");
-TRELVIX_MESSAGE(FinishedOperation, "Finished Operation");
-TRELVIX_MESSAGE(ProgressUpdate, "Progress Update");
-TRELVIX_MESSAGE(TypeAFound, "Type A Found");
-TRELVIX_MESSAGE(OpenFile, "Open File");
-TRELVIX_MESSAGE(OpenSession, "Open Session");
-TRELVIX_MESSAGE(CheckNewDevice, "Check New Device");
-TRELVIX_MESSAGE(ResetNewDevice, "Reset New Device");
-TRELVIX_MESSAGE(RestartApp, "Restart App");
-TRELVIX_MESSAGE(CloseComms, "Close Comms");
-TRELVIX_MESSAGE(CloseDialog, "Close Dialog");
-TRELVIX_MESSAGE(StartAnim, "Start Anim");
-
-#undef TRELVIX_MESSAGE
+#define TRELVIX_DECLARE_MESSAGE(ident, text) extern const std::uint32_t ident;
+TRELVIX_MESSAGES(TRELVIX_DECLARE_MESSAGE)
+#undef TRELVIX_DECLARE_MESSAGE
 
 // Registers every name above; called once at start-up, before the first window is created.
 void RegisterAll();

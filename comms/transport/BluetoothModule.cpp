@@ -2,10 +2,7 @@
 
 #include <mutex>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/ProgramModule.h"
 
 namespace bluetooth {
 
@@ -27,46 +24,17 @@ ModuleState& state()
     return s;
 }
 
-QStringList candidates(const QString& folder)
-{
-    const QString name = QString::fromLatin1(kModuleFileName);
-    if (!folder.isEmpty())
-        return {QDir(folder).filePath(name)};
-    const QString dir = QCoreApplication::applicationDirPath();
-    return {QDir(dir).filePath(name), QDir(dir).filePath(QStringLiteral("../lib/trelvix/") + name)};
-}
-
 // Under the state's lock.
 void load(ModuleState& s)
 {
     s.tried = true;
-    QString reason = QStringLiteral("it is not in %1")
-                         .arg(QDir::toNativeSeparators(
-                             s.folder.isEmpty() ? QCoreApplication::applicationDirPath() : s.folder));
-    for (const QString& path : candidates(s.folder)) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Never unloaded: the radios and streams it makes run its code until the program ends.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library->load()) {
-            reason = library->errorString();
-            delete library;
-            continue;
-        }
-        auto entry =
-            reinterpret_cast<TrelvixBluetoothRadioFactory>(library->resolve(TRELVIX_BLUETOOTH_ENTRY));
-        if (!entry) {
-            reason = library->errorString();
-            delete library;
-            continue;
-        }
-        s.loaded = entry;
-        return;
-    }
-    s.failure = QStringLiteral("Bluetooth cannot be used: its module (%1) could not be loaded (%2). "
-                               "Reinstall the program, or choose another link.")
-                    .arg(QString::fromLatin1(kModuleFileName), reason);
+    QString reason;
+    s.loaded = reinterpret_cast<TrelvixBluetoothRadioFactory>(
+        LoadProgramModuleEntry(QString::fromLatin1(kModuleFileName), TRELVIX_BLUETOOTH_ENTRY, s.folder, reason));
+    if (!s.loaded)
+        s.failure = QStringLiteral("Bluetooth cannot be used: its module (%1) could not be loaded (%2). "
+                                   "Reinstall the program, or choose another link.")
+                        .arg(QString::fromLatin1(kModuleFileName), reason);
 }
 
 } // namespace

@@ -1,33 +1,75 @@
 #include "platform/ftp/FtpPasswordStore.h"
 
-#include <QEventLoop>
+#include "platform/ProgramModule.h"
+#include "platform/ftp/KeyringModuleApi.h"
 
-#include <qt6keychain/keychain.h>
+// Defined where the module's code is linked into the program (tests, the simulator); null in the
+// program, which loads the module instead.
+extern "C" __attribute__((weak)) int trelvix_keyring_job(int op, const QString& service, const QString& key,
+                                                         QString& data, QString& message);
 
 namespace FtpPasswordStore {
 namespace {
 
-Result run(QKeychain::Job& job)
+struct ModuleState
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
+    bool tried = false;
+    TrelvixKeyringJob loaded = nullptr;
+    QString folder; // tests only
+    QString failure;
+};
+
+ModuleState& state()
+{
+    static ModuleState s;
+    return s;
+}
+
+void load(ModuleState& s)
+{
+    s.tried = true;
+    QString reason;
+    // Never unloaded: QtKeychain keeps its D-Bus objects until the program ends.
+    s.loaded = reinterpret_cast<TrelvixKeyringJob>(
+        LoadProgramModuleEntry(QString::fromLatin1(keyring::kModuleFileName), TRELVIX_KEYRING_ENTRY, s.folder, reason));
+    if (!s.loaded)
+        s.failure = QStringLiteral("The keyring cannot be used: its module (%1) could not be loaded (%2). "
+                                   "Reinstall the program.")
+                        .arg(QString::fromLatin1(keyring::kModuleFileName), reason);
+}
+
+TrelvixKeyringJob job(QString& why)
+{
+    ModuleState& s = state();
+    if (s.folder.isEmpty() && trelvix_keyring_job)
+        return &trelvix_keyring_job;
+    if (!s.tried)
+        load(s);
+    if (!s.loaded)
+        why = s.failure;
+    return s.loaded;
+}
+
+Result run(int op, const QString& key, const QString& password = {})
+{
     Result r;
-    switch (job.error()) {
-    case QKeychain::NoError:
+    const TrelvixKeyringJob entry = job(r.error);
+    if (!entry)
+        return r; // NoKeyring, with the module's reason
+    QString data = password;
+    QString message;
+    switch (entry(op, QString::fromLatin1(kService), key, data, message)) {
+    case keyring::kOk:
         r.status = Status::Ok;
+        if (op == keyring::kRead)
+            r.password = data;
         break;
-    case QKeychain::EntryNotFound:
+    case keyring::kNotFound:
         r.status = Status::NotFound;
         break;
     default:
         r.status = Status::NoKeyring;
-        r.error = job.errorString();
-        if (r.error.isEmpty())
-            r.error = QStringLiteral("The keyring did not answer");
+        r.error = message.isEmpty() ? QStringLiteral("The keyring did not answer") : message;
         break;
     }
     return r;
@@ -42,30 +84,30 @@ QString KeyFor(const QString& server, const QString& user)
 
 Result Read(const QString& server, const QString& user)
 {
-    QKeychain::ReadPasswordJob job(QString::fromLatin1(kService));
-    job.setKey(KeyFor(server, user));
-    Result r = run(job);
-    if (r.status == Status::Ok)
-        r.password = job.textData();
-    return r;
+    return run(keyring::kRead, KeyFor(server, user));
 }
 
 Result Write(const QString& server, const QString& user, const QString& password)
 {
-    QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
-    job.setKey(KeyFor(server, user));
-    job.setTextData(password);
-    return run(job);
+    return run(keyring::kWrite, KeyFor(server, user), password);
 }
 
 Result Remove(const QString& server, const QString& user)
 {
-    QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
-    job.setKey(KeyFor(server, user));
-    Result r = run(job);
+    Result r = run(keyring::kRemove, KeyFor(server, user));
     if (r.status == Status::NotFound)
         r.status = Status::Ok;
     return r;
+}
+
+void SetModuleFolder(const QString& folder)
+{
+    ModuleState& s = state();
+    s.folder = folder;
+    // Looked for again at the next call (a module already loaded stays mapped, never unloaded).
+    s.tried = false;
+    s.loaded = nullptr;
+    s.failure.clear();
 }
 
 } // namespace FtpPasswordStore

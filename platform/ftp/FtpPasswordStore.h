@@ -4,6 +4,8 @@
 // NoKeyring with the keyring's own message (QtKeychain's clear-text fallback stays off).
 //
 // The calls wait for the keyring (a local event loop runs meanwhile). User-interface thread only.
+// QtKeychain itself is in the keyring module (KeyringModuleApi.h), loaded at the first call; a module
+// that cannot be loaded answers NoKeyring with a message that says so.
 
 #include <QString>
 
@@ -32,5 +34,9 @@ Result Read(const QString& server, const QString& user);
 Result Write(const QString& server, const QString& user, const QString& password);
 // Removing a password that is not there is Ok.
 Result Remove(const QString& server, const QString& user);
+
+// Tests: the keyring module is looked for in `folder` only (and loaded even where its code is linked
+// into the program); empty goes back to the program's own search.
+void SetModuleFolder(const QString& folder);
 
 } // namespace FtpPasswordStore

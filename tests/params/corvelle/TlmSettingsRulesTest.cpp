@@ -27,6 +27,8 @@ TEST(TlmPatterns, EmailAddresses)
              Case{"a b@example.com", true}, // ... and a blank may stand where a dot would
              Case{"a@example.com ", false}, // whole text only
              Case{"a@example.com\n", false},
+             Case{"a\nb@example.com", true}, // "." matches a line break too
+             Case{"a@example\rcom", true},
              Case{"a_b@c-de", true}, // the unescaped "." matches the "-"
              Case{"", false},
              Case{"ü@example.com", false},
@@ -52,9 +54,13 @@ TEST(TlmPatterns, ServersAndTheirAddresses)
              Case{"mail", false, false},            // no dot-and-letters ending
              Case{"smtp example.com", true, false}, // "." is any character
              Case{"", false, false},
+             Case{"smtp\nexample.com", true, false},
+             Case{"1.2.3.4\n", false, false},
+             Case{"\xd9\xa1.2.3.4", false, false}, // an Arabic-Indic one is not a digit here
+             Case{"\xef\xbc\x91.2.3.4", false, false}, // nor is a full-width one
          })
-        EXPECT_TRUE(P::IsHostName(QString::fromLatin1(c.text)) == c.host &&
-                    P::IsDottedAddress(QString::fromLatin1(c.text)) == c.dotted)
+        EXPECT_TRUE(P::IsHostName(QString::fromUtf8(c.text)) == c.host &&
+                    P::IsDottedAddress(QString::fromUtf8(c.text)) == c.dotted)
             << c.text;
     // A long text that sends the matcher backtracking answers "no match" instead of hanging or
     // throwing.

@@ -42,6 +42,18 @@ TEST_F(KeyringTest, PasswordsAreKeptPerServerAndUser)
     EXPECT_EQ(FtpPasswordStore::Remove("ftp.a", "u1").status, Status::Ok);
 }
 
+// The same through the keyring module the program loads (built beside the program).
+TEST_F(KeyringTest, TheLoadedModuleKeepsPasswordsToo)
+{
+    FtpPasswordStore::SetModuleFolder(QStringLiteral(TRELVIX_BUILD_DIR "/app"));
+    const auto written = FtpPasswordStore::Write("ftp.m", "u1", "module one");
+    EXPECT_EQ(written.status, Status::Ok) << written.error.toStdString();
+    EXPECT_EQ(FtpPasswordStore::Read("FTP.M", "u1").password, "module one");
+    EXPECT_EQ(FtpPasswordStore::Remove("ftp.m", "u1").status, Status::Ok);
+    EXPECT_EQ(FtpPasswordStore::Read("ftp.m", "u1").status, Status::NotFound);
+    FtpPasswordStore::SetModuleFolder({});
+}
+
 TEST_F(KeyringTest, SavePasswordKeepsItInTheKeyringAndTheProfileEmpty)
 {
     ScriptedPrompt prompt;
