@@ -49,7 +49,7 @@ void makeSession(Window& w)
     s->SetFamily(kFamilyK7);
     s->SetTypeByte(kDeviceK7);
     s->SetName(QStringLiteral("Session 1"));
-    std::vector<std::uint16_t> readings(kReadings);
+    Readings readings(kReadings); // every word written below
     for (int i = 0; i < kReadings; ++i)
         readings[std::size_t(i)] = std::uint16_t((i * 37) % 900);
     GasPtr gas(new Gas(3, 0, 60, 500, 0, 0, 0));

@@ -193,12 +193,11 @@ public:
         double sum = 0.0, minimum = 0.0, maximum = 0.0;
         int above = 0;
     };
-    static ScreenFigures ScreenStatistics(const std::vector<std::uint16_t>& words, int i0, int i1,
-                                          unsigned divisor, double level);
-    // The same over the readings of `line` (the words' timeline: its gap words are skipped).
-    static ScreenFigures ScreenStatistics(const std::vector<std::uint16_t>& words,
-                                          const ReadingTimeline& line, int i0, int i1, unsigned divisor,
+    static ScreenFigures ScreenStatistics(const Readings& words, int i0, int i1, unsigned divisor,
                                           double level);
+    // The same over the readings of `line` (the words' timeline: its gap words are skipped).
+    static ScreenFigures ScreenStatistics(const Readings& words, const ReadingTimeline& line, int i0, int i1,
+                                          unsigned divisor, double level);
 
     // Event labels, label layout and callouts (GraphViewEvents.cpp).
     void RemoveEventLabels();

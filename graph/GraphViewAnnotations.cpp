@@ -274,16 +274,15 @@ void CGraphView::DrawDayTransitions()
 
 // ---- Statistics table and average line.
 
-CGraphView::ScreenFigures CGraphView::ScreenStatistics(const std::vector<std::uint16_t>& words, int i0,
-                                                       int i1, unsigned divisor, double level)
+CGraphView::ScreenFigures CGraphView::ScreenStatistics(const Readings& words, int i0, int i1,
+                                                       unsigned divisor, double level)
 {
     const ReadingTimeline line(words.data(), words.size(), 0.0, 1.0, ReadingTimeline::GapCoding::ClockJump);
     return ScreenStatistics(words, line, i0, i1, divisor, level);
 }
 
-CGraphView::ScreenFigures CGraphView::ScreenStatistics(const std::vector<std::uint16_t>& words,
-                                                       const ReadingTimeline& line, int i0, int i1,
-                                                       unsigned divisor, double level)
+CGraphView::ScreenFigures CGraphView::ScreenStatistics(const Readings& words, const ReadingTimeline& line,
+                                                       int i0, int i1, unsigned divisor, double level)
 {
     ScreenFigures f;
     if (divisor == 0)

@@ -1,8 +1,10 @@
 #include "data/logs/FlashReadings.h"
 
 #include <cstring>
+#include <utility>
 
-FlashReadings::FlashReadings(std::span<const FlashReadingRun> newestFirst) : m_runs(newestFirst)
+FlashReadings::FlashReadings(std::span<const FlashReadingRun> newestFirst, BlockArenaPtr arena)
+    : m_runs(newestFirst), m_arena(std::move(arena))
 {
     for (const FlashReadingRun& run : m_runs) {
         m_bytes += run.count * run.size;

@@ -4,7 +4,8 @@
 // container's byte form). The parsers split them into the gases' arrays straight from there, so the
 // readings are not first gathered into a block of their own.
 //
-// Ownership: borrows every byte it names (the log memory, or the block); they must outlive it.
+// Ownership: borrows every byte it names (the log memory, or the block); they must outlive it. It may
+// hold the arena the gases' arrays are to be taken from (the arrays of one download share one block).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <span>
 
 #include <QByteArray>
+
+#include "platform/BlockArena.h"
 
 // `count` records of `stride` bytes from `bytes`, each record's readings its first `size` bytes.
 struct FlashReadingRun
@@ -28,7 +31,7 @@ public:
     FlashReadings() = default;
     // Runs found newest first (the log memory is read from its end): the readings are the runs'
     // records in the reverse order of `newestFirst`, each run's records in memory order.
-    explicit FlashReadings(std::span<const FlashReadingRun> newestFirst);
+    explicit FlashReadings(std::span<const FlashReadingRun> newestFirst, BlockArenaPtr arena = {});
     // One contiguous block of readings.
     static FlashReadings Whole(const QByteArray& bytes);
 
@@ -52,6 +55,9 @@ public:
     // The readings in one block, in recorded order (the "DATA" block of the byte form).
     QByteArray Joined() const;
 
+    // Where the arrays the readings are split into take their storage from (null: each its own).
+    const BlockArenaPtr& Arena() const { return m_arena; }
+
 private:
     std::span<const FlashReadingRun> m_runs; // newest first
     FlashReadingRun m_whole;                 // the contiguous form's one run
@@ -59,4 +65,5 @@ private:
     std::size_t m_bytes = 0;
     std::optional<std::size_t> m_recordSize; // of the runs' records, when they all hold the same
     bool m_mixedRecords = false;
+    BlockArenaPtr m_arena;
 };

@@ -163,9 +163,18 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
         spans.emplace_back(session.FirstRun(), cut.runs.size());
         eventSpans.emplace_back(session.FirstEvent(), events.size());
     }
+    // One block for every session's readings arrays: at most the bytes of its readings, each array
+    // starting on the arena's boundary (room for a few gases a session; more go to the heap).
+    std::size_t arenaBytes = 0;
+    for (const auto& [first, end] : spans)
+        for (std::size_t r = first; r < end; ++r)
+            arenaBytes += cut.runs[r].count * cut.runs[r].size;
+    arenaBytes += spans.size() * 8 * BlockArena::kAlignment;
+    cut.readingsArena = std::make_shared<BlockArena>(arenaBytes);
     cut.readings.reserve(spans.size());
     for (const auto& [first, end] : spans)
-        cut.readings.emplace_back(std::span<const FlashReadingRun>(cut.runs).subspan(first, end - first));
+        cut.readings.emplace_back(std::span<const FlashReadingRun>(cut.runs).subspan(first, end - first),
+                                  cut.readingsArena);
     AddEventBlocks(cut, events, eventSpans);
     return cut;
 }

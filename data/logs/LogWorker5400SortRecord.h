@@ -146,6 +146,8 @@ struct LogWorker5400Cut
     std::vector<FileMan> sessions;
     std::vector<FlashReadings> readings;
     std::vector<FlashReadingRun> runs;
+    // The block the sessions' gases take their readings arrays from (the readings share it with them).
+    BlockArenaPtr readingsArena;
     // Every session's "EVENTS" container, one after another; the sessions' "EVENTS" blocks borrow it.
     QByteArray eventBlocks;
 };

@@ -231,8 +231,9 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
     else
         out.rowCount = read > 0 ? std::uint32_t(read - 1) : 0;
 
-    // Each gas's array is made at its size (zero-filled, which costs less than a check per word
-    // appended), then the rows are handed out to the arrays in one pass.
+    // Each gas's array is made at its size, not zero-filled (Readings.h), from the download's arena
+    // when the readings have one, then the rows are handed out to the arrays in one pass, which writes
+    // every word of them.
     out.perGas.reserve(gases);
     // Where each gas's next word goes (on the stack for a session's at most 31 gases).
     constexpr std::size_t kOnStack = 32;
@@ -240,7 +241,7 @@ ReadingRows SplitReadingRows(const FlashReadings& readings, int gasCount, std::u
     std::vector<std::uint16_t*> toOnHeap(gases > kOnStack ? gases : 0);
     std::uint16_t** const to = gases > kOnStack ? toOnHeap.data() : toOnStack.data();
     for (std::size_t g = 0; g < gases; ++g) {
-        out.perGas.push_back(boost::make_shared<Readings>(read));
+        out.perGas.push_back(boost::make_shared<Readings>(read, Readings::allocator_type(readings.Arena())));
         to[g] = out.perGas.back()->data();
     }
     if (read == 0)

@@ -93,6 +93,14 @@ void Gas::SetReadings(const Readings& words)
     ForgetTimeline();
 }
 
+void Gas::SetReadings(Readings&& words)
+{
+    if (!m_readings)
+        m_readings.reset(new Readings);
+    *m_readings = std::move(words);
+    ForgetTimeline();
+}
+
 void Gas::SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
                          std::uint16_t highLatching, std::uint16_t lowLatching)
 {

@@ -35,13 +35,11 @@
 #include "data/core/ContainerWriter.h"
 #include "data/model/Event.h"
 #include "data/model/ReadingTimeline.h"
+#include "data/model/Readings.h"
 #include "platform/OleDateTime.h"
 
 class ArchiveStream;
 class BlockCopier;
-
-using Readings = std::vector<std::uint16_t>;
-using ReadingsPtr = boost::shared_ptr<Readings>;
 
 class Gas
 {
@@ -78,7 +76,10 @@ public:
         ForgetTimeline();
     }
     void SetEndTime(const OleDateTime& end) { m_end = end; }
+    // The readings array keeps its identity (holders of GetReadings() see the new words); the moving
+    // form takes the words' storage instead of copying them.
     void SetReadings(const Readings& words);
+    void SetReadings(Readings&& words);
     void SetAlarmLevels(std::uint16_t highNonLatching, std::uint16_t lowNonLatching,
                         std::uint16_t highLatching, std::uint16_t lowLatching);
     void SetPeakHigh(std::int16_t value, std::uint32_t seconds);

@@ -176,10 +176,9 @@ int ReadingTimeline::ReadingsBetween(int from, int to) const
     return n;
 }
 
-std::vector<std::uint16_t> ReadingTimeline::ClockJumpWords(const std::vector<std::uint16_t>& words, int from,
-                                                           int to) const
+Readings ReadingTimeline::ClockJumpWords(const Readings& words, int from, int to) const
 {
-    std::vector<std::uint16_t> out;
+    Readings out;
     from = std::max(from, 0);
     to = std::min(to, int(words.size()) - 1);
     bool any = false;

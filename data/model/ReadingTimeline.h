@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/model/Readings.h"
+
 class ReadingTimeline
 {
 public:
@@ -74,8 +76,7 @@ public:
     int ReadingsBetween(int from, int to) const;
     // The readings among words[from..to] (both included) with every gap between two of them coded as
     // a clock jump (marker, hi, lo; the jump rounded to 10 s): the words a logged gas would hold.
-    std::vector<std::uint16_t> ClockJumpWords(const std::vector<std::uint16_t>& words, int from,
-                                              int to) const;
+    Readings ClockJumpWords(const Readings& words, int from, int to) const;
 
 private:
     int RunIndexOfWord(int k) const; // the last run starting at or before word k, or -1

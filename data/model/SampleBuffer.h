@@ -11,6 +11,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "data/model/Readings.h"
+
 class SampleBuffer
 {
 public:
@@ -29,7 +31,7 @@ public:
     // The words in forward order.
     std::vector<std::uint16_t> words() const { return {m_reversed.rbegin(), m_reversed.rend()}; }
     // The last `count` words in forward order (all of them when count is larger).
-    std::vector<std::uint16_t> lastWords(std::size_t count) const
+    Readings lastWords(std::size_t count) const
     {
         const std::size_t n = count < size() ? count : size();
         return {m_reversed.rend() - std::ptrdiff_t(n), m_reversed.rend()};

@@ -142,16 +142,16 @@ bool IsLoggerSession(int family, int deviceCode)
     return family != 4 && (deviceCode < 129 || deviceCode == 133 || deviceCode == 140);
 }
 
-bool HasGapMarker(const std::vector<std::uint16_t>& words)
+bool HasGapMarker(const Readings& words)
 {
     return std::find(words.begin(), words.end(), Gas::kMarkerWord) != words.end();
 }
 
-std::vector<std::uint16_t> Interpolate(const std::vector<std::uint16_t>& words, int ratio)
+Readings Interpolate(const Readings& words, int ratio)
 {
     if (ratio <= 1 || words.size() < 2)
         return words;
-    std::vector<std::uint16_t> out;
+    Readings out;
     out.reserve(words.size() + (words.size() - 1) * std::size_t(ratio - 1));
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         const int v = Signed(words[i]);
@@ -172,25 +172,25 @@ std::vector<std::uint16_t> Interpolate(const std::vector<std::uint16_t>& words, 
     return out;
 }
 
-std::vector<std::uint16_t> KeepEvery(const std::vector<std::uint16_t>& words, int q)
+Readings KeepEvery(const Readings& words, int q)
 {
     if (q <= 1)
         return words;
-    std::vector<std::uint16_t> out;
+    Readings out;
     out.reserve(words.size() / std::size_t(q));
     for (std::size_t i = std::size_t(q) - 1; i < words.size(); i += std::size_t(q))
         out.push_back(words[i]);
     return out;
 }
 
-std::vector<std::uint16_t> Scale(const std::vector<std::uint16_t>& words, int places)
+Readings Scale(const Readings& words, int places)
 {
     if (places <= 0)
         return words;
     long long factor = 1;
     for (int p = 0; p < places && factor <= 32767; ++p)
         factor *= 10;
-    std::vector<std::uint16_t> out(words);
+    Readings out(words);
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i] == Gas::kMarkerWord) {
             i += 2; // the two jump words of the marker
@@ -355,7 +355,7 @@ Result Join(const std::vector<LogPtr>& logs)
     }
 
     // 8. The readings: each part's gap words, then its readings scaled and resampled.
-    std::vector<std::uint16_t> joined;
+    Readings joined;
     joined.reserve(std::size_t(total));
     long long gapWords = 0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -374,10 +374,8 @@ Result Join(const std::vector<LogPtr>& logs)
         joined.insert(joined.end(), std::size_t(at.fill.zeros), std::uint16_t(0));
         if (at.words > 0) {
             const ReadingsPtr own = part.gas->GetReadings();
-            std::vector<std::uint16_t> r =
-                part.interval == step
-                    ? std::vector<std::uint16_t>(own->begin() + at.from, own->begin() + at.to + 1)
-                    : *own;
+            Readings r =
+                part.interval == step ? Readings(own->begin() + at.from, own->begin() + at.to + 1) : *own;
             r = Scale(r, largestPlaces - part.places);
             if (part.interval > step)
                 r = Interpolate(r, part.interval / step);
@@ -406,11 +404,11 @@ Result Join(const std::vector<LogPtr>& logs)
         }
     session->SetStartTime(joinedStart);
     session->SetEndTime(parts.back().session->GetEndTime());
+    const long long readings = static_cast<long long>(joined.size()) - gapWords;
     gas->SetLogInterval(step);
-    gas->SetReadings(joined);
+    gas->SetReadings(std::move(joined));
     gas->SetTimes(joinedStart, session->GetStoredEndTime());
     gas->SetJoined(Gas::kJoined | Gas::kJoinedClockGaps);
-    const long long readings = static_cast<long long>(joined.size()) - gapWords;
     const int count = int(std::min<long long>(readings, std::numeric_limits<int>::max()));
     gas->SetJoinedSampleTotal(count);
     gas->SetJoinedSampleCount(count);

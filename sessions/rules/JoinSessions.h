@@ -78,14 +78,14 @@ Result Join(const std::vector<LogPtr>& logs);
 
 // Readings as signed values interpolated to `ratio` times as many steps: between each two readings
 // v, w, ratio - 1 readings, each the one before plus (w - v) / ratio, truncated toward zero.
-std::vector<std::uint16_t> Interpolate(const std::vector<std::uint16_t>& words, int ratio);
+Readings Interpolate(const Readings& words, int ratio);
 // Every q-th reading (1-based positions q, 2q, ...).
-std::vector<std::uint16_t> KeepEvery(const std::vector<std::uint16_t>& words, int q);
+Readings KeepEvery(const Readings& words, int q);
 // Readings times 10 to the power `places` (0..n) as signed values, held within +-32767; a gap marker
 // and its two jump words stay as they are.
-std::vector<std::uint16_t> Scale(const std::vector<std::uint16_t>& words, int places);
+Readings Scale(const Readings& words, int places);
 // True when the readings hold a gap marker.
-bool HasGapMarker(const std::vector<std::uint16_t>& words);
+bool HasGapMarker(const Readings& words);
 
 // How the time between the next slot of the joined readings and a part's first reading is filled.
 struct GapFill

@@ -20,7 +20,8 @@ SessionPtr ImportCsv(const QString& text)
 
 std::vector<std::uint16_t> Words(const GasPtr& gas)
 {
-    return *gas->GetReadings();
+    const Readings& words = *gas->GetReadings();
+    return {words.begin(), words.end()};
 }
 
 } // namespace

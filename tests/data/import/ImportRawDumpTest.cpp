@@ -37,7 +37,8 @@ Imported Import(const QByteArray& bytes)
 
 std::vector<std::uint16_t> Words(const GasPtr& gas)
 {
-    return *gas->GetReadings();
+    const Readings& words = *gas->GetReadings();
+    return {words.begin(), words.end()};
 }
 
 OleDateTime Plus(const OleDateTime& t, double seconds)

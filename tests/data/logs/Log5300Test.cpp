@@ -47,7 +47,8 @@ QByteArray WorkBuffer(const QByteArray& memory)
 
 std::vector<std::uint16_t> Words(const SessionPtr& s, int gas)
 {
-    return *s->GetGas(gas)->GetReadings();
+    const Readings& words = *s->GetGas(gas)->GetReadings();
+    return {words.begin(), words.end()};
 }
 
 } // namespace
@@ -274,6 +275,6 @@ TEST(Log5300, MisalignedNewestRowIsRealigned)
     Session s(1, QStringLiteral("x"), 0);
     EXPECT_TRUE(s.ParseImage5300(WorkBuffer(b.Build()), Words5300(r), nullptr));
     EXPECT_EQ(s.GetErrorFlags(), 0x20u);
-    EXPECT_EQ(*s.GetGas(0)->GetReadings(), (std::vector<std::uint16_t>{10, 11, 12, 13}));
-    EXPECT_EQ(*s.GetGas(1)->GetReadings(), (std::vector<std::uint16_t>{50, 51, 52, 53}));
+    EXPECT_EQ(*s.GetGas(0)->GetReadings(), (Readings{10, 11, 12, 13}));
+    EXPECT_EQ(*s.GetGas(1)->GetReadings(), (Readings{50, 51, 52, 53}));
 }

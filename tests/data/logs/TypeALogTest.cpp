@@ -32,7 +32,8 @@ std::vector<std::uint16_t> Seq(int n, std::uint16_t first)
 
 std::vector<std::uint16_t> Words(const SessionPtr& s, int gas)
 {
-    return *s->GetGas(gas)->GetReadings();
+    const Readings& words = *s->GetGas(gas)->GetReadings();
+    return {words.begin(), words.end()};
 }
 
 } // namespace

@@ -27,7 +27,7 @@ BcdRunSpec GasRun(std::vector<std::uint16_t> data)
 std::vector<std::uint16_t> Words(const SessionPtr& s, int gas)
 {
     const ReadingsPtr r = s->GetGas(gas)->GetReadings();
-    return r ? *r : std::vector<std::uint16_t>{};
+    return r ? std::vector<std::uint16_t>(r->begin(), r->end()) : std::vector<std::uint16_t>{};
 }
 
 QByteArray WordBytes(const std::vector<std::uint16_t>& words)

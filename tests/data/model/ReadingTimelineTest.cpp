@@ -14,8 +14,7 @@ constexpr double kStart = 1000.0; // an OLE date
 
 using Coding = ReadingTimeline::GapCoding;
 
-ReadingTimeline Line(const std::vector<std::uint16_t>& words, Coding coding = Coding::ClockJump,
-                     double countScale = 10.0)
+ReadingTimeline Line(const Readings& words, Coding coding = Coding::ClockJump, double countScale = 10.0)
 {
     return ReadingTimeline(words.data(), words.size(), kStart, kMinute, coding, countScale);
 }
@@ -34,7 +33,7 @@ TEST(ReadingTimeline, ReadingsAndTimesOfEachCoding)
     struct Case
     {
         const char* name;
-        std::vector<std::uint16_t> words;
+        Readings words;
         Coding coding;
         std::vector<double> minutes; // per word: the reading's time, or -1 for a gap word
     } cases[] = {
@@ -112,17 +111,17 @@ TEST(ReadingTimeline, NearestAndShownReadings)
 TEST(ReadingTimeline, CopiesCodeGapsAsClockJumps)
 {
     // 272 steps missing at 60 s are 16320 s: 1632 tens.
-    const std::vector<std::uint16_t> joined = {5, 6, M, 16, 1, 0, 0, 7, 8};
+    const Readings joined = {5, 6, M, 16, 1, 0, 0, 7, 8};
     const ReadingTimeline line = Line(joined, Coding::StepCount);
-    EXPECT_EQ(line.ClockJumpWords(joined, 0, 8), (std::vector<std::uint16_t>{5, 6, M, 0, 1632, 7, 8}));
-    EXPECT_EQ(line.ClockJumpWords(joined, 1, 7), (std::vector<std::uint16_t>{6, M, 0, 1632, 7}));
-    EXPECT_EQ(line.ClockJumpWords(joined, 7, 8), (std::vector<std::uint16_t>{7, 8}));
+    EXPECT_EQ(line.ClockJumpWords(joined, 0, 8), (Readings{5, 6, M, 0, 1632, 7, 8}));
+    EXPECT_EQ(line.ClockJumpWords(joined, 1, 7), (Readings{6, M, 0, 1632, 7}));
+    EXPECT_EQ(line.ClockJumpWords(joined, 7, 8), (Readings{7, 8}));
     // The copy reads as the original did.
-    const std::vector<std::uint16_t> copy = line.ClockJumpWords(joined, 0, 8);
+    const Readings copy = line.ClockJumpWords(joined, 0, 8);
     const ReadingTimeline again = Line(copy);
     EXPECT_NEAR(again.TimeOf(5), line.TimeOf(7), 1e-9);
     // A clock-jump gas copies its own words.
-    const std::vector<std::uint16_t> logged = {5, 6, M, 0, 3, 7};
+    const Readings logged = {5, 6, M, 0, 3, 7};
     EXPECT_EQ(Line(logged).ClockJumpWords(logged, 0, 5), logged);
 }
 

@@ -188,7 +188,7 @@ TEST(SessionDecoders, Store5300SamplesFromTheBack)
     // Positions outside the stream.
     EXPECT_FALSE(s.Store5300Samples(bad, -1, 0));
     EXPECT_FALSE(s.Store5300Samples(bad, 1, 0));
-    EXPECT_EQ(s.GetSampleBuffer(0)->lastWords(2), (std::vector<std::uint16_t>{0, std::uint16_t(-999)}));
+    EXPECT_EQ(s.GetSampleBuffer(0)->lastWords(2), (Readings{0, std::uint16_t(-999)}));
 }
 
 TEST(SessionDecoders, Store5300SamplesNeedsGasesAndBuffers)

@@ -69,7 +69,8 @@ inline GasPtr MakeGas(int family, const GasPlan& plan, const OleDateTime& start)
 {
     GasPtr gas(new Gas(plan.sensor, plan.dataType, plan.interval, 500, plan.units, 0, 0));
     const double end = start.value() + double(plan.interval) * double(plan.readings.size() - 1) / 86400.0;
-    gas->SetData(start, OleDateTime(end), ReadingsPtr(new Readings(plan.readings)), plan.places, family);
+    gas->SetData(start, OleDateTime(end),
+                 ReadingsPtr(new Readings(plan.readings.begin(), plan.readings.end())), plan.places, family);
     gas->SetOriginText(plan.origin);
     if (!plan.storedName.isEmpty())
         gas->SetGasName(plan.storedName);

@@ -286,7 +286,7 @@ TEST(GraphViewAnnotations, DayTransitionsMarkEveryMidnightInsideTheWindow)
 
 TEST(GraphViewAnnotations, ScreenStatisticsSkipTheGapMarkerAndItsJumpWords)
 {
-    const std::vector<std::uint16_t> words = {10, 20, 0x8000, 0, 3, 40, std::uint16_t(-10), 50};
+    const Readings words = {10, 20, 0x8000, 0, 3, 40, std::uint16_t(-10), 50};
     const struct
     {
         int i0, i1;
