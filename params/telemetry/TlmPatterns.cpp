@@ -1,20 +1,20 @@
 #include "params/telemetry/TlmPatterns.h"
 
-#include <QRegularExpression>
+#include <stdexcept>
+#include <string>
+
+#include <boost/regex.hpp>
 
 namespace {
 
-// The pattern anchored at both ends of the text. "." also matches a line break, and "\d" and the
-// ranges stay ASCII; a text the matcher gives up on (its match limit) is no match.
-QRegularExpression WholeText(const char* pattern)
+bool WholeMatch(const boost::wregex& pattern, const QString& text)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
-                              QRegularExpression::DotMatchesEverythingOption);
-}
-
-bool WholeMatch(const QRegularExpression& pattern, const QString& text)
-{
-    return pattern.match(text).hasMatch();
+    const std::wstring wide = text.toStdWString();
+    try {
+        return boost::regex_match(wide, pattern);
+    } catch (const std::runtime_error&) {
+        return false; // the matcher gave up on a text that makes it backtrack too far: not a match
+    }
 }
 
 } // namespace
@@ -23,21 +23,19 @@ namespace TlmPatterns {
 
 bool IsEmailAddress(const QString& text)
 {
-    static const QRegularExpression pattern =
-        WholeText("[_a-z0-9-]+(.[_a-z0-9-]+)*@[a-z0-9-]+(.[a-z0-9-]+)*(.[a-z]{2,4})");
+    static const boost::wregex pattern(L"[_a-z0-9-]+(.[_a-z0-9-]+)*@[a-z0-9-]+(.[a-z0-9-]+)*(.[a-z]{2,4})");
     return WholeMatch(pattern, text.toLower());
 }
 
 bool IsDottedAddress(const QString& text)
 {
-    static const QRegularExpression pattern = WholeText("\\d{1,3}(\\.\\d{1,3}){3}");
+    static const boost::wregex pattern(L"\\d{1,3}(\\.\\d{1,3}){3}");
     return WholeMatch(pattern, text);
 }
 
 bool IsHostName(const QString& text)
 {
-    static const QRegularExpression pattern =
-        WholeText("[_a-z0-9-]+(.[_a-z0-9-]+)*[a-z0-9-]+(.[a-z0-9-]+)*(.[a-z]{2,4})");
+    static const boost::wregex pattern(L"[_a-z0-9-]+(.[_a-z0-9-]+)*[a-z0-9-]+(.[a-z0-9-]+)*(.[a-z]{2,4})");
     return WholeMatch(pattern, text.toLower());
 }
 
