@@ -298,7 +298,15 @@ void Session::AutoSave()
             m_view = copy->GetView();
         m_openState = ShownAndSaved;
     } else if (m_openState == SavedAndClosed) {
-        if (host && !m_view.isNull() && !host->CloseFrame(m_view.data())) {
+        // Asked again while its window's save question is open: the answer to that question decides.
+        // A second close request would be reported as done by a window already closing, and the
+        // session would leave the window list while its window stays open after a Cancel.
+        if (m_closingWindow)
+            return;
+        m_closingWindow = true;
+        const bool closed = !host || m_view.isNull() || host->CloseFrame(m_view.data());
+        m_closingWindow = false;
+        if (!closed) {
             // The window refused to close (its save question was cancelled): the session stays open
             // in it, and the window stays in the window list.
             m_openState = ShownAndSaved;

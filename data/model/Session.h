@@ -340,6 +340,9 @@ private:
     mutable EventPtr m_defaultEvent;
     QPointer<QObject> m_view; // not owned
     int m_openState = NotShown;
+    // Set while AutoSave asks the window to close: the save question runs an event loop, in which
+    // work queued before it (the selector acting on every session in state 3) may ask again.
+    bool m_closingWindow = false;
     QString m_name;
     int m_logInterval = 1;
     int m_eventsAddedCount = 0;

@@ -13,8 +13,11 @@
 #include "controls/ControlId.h"
 #include "data/logs/Log.h"
 #include "docview/CommandIds.h"
+#include "graph/GraphView.h"
 #include "platform/FileChooser.h"
+#include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
+#include "sessions/rules/SessionListRules.h"
 #include "tests/app/shell/ShellWindowsFixture.h"
 
 namespace {
@@ -308,4 +311,71 @@ TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)
     EXPECT_FALSE(first->isMinimized());
     EXPECT_EQ(Area()->activeSubWindow(), first);
     EXPECT_EQ(WindowInFront(), first);
+}
+
+// A session window whose save question is answered Cancel stays open, and so stays in the Windows
+// list beside the others: unticked in the selector or closed by its own close button, every open
+// graph window keeps its item, so the user can still reach it from the menu and the back and forward
+// buttons.
+TEST_F(ShellWindowsTest, WindowKeptByCancelledSaveQuestionStaysInTheWindowsList)
+{
+    struct Case
+    {
+        const char* route;
+        bool fromSelector; // untick its row, else its close button
+        int session;       // 0 to 2; the third is the current window of the list
+    };
+    for (const Case& c :
+         {Case{"unticked in the selector", true, 1}, Case{"unticked in the selector", true, 2},
+          Case{"its close button", false, 1}, Case{"its close button", false, 2}}) {
+        SCOPED_TRACE(std::string(c.route) + ", session " + std::to_string(c.session + 1));
+        Start();
+        ListDownload(app, 3);
+        Settle();
+        for (int row : {1, 2, 3})
+            Selector(app)->OnMarkChanged(row, 2);
+        Click(Selector(app), CSessionSelector::IDC_SHOW);
+        Settle();
+        ASSERT_EQ(app->GraphDocumentCount(), 3);
+        const QStringList before = frame->WindowTitleList();
+        ASSERT_EQ(before.size(), 3);
+
+        // The session is changed, and its save question answered Cancel.
+        QList<QWidget*> views = app->GraphViews();
+        auto* view = qobject_cast<CGraphView*>(views.at(c.session));
+        ASSERT_NE(view, nullptr);
+        view->SetModified(true);
+        QMdiSubWindow* kept = nullptr;
+        for (QWidget* w = view; w && !kept; w = w->parentWidget())
+            kept = qobject_cast<QMdiSubWindow*>(w);
+        ASSERT_NE(kept, nullptr);
+        prompt.queueAnswer(Prompt::Answer::Cancel);
+        // The question's own event loop runs what the click queued.
+        prompt.whileAsking = [] { Settle(); };
+        if (c.fromSelector) {
+            // A click on the session row's tick box, as the user unticks it.
+            app->OnSessionSelector();
+            Settle();
+            auto* list = Selector(app)->findChild<CSessionList*>();
+            ASSERT_NE(list, nullptr);
+            const QRect box = list->ZoneRect(c.session + 1, SessionListRules::kHitStateImage);
+            ASSERT_TRUE(box.isValid());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        } else {
+            kept->close();
+        }
+        Settle();
+        ASSERT_EQ(app->GraphDocumentCount(), 3) << "the window stays open";
+        EXPECT_TRUE(app->IsGraphFrame(kept));
+        EXPECT_EQ(frame->WindowTitleList(), before);
+        EXPECT_EQ(frame->WindowTitleList().size(), app->GraphDocumentCount());
+        if (c.fromSelector)
+            EXPECT_EQ(Selector(app)->findChild<CSessionList*>()->GetItemState(c.session + 1), 2)
+                << "the row of the session left open is ticked again";
+
+        view->SetModified(false);
+        app->ExitInstance();
+        running = false;
+        Settle();
+    }
 }
