@@ -3,6 +3,7 @@
 // second start, Join Sessions) the session's window is the active one and the one in front, and no
 // empty start-up window lies anywhere. Closing the window in front closes that window; a window
 // chosen in the Windows menu comes to the front. No chart exists before a session opens.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -374,6 +375,62 @@ TEST_F(ShellWindowsTest, WindowKeptByCancelledSaveQuestionStaysInTheWindowsList)
                 << "the row of the session left open is ticked again";
 
         view->SetModified(false);
+        app->ExitInstance();
+        running = false;
+        Settle();
+    }
+}
+
+// Closing a changed session window by its own close button asks whether to save it; the question is a
+// window of its own, so the frame is active again only once it is gone. Whatever is answered that
+// lets the window close, the window left behind is the active one in front, with the session menus,
+// as after a close that asks nothing.
+TEST_F(ShellWindowsTest, ClosingAChangedWindowAfterItsSaveQuestionActivatesTheOneLeft)
+{
+    struct Case
+    {
+        const char* answer;
+        Prompt::Answer reply;
+    };
+    for (const Case& c : {Case{"No", Prompt::Answer::No}, Case{"Yes", Prompt::Answer::Yes}}) {
+        SCOPED_TRACE(c.answer);
+        Start();
+        ListDownload(app, 3);
+        Settle();
+        for (int row : {1, 2, 3})
+            Selector(app)->OnMarkChanged(row, 2);
+        Click(Selector(app), CSessionSelector::IDC_SHOW);
+        Settle();
+        ASSERT_EQ(app->GraphDocumentCount(), 3);
+        QMdiSubWindow* closing = Area()->activeSubWindow();
+        ASSERT_NE(closing, nullptr);
+        auto* view = qobject_cast<CGraphView*>(closing->widget());
+        ASSERT_NE(view, nullptr);
+        view->SetModified(true);
+
+        prompt.queueAnswer(c.reply);
+        prompt.queueFile(TestRoot() + QStringLiteral("/kept%1.mlg").arg(QString::fromLatin1(c.answer)));
+        // The question takes the activation while it is up, as a message box does.
+        prompt.whileAsking = [this] {
+            QDialog question(frame);
+            question.setModal(true);
+            question.show();
+            question.activateWindow();
+            QTest::qWaitForWindowActive(&question);
+            Settle();
+            question.hide();
+            Settle();
+        };
+        closing->close();
+        Settle();
+        ASSERT_EQ(app->GraphDocumentCount(), 2);
+        QMdiSubWindow* left = Area()->activeSubWindow();
+        ASSERT_NE(left, nullptr) << "no window is active after the close";
+        EXPECT_NE(left, closing);
+        EXPECT_EQ(WindowInFront(), left);
+        EXPECT_EQ(frame->GetWindowList().GetCurrent(), left);
+        ExpectSessionMenuBar();
+
         app->ExitInstance();
         running = false;
         Settle();
