@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const QString& folder, QString& reason)
+void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const QString& folder,
+                             QString& reason)
 {
     const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     const QStringList candidates =
@@ -29,4 +30,31 @@ void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const Q
         delete library;
     }
     return nullptr;
+}
+
+ProgramModuleEntry::ProgramModuleEntry(const char* fileName, const char* entry, QString failureText)
+    : m_fileName(fileName), m_entry(entry), m_failureText(std::move(failureText))
+{
+}
+
+void* ProgramModuleEntry::Get(QString& why)
+{
+    if (!m_tried) {
+        m_tried = true;
+        QString reason;
+        m_loaded = LoadProgramModuleEntry(QString::fromLatin1(m_fileName), m_entry, m_folder, reason);
+        if (!m_loaded)
+            m_failure = m_failureText.arg(QString::fromLatin1(m_fileName), reason);
+    }
+    if (!m_loaded)
+        why = m_failure;
+    return m_loaded;
+}
+
+void ProgramModuleEntry::UseFolder(const QString& folder)
+{
+    m_folder = folder;
+    m_tried = false;
+    m_loaded = nullptr;
+    m_failure.clear();
 }

@@ -9,4 +9,32 @@
 // <program folder>/../lib/trelvix, or in `folder` only when it is not empty (tests). Null when no
 // candidate can be loaded or none has the entry point, with `reason` saying why (the loader's message,
 // or that the file is not there).
-void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const QString& folder, QString& reason);
+void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const QString& folder,
+                             QString& reason);
+
+// One entry point of a module, loaded the first time it is asked for and kept from then on; a module
+// that cannot be loaded is not tried again (until UseFolder). Not thread-safe: a caller reached from
+// several threads holds its own lock around it.
+class ProgramModuleEntry
+{
+public:
+    // `failureText` is what the user reads when the module cannot be used: %1 names the module's file
+    // and %2 the loader's reason.
+    ProgramModuleEntry(const char* fileName, const char* entry, QString failureText);
+
+    // The entry point, loaded at the first call; null with `why` set to the failure text otherwise.
+    void* Get(QString& why);
+    // Tests: look for the module in `folder` only (empty: where the program installs it), again at the
+    // next Get (a module already loaded stays mapped).
+    void UseFolder(const QString& folder);
+    const QString& Folder() const { return m_folder; }
+
+private:
+    const char* m_fileName;
+    const char* m_entry;
+    QString m_failureText;
+    QString m_folder;
+    bool m_tried = false;
+    void* m_loaded = nullptr;
+    QString m_failure;
+};

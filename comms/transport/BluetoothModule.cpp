@@ -8,33 +8,21 @@ namespace bluetooth {
 
 namespace {
 
+// Under its own lock: a radio may be asked for from the link's worker thread.
 struct ModuleState
 {
     std::mutex mutex;
-    bool tried = false;
-    TrelvixBluetoothRadioFactory loaded = nullptr;
     TrelvixBluetoothRadioFactory override = nullptr;
-    QString folder;
-    QString failure;
+    ProgramModuleEntry module{
+        kModuleFileName, TRELVIX_BLUETOOTH_ENTRY,
+        QStringLiteral("Bluetooth cannot be used: its module (%1) could not be loaded (%2). "
+                       "Reinstall the program, or choose another link.")};
 };
 
 ModuleState& state()
 {
     static ModuleState s;
     return s;
-}
-
-// Under the state's lock.
-void load(ModuleState& s)
-{
-    s.tried = true;
-    QString reason;
-    s.loaded = reinterpret_cast<TrelvixBluetoothRadioFactory>(
-        LoadProgramModuleEntry(QString::fromLatin1(kModuleFileName), TRELVIX_BLUETOOTH_ENTRY, s.folder, reason));
-    if (!s.loaded)
-        s.failure = QStringLiteral("Bluetooth cannot be used: its module (%1) could not be loaded (%2). "
-                                   "Reinstall the program, or choose another link.")
-                        .arg(QString::fromLatin1(kModuleFileName), reason);
 }
 
 } // namespace
@@ -45,16 +33,12 @@ std::unique_ptr<BluetoothRadioApi> CreateRadio(QString* why)
     TrelvixBluetoothRadioFactory factory = nullptr;
     {
         std::lock_guard lock(s.mutex);
-        if (s.override) {
-            factory = s.override;
-        } else {
-            if (!s.tried)
-                load(s);
-            factory = s.loaded;
-        }
+        QString failure;
+        factory =
+            s.override ? s.override : reinterpret_cast<TrelvixBluetoothRadioFactory>(s.module.Get(failure));
         if (!factory) {
             if (why)
-                *why = s.failure;
+                *why = failure;
             return nullptr;
         }
     }
@@ -70,11 +54,7 @@ void SetRadioFactory(TrelvixBluetoothRadioFactory factory)
 void SetModuleFolder(const QString& folder)
 {
     std::lock_guard lock(state().mutex);
-    state().folder = folder;
-    // Looked for again at the next ask (a module already loaded stays mapped, never unloaded).
-    state().tried = false;
-    state().loaded = nullptr;
-    state().failure.clear();
+    state().module.UseFolder(folder);
 }
 
 } // namespace bluetooth

@@ -11,43 +11,21 @@ extern "C" __attribute__((weak)) int trelvix_keyring_job(int op, const QString& 
 namespace FtpPasswordStore {
 namespace {
 
-struct ModuleState
+// Never unloaded: QtKeychain keeps its D-Bus objects until the program ends.
+ProgramModuleEntry& module()
 {
-    bool tried = false;
-    TrelvixKeyringJob loaded = nullptr;
-    QString folder; // tests only
-    QString failure;
-};
-
-ModuleState& state()
-{
-    static ModuleState s;
-    return s;
-}
-
-void load(ModuleState& s)
-{
-    s.tried = true;
-    QString reason;
-    // Never unloaded: QtKeychain keeps its D-Bus objects until the program ends.
-    s.loaded = reinterpret_cast<TrelvixKeyringJob>(
-        LoadProgramModuleEntry(QString::fromLatin1(keyring::kModuleFileName), TRELVIX_KEYRING_ENTRY, s.folder, reason));
-    if (!s.loaded)
-        s.failure = QStringLiteral("The keyring cannot be used: its module (%1) could not be loaded (%2). "
-                                   "Reinstall the program.")
-                        .arg(QString::fromLatin1(keyring::kModuleFileName), reason);
+    static ProgramModuleEntry m(
+        keyring::kModuleFileName, TRELVIX_KEYRING_ENTRY,
+        QStringLiteral("The keyring cannot be used: its module (%1) could not be loaded (%2). "
+                       "Reinstall the program."));
+    return m;
 }
 
 TrelvixKeyringJob job(QString& why)
 {
-    ModuleState& s = state();
-    if (s.folder.isEmpty() && trelvix_keyring_job)
+    if (module().Folder().isEmpty() && trelvix_keyring_job)
         return &trelvix_keyring_job;
-    if (!s.tried)
-        load(s);
-    if (!s.loaded)
-        why = s.failure;
-    return s.loaded;
+    return reinterpret_cast<TrelvixKeyringJob>(module().Get(why));
 }
 
 Result run(int op, const QString& key, const QString& password = {})
@@ -102,12 +80,7 @@ Result Remove(const QString& server, const QString& user)
 
 void SetModuleFolder(const QString& folder)
 {
-    ModuleState& s = state();
-    s.folder = folder;
-    // Looked for again at the next call (a module already loaded stays mapped, never unloaded).
-    s.tried = false;
-    s.loaded = nullptr;
-    s.failure.clear();
+    module().UseFolder(folder);
 }
 
 } // namespace FtpPasswordStore

@@ -73,6 +73,17 @@ void Click(QWidget* view, int id)
     button->click();
 }
 
+// A download of three sessions, all ticked in the selector and displayed.
+void DisplayThreeSessions(CTrelvixApp* app)
+{
+    ListDownload(app, 3);
+    ShellWindowsTest::Settle();
+    for (int row : {1, 2, 3})
+        Selector(app)->OnMarkChanged(row, 2);
+    Click(Selector(app), CSessionSelector::IDC_SHOW);
+    ShellWindowsTest::Settle();
+}
+
 } // namespace
 
 TEST_F(ShellWindowsTest, StartUpBuildsNoChartAndHasNoSessionWindow)
@@ -331,12 +342,7 @@ TEST_F(ShellWindowsTest, WindowKeptByCancelledSaveQuestionStaysInTheWindowsList)
           Case{"its close button", false, 1}, Case{"its close button", false, 2}}) {
         SCOPED_TRACE(std::string(c.route) + ", session " + std::to_string(c.session + 1));
         Start();
-        ListDownload(app, 3);
-        Settle();
-        for (int row : {1, 2, 3})
-            Selector(app)->OnMarkChanged(row, 2);
-        Click(Selector(app), CSessionSelector::IDC_SHOW);
-        Settle();
+        DisplayThreeSessions(app);
         ASSERT_EQ(app->GraphDocumentCount(), 3);
         const QStringList before = frame->WindowTitleList();
         ASSERT_EQ(before.size(), 3);
@@ -395,12 +401,7 @@ TEST_F(ShellWindowsTest, ClosingAChangedWindowAfterItsSaveQuestionActivatesTheOn
     for (const Case& c : {Case{"No", Prompt::Answer::No}, Case{"Yes", Prompt::Answer::Yes}}) {
         SCOPED_TRACE(c.answer);
         Start();
-        ListDownload(app, 3);
-        Settle();
-        for (int row : {1, 2, 3})
-            Selector(app)->OnMarkChanged(row, 2);
-        Click(Selector(app), CSessionSelector::IDC_SHOW);
-        Settle();
+        DisplayThreeSessions(app);
         ASSERT_EQ(app->GraphDocumentCount(), 3);
         QMdiSubWindow* closing = Area()->activeSubWindow();
         ASSERT_NE(closing, nullptr);

@@ -64,6 +64,7 @@ protected:
         Settle();
     }
 
+public:
     // Runs the event loop until queued work (page refills, posted messages) is done.
     static void Settle()
     {
@@ -73,6 +74,7 @@ protected:
         }
     }
 
+protected:
     // A session of two gases saved as a session file; its path. `hour` moves its start.
     static QString SaveSessionFile(const QString& name, int startMinutes = 0)
     {
