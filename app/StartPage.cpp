@@ -257,11 +257,7 @@ void CStartPage::OnClearLog()
     if (!comms)
         return;
     m_host->SetCommsOperation(0); // clear log
-    // Refused: the unit went while the question was open, and its log is still there.
-    if (!comms->ClearLog(m_host->MainFrameWindow()))
-        Prompt::current().stop(
-            TranslateText(QStringLiteral("Clear Log Failed due to a communications error")),
-            QStringLiteral("Trelvix"));
+    comms->ClearLogOrTell(m_host->MainFrameWindow());
 }
 
 void CStartPage::OnConnectFtp()

@@ -190,6 +190,16 @@ bool CCommsBase::LoadRemoteFiles(QObject*, const boost::shared_ptr<QByteArray>&,
 {
     return false;
 }
+bool CCommsBase::ClearLogOrTell(QObject* requester)
+{
+    if (ClearLog(requester))
+        return true;
+    // Refused: the unit went while the question was open, and its log is still there.
+    Prompt::current().stop(TranslateText(QStringLiteral("Clear Log Failed due to a communications error")),
+                           QStringLiteral("Trelvix"));
+    return false;
+}
+
 bool CCommsBase::ClearLog(QObject*)
 {
     return false;
@@ -803,11 +813,7 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
         } else {
             // The main window answers the clear as a clear, whatever it asked the unit before.
             host.SetCommsOperation(0);
-            // Refused: the unit went while the question was open, and its log is still there.
-            if (!ClearLog(host.MainFrame()))
-                Prompt::current().stop(
-                    TranslateText(QStringLiteral("Clear Log Failed due to a communications error")),
-                    QStringLiteral("Trelvix"));
+            ClearLogOrTell(host.MainFrame());
         }
     }
     return 1;

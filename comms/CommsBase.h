@@ -131,6 +131,9 @@ public:
     virtual bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
     virtual bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option);
     virtual bool ClearLog(QObject* requester);
+    // ClearLog, and when it is refused (the unit went while its question was open) the user is told the
+    // log was not cleared. Its result.
+    bool ClearLogOrTell(QObject* requester);
     virtual bool SpareRequestD(int a);
     virtual bool CancelOperation();
     virtual int SearchPort();
