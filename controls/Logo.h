@@ -1,10 +1,13 @@
 #pragma once
 // CLogo: the start page's logo (bitmap resource 423, 612 x 231), drawn 30 pixels to the left, with a
 // one-line notice in the band at its bottom (from x = 150, 15 pixels high, Arial bold 15, opaque on
-// the logo's own background colour). Without the bitmap only the notice is drawn.
+// the logo's own background colour). Without the bitmap only the notice is drawn. Only the bitmap's
+// part inside its plain margin (the colour of its top-left pixel) is kept; the margin is filled.
 
 #include <QColor>
 #include <QPixmap>
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 class CLogo : public QWidget
@@ -16,12 +19,15 @@ public:
     explicit CLogo(QWidget* parent = nullptr);
 
     static QString NoticeText();
-    bool HasBitmap() const { return !m_logo.isNull(); }
+    bool HasBitmap() const { return m_bitmapSize.isValid(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_logo;
+    QPixmap m_logo;      // the bitmap's part inside its margin
+    QPoint m_logoAt;     // where that part lies in the bitmap
+    QSize m_bitmapSize;  // the whole bitmap's
+    QColor m_margin;     // the bitmap's margin colour
     QColor m_background; // the logo's own colour behind the notice; invalid without the bitmap
 };

@@ -130,6 +130,33 @@ TEST(PaintTest, LogoShowsThePictureAsTheIconDrawsIt)
     }
 }
 
+// Outside the notice band the logo is its whole bitmap, 30 pixels to the left, pixel for pixel over the
+// widget's own background: the bitmap's plain margin is filled exactly where the bitmap lies, at any
+// size (narrower, shorter and larger than the bitmap, and only a corner of the margin).
+TEST(PaintTest, LogoIsItsWholeBitmapPixelForPixel)
+{
+    SetUpIconTheme();
+    const QImage bitmap = LoadImageResource(CLogo::kLogoBitmap);
+    ASSERT_EQ(bitmap.size(), QSize(612, 231));
+    for (const QSize size : {QSize(582, 246), QSize(300, 120), QSize(700, 260), QSize(40, 20)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        CLogo logo;
+        const QImage drawn = paint(logo, size);
+        QWidget plain;
+        QImage expected = paint(plain, size);
+        {
+            QPainter p(&expected);
+            p.drawImage(QPoint(-30, 0), bitmap);
+        }
+        const QRect band(150, size.height() - 15, size.width(), 15);
+        int differ = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                differ += !band.contains(x, y) && drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST(PaintTest, BalloonOutlineAndBody)
 {
     CBalloonHelp::SetWorkAreaOverride(QRect(0, 0, 1000, 800));
