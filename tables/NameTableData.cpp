@@ -5,7 +5,6 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "platform/ByteReader.h"
 
 namespace {
 
@@ -82,26 +81,29 @@ std::atomic<std::uint64_t> g_translationRevision{0};
 QStringList SplitUtf16Lines(const QByteArray& bytes)
 {
     QStringList lines;
-    ByteReader reader(bytes);
-    if (reader.size() < 2)
+    if (bytes.size() < 2)
         return lines;
-    reader.skip(2); // byte-order mark, not checked
-    QString line;
-    while (reader.remaining() >= 2) {
-        const char16_t unit = reader.u16();
-        if (unit == u'\n') {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            lines.append(line);
-            line.clear();
-        } else {
-            line.append(QChar(unit));
-        }
+    // Little-endian units after the byte-order mark (not checked); an odd last byte is no unit. The
+    // text is decoded whole, then cut at each line feed.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = char16_t(in[2 * i] | (in[2 * i + 1] << 8));
+    const auto lineAt = [&text](qsizetype from, qsizetype to) {
+        if (to > from && text[to - 1] == u'\r')
+            --to; // a CR before the line feed
+        return text.mid(from, to - from);
+    };
+    qsizetype from = 0;
+    for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n', from)) {
+        lines.append(lineAt(from, feed));
+        from = feed + 1;
     }
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    if (!line.isEmpty())
-        lines.append(line);
+    const QString last = lineAt(from, units);
+    if (!last.isEmpty())
+        lines.append(last);
     return lines;
 }
 
