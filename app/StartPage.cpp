@@ -51,18 +51,28 @@ constexpr Placement kPlacements[] = {
     {CStartPage::IDC_CONNECT_FTP, 160, 250, 110, 17},
 };
 
-// Dialog units in pixels for `font`: a horizontal unit is a quarter of the font's average character
-// width (of the 52 letters), a vertical unit an eighth of its height.
-QRect dluToPixels(const Placement& p, const QFont& font)
+// Dialog units in pixels for one font: a horizontal unit is a quarter of the font's average character
+// width (of the 52 letters), a vertical unit an eighth of its height. Measured once for all the controls.
+struct DialogUnits
 {
-    const QFontMetricsF metrics(font);
-    const double baseX =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-        52.0;
-    const double baseY = metrics.height();
-    const auto px = [](int units, double base, int perBase) { return int(units * base / perBase + 0.5); };
-    return QRect(px(p.x, baseX, 4), px(p.y, baseY, 8), px(p.w, baseX, 4), px(p.h, baseY, 8));
-}
+    explicit DialogUnits(const QFont& font)
+    {
+        const QFontMetricsF metrics(font);
+        baseX = metrics.horizontalAdvance(
+                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                52.0;
+        baseY = metrics.height();
+    }
+
+    QRect toPixels(const Placement& p) const
+    {
+        const auto px = [](int units, double base, int perBase) { return int(units * base / perBase + 0.5); };
+        return QRect(px(p.x, baseX, 4), px(p.y, baseY, 8), px(p.w, baseX, 4), px(p.h, baseY, 8));
+    }
+
+    double baseX = 0;
+    double baseY = 0;
+};
 
 QPushButton* makeButton(QWidget* form, int id, const char* text, bool enabled)
 {
@@ -134,9 +144,10 @@ void CStartPage::buildControls()
 
 void CStartPage::placeControls()
 {
+    const DialogUnits units(m_form->font());
     for (const Placement& p : kPlacements) {
         if (QWidget* control = FindControl(m_form, p.id))
-            control->setGeometry(dluToPixels(p, m_form->font()));
+            control->setGeometry(units.toPixels(p));
     }
 }
 
