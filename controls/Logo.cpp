@@ -32,6 +32,17 @@ QRect ContentRect(const QImage& image, QRgb margin)
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+bool Opaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
 } // namespace
 
 CLogo::CLogo(QWidget* parent) : QWidget(parent)
@@ -51,8 +62,12 @@ CLogo::CLogo(QWidget* parent) : QWidget(parent)
     const bool plain = qAlpha(margin) == 0 || qAlpha(margin) == 255;
     const QRect content = plain ? ContentRect(image, margin) : image.rect();
     m_logoAt = content.topLeft();
-    if (!content.isEmpty())
-        m_logo = QPixmap::fromImage(image.copy(content));
+    if (!content.isEmpty()) {
+        m_logo = image.copy(content);
+        // Kept in three bytes a pixel when it is opaque throughout (drawn to the same pixels).
+        if (Opaque(m_logo))
+            m_logo.convertTo(QImage::Format_RGB888);
+    }
 }
 
 QString CLogo::NoticeText()
@@ -72,7 +87,7 @@ void CLogo::paintEvent(QPaintEvent*)
         for (const QRect& r : margin)
             p.fillRect(r, m_margin);
         if (!m_logo.isNull())
-            p.drawPixmap(origin + m_logoAt, m_logo);
+            p.drawImage(origin + m_logoAt, m_logo);
     }
     const QColor textBackground = m_background.isValid() ? m_background : palette().color(QPalette::Window);
     p.setFont(MakeFont(QStringLiteral("Arial"), 15, QFont::Bold));

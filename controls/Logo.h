@@ -5,7 +5,7 @@
 // part inside its plain margin (the colour of its top-left pixel) is kept; the margin is filled.
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_logo;      // the bitmap's part inside its margin
+    QImage m_logo;       // the bitmap's part inside its margin
     QPoint m_logoAt;     // where that part lies in the bitmap
     QSize m_bitmapSize;  // the whole bitmap's
     QColor m_margin;     // the bitmap's margin colour
