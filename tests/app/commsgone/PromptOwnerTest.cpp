@@ -1,10 +1,12 @@
 // A question asked while a dialog runs modally over the main window (the test report, a preparation)
 // opens over that dialog: it is the question's parent and the window the window manager keeps it
 // above, so the dialog is not pushed behind the main window while the question is up. With no dialog
-// running, the main window owns the question.
+// running, the main window owns the question. The CSV question of a test report offers its files as
+// "User Config Files (*.csv)", the text the file dialog's type list shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 #include <functional>
 
 #include "app/GuiPrompt.h"
+#include "service/report/ReportList.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ struct Seen
 {
     QPointer<QWidget> parent;
     QPointer<QWindow> transientParent;
+    QString fileTypes; // the file dialog's type list as shown, or empty
     bool asked = false;
 };
 
@@ -36,6 +40,8 @@ void noteAndDismissNextQuestion(Seen* seen)
         seen->asked = true;
         seen->parent = dialog->parentWidget();
         seen->transientParent = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            seen->fileTypes = types->currentText();
         dialog->reject();
     });
 }
@@ -97,4 +103,17 @@ TEST(PromptOwner, AQuestionOverAModalDialogBelongsToTheDialog)
     }
     report.hide();
     Prompt::install(previous);
+}
+
+TEST(PromptOwner, TheReportCsvQuestionShowsItsFileTypeAsText)
+{
+    QMainWindow mainWindow;
+    GuiPrompt prompt(&mainWindow);
+    Prompt* previous = Prompt::install(&prompt);
+    Seen seen;
+    noteAndDismissNextQuestion(&seen);
+    ReportList::SaveCsv(QStringLiteral("Null Value:,1234\r\n"), QStringLiteral("QR100618042"));
+    Prompt::install(previous);
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(seen.fileTypes.toStdString(), "User Config Files (*.csv)");
 }
