@@ -1,10 +1,12 @@
 #include "app/GuiPrompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "tables/DefaultFolders.h"
 
@@ -30,17 +32,45 @@ QMessageBox::Icon boxIcon(Prompt::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Runs `dialog` (made on the heap with its parent) modally and answers its result, or -1 when the
+// dialog went with its parent while it was up; deletes it.
+int runOwned(QDialog* dialog)
+{
+    QPointer<QDialog> guard(dialog);
+    const int result = dialog->exec();
+    if (!guard)
+        return -1;
+    delete dialog;
+    return result;
+}
+
+// Runs a file question made on the heap; the chosen path, or false when cancelled (or when the
+// dialog went with its owner while it was up).
+bool runFileDialog(QFileDialog* dialog, QString& path)
+{
+    QPointer<QFileDialog> guard(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!guard)
+        return false;
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog;
+    if (!accepted || chosen.isEmpty())
+        return false;
+    path = chosen.front();
+    return true;
+}
+
 Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption, Prompt::Icon icon,
                    QMessageBox::StandardButtons buttons,
                    QMessageBox::StandardButton safeDefault = QMessageBox::NoButton)
 {
-    QMessageBox box(boxIcon(icon), captionOr(caption), text, buttons, parent);
+    auto* box = new QMessageBox(boxIcon(icon), captionOr(caption), text, buttons, parent);
     if (safeDefault != QMessageBox::NoButton) {
         // Enter answers the safe button, and Escape too.
-        box.setDefaultButton(safeDefault);
-        box.setEscapeButton(safeDefault);
+        box->setDefaultButton(safeDefault);
+        box->setEscapeButton(safeDefault);
     }
-    switch (box.exec()) {
+    switch (runOwned(box)) {
     case QMessageBox::Yes:
         return Prompt::Answer::Yes;
     case QMessageBox::No:
@@ -54,51 +84,60 @@ Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption,
 
 } // namespace
 
+QWidget* GuiPrompt::owner() const
+{
+    // A dialog running modally over the main window (a report, a preparation) owns the question, so
+    // that the question stands over it and the dialog stays in front of the main window meanwhile.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
 void GuiPrompt::information(const QString& text, const QString& caption)
 {
-    QMessageBox::information(m_parent, captionOr(caption), text);
+    ask(owner(), text, caption, Icon::Information, QMessageBox::Ok);
 }
 
 void GuiPrompt::warning(const QString& text, const QString& caption)
 {
-    QMessageBox::warning(m_parent, captionOr(caption), text);
+    ask(owner(), text, caption, Icon::Warning, QMessageBox::Ok);
 }
 
 void GuiPrompt::stop(const QString& text, const QString& caption)
 {
-    QMessageBox::critical(m_parent, captionOr(caption), text);
+    ask(owner(), text, caption, Icon::Stop, QMessageBox::Ok);
 }
 
 Prompt::Answer GuiPrompt::yesNo(const QString& text, const QString& caption, Icon icon)
 {
-    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No);
+    return ask(owner(), text, caption, icon, QMessageBox::Yes | QMessageBox::No);
 }
 
 Prompt::Answer GuiPrompt::yesNoCancel(const QString& text, const QString& caption, Icon icon)
 {
-    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return ask(owner(), text, caption, icon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 Prompt::Answer GuiPrompt::okCancel(const QString& text, const QString& caption, Icon icon)
 {
-    return ask(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel);
+    return ask(owner(), text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 Prompt::Answer GuiPrompt::destructiveYesNo(const QString& text, const QString& caption, Icon icon)
 {
-    return ask(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return ask(owner(), text, caption, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 Prompt::Answer GuiPrompt::destructiveOkCancel(const QString& text, const QString& caption, Icon icon)
 {
-    return ask(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    return ask(owner(), text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
 }
 
 bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& caption, bool secret)
 {
     bool ok = false;
     const QString entered = QInputDialog::getText(
-        m_parent, captionOr(caption), text, secret ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+        owner(), captionOr(caption), text, secret ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (ok)
         value = entered;
     return ok;
@@ -106,29 +145,23 @@ bool GuiPrompt::textEntry(const QString& text, QString& value, const QString& ca
 
 bool GuiPrompt::openFile(const FileQuestion& question, QString& path)
 {
-    QFileDialog dialog(m_parent, question.title, DefaultFolders::OpenFolder(question.folder),
-                       question.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    path = dialog.selectedFiles().front();
-    return true;
+    auto* dialog = new QFileDialog(owner(), question.title, DefaultFolders::OpenFolder(question.folder),
+                                   question.filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, path);
 }
 
 bool GuiPrompt::saveFile(const FileQuestion& question, QString& path)
 {
     // Opens in the question's folder (made when missing) with the plain name proposed.
-    QFileDialog dialog(m_parent, question.title, DefaultFolders::OpenFolder(question.folder),
-                       question.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(question.defaultSuffix);
-    dialog.setOption(QFileDialog::ReadOnly, false);
+    auto* dialog = new QFileDialog(owner(), question.title, DefaultFolders::OpenFolder(question.folder),
+                                   question.filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(question.defaultSuffix);
+    dialog->setOption(QFileDialog::ReadOnly, false);
     if (!question.defaultName.isEmpty())
-        dialog.selectFile(QFileInfo(question.defaultName).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    path = dialog.selectedFiles().front();
-    return true;
+        dialog->selectFile(QFileInfo(question.defaultName).fileName());
+    return runFileDialog(dialog, path);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The prompt shown as message boxes, captioned with the product name unless a caption is given.
+// The prompt shown as message boxes, captioned with the product name unless a caption is given. A
+// question asked while a dialog runs modally belongs to that dialog, so that it opens over it and the
+// dialog stays in front of the main window.
 
 #include <QPointer>
 #include <QWidget>
@@ -26,5 +28,8 @@ public:
     bool saveFile(const FileQuestion& question, QString& path) override;
 
 private:
+    // The window that owns a question: the dialog running modally, if any, else the main window.
+    QWidget* owner() const;
+
     QPointer<QWidget> m_parent;
 };

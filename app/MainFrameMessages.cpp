@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 
 #include "app/AppCommands.h"
 #include "app/MainFrameRules.h"
+#include "app/ServiceIni.h"
 #include "app/TrayMode.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
@@ -19,6 +21,7 @@
 #include "comms/link/CommsThread.h"
 #include "comms/link/CommsThreadBt.h"
 #include "controls/SCDlg.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "service/production/LinearRules.h"
@@ -128,8 +131,11 @@ void CMainFrame::onCommsFinished()
             Prompt::current().warning(
                 TranslateText(QStringLiteral("The dispatch settings (\"%1\") are missing from the service "
                                              "settings or are not a list of parameter writes. Nothing was "
-                                             "sent to the instrument."))
-                    .arg(key),
+                                             "sent to the instrument.\n\nThe service settings file %2 must "
+                                             "hold this entry: have the site's file put there, then dispatch "
+                                             "the unit again."))
+                    .arg(key, QDir::toNativeSeparators(Paths::InstallFolder() + QLatin1Char('/') +
+                                                       QLatin1String(service::kSettingsFileName))),
                 QStringLiteral("Trelvix"));
             break;
         }

@@ -480,8 +480,6 @@ void CTrelvixApp::RestoreServiceMode()
     if (!service::StoredLevelOneFlag())
         return;
     applyServiceOutcome(1, QStringLiteral("--- Service Mode Enabled ---"), service::kIconServiceEnabled);
-    if (m_pMainFrame)
-        m_pMainFrame->LoadMainToolBar(m_pMainFrame->GetToolBarId());
 }
 
 void CTrelvixApp::EnterServiceCode(const QString& code)
@@ -501,6 +499,9 @@ void CTrelvixApp::applyServiceOutcome(int level, const QString& message, unsigne
     m_pMainFrame->OnUpdateFrameTitle();
     if (level == 1)
         m_pMainFrame->MarkPageVisited(1);
+    // The toolbar shown is reloaded so that its service variant, with the Service Tool button, appears
+    // at once, after a code typed in the About box as after a stored service mode at start.
+    m_pMainFrame->LoadMainToolBar(m_pMainFrame->GetToolBarId());
 }
 
 void CTrelvixApp::OnAppAbout()

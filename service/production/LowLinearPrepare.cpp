@@ -1,6 +1,7 @@
 #include "service/production/LowLinearPrepare.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "service/production/LinearProfile.h"
 #include "service/production/LinearRules.h"
@@ -310,8 +312,12 @@ void CLowLinearPrepare::OnOK()
     const QString entry = m_settings ? m_settings(QStringLiteral("FLT")) : QString();
     const auto flat = FlatLinearCommand(entry);
     if (!flat) {
+        // Where the entry belongs, so that the technician can have the site's file put in place.
         say(T("The flat-linear command (\"FLT\") is missing from the service settings or is not a list of "
-              "parameter writes. Nothing was sent to the instrument."));
+              "parameter writes. Nothing was sent to the instrument.\n\nThe service settings file "
+              "QelServ.ini in %1 must hold this entry: have the site's file put there, then press OK "
+              "again.")
+                .arg(QDir::toNativeSeparators(Paths::InstallFolder())));
         return;
     }
     m_calGas = calGas;

@@ -113,7 +113,10 @@ void CopySelected(const CSpreadShtList& list)
 void SaveCsv(const QString& text, const QString& name)
 {
     Prompt::FileQuestion question;
-    question.filter = TranslateText(QStringLiteral("User Config Files (*.csv)|*.csv||"));
+    // The translated filter names its files as "Description|pattern||"; the question shows the
+    // description, whose pattern the file dialog reads.
+    question.filter =
+        TranslateText(QStringLiteral("User Config Files (*.csv)|*.csv||")).section(QLatin1Char('|'), 0, 0);
     question.defaultSuffix = TranslateText(QStringLiteral(".csv")).mid(1);
     question.defaultName = name.isEmpty() ? QString() : FileNameFromDisplayName(name);
     QString path;

@@ -1,6 +1,7 @@
 // The main frame's comms object: built by the stored link type, rebuilt by kind with its listeners,
 // the answers of each comms operation, the frame's own requests and the connection-state messages.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -303,6 +304,9 @@ TEST_F(FrameTest, DispatchSettingsThatAreNotWritesAreRefusedWithAMessage)
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_TRUE(prompt.calls()[0].text.contains(frame::DispatchKey(GetFamilySensorRange(2, 1))));
     EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("Nothing was sent")));
+    // It says where the entry belongs.
+    EXPECT_TRUE(prompt.calls()[0].text.contains(QDir::toNativeSeparators(ini.fileName())))
+        << prompt.calls()[0].text.toStdString();
 }
 
 TEST_F(FrameTest, DispatchWithAnEmptyReplyWritesNothing)

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/MainToolBar.h"
 #include "app/PasswordDlg.h"
 #include "app/ServiceMode.h"
 #include "app/TrelvixApp.h"
@@ -29,6 +31,7 @@
 #include "comms/serial/RawDownloadSink.h"
 #include "comms/transport/BluetoothModule.h"
 #include "controls/ControlId.h"
+#include "docview/CommandIds.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
@@ -407,6 +410,28 @@ TEST_F(StartupTest, ServiceCodeFromTheAboutBoxPath)
     EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)"));
     EXPECT_TRUE(app->GetMainFrame()->IsPageVisited(1));
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 0), 1);
+}
+
+// The Service Tool button appears on the toolbar as soon as a code is accepted in the About box, as it
+// does at a start that restores service mode; a wrong code leaves the toolbar as it was.
+TEST_F(StartupTest, AcceptedServiceCodeShowsTheServiceToolButtonAtOnce)
+{
+    Profile::WriteString(QStringLiteral("Service Mode"), QStringLiteral("Access Code 1"),
+                         service::MakeAccessCodeEntry(QStringLiteral("3456"), "pepper", 1000));
+    ASSERT_TRUE(start());
+    CMainToolBar* bar = app->GetMainFrame()->MainToolBar();
+    const auto serviceToolShown = [bar] {
+        QApplication::processEvents(); // the toolbar lays its buttons out when it next runs
+        QAction* button = bar->Button(cmd::ID_SERVICE_TOOL);
+        QWidget* shown = button ? bar->widgetForAction(button) : nullptr;
+        return shown && shown->isVisibleTo(bar);
+    };
+    ASSERT_FALSE(serviceToolShown());
+    app->EnterServiceCode(QStringLiteral("1234"));
+    EXPECT_FALSE(serviceToolShown());
+    app->EnterServiceCode(QStringLiteral("3456"));
+    ASSERT_EQ(CTrelvixApp::GetServiceLevel(), 1);
+    EXPECT_TRUE(serviceToolShown()) << "toolbar " << app->GetMainFrame()->GetToolBarId();
 }
 
 TEST_F(StartupTest, UnsupportedFileTypeIsRefused)

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <QDir>
+
+#include "platform/Paths.h"
 #include "service/production/LinearRules.h"
 #include "service/production/LowLinearPrepare.h"
 #include "tests/service/linear/LinearUnitFixture.h"
@@ -149,6 +152,11 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
         ASSERT_EQ(prompt.calls().size(), 1u) << c.message;
         EXPECT_TRUE(prompt.calls()[0].text.startsWith(QString::fromLatin1(c.message)))
             << prompt.calls()[0].text.toStdString();
+        // A missing or unusable entry also says where the settings file belongs.
+        if (c.flt != kFlt)
+            EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("QelServ.ini in ") +
+                                                        QDir::toNativeSeparators(Paths::InstallFolder())))
+                << prompt.calls()[0].text.toStdString();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->OkButton()->isEnabled());
     }
@@ -167,7 +175,8 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
     dialog->SecondsBox(2)->setText(QStringLiteral("16"));
     dialog->OnOK();
     ASSERT_EQ(prompt.calls().size(), 1u);
-    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("A step interval can be at most 1092 minutes 15 seconds."));
+    EXPECT_EQ(prompt.calls()[0].text,
+              QStringLiteral("A step interval can be at most 1092 minutes 15 seconds."));
     RunUntil([] { return false; }, 1);
     EXPECT_TRUE(TakeCommands().isEmpty());
 }
