@@ -353,7 +353,7 @@ void CMainFrame::OnInitMenu()
     for (const frame::MenuItem& item : windowItems) {
         auto* a = new QAction(item.text, this);
         a->setData(item.id);
-        a->setCheckable(item.id != cmd::ID_MORE_WINDOWS);
+        a->setCheckable(true);
         const int id = item.id;
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
         if (windows)

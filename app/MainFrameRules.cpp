@@ -192,10 +192,10 @@ PageChecks PageCheckMarks(int toolBarId, int currentIndex)
         break;
     case 215:
     case 281:
-        // Only window items get the mark: index 9 would name "More Windows...".
+        // The tenth window (index 9) is not listed: "More Windows...", where it is found, takes the mark.
         c.startPage = false;
         c.sessionSelector = false;
-        if (currentIndex <= 8)
+        if (currentIndex >= 0 && currentIndex <= 9)
             c.windowItem = cmd::ID_WINDOW_FIRST + currentIndex;
         else if (currentIndex > 9)
             c.windowItem = cmd::ID_WINDOW_FIRST;

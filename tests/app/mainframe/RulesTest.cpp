@@ -239,8 +239,11 @@ TEST(WindowMenu, PageCheckMarksByToolBar)
     // page as the current one.
     EXPECT_EQ(PageCheckMarks(215, 0).startPage, false);
     EXPECT_EQ(PageCheckMarks(281, 0).sessionSelector, false);
-    // Index 9 would name "More Windows...": only window items get the mark.
-    EXPECT_EQ(PageCheckMarks(215, 9).windowItem, 0);
+    // The tenth window is not listed: "More Windows..." (32929), where it is found, is marked; from the
+    // eleventh on, the current window is listed first and marked there.
+    EXPECT_EQ(PageCheckMarks(215, 8).windowItem, 32928);
+    EXPECT_EQ(PageCheckMarks(215, 9).windowItem, 32929);
+    EXPECT_EQ(PageCheckMarks(281, 10).windowItem, 32920);
 }
 
 TEST(MenuSeparators, TidyRule)
