@@ -138,13 +138,21 @@ void CTrelvixApp::bringPageForward(QMdiSubWindow* frame)
 {
     if (!frame)
         return;
+    QMdiArea* area = frame->mdiArea();
+    // A page hidden while it was the active window (the graph page shown with no graph window to
+    // activate) is still the active one when it comes back: activated again from nothing, it takes
+    // its toolbar and page mark back from the graph page's.
+    const bool hiddenButActive = area && !frame->isVisible() && area->activeSubWindow() == frame;
     frame->showMaximized();
     // A page is whole whenever it comes forward, whatever an arrangement did to it meanwhile.
     if (auto* page = qobject_cast<CPageFrame*>(frame))
         page->FillArea();
     frame->raise();
-    if (QMdiArea* area = frame->mdiArea())
+    if (area) {
+        if (hiddenButActive)
+            area->setActiveSubWindow(nullptr);
         area->setActiveSubWindow(frame);
+    }
 }
 
 void CTrelvixApp::OnStartPage()

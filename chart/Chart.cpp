@@ -923,6 +923,7 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
 void CChart::onPress(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_pointerOver = true;
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::RightButton)
@@ -934,6 +935,7 @@ void CChart::onPress(QMouseEvent* event)
 void CChart::onMove(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_pointerOver = true;
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     // The owner answers the move first: it may turn the cursor on or off, or choose the point a
@@ -947,6 +949,7 @@ void CChart::onMove(QMouseEvent* event)
 void CChart::onRelease(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
+    m_pointerOver = true;
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::LeftButton)

@@ -158,6 +158,12 @@ public:
     void ClearHotSpot();
     // The cursor line (2617 not 0) as drawn: its pixel x, or -1 when not shown.
     int CursorLineX() const { return m_cursorX; }
+    // Whether the pointer is over the chart: set by its moves and presses, cleared when it leaves.
+    bool PointerOver() const { return m_pointerOver; }
+    // Places the cursor line and its prompt again at the pointer's last position, as a move there
+    // would: for axes that changed under a pointer that did not move. Nothing when the pointer is not
+    // over the chart.
+    void RefreshCursor();
     // The value prompt beside the cursor line as drawn: its text (empty when none) and its box.
     QString CursorPromptText() const;
     QRect CursorPromptRect() const;
@@ -294,6 +300,7 @@ private:
     QCPItemStraightLine* m_cursorLine = nullptr; // owned by the plot
     QCPItemText* m_promptItem = nullptr;         // owned by the plot
     int m_cursorX = -1;
+    bool m_pointerOver = false;
 };
 
 // The operations as the graph code names them.

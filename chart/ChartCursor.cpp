@@ -12,6 +12,9 @@
 // last reading prompt", which the chart keeps (process-wide, as the owner's rule is), so the prompt
 // never goes blank or stale while the reading stays the same.
 //
+// When the axes change under a still pointer (a zoom), the owner asks for the line and its prompt
+// again (RefreshCursor), so that they show the new axes' time and reading at once.
+//
 // The line and its prompt go when the pointer leaves the chart, and before the chart is drawn for
 // print, export or the clipboard (they belong to the pointer, not to the graph).
 //
@@ -117,8 +120,10 @@ void CChart::hideCursor()
 bool CChart::eventFilter(QObject* watched, QEvent* event)
 {
     // The pointer left the chart: the line and its prompt go with it.
-    if (watched == m_plot && event->type() == QEvent::Leave)
+    if (watched == m_plot && event->type() == QEvent::Leave) {
+        m_pointerOver = false;
         hideCursor();
+    }
     // A paint of a chart whose drawing waited (a grab of a hidden window): draw it first.
     if (watched == m_plot && event->type() == QEvent::Paint && m_replotPending && m_plot->width() > 0 &&
         m_plot->height() > 0) {
@@ -223,6 +228,12 @@ void CChart::moveCursorLine()
         prompt->setVisible(true);
     }
     layer->replot();
+}
+
+void CChart::RefreshCursor()
+{
+    if (m_pointerOver)
+        moveCursorLine();
 }
 
 QString CChart::CursorPromptText() const

@@ -116,6 +116,13 @@ void CGraphView::ApplyZoom(bool redraw)
     ShowGasStatistics();
     ShowPeriodDisplayed();
     RefreshAnnotations(); // redraws the annotations and repaints the chart
+    // The time axis moved under a pointer that did not: its readout and cursor line follow the new
+    // axis now rather than at the pointer's next move.
+    const QPoint pointer = chart->LastMouse();
+    if (chart->PointerOver() && chart->PlotRect().contains(pointer)) {
+        ShowDataReadout(pointer.x(), pointer.y());
+        chart->RefreshCursor();
+    }
     if (redraw)
         chart->repaint();
 }

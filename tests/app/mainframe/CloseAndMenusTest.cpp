@@ -323,3 +323,42 @@ TEST_F(FrameTest, AGraphChartsTraceDragKeepsItsOwnCursors)
     QCoreApplication::sendEvent(target, &release);
     EXPECT_EQ(frame->m_traceDragFlag, 0);
 }
+
+// Coming back from a graph page that holds no graph window (its last one just closed) to the session
+// selector or the start page: the page's toolbar and its mark in the Windows menu follow, as after any
+// other page switch.
+TEST_F(FrameTest, APageShownAfterAnEmptyGraphPageTakesItsToolbarAndWindowsMark)
+{
+    start();
+    const struct
+    {
+        void (CTrelvixApp::*show)();
+        int toolBar;
+        int checkedItem; // 1-based among the page items of the Windows menu
+    } cases[] = {{&CTrelvixApp::OnSessionSelector, 214, 2}, {&CTrelvixApp::OnStartPage, 128, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toolBar);
+        (app->*c.show)();
+        QApplication::processEvents();
+        app->OnGraphPage();
+        QApplication::processEvents();
+        ASSERT_EQ(frame->GetToolBarId(), 215);
+        (app->*c.show)();
+        QApplication::processEvents();
+        EXPECT_EQ(frame->GetToolBarId(), c.toolBar);
+        frame->OnInitMenu();
+        QMenu* windows = frame->TopMenu(QStringLiteral("&Windows"));
+        ASSERT_NE(windows, nullptr);
+        QAction* start = nullptr;
+        QAction* selector = nullptr;
+        for (QAction* a : windows->actions()) {
+            if (a->text() == QStringLiteral("&1 Start Page"))
+                start = a;
+            if (a->text() == QStringLiteral("&2 Session Selector"))
+                selector = a;
+        }
+        ASSERT_TRUE(start && selector);
+        EXPECT_EQ(start->isChecked(), c.checkedItem == 1);
+        EXPECT_EQ(selector->isChecked(), c.checkedItem == 2);
+    }
+}

@@ -146,3 +146,110 @@ TEST(CursorPrompt, MovingThePointerDrawsTheViewsTextBesideTheCursorLine)
     EXPECT_EQ(chart->CursorPromptText(), SpanText(chart->PromptRecord().value));
     EXPECT_TRUE(chart->CursorPromptText().startsWith(QStringLiteral("(+")));
 }
+
+namespace {
+
+// The readout pane's last text ("2:..." in the host's status record), empty when none was written.
+QString LastReadout(GraphViewFixture& f)
+{
+    const QStringList readouts = f.host.status.filter(QStringLiteral("2:"));
+    return readouts.isEmpty() ? QString() : readouts.back();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A zoom box over the first `fraction` of the chart's current time window.
+void ZoomToFirstPart(GraphViewFixture& f, CChart* chart, double fraction)
+{
+    const double lo = chart->GetDouble(chartprop::XMin), hi = chart->GetDouble(chartprop::XMax);
+    chart->SetDouble(chartprop::ZoomBoxXMin, lo);
+    chart->SetDouble(chartprop::ZoomBoxXMax, lo + fraction * (hi - lo));
+    chart->SetDouble(chartprop::ZoomBoxYMin, chart->GetDouble(chartprop::YMin));
+    chart->SetDouble(chartprop::ZoomBoxYMax, chart->GetDouble(chartprop::YMax));
+    f.view->OnChartNotify(chart, chartnotify::ZoomBoxDone);
+    Settle();
+}
+
+} // namespace
+
+// A zoom changes the time under a pointer that has not moved: the readout, the cursor line and its
+// prompt must follow the new axis at once, as a move of the pointer to the same spot would show them,
+// not keep the time and reading of the old axis until the pointer moves again.
+TEST(CursorPrompt, AZoomUnderAStillPointerShowsTheNewTimeAtOnce)
+{
+    const struct
+    {
+        int snap; // 0: a free line with a time prompt; 1: snapped to a reading
+        int mode;
+    } cases[] = {{0, 5}, {1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.snap);
+        GasPlan plan;
+        plan.readings = 400;
+        GraphViewFixture f({plan});
+        f.view->State().options.cursorLines = 1;
+        f.view->State().options.snapCursor = c.snap;
+        f.view->RebuildGraphs();
+        Settle();
+        CChart* chart = f.view->Chart(0);
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(f.view->CursorMode(), c.mode);
+        GraphProcessState::Get().lastPromptText.clear();
+
+        const QRect plot = chart->PlotRect();
+        const QPoint at(plot.left() + plot.width() * 3 / 4, plot.center().y());
+        QTest::mouseMove(chart->Plot(), at - QPoint(5, 0));
+        QTest::mouseMove(chart->Plot(), at);
+        const QString before = LastReadout(f);
+        ASSERT_FALSE(before.isEmpty());
+        const QString promptBefore = chart->CursorPromptText();
+
+        ZoomToFirstPart(f, chart, 0.5);
+        const QString afterZoom = LastReadout(f);
+        const QString promptAfterZoom = chart->CursorPromptText();
+        const int lineAfterZoom = chart->CursorLineX();
+        EXPECT_NE(afterZoom.toStdString(),
+                  before.toStdString()); // the time under the pointer is not what it was
+        if (!qEnvironmentVariable("TRELVIX_SCREENSHOT_DIR").isEmpty())
+            chart->grab().save(qEnvironmentVariable("TRELVIX_SCREENSHOT_DIR") +
+                               QStringLiteral("/graph-cursor-after-zoom-%1.png").arg(c.snap));
+
+        // What the same spot shows when the pointer moves onto it afresh.
+        QTest::mouseMove(chart->Plot(), at + QPoint(1, 0));
+        QTest::mouseMove(chart->Plot(), at);
+        EXPECT_EQ(afterZoom.toStdString(), LastReadout(f).toStdString());
+        EXPECT_EQ(promptAfterZoom.toStdString(), chart->CursorPromptText().toStdString());
+        EXPECT_EQ(lineAfterZoom, chart->CursorLineX());
+        if (c.snap == 0) {
+            EXPECT_NE(promptAfterZoom.toStdString(), promptBefore.toStdString());
+        }
+    }
+}
+
+// A pointer that has left the chart (to press Undo Zoom, say) brings no cursor line or readout back.
+TEST(CursorPrompt, AZoomAfterThePointerLeftShowsNoCursor)
+{
+    GasPlan plan;
+    plan.readings = 400;
+    GraphViewFixture f({plan});
+    f.view->State().options.cursorLines = 1;
+    f.view->RebuildGraphs();
+    Settle();
+    CChart* chart = f.view->Chart(0);
+    ASSERT_TRUE(chart);
+    QTest::mouseMove(chart->Plot(), chart->PlotRect().center());
+    ASSERT_FALSE(chart->CursorPromptText().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(chart->Plot(), &leave);
+    ASSERT_EQ(chart->CursorLineX(), -1);
+    f.host.status.clear();
+
+    ZoomToFirstPart(f, chart, 0.5);
+    EXPECT_EQ(chart->CursorLineX(), -1);
+    EXPECT_TRUE(chart->CursorPromptText().isEmpty());
+    EXPECT_TRUE(LastReadout(f).isEmpty());
+}
