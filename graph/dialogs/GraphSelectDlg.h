@@ -27,6 +27,9 @@ public:
     void OnDisplay();
 
 private:
+    static constexpr int kInitialWidth = 380;
+    void fitTitles();
+
     QListWidget* m_list = nullptr;
     QPushButton* m_display = nullptr;
     QPushButton* m_cancel = nullptr;

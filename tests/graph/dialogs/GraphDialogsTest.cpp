@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -236,5 +238,56 @@ TEST(GraphSelectDlg, DisplayDoubleClickNoSelectionAndCancel)
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Current Graphs")) << c.name;
         EXPECT_EQ(dlg.m_position, c.position) << c.name;
         EXPECT_EQ(GraphSelectResult(result, dlg.m_position), c.result) << c.name;
+    }
+}
+
+TEST(GraphSelectDlg, EveryTitleShowsItsFileNameInTheList)
+{
+    // Session windows are titled with their file's full path, so ten titles differ only at their end.
+    FakeGraphHost host;
+    const QString folder = QStringLiteral("/home/safety.officer/Documents/Gas records/qrgFiles/");
+    struct Case
+    {
+        const char* name;
+        QString prefix; // what every title starts with
+        bool widens;    // the dialog grows past its first width
+        bool shortened; // titles shown with their middle left out
+    };
+    const Case cases[] = {
+        {"short titles", QStringLiteral("Tank entry "), false, false},
+        {"full paths", folder + QStringLiteral("20261214_QR01063042_01_"), true, false},
+        {"paths wider than the screen", folder + QString(40, QLatin1Char('x')) + folder, true, true},
+    };
+    for (const Case& c : cases) {
+        QString titles;
+        for (int i = 1; i <= 10; ++i)
+            titles += c.prefix + QStringLiteral("Session %1.qrg\r").arg(i);
+        CGraphSelectDlg dlg;
+        dlg.m_titles = titles;
+        WhenShown(dlg, QString(), [&] {
+            auto* list = FindControlAs<QListWidget>(&dlg, CGraphSelectDlg::IDC_LIST);
+            ASSERT_EQ(list->count(), 10) << c.name;
+            EXPECT_EQ(dlg.width() > 380, c.widens) << c.name;
+            EXPECT_LE(dlg.frameGeometry().width(), dlg.screen()->availableGeometry().width()) << c.name;
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << c.name;
+            const QFontMetrics fm(list->font());
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                const QString name = QStringLiteral("Session %1.qrg").arg(i + 1);
+                EXPECT_TRUE(item->text().endsWith(name)) << c.name << " " << item->text().toStdString();
+                // The drawn text fits the list's visible width.
+                EXPECT_LE(fm.horizontalAdvance(item->text()), list->viewport()->width()) << c.name << " " << i;
+                EXPECT_LE(list->visualItemRect(item).right(), list->viewport()->width()) << c.name << " " << i;
+                EXPECT_EQ(item->text().contains(QStringLiteral("...")) || item->text().contains(QChar(0x2026)),
+                          c.shortened)
+                    << c.name;
+                if (c.shortened)
+                    EXPECT_EQ(item->toolTip(), c.prefix + name) << c.name;
+            }
+            list->setCurrentRow(9);
+            Button(&dlg, CGraphSelectDlg::IDC_DISPLAY)->click();
+        });
+        const int result = dlg.DoModal();
+        EXPECT_EQ(GraphSelectResult(result, dlg.m_position), 9) << c.name;
     }
 }
