@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -124,6 +125,36 @@ TEST(ProgramBuild, TheProgramNeedsNeitherQCustomPlotNorPrinting)
                 << library << " in " << needed.join(QLatin1Char(' ')).toStdString();
         }
     }
+}
+
+// The symbols a file defines itself (nm -D --defined-only), strong ones (code and data) only.
+QSet<QString> StrongSymbols(const QString& file)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), file});
+    EXPECT_TRUE(nm.waitForFinished(30000));
+    QSet<QString> symbols;
+    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // The linker's own markers of a file's sections are in every file.
+        static const QSet<QString> markers{QStringLiteral("_edata"), QStringLiteral("_end"),
+                                           QStringLiteral("__bss_start")};
+        if (fields.size() == 3 && QStringLiteral("TDBR").contains(fields[1]) && !markers.contains(fields[2]))
+            symbols.insert(fields[2]);
+    }
+    return symbols;
+}
+
+// The module holds no copy of the program's own code or data (its profile, its tables, its
+// singletons): it uses the program's, so there is one of each.
+TEST(ProgramBuild, TheModuleDefinesNothingTheProgramDefines)
+{
+    const QSet<QString> program = StrongSymbols(QStringLiteral(TRELVIX_EXE));
+    const QSet<QString> module = StrongSymbols(QStringLiteral(TRELVIX_APP_DIR "/libtrelvix-charts.so"));
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_GT(module.size(), 1000);
+    const QSet<QString> both = QSet<QString>(program).intersect(module);
+    EXPECT_TRUE(both.isEmpty()) << QStringList(both.values()).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ProgramBuildTest, ASessionWindowAndItsPrintoutsLoadTheChartModule)
