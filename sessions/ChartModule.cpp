@@ -17,7 +17,8 @@ struct ModuleState
     // Never unloaded: the windows, charts and print jobs it makes run its code until the program ends.
     ProgramModuleEntry module{kChartModuleFileName, TRELVIX_CHART_MODULE_ENTRY,
                               QStringLiteral("Sessions cannot be shown or printed: the chart module (%1) "
-                                             "could not be loaded (%2). Reinstall the program.")};
+                                             "could not be loaded (%2). Reinstall the program."),
+                              true}; // a module of another build fails here, not at a later call
     const ChartModuleApi* api = nullptr;
     std::function<void(const ChartModuleApi&)> connect;
 };

@@ -218,3 +218,20 @@ TEST_F(ProgramBuildTest, ASessionWindowAndItsPrintoutsLoadTheChartModule)
     EXPECT_EQ(pdf.listFaults(tablePdf), QString());
     EXPECT_TRUE(prompt.calls().empty());
 }
+
+// A module that does not match the program (left from another build) is refused as it is loaded,
+// naming what it misses: the session opens no window and the program goes on, where a module bound
+// symbol by symbol would end the program at its first call.
+TEST_F(ProgramBuildTest, AChartModuleOfAnotherBuildIsRefusedAsItIsLoaded)
+{
+    const QString path = testRoot() + QStringLiteral("/other-build.qrg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TRELVIX_WRITE_SESSION), {path}), 0);
+    SetChartModuleFolder(QStringLiteral(TRELVIX_MISMATCHED_MODULE_DIR));
+    app->OpenFileByType(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->GraphDocumentCount(), 0);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    const QString told = prompt.calls().front().text;
+    EXPECT_TRUE(told.contains(QLatin1String("trelvix_function_of_another_build"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Reinstall the program."))) << told.toStdString();
+}
