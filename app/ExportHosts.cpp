@@ -2,7 +2,8 @@
 
 #include "app/MainFrame.h"
 #include "app/TrelvixApp.h"
-#include "export/GraphExportCommands.h"
+#include "export/ChartModuleApi.h"
+#include "graph/GraphExportHost.h"
 #include "sessions/GuiFileChooser.h"
 
 void AppExportHost::ApplyLanguageFont(QWidget* window)
@@ -27,20 +28,25 @@ QWidget* AppExportHost::MainWindow()
 }
 
 AppExportHosts::AppExportHosts(CTrelvixApp& app)
-    : m_exportHost(app), m_graphExport(std::make_unique<GraphExportCommands>()),
-      m_chooser(std::make_unique<GuiFileChooser>())
+    : m_exportHost(app), m_chooser(std::make_unique<GuiFileChooser>())
 {
-    ExportHost::install(&m_exportHost);
-    GraphExportHost::install(m_graphExport.get());
     FileChooser::install(m_chooser.get());
+}
+
+void AppExportHosts::Connect(const ChartModuleApi& charts)
+{
+    m_charts = &charts;
+    m_graphExport.reset(charts.newGraphExportCommands());
+    charts.installExportHost(&m_exportHost);
+    charts.installGraphExportHost(m_graphExport.get());
 }
 
 AppExportHosts::~AppExportHosts()
 {
-    if (&ExportHost::current() == &m_exportHost)
-        ExportHost::install(nullptr);
-    if (GraphExportHost::current() == m_graphExport.get())
-        GraphExportHost::install(nullptr);
+    if (m_charts && m_charts->currentExportHost() == &m_exportHost)
+        m_charts->installExportHost(nullptr);
+    if (m_charts && m_charts->currentGraphExportHost() == m_graphExport.get())
+        m_charts->installGraphExportHost(nullptr);
     if (&FileChooser::current() == m_chooser.get())
         FileChooser::install(nullptr);
 }

@@ -1,20 +1,19 @@
 #include "app/SessionTemplate.h"
 
-#include "graph/GraphView.h"
-#include "graph/SessionDoc.h"
-#include "graph/SessionFrame.h"
+#include "export/ChartModuleApi.h"
+#include "sessions/ChartModule.h"
 
 std::unique_ptr<CDocTemplate> MakeSessionTemplate(int resourceId, const QString& documentString)
 {
+    // The chart module is loaded by the first session document; without it no document is made
+    // (the user is told why) and the open goes no further.
     auto tmpl = std::make_unique<CDocTemplate>(
-        resourceId, documentString, [] { return new CSessionDoc; },
-        [](CDocument* document) -> QWidget* {
-            if (auto* doc = qobject_cast<CSessionDoc*>(document))
-                return new CGraphView(doc);
-            auto* plain = new QWidget;
-            plain->setObjectName(QStringLiteral("GraphView"));
-            return plain;
-        });
-    tmpl->SetFrameFactory([] { return new CSessionFrame; });
+        resourceId, documentString,
+        []() -> CDocument* {
+            const ChartModuleApi* charts = ChartModule();
+            return charts ? charts->newSessionDoc() : nullptr;
+        },
+        [](CDocument* document) -> QWidget* { return LoadedChartModule()->newSessionView(document); });
+    tmpl->SetFrameFactory([] { return LoadedChartModule()->newSessionFrame(); });
     return tmpl;
 }

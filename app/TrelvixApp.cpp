@@ -35,7 +35,7 @@
 #include "controls/SCDlg.h"
 #include "data/logs/LogWorkers.h"
 #include "docview/DocTemplate.h"
-#include "graph/dialogs/GraphSelectDlg.h"
+#include "export/ChartModuleApi.h"
 #include "params/ConfigTemplate.h"
 #include "params/SetTime.h"
 #include "params/backup/ConfigBackupService.h"
@@ -46,6 +46,7 @@
 #include "service/ServiceTemplate.h"
 #include "service/production/LowLinearPrepare.h"
 #include "service/report/K7TestReportService.h"
+#include "sessions/ChartModule.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "sessions/TelemetryFilesService.h"
@@ -143,8 +144,9 @@ CTrelvixApp::~CTrelvixApp()
 
 void CTrelvixApp::removeHosts()
 {
-    if (m_graphHost && GraphHost::current() == m_graphHost.get())
-        GraphHost::install(nullptr);
+    WhenChartModuleLoaded(nullptr);
+    if (m_charts && m_graphHost && m_charts->currentGraphHost() == m_graphHost.get())
+        m_charts->installGraphHost(nullptr);
     if (m_sessionHost && SessionHost::current() == m_sessionHost.get())
         SessionHost::install(nullptr);
     m_exportHosts.reset();
@@ -202,7 +204,6 @@ bool CTrelvixApp::InitInstance()
     // The session windows and sessions reach the shell through their hosts.
     m_graphHost = std::make_unique<AppGraphHost>(*this);
     m_sessionHost = std::make_unique<AppSessionHost>(*this);
-    GraphHost::install(m_graphHost.get());
     SessionHost::install(m_sessionHost.get());
     // The FTP browser's online parameters and backups.
     static TelemetrySettingsService telemetrySettings([this](QWidget* w) { ApplyLanguageFont(w); });
@@ -214,6 +215,12 @@ bool CTrelvixApp::InitInstance()
     static K7TestReportService k7TestReports; // the Corvelle manufacturing page's test report
     K7TestReportHost::Install(&k7TestReports);
     m_exportHosts = std::make_unique<AppExportHosts>(*this);
+    // The session windows' code is in the chart module, loaded when the first one is wanted.
+    WhenChartModuleLoaded([this](const ChartModuleApi& charts) {
+        m_charts = &charts;
+        charts.installGraphHost(m_graphHost.get());
+        m_exportHosts->Connect(charts);
+    });
     createTemplates();
 
     m_pMainFrame = new CMainFrame(nullptr, withRawDownloadSink(m_commsFactory), m_trayCheck);
@@ -225,7 +232,10 @@ bool CTrelvixApp::InitInstance()
             dialog.exec();
         };
         dialogs.testReport = [this](bool autoCsv) { TestReportRunner::RunConnected(*this, autoCsv); };
-        dialogs.graphSelect = [this](const QString& titles) { return RunGraphSelect(m_pMainFrame, titles); };
+        dialogs.graphSelect = [this](const QString& titles) {
+            const ChartModuleApi* charts = ChartModule();
+            return charts ? charts->runGraphSelect(m_pMainFrame, titles) : -1;
+        };
         m_pMainFrame->SetDialogs(std::move(dialogs));
     }
     // Command 32967: the low-range linearisation's preparation of the connected unit.
@@ -245,15 +255,14 @@ bool CTrelvixApp::InitInstance()
     cmdInfo.ParseCommandLine(m_arguments.isEmpty() ? arguments() : m_arguments);
     m_commandLine = cmdInfo.Params();
 
-    // The framework's new-file command: one new session document. It is given no window: an empty
-    // window would lie in front of the first session opened and draw an empty chart at start-up.
+    // The framework's new-file command: one new, untitled document. It is given no window (an empty
+    // window would lie in front of the first session opened and draw an empty chart at start-up) and
+    // no session code (the chart module is loaded when a session is first opened); it gives way to
+    // the first document opened.
     QMdiArea* area = m_pMainFrame->MdiArea();
     delete m_startupDoc.data();
-    m_startupDoc = m_pSessionTemplate->CreateNewDocument();
-    if (!m_startupDoc || !m_startupDoc->OnNewDocument()) {
-        delete m_startupDoc.data();
-        return false;
-    }
+    m_startupDoc = new CDocument;
+    m_startupDoc->SetTitle(m_pSessionTemplate->GetDocString(0));
     m_startupDoc->setParent(this);
 
     CDocument* startDoc = nullptr;

@@ -26,6 +26,7 @@
 class AppGraphHost;
 class AppSessionHost;
 class AppExportHosts;
+struct ChartModuleApi;
 class PrefsHost;
 class Session;
 class SingleInstance;
@@ -220,6 +221,7 @@ private:
     std::unique_ptr<ServiceHost> m_serviceHost;   // the service page's host; outlives the page
     std::unique_ptr<AppGraphHost> m_graphHost;    // installed from InitInstance to exit
     std::unique_ptr<AppSessionHost> m_sessionHost;
+    const ChartModuleApi* m_charts = nullptr;      // the chart module's table once it is loaded
     std::unique_ptr<AppExportHosts> m_exportHosts; // export host, graph export commands, file chooser
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_instance;

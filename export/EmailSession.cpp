@@ -77,11 +77,6 @@ QString Body()
            QStringLiteral("\n\n") + QStringLiteral("\n\n") + T("From") + QStringLiteral(" ....");
 }
 
-int Flags(int showProgramSelection)
-{
-    return showProgramSelection != 0 ? 0x0B : 0x09;
-}
-
 QString AttachmentBase(const QString& sessionPath, const QString& displayName)
 {
     if (!sessionPath.isEmpty())

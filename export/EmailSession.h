@@ -24,7 +24,10 @@ bool Send(CGraphView& view, int choice);
 // The message body (LF line ends).
 QString Body();
 // The send flags: 0x0B with "Show Email Program Selection" set, else 0x09.
-int Flags(int showProgramSelection);
+inline int Flags(int showProgramSelection)
+{
+    return showProgramSelection != 0 ? 0x0B : 0x09;
+}
 // The attachment base name: the session file's base name, or the display name made safe.
 QString AttachmentBase(const QString& sessionPath, const QString& displayName);
 

@@ -6,7 +6,7 @@
 #include <QLibrary>
 
 void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const QString& folder,
-                             QString& reason)
+                             QString& reason, bool resolveAllSymbols)
 {
     const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     const QStringList candidates =
@@ -18,7 +18,9 @@ void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const Q
         if (!QFileInfo::exists(path))
             continue;
         auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
+        library->setLoadHints(resolveAllSymbols
+                                  ? QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint
+                                  : QLibrary::PreventUnloadHint);
         if (!library->load()) {
             reason = library->errorString();
             delete library;
@@ -32,8 +34,10 @@ void* LoadProgramModuleEntry(const QString& fileName, const char* entry, const Q
     return nullptr;
 }
 
-ProgramModuleEntry::ProgramModuleEntry(const char* fileName, const char* entry, QString failureText)
-    : m_fileName(fileName), m_entry(entry), m_failureText(std::move(failureText))
+ProgramModuleEntry::ProgramModuleEntry(const char* fileName, const char* entry, QString failureText,
+                                       bool resolveAllSymbols)
+    : m_fileName(fileName), m_entry(entry), m_failureText(std::move(failureText)),
+      m_resolveAllSymbols(resolveAllSymbols)
 {
 }
 
@@ -42,7 +46,8 @@ void* ProgramModuleEntry::Get(QString& why)
     if (!m_tried) {
         m_tried = true;
         QString reason;
-        m_loaded = LoadProgramModuleEntry(QString::fromLatin1(m_fileName), m_entry, m_folder, reason);
+        m_loaded = LoadProgramModuleEntry(QString::fromLatin1(m_fileName), m_entry, m_folder, reason,
+                                          m_resolveAllSymbols);
         if (!m_loaded)
             m_failure = m_failureText.arg(QString::fromLatin1(m_fileName), reason);
     }

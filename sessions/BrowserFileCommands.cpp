@@ -22,12 +22,13 @@
 #include <QUrl>
 
 #include "controls/SCDlg.h"
+#include "export/ChartModuleApi.h"
 #include "export/EmailSession.h"
-#include "export/ExportQR3.h"
 #include "platform/MailSender.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "sessions/ChartModule.h"
 #include "sessions/FilePropertiesDlg.h"
 #include "sessions/OpenSession.h"
 #include "sessions/SelectorHost.h"
@@ -345,11 +346,13 @@ void COpenSession::QelInfo()
 
 void COpenSession::OnExportQr3()
 {
-    CExportQR3 dialog(this);
-    dialog.folder = m_currentFolder;
-    if (dialog.exec() != QDialog::Accepted)
+    const ChartModuleApi* charts = ChartModule();
+    if (!charts)
         return;
-    ExportQr3To(dialog.choice, dialog.folder);
+    int choice = 1;
+    QString folder = m_currentFolder;
+    if (charts->runExportQR3(this, choice, folder))
+        ExportQr3To(choice, folder);
 }
 
 QStringList COpenSession::ExportQr3To(int choice, const QString& folder)

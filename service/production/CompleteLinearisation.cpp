@@ -9,12 +9,14 @@
 #include "comms/CommsBase.h"
 #include "data/model/Gas.h"
 #include "data/model/Session.h"
+#include "export/ChartModuleApi.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "platform/Prompt.h"
 #include "service/production/LinearComplete.h"
 #include "service/production/LinearRules.h"
 #include "service/production/LinearisationHost.h"
+#include "sessions/ChartModule.h"
 #include "tables/Translation.h"
 
 using namespace linear;
@@ -38,9 +40,15 @@ void tell(const QString& text)
     Prompt::current().information(text, QStringLiteral("Trelvix"));
 }
 
+// The module is loaded: a session window is open.
+const ChartModuleApi& charts()
+{
+    return *LoadedChartModule();
+}
+
 std::uint32_t serialOf(const CSessionDoc& doc)
 {
-    return std::uint32_t(doc.GetSerialNumber()); // the low 32 bits
+    return std::uint32_t(charts().serialNumber(doc)); // the low 32 bits
 }
 
 // The connected unit is the session's unit ("QR" and the serial number).
@@ -63,10 +71,10 @@ bool SameUnit(CCommsBase* comms, const CSessionDoc& doc)
 std::vector<float> GasReadings(const CSessionDoc& doc, int gas)
 {
     std::vector<float> out;
-    const int count = doc.GetGasReadingCount(gas);
+    const int count = charts().gasReadingCount(doc, gas);
     out.reserve(std::size_t(std::max(0, count)));
     for (int k = 0; k < count; ++k)
-        out.push_back(doc.GetReading(gas, k, 0));
+        out.push_back(charts().reading(doc, gas, k, 0));
     return out;
 }
 
@@ -74,7 +82,7 @@ std::vector<float> GasReadings(const CSessionDoc& doc, int gas)
 std::optional<std::array<float, 5>> CheckedFactors(const CSessionDoc& doc, const SSNLinearParamsBlock& record)
 {
     const std::vector<float> readings = GasReadings(doc, 0);
-    const double start = doc.GetStartTime().value();
+    const double start = charts().startTime(doc).value();
     std::array<double, 5> factors{};
     double ratio = 1.0;
     for (int s = 0; s < 5; ++s) {
@@ -163,7 +171,7 @@ LinearOutcome CompleteLinearisation(CGraphView& view, LinearisationHost& host)
 
     // File the analysed run as the unit's incomplete linearisation log.
     const std::uint32_t serial = serialOf(*doc);
-    view.CopyVisibleTrace(0);
+    charts().copyVisibleTrace(view, 0);
     const GasPtr gas = host.CopiedTrace();
     if (!gas) {
         say(T("The linearisation run could not be copied: the session was not filed."));
@@ -243,7 +251,7 @@ LinearOutcome FileFinalLinearisation(CGraphView& view, LinearisationHost& host)
     tell(T("Linearisation Complete!"));
 
     // The verification run, 60 s after the incomplete log's gas 0 ends.
-    view.CopyVisibleTrace(0);
+    charts().copyVisibleTrace(view, 0);
     const GasPtr gas = host.CopiedTrace();
     if (!gas) {
         say(T("The verification run could not be copied: nothing was filed."));

@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "export/ChartModuleApi.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
+#include "sessions/ChartModule.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -25,6 +27,12 @@ constexpr int kMarkTable = 0;
 constexpr int kMarkRows = 5;
 constexpr int kMarkColumns = 10;
 
+// Loaded: the report belongs to a session window.
+const ChartModuleApi& charts()
+{
+    return *LoadedChartModule();
+}
+
 } // namespace
 
 CNataReport::CNataReport(QWidget* parent) : QDialog(parent)
@@ -32,11 +40,11 @@ CNataReport::CNataReport(QWidget* parent) : QDialog(parent)
     SetControlId(this, IDD);
     setWindowTitle(T("Linearisation Report"));
     setModal(false);
-    m_list = new CSpreadShtList(this);
+    m_list = charts().newSpreadList(this);
     SetControlId(m_list, IDC_LIST);
     m_model = new QStandardItemModel(0, linearreport::kColumns, m_list);
     for (int c = 0; c < linearreport::kColumns; ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, T(linearreport::ColumnTitles()[std::size_t(c)]));
+        m_model->setHeaderData(c, Qt::Horizontal, T((*charts().linearityColumnTitles())[std::size_t(c)]));
     m_list->setModel(m_model);
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,19 +81,19 @@ void CNataReport::SetReport(const linearreport::Report& report)
     FillList(report.text);
     for (int r = 0; r < linearreport::kRows; ++r) {
         const auto& marks = report.marks[std::size_t(r)];
-        m_list->SetFlag(kMarkTable, r, linearreport::kErrorMinColumn, marks[0]);
-        m_list->SetFlag(kMarkTable, r, linearreport::kMidColumn, marks[1]);
-        m_list->SetFlag(kMarkTable, r, linearreport::kErrorMaxColumn, marks[2]);
+        charts().setFlag(*m_list, kMarkTable, r, linearreport::kErrorMinColumn, marks[0]);
+        charts().setFlag(*m_list, kMarkTable, r, linearreport::kMidColumn, marks[1]);
+        charts().setFlag(*m_list, kMarkTable, r, linearreport::kErrorMaxColumn, marks[2]);
     }
     m_list->viewport()->update();
 }
 
 void CNataReport::FillList(const QString& text)
 {
-    const QList<QStringList> rows = linearreport::SplitText(text);
+    const QList<QStringList> rows = charts().splitLinearityText(text);
     if (!m_filled) {
         m_model->setRowCount(int(rows.size()));
-        m_list->SizeFlagTable(kMarkTable, kMarkRows, kMarkColumns);
+        charts().sizeFlagTable(*m_list, kMarkTable, kMarkRows, kMarkColumns);
         m_filled = 1;
     }
     const int count = std::min(int(rows.size()), m_model->rowCount());
@@ -101,21 +109,24 @@ void CNataReport::FillList(const QString& text)
 
 void CNataReport::OnPrint()
 {
-    CListCtrlPrint job;
-    job.m_parent = this;
-    job.m_title = windowTitle();
-    job.m_footer = T("Linearity Report");
-    job.m_pageFormat = QStringLiteral("Page %d of %d");
-    job.m_list = m_list;
-    job.m_rowCount = m_model->rowCount();
-    job.OnFilePrint();
+    const ChartModuleApi* charts = ChartModule();
+    if (!charts)
+        return;
+    charts->printList([&](CListCtrlPrint& job) {
+        job.m_parent = this;
+        job.m_title = windowTitle();
+        job.m_footer = T("Linearity Report");
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_list = m_list;
+        job.m_rowCount = m_model->rowCount();
+    });
 }
 
 void CNataReport::sizeColumns()
 {
     const int width = m_list->viewport()->width();
     for (int c = 0; c < linearreport::kColumns; ++c)
-        m_list->setColumnWidth(c, width * linearreport::ColumnPercents()[std::size_t(c)] / 100);
+        m_list->setColumnWidth(c, width * (*charts().linearityColumnPercents())[std::size_t(c)] / 100);
 }
 
 void CNataReport::resizeEvent(QResizeEvent* event)

@@ -1,13 +1,15 @@
 #include "service/report/K7TestReport.h"
 
-#include "export/SessionInfoText.h"
+#include "export/ChartModuleApi.h"
 #include "service/report/ReportList.h"
+#include "sessions/ChartModule.h"
 
 namespace k7report {
 
 bool IsK7(const QString& kindName, bool overIrDA)
 {
-    return SessionInfo::LinkModel(kindName, overIrDA) == 1;
+    const ChartModuleApi* charts = ChartModule();
+    return charts && charts->linkModel(kindName, overIrDA) == 1;
 }
 
 QString BuildReport(const Fields& f, bool isK7, const QDateTime& now, const QLocale& locale)

@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "export/ChartModuleApi.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
 #include "service/report/ReportList.h"
+#include "sessions/ChartModule.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -108,12 +110,15 @@ void CK7TestReportDlg::OnExportCsv()
 
 void CK7TestReportDlg::OnPrint()
 {
-    CListCtrlPrint job;
-    job.m_parent = this;
-    job.m_title = QStringLiteral("Production Test Report");
-    job.m_footer = QStringLiteral("Test Report");
-    job.m_pageFormat = QStringLiteral("Page %d of %d");
-    job.m_list = m_list;
-    job.m_rowCount = ReportList::RowCount(*m_list);
-    job.OnFilePrint();
+    const ChartModuleApi* charts = ChartModule();
+    if (!charts)
+        return;
+    charts->printList([&](CListCtrlPrint& job) {
+        job.m_parent = this;
+        job.m_title = QStringLiteral("Production Test Report");
+        job.m_footer = QStringLiteral("Test Report");
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_list = m_list;
+        job.m_rowCount = ReportList::RowCount(*m_list);
+    });
 }

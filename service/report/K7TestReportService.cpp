@@ -3,6 +3,7 @@
 #include "comms/LinkNames.h"
 #include "params/pages/CorvelleModel.h"
 #include "service/report/K7TestReportDlg.h"
+#include "sessions/ChartModule.h"
 
 k7report::Fields K7TestReportService::FieldsOf(const K7TestSummary& summary)
 {
@@ -24,6 +25,8 @@ k7report::Fields K7TestReportService::FieldsOf(const K7TestSummary& summary)
 
 void K7TestReportService::ShowK7TestReport(QWidget* parent, const K7TestSummary& summary)
 {
+    if (!ChartModule()) // its list and printing
+        return;
     CK7TestReportDlg dialog(parent);
     dialog.m_fields = FieldsOf(summary);
     // The kind name and the discovery that found it decide the model line and the SIM checks.

@@ -8,9 +8,11 @@
 
 #include "controls/ControlId.h"
 #include "data/model/FileNameText.h"
+#include "export/ChartModuleApi.h"
 #include "export/ReportTextWalker.h"
 #include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
+#include "sessions/ChartModule.h"
 #include "tables/Translation.h"
 
 namespace ReportList {
@@ -35,7 +37,7 @@ QString CsvCell(const QString& cell)
 
 CSpreadShtList* Make(QWidget* parent, int id)
 {
-    auto* list = new CSpreadShtList(parent);
+    auto* list = LoadedChartModule()->newSpreadList(parent);
     auto* model = new QStandardItemModel(0, 2, list);
     // Empty titles (a model's own titles would be the column numbers, and the print job shows them).
     model->setHorizontalHeaderLabels({QString(), QString()});
@@ -52,7 +54,7 @@ void Fill(CSpreadShtList& list, const QString& text)
     auto* model = qobject_cast<QStandardItemModel*>(list.model());
     if (!model)
         return;
-    const ReportTables tables = WalkReportText(text);
+    const ReportTables tables = LoadedChartModule()->walkReportText(text, {});
     model->setRowCount(0);
     model->setRowCount(int(tables.upper.size()));
     for (int r = 0; r < tables.upper.size(); ++r) {
@@ -97,7 +99,7 @@ QString CsvText(const QList<QStringList>& rows)
 
 void CopySelected(const CSpreadShtList& list)
 {
-    const std::vector<int> selected = list.SelectedRows(); // in list order
+    const std::vector<int> selected = LoadedChartModule()->selectedRows(list); // in list order
     if (selected.empty()) {
         Prompt::current().information(TranslateText(QStringLiteral("No items were selected!")) +
                                       QLatin1Char('\n'));

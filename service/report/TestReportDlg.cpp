@@ -7,10 +7,12 @@
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "export/ChartModuleApi.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
 #include "platform/Prompt.h"
 #include "service/report/ReportList.h"
+#include "sessions/ChartModule.h"
 #include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
@@ -198,20 +200,23 @@ void CTestReportDlg::OnExportCsv()
 void CTestReportDlg::OnPrint()
 {
     m_printLinearity = m_linearity && m_printNata->isChecked();
-    CListCtrlPrint job;
-    job.m_parent = this;
-    job.m_title = kTitle;
-    job.m_footer = QStringLiteral("Test Report");
-    job.m_pageFormat = QStringLiteral("Page %d of %d");
-    job.m_list = m_list;
-    if (m_printLinearity && m_linearityList && m_linearityList->model()) {
-        job.m_secondList = m_linearityList;
-        job.m_secondHeadings = QStringList{QStringLiteral("-Nata Report-")};
-        job.m_rowCount = ReportList::RowCount(*m_list) + m_linearityList->model()->rowCount() + 4;
-    } else {
-        job.m_rowCount = ReportList::RowCount(*m_list);
-    }
-    job.OnFilePrint();
+    const ChartModuleApi* charts = ChartModule();
+    if (!charts)
+        return;
+    charts->printList([&](CListCtrlPrint& job) {
+        job.m_parent = this;
+        job.m_title = kTitle;
+        job.m_footer = QStringLiteral("Test Report");
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_list = m_list;
+        if (m_printLinearity && m_linearityList && m_linearityList->model()) {
+            job.m_secondList = m_linearityList;
+            job.m_secondHeadings = QStringList{QStringLiteral("-Nata Report-")};
+            job.m_rowCount = ReportList::RowCount(*m_list) + m_linearityList->model()->rowCount() + 4;
+        } else {
+            job.m_rowCount = ReportList::RowCount(*m_list);
+        }
+    });
 }
 
 void CTestReportDlg::OnListRightClick(const QPoint& pos)
