@@ -75,15 +75,20 @@ TEST(PromptOwner, AQuestionOverAModalDialogBelongsToTheDialog)
         {"save file", [&] { prompt.saveFile({}, path); }},
     };
 
+    // Asks every kind of question in turn and hands what the question saw to `check`.
+    const auto askEach = [&](const std::function<void(const Seen&)>& check) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Seen seen;
+            noteAndDismissNextQuestion(&seen);
+            c.ask();
+            ASSERT_TRUE(seen.asked);
+            check(seen);
+        }
+    };
+
     // Without a dialog running, the main window owns every question.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Seen seen;
-        noteAndDismissNextQuestion(&seen);
-        c.ask();
-        ASSERT_TRUE(seen.asked);
-        EXPECT_EQ(seen.parent, &mainWindow);
-    }
+    askEach([&](const Seen& seen) { EXPECT_EQ(seen.parent, &mainWindow); });
 
     // A parentless dialog running modally, as the test report runs.
     QDialog report;
@@ -91,16 +96,11 @@ TEST(PromptOwner, AQuestionOverAModalDialogBelongsToTheDialog)
     report.setWindowModality(Qt::ApplicationModal);
     report.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &report);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Seen seen;
-        noteAndDismissNextQuestion(&seen);
-        c.ask();
-        ASSERT_TRUE(seen.asked);
+    askEach([&](const Seen& seen) {
         EXPECT_EQ(seen.parent, &report);
         EXPECT_EQ(seen.transientParent, report.windowHandle()) << "the question is not kept above the dialog";
         EXPECT_TRUE(report.isVisible());
-    }
+    });
     report.hide();
     Prompt::install(previous);
 }
