@@ -281,8 +281,9 @@ TEST(GraphSelectDlg, EveryTitleShowsItsFileNameInTheList)
                 EXPECT_EQ(item->text().contains(QStringLiteral("...")) || item->text().contains(QChar(0x2026)),
                           c.shortened)
                     << c.name;
-                if (c.shortened)
+                if (c.shortened) {
                     EXPECT_EQ(item->toolTip(), c.prefix + name) << c.name;
+                }
             }
             list->setCurrentRow(9);
             Button(&dlg, CGraphSelectDlg::IDC_DISPLAY)->click();
