@@ -21,7 +21,6 @@
 #include "comms/link/CommsThread.h"
 #include "comms/link/CommsThreadBt.h"
 #include "controls/SCDlg.h"
-#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "service/production/LinearRules.h"
@@ -134,8 +133,7 @@ void CMainFrame::onCommsFinished()
                                              "sent to the instrument.\n\nThe service settings file %2 must "
                                              "hold this entry: have the site's file put there, then dispatch "
                                              "the unit again."))
-                    .arg(key, QDir::toNativeSeparators(Paths::InstallFolder() + QLatin1Char('/') +
-                                                       QLatin1String(service::kSettingsFileName))),
+                    .arg(key, QDir::toNativeSeparators(service::SettingsFilePath())),
                 QStringLiteral("Trelvix"));
             break;
         }

@@ -54,9 +54,14 @@ QString FindSettingsValue(const QString& plain, const QString& keyName)
     return end < 0 ? plain.mid(start) : plain.mid(start, end - start);
 }
 
+QString SettingsFilePath()
+{
+    return Paths::InstallFolder() + QLatin1Char('/') + QLatin1String(kSettingsFileName);
+}
+
 QString GetServiceIniValue(const QString& keyName)
 {
-    QFile file(Paths::InstallFolder() + QLatin1Char('/') + QLatin1String(kSettingsFileName));
+    QFile file(SettingsFilePath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsFileBytes)
         return {};
     const QByteArray stored = file.read(kMaxSettingsFileBytes);

@@ -23,6 +23,8 @@ QString DescrambleSettings(const QByteArray& stored, const QByteArray& key);
 QByteArray ScrambleSettings(const QString& plain, const QByteArray& key);
 // The entry of `keyName` in a plain text; empty when the name is empty or does not occur.
 QString FindSettingsValue(const QString& plain, const QString& keyName);
+// The service settings file's path: kSettingsFileName in the install folder.
+QString SettingsFilePath();
 // The entry of `keyName` in the install folder's file with the configured key; empty when the file
 // cannot be read, is larger than kMaxSettingsFileBytes, or lacks the name.
 QString GetServiceIniValue(const QString& keyName);

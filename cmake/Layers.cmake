@@ -40,3 +40,21 @@ function(trelvix_layer name)
     set(TRELVIX_NO_WIDGET_TARGETS ${TRELVIX_NO_WIDGET_TARGETS} ${name} CACHE INTERNAL "")
   endif()
 endfunction()
+
+# trelvix_loaded_module(module OBJECTS objects SOURCES ... LIBS ...): a module the program loads on first
+# use (platform/ProgramModule), built beside the program and installed in lib/trelvix. Its code is the
+# object library `objects` (hidden symbols, position-independent), which test programs and the
+# simulator link straight in.
+function(trelvix_loaded_module module)
+  cmake_parse_arguments(M "" "OBJECTS" "SOURCES;LIBS" ${ARGN})
+  add_library(${M_OBJECTS} OBJECT ${M_SOURCES})
+  set_target_properties(${M_OBJECTS} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${M_OBJECTS} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${M_OBJECTS} PUBLIC ${M_LIBS})
+
+  add_library(${module} MODULE $<TARGET_OBJECTS:${M_OBJECTS}>)
+  target_link_libraries(${module} PRIVATE ${M_LIBS})
+  set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+  install(TARGETS ${module} LIBRARY DESTINATION lib/trelvix)
+endfunction()

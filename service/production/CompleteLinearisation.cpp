@@ -70,11 +70,12 @@ bool SameUnit(CCommsBase* comms, const CSessionDoc& doc)
 
 std::vector<float> GasReadings(const CSessionDoc& doc, int gas)
 {
+    const ChartModuleApi& api = charts();
     std::vector<float> out;
-    const int count = charts().gasReadingCount(doc, gas);
+    const int count = api.gasReadingCount(doc, gas);
     out.reserve(std::size_t(std::max(0, count)));
     for (int k = 0; k < count; ++k)
-        out.push_back(charts().reading(doc, gas, k, 0));
+        out.push_back(api.reading(doc, gas, k, 0));
     return out;
 }
 
