@@ -314,6 +314,9 @@ TEST_F(StartupTest, BluetoothAndNetworkAreLoadedOnlyWithTheFirstBluetoothUse)
 // place of the adapter box, and the program goes on.
 TEST_F(StartupTest, BluetoothChosenWithoutItsModuleSaysSo)
 {
+    // A module loaded by an earlier test in the same process stays mapped: the last check then
+    // cannot tell anything.
+    const bool loadedBefore = isMapped(QStringLiteral("libQt6Bluetooth.so"));
     bluetooth::SetModuleFolder(testRoot() + QStringLiteral("/no-modules-here"));
     Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 3);
     ASSERT_TRUE(start());
@@ -332,7 +335,8 @@ TEST_F(StartupTest, BluetoothChosenWithoutItsModuleSaysSo)
     for (const ScriptedPrompt::Call& c : prompt.calls())
         EXPECT_FALSE(c.text.contains(QStringLiteral("Bluetooth adapter"))) << "the adapter box as well";
     EXPECT_TRUE(app->GetMainFrame()->isVisible());
-    EXPECT_FALSE(isMapped(QStringLiteral("libQt6Bluetooth.so")));
+    if (!loadedBefore)
+        EXPECT_FALSE(isMapped(QStringLiteral("libQt6Bluetooth.so")));
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)
