@@ -1,5 +1,7 @@
 #include "params/pages/TypeAMainRules.h"
 
+#include <algorithm>
+
 namespace TypeAMainRules {
 
 QDate DecodeDueDate(std::uint8_t yearCode, std::uint8_t month, std::uint8_t day)
@@ -20,7 +22,11 @@ QDate AddMonths(const QDate& date, int months)
     if (!date.isValid())
         return {};
     const int s = (date.month() - 1) + months;
-    return QDate(date.year() + s / 12, s % 12 + 1, date.day());
+    const int year = date.year() + s / 12;
+    const int month = s % 12 + 1;
+    // A day past the end of the new month (31 May + 6 months) takes that month's last day: the due
+    // date must not be lost by moving it on.
+    return QDate(year, month, std::min(date.day(), QDate(year, month, 1).daysInMonth()));
 }
 
 int MonthsOfIndex(int index)

@@ -23,7 +23,8 @@ inline constexpr std::int64_t kMaxIntervalSeconds = 65535; // 16 bits, image byt
 QDate DecodeDueDate(std::uint8_t yearCode, std::uint8_t month, std::uint8_t day);
 // Bytes 17-19 for `date` (see above for a date that is not valid).
 std::array<std::uint8_t, 3> EncodeDueDate(const QDate& date);
-// `date` moved on by `months` (same day of month); invalid when that day does not exist then.
+// `date` moved on by `months`, on the same day of the month or, when the new month is shorter, on its
+// last day; invalid when `date` is.
 QDate AddMonths(const QDate& date, int months);
 // The months of the "Add" list's entries "1".."12", "18", "24" by index; 0 for no entry.
 int MonthsOfIndex(int index);

@@ -49,7 +49,21 @@ TEST(MainTypeARules, MonthsAndInterval)
 {
     EXPECT_EQ(R::AddMonths(QDate(2013, 8, 15), 18), QDate(2015, 2, 15));
     EXPECT_EQ(R::AddMonths(QDate(2013, 12, 1), 1), QDate(2014, 1, 1));
-    EXPECT_FALSE(R::AddMonths(QDate(2013, 1, 31), 1).isValid());
+    // A day the new month does not have moves back to that month's last day.
+    const struct
+    {
+        QDate from;
+        int months;
+        QDate to;
+    } shorter[] = {
+        {QDate(2013, 1, 31), 1, QDate(2013, 2, 28)},
+        {QDate(2012, 1, 31), 1, QDate(2012, 2, 29)},
+        {QDate(2027, 5, 31), 6, QDate(2027, 11, 30)},
+        {QDate(2026, 8, 31), 18, QDate(2028, 2, 29)},
+        {QDate(2026, 12, 31), 24, QDate(2028, 12, 31)},
+    };
+    for (const auto& c : shorter)
+        EXPECT_EQ(R::AddMonths(c.from, c.months), c.to) << c.from.toString().toStdString() << " + " << c.months;
     EXPECT_FALSE(R::AddMonths(QDate(), 6).isValid());
     const int months[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 24};
     for (int i = 0; i < R::kMonthEntries; ++i)
@@ -201,14 +215,16 @@ TEST(MainTypeAPage, InvalidDueDateShowsNotSet)
     EXPECT_EQ(FindControlAs<CNotSetDateEdit>(f.page, Page::IDC_DUE_DATE)->date(), QDate(2007, 1, 1));
     EXPECT_EQ(f.Text(Page::IDC_ADD_LABEL), " ");
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), 0);
-    // 31 January + 1 month is no date: written as not valid.
+    // 31 January + 1 month is the last day of February, shown and written as a date.
     FindControlAs<CNotSetDateEdit>(f.page, Page::IDC_DUE_DATE)->setDate(QDate(2013, 1, 31));
     FindControlAs<QComboBox>(f.page, Page::IDC_ADD_MONTHS)->setCurrentIndex(0);
     f.Button(Page::IDC_ADD_BUTTON)->click();
+    EXPECT_FALSE(FindControl(f.page, Page::IDC_DUE_NOT_SET)->isVisibleTo(f.page));
+    EXPECT_EQ(FindControlAs<CNotSetDateEdit>(f.page, Page::IDC_DUE_DATE)->date(), QDate(2013, 2, 28));
     ASSERT_TRUE(f.page->OnKillActive());
-    EXPECT_EQ(f.Byte(17), 40);
-    EXPECT_EQ(f.Byte(18), 255);
-    EXPECT_EQ(f.Byte(19), 255);
+    EXPECT_EQ(f.Byte(17), 6);
+    EXPECT_EQ(f.Byte(18), 2);
+    EXPECT_EQ(f.Byte(19), 28);
 }
 
 TEST(MainTypeAPage, LogClearQuestionAndAnswers)
