@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -14,11 +15,64 @@
 #include "controls/ControlId.h"
 #include "controls/PropertyPage.h"
 
+namespace {
+
+// The tab widget's frame: as large as the tab widget wants, and never needing more than `bound` (the
+// screen's room for it), beyond which the pages scroll. Until a bound is set it asks exactly what the
+// tab widget asks, so a sheet that fits looks as it would without it.
+class SheetScrollArea final : public QScrollArea
+{
+public:
+    explicit SheetScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    void SetContent(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+    // False when the bound was already `bound`.
+    bool SetBound(QSize bound)
+    {
+        if (bound == m_bound)
+            return false;
+        m_bound = bound;
+        updateGeometry();
+        return true;
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        const QSize wanted = widget()->minimumSizeHint().expandedTo(widget()->minimumSize());
+        return m_bound.isValid() ? wanted.boundedTo(m_bound) : wanted;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The tab widget's wishes changed (a page grew): the sheet's layout asks again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    QSize m_bound;
+};
+
+} // namespace
+
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : QDialog(parent), m_firstPage(firstPage)
 {
     setWindowTitle(caption);
-    m_tabs = new QTabWidget(this);
+    m_scroll = new SheetScrollArea(this);
+    m_tabs = new QTabWidget;
+    static_cast<SheetScrollArea*>(m_scroll)->SetContent(m_tabs);
     m_ok = new QPushButton(tr("OK"), this);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_help = new QPushButton(tr("Help"), this);
@@ -33,7 +87,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firs
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_help);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
+    layout->addWidget(m_scroll);
     layout->addLayout(buttons);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::onTabChanged);
@@ -184,6 +238,14 @@ void CPropertySheet::resizeEvent(QResizeEvent* event)
     if (!isWindow() || !isVisible() || !screen())
         return;
     const QRect screenArea = screen()->availableGeometry();
+    // The pages get at most the screen's room less the window frame, the margins and the buttons;
+    // beyond it they scroll instead of pushing the sheet and its buttons off the screen. Done after
+    // this event: the layout that sent it cannot be asked again inside it.
+    if (!m_fitQueued) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FitToScreen(); }, Qt::QueuedConnection);
+    }
     const QRect frame = frameGeometry();
     QPoint to = frame.topLeft();
     if (frame.right() > screenArea.right())
@@ -195,6 +257,23 @@ void CPropertySheet::resizeEvent(QResizeEvent* event)
     to.ry() = std::max(to.y(), screenArea.top());
     if (to != frame.topLeft())
         move(to);
+}
+
+void CPropertySheet::FitToScreen()
+{
+    m_fitQueued = false;
+    if (!isWindow() || !isVisible() || !screen())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize chrome = size() - m_scroll->size() + frameExtra;
+    if (!static_cast<SheetScrollArea*>(m_scroll)->SetBound(screenArea.size() - chrome))
+        return;
+    layout()->invalidate();
+    layout()->activate();
+    if (width() + frameExtra.width() > screenArea.width() ||
+        height() + frameExtra.height() > screenArea.height())
+        resize(size().boundedTo(screenArea.size() - frameExtra)); // moved onto the screen by its resize event
 }
 
 void CPropertySheet::reject()

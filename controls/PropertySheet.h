@@ -68,7 +68,8 @@ public:
 
 protected:
     // A shown sheet that grows past the edge of its screen (its pages' lists measure their items when
-    // first shown, and the program font may be large) is moved back onto the screen.
+    // first shown, and the program font may be large) is moved back onto the screen; pages larger than
+    // the screen's room scroll inside the sheet, so that it and its buttons stay on the screen.
     void resizeEvent(QResizeEvent* event) override;
 
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
@@ -77,7 +78,10 @@ protected:
 
 private:
     void onTabChanged(int index);
+    // Bounds the pages' room by the screen (see resizeEvent) and shrinks a sheet larger than it.
+    void FitToScreen();
 
+    QWidget* m_scroll = nullptr; // holds the tab widget; pages scroll when the screen is too small
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
@@ -89,4 +93,5 @@ private:
     bool m_switching = false;
     bool m_ended = false;
     bool m_embedded = false;
+    bool m_fitQueued = false;
 };

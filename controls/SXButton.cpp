@@ -1,5 +1,7 @@
 #include "controls/SXButton.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,8 +62,21 @@ bool CSXButton::SetIcon(int iconId, int width, int height)
     m_icon = pm;
     m_imageWidth = width;
     m_imageHeight = height;
+    updateGeometry(); // the size hint has the icon's room
     update();
     return true;
+}
+
+QSize CSXButton::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    if (HasIcon()) {
+        // Themed drawing centres the text over the whole button: the icon at the left margin needs its
+        // room on both sides, or a long text runs over it.
+        hint.rwidth() += 2 * (kIconMargin + m_imageWidth);
+        hint.setHeight(std::max(hint.height(), m_imageHeight + 2 * kIconMargin));
+    }
+    return hint;
 }
 
 bool CSXButton::IsHovering() const

@@ -42,6 +42,9 @@ public:
     bool HasIcon() const { return !m_icon.isNull(); }
     QSize IconSize() const { return QSize(m_imageWidth, m_imageHeight); }
 
+    // The push button's size for the text, widened by the icon's room on both sides when there is one.
+    QSize sizeHint() const override;
+
     bool IsHovering() const;
     HoverTracker* Hover() const { return m_hover; }
 

@@ -34,6 +34,13 @@ QString Attachment(CGraphView& view, int choice)
     case 0:
     case 1:
     case 2: {
+        // A CSV file has one row per sample of the first gas: overlaid gases of different instruments
+        // would be written at the first one's times. Refused as the Export command refuses them.
+        if (choice != 2 && doc->HasMixedGases()) {
+            Prompt::current().information(GraphExportCommands::MixedGasesMessage(),
+                                          QStringLiteral("Trelvix"));
+            return QString();
+        }
         const QString folder = Paths::TempFolder();
         if (!Paths::EnsurePrivateFolder(folder)) {
             Prompt::current().warning(T("Could not write to file!"), QStringLiteral("Trelvix"));

@@ -6,7 +6,8 @@
 // session file's base name, or the display name made safe for a never-saved session; never next to
 // the session file, where they would replace a user's own export. They are left in place after the
 // launch, since the mail program reads them later. The session file (choices 3 and 5) is saved first
-// when it has no file yet; the original download (choice 4) must be an existing ".qel" file.
+// when it has no file yet; the original download (choice 4) must be an existing ".qel" file. The CSV
+// choices are refused, with the Export command's message, for overlaid gases of different instruments.
 // Thread rule: user-interface thread only.
 
 #include <QString>

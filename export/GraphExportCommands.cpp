@@ -56,6 +56,11 @@ bool AskPath(CGraphView& view, FileChooser::SaveRequest request, QString& path)
 
 } // namespace
 
+QString GraphExportCommands::MixedGasesMessage()
+{
+    return QString::fromLatin1(kMixedGases);
+}
+
 QString GraphExportCommands::PathBeforeExtension(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -182,7 +187,7 @@ bool GraphExportCommands::RunExport(CGraphView& view, const Choice& choice)
     }
 
     if (doc->HasMixedGases()) {
-        Prompt::current().information(QString::fromLatin1(kMixedGases), QStringLiteral("Trelvix"));
+        Prompt::current().information(MixedGasesMessage(), QStringLiteral("Trelvix"));
         return false;
     }
     FileChooser::SaveRequest request;

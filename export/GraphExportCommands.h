@@ -53,4 +53,6 @@ public:
     static QString CsvProposedName(const QString& displayName);
     // No mining layout for averaged data or a gas 0 of family 1.
     static bool NoMining(bool averaged, unsigned firstGasFamily);
+    // The refusal of CSV output for overlaid gases of different instruments (untranslated).
+    static QString MixedGasesMessage();
 };

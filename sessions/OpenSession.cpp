@@ -280,8 +280,13 @@ void COpenSession::OnInitDialog()
         m_keepOpen->show();
         m_treeShown = true;
     }
-    DoLayout();
-    m_changeDir->setText(FolderCaption(m_currentFolder.isEmpty() ? T("Change Directory") : m_currentFolder));
+    SetFolderCaption(FolderCaption(m_currentFolder.isEmpty() ? T("Change Directory") : m_currentFolder));
+}
+
+void COpenSession::SetFolderCaption(const QString& caption)
+{
+    m_changeDir->setText(caption);
+    DoLayout(); // the button is as wide as its caption needs
 }
 
 void COpenSession::AddRoot(const QString& text, const QString& path, int image)
@@ -312,17 +317,22 @@ void COpenSession::DoLayout()
     const int w = std::max(width(), 640);
     const int h = std::max(height(), 400);
     m_title->setGeometry(kMargin, kMargin, w - 2 * kMargin, 34);
+    // The strip's buttons grow with the program font, so that a large font is not cut at the bottom.
+    int stripHeight = kStripButtonHeight;
+    for (const QPushButton* b : std::initializer_list<const QPushButton*>{
+             m_gotoQel, m_gotoQrg, m_gotoMlg, m_changeDir, m_ok, m_email, m_cancel})
+        stripHeight = std::max(stripHeight, b->sizeHint().height());
     int x = kMargin;
     const int stripTop = kMargin + 38;
     for (QPushButton* b : {m_gotoQel, m_gotoQrg, m_gotoMlg}) {
         const int bw = std::max(kGotoWidth, b->sizeHint().width());
-        b->setGeometry(x, stripTop, bw, kStripButtonHeight);
+        b->setGeometry(x, stripTop, bw, stripHeight);
         x += bw + kMargin;
     }
-    const int changeTop = stripTop + kStripButtonHeight + 6;
+    const int changeTop = stripTop + stripHeight + 6;
     const int changeWidth = std::max(220, m_changeDir->sizeHint().width());
-    m_changeDir->setGeometry(kMargin, changeTop, changeWidth, kStripButtonHeight);
-    m_listTop = changeTop + kStripButtonHeight + 4;
+    m_changeDir->setGeometry(kMargin, changeTop, changeWidth, stripHeight);
+    m_listTop = changeTop + stripHeight + 4;
 
     LayoutInput in;
     in.clientWidth = w;
@@ -332,7 +342,7 @@ void COpenSession::DoLayout()
     in.changeDirRight = m_changeDir->geometry().right();
     in.buttonWidth =
         std::max({110, m_ok->sizeHint().width(), m_email->sizeHint().width(), m_cancel->sizeHint().width()});
-    in.buttonHeight = kStripButtonHeight;
+    in.buttonHeight = stripHeight;
     in.checkHeight = std::max(20, m_qrgBox->sizeHint().height());
     in.logBoxShown = !m_logBox->isHidden();
     in.pinned = m_treeShown;
@@ -445,7 +455,7 @@ void COpenSession::OnTreeSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
         return; // the list keeps agreeing with the folder it shows
     m_currentFolder = folder;
     RefillForFolder();
-    m_changeDir->setText(FolderCaption(m_currentFolder));
+    SetFolderCaption(FolderCaption(m_currentFolder));
 }
 
 void COpenSession::RefillForFolder()

@@ -163,6 +163,7 @@ protected:
 
 private:
     void DoLayout();
+    void SetFolderCaption(const QString& caption);
     QStringList SelectedNames();
     void SendMail(const QStringList& paths, const QStringList& names);
     void OnTreeSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);

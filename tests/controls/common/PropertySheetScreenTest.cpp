@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "controls/PropertyPage.h"
@@ -87,4 +90,37 @@ TEST(PropertySheetScreen, ASheetThatGrowsInsideTheScreenStaysWhereItWas)
     page->content->setMinimumSize(200, 120);
     Settle();
     EXPECT_EQ(sheet.frameGeometry().topLeft(), before);
+}
+
+// A sheet whose page grows larger than the whole screen (the Files page of the preferences at the
+// largest program font) stays inside the screen with its buttons in reach, and the page scrolls, so
+// that its far edge can still be brought into view.
+TEST(PropertySheetScreen, ASheetLargerThanTheScreenFitsItAndScrollsItsPage)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CPropertySheet sheet(QStringLiteral("Sheet"));
+    auto* page = new GrowingPage;
+    sheet.AddPage(page);
+    sheet.OnInitDialog();
+    sheet.move(screen.topLeft() + QPoint(20, 20));
+    sheet.show();
+    Settle();
+    page->content->setMinimumSize(screen.width() * 3 / 2, screen.height() * 3 / 2);
+    Settle();
+    EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
+        << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y() << " "
+        << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height();
+    for (const QPushButton* b : {sheet.OkButton(), sheet.CancelButton(), sheet.HelpButton()})
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+    auto* area = qobject_cast<QScrollArea*>(sheet.Tabs()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    Settle();
+    // The far corner of the page's content is inside the visible part of the sheet.
+    const QPoint corner =
+        page->content->mapTo(&sheet, QPoint(page->content->width() - 1, page->content->height() - 1));
+    EXPECT_TRUE(area->geometry().contains(corner)) << corner.x() << "," << corner.y();
 }

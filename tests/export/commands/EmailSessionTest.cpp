@@ -142,6 +142,41 @@ TEST(EmailSession, CsvAttachmentInTheTempFolder)
               QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\n\n\nFrom ...."));
 }
 
+// Overlaid gases of different instruments: the CSV choices are refused with the export command's
+// message (one row per sample of the first gas would put the other instrument's readings at the first
+// one's times) and nothing is handed to the mail program; the picture and the session file still go.
+TEST(EmailSession, MixedGasesRefuseCsvAttachments)
+{
+    GraphViewFixture f(Gases({0, 0}));
+    ScriptedPrompt prompt;
+    FakeMailProgram mail;
+    QTemporaryDir dir;
+    f.session->GetGas(1)->SetOriginText(QStringLiteral("unit 99"));
+    ASSERT_TRUE(f.doc->HasMixedGases());
+    ASSERT_TRUE(f.doc->OnSaveDocument(dir.filePath(QStringLiteral("overlay.mlg"))));
+    struct Case
+    {
+        int choice;
+        bool sent;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}, Case{5, true}}) {
+        prompt.clear();
+        QFile::remove(mail.record.filePath(QStringLiteral("args")));
+        EXPECT_EQ(EmailSession::Send(*f.view, c.choice), c.sent) << c.choice;
+        EXPECT_EQ(mail.Args().isEmpty(), !c.sent) << c.choice;
+        if (c.sent) {
+            EXPECT_TRUE(prompt.calls().empty()) << c.choice;
+            continue;
+        }
+        ASSERT_EQ(prompt.calls().size(), 1u) << c.choice;
+        EXPECT_TRUE(prompt.calls()[0].text.startsWith(
+            QStringLiteral("Data from different Quorels cannot be exported from overlay graphs.")))
+            << c.choice;
+        EXPECT_FALSE(QFile::exists(QDir(Paths::TempFolder()).filePath(QStringLiteral("overlay.csv"))))
+            << c.choice;
+    }
+}
+
 // A never-saved session: the JPEG is named after the display name; the session-file choices save it
 // first and stop without a message when the save is cancelled.
 TEST(EmailSession, NeverSavedSession)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ControlId.h"
+#include "controls/SXButton.h"
 #include "data/model/Event.h"
 #include "data/model/Gas.h"
 #include "data/model/Session.h"
@@ -34,6 +35,16 @@ public:
     void SetHelpTopic(int topic) override { helpTopic = topic; }
     int ServiceLevel() override { return level; }
     bool HasServiceFeature(int feature) override { return feature == 1 && feature1; }
+    // The program font at `fontPixels` (0: the dialog keeps the application's font).
+    int fontPixels = 0;
+    void ApplyLanguageFont(QWidget* window) override
+    {
+        if (fontPixels <= 0)
+            return;
+        QFont font = window->font();
+        font.setPixelSize(fontPixels);
+        window->setFont(font);
+    }
 };
 
 class Browser : public ::testing::Test
@@ -293,6 +304,32 @@ TEST_F(Browser, CaptionTreePaneAndDefaultFolders)
     EXPECT_EQ(dlg->CurrentFolder(), Folder(QStringLiteral("mixed")));
     FindControlAs<QPushButton>(dlg.get(), COpenSession::IDC_GOTO_QEL)->click();
     EXPECT_EQ(dlg->CurrentFolder(), Folder(QStringLiteral("qel")));
+}
+
+// At the program font sizes the preferences offer (pixel heights; 14 is the default), the texts of the button
+// strip fit inside their buttons, and the folder button's caption, drawn centred, clears its icon, also
+// after a move to a folder with a long name.
+TEST_F(Browser, ButtonStripTextsFitAtLargeProgramFonts)
+{
+    for (int pixels : {14, 20, 28}) {
+        host.fontPixels = pixels;
+        Make();
+        dlg->NavigateTo(Folder(QStringLiteral("a folder with a rather long name")));
+        for (int id : {COpenSession::IDC_GOTO_QEL, COpenSession::IDC_GOTO_QRG, COpenSession::IDC_GOTO_MLG,
+                       COpenSession::IDC_CHANGE_DIR, COpenSession::IDC_OK, COpenSession::IDC_EMAIL,
+                       COpenSession::IDC_CANCEL}) {
+            const auto* b = FindControlAs<QPushButton>(dlg.get(), id);
+            const QFontMetrics fm(b->font());
+            EXPECT_EQ(b->font().pixelSize(), pixels);
+            EXPECT_GE(b->height(), fm.height() + 4) << pixels << " px, button " << id;
+            EXPECT_GE(b->width(), fm.horizontalAdvance(b->text()) + 8) << pixels << " px, button " << id;
+        }
+        const auto* change = FindControlAs<CSXButton>(dlg.get(), COpenSession::IDC_CHANGE_DIR);
+        ASSERT_TRUE(change->HasIcon());
+        const int textLeft =
+            (change->width() - QFontMetrics(change->font()).horizontalAdvance(change->text())) / 2;
+        EXPECT_GE(textLeft, CSXButton::kIconMargin + change->IconSize().width() + 2) << pixels << " px";
+    }
 }
 
 TEST_F(Browser, BoxLayoutsAndTheServiceBox)
