@@ -115,7 +115,9 @@ void CFTPConnectDlg::OnInitDialog()
     const QString callerServer = m_server;
     const QString callerUser = m_user;
     const QString callerPassword = m_password;
-    m_useDefault = Profile::GetInt(kSection, QStringLiteral("StdServer"), 1) != 0;
+    // Without a default server there is nothing to use: the server is typed.
+    m_useDefault =
+        Profile::GetInt(kSection, QStringLiteral("StdServer"), 1) != 0 && !DefaultServer().isEmpty();
     m_server = Profile::GetString(kSection, QStringLiteral("Server"), DefaultServer());
     if (m_useDefault)
         m_server = DefaultServer();
@@ -213,6 +215,7 @@ void CFTPConnectDlg::pushValues()
     m_userEdit->setText(m_user);
     m_passwordEdit->setText(m_password);
     m_useDefaultCheck->setChecked(m_useDefault);
+    m_useDefaultCheck->setEnabled(m_useDefault || !DefaultServer().isEmpty());
     m_saveCheck->setChecked(m_savePassword);
 }
 

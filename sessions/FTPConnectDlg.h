@@ -3,8 +3,9 @@
 // password) kept between runs.
 //
 // Profile section "FTP": "Server", "User", "StdServer" (use the default server, 1 by default) and
-// "Default Server" (the deployment's default server address, empty unless set). "Password" is always
-// written empty: the password lives in the desktop's keyring under server and user
+// "Default Server" (the deployment's default server address, empty unless set). Without a default
+// server "Use Morvane Default Server" is cleared and greyed and the server edit takes the server. "Password"
+// is always written empty: the password lives in the desktop's keyring under server and user
 // (FtpPasswordStore). A password still found in clear in the profile is moved into the keyring as soon
 // as the keyring takes it. "Save Password" shows whether the keyring holds one. Without a keyring the
 // user is told so at OK, and the password serves this run only (the caller keeps it).

@@ -86,7 +86,7 @@ OnlineParamsValues FromBlocks(const CorvelleUserBlock& user, const TlmCommsBlock
     return v;
 }
 
-std::optional<QString> ToBlocks(const OnlineParamsValues& v, CorvelleUserBlock& user, TlmCommsBlock& comms)
+std::optional<QString> Refusal(const OnlineParamsValues& v)
 {
     const qint64 logInterval = LeadingNumber(v.logSeconds) + 60 * LeadingNumber(v.logMinutes);
     if (logInterval > 0xFFFF)
@@ -102,6 +102,16 @@ std::optional<QString> ToBlocks(const OnlineParamsValues& v, CorvelleUserBlock& 
     const QString phones = TlmCommsBlock::JoinAlarmNumbers(v.phone1.trimmed(), v.phone2.trimmed());
     if (phones.size() > kPhoneBytes)
         return QStringLiteral("The mobile phone numbers are too long (at most 27 digits for both).");
+    return std::nullopt;
+}
+
+std::optional<QString> ToBlocks(const OnlineParamsValues& v, CorvelleUserBlock& user, TlmCommsBlock& comms)
+{
+    if (std::optional<QString> refused = Refusal(v))
+        return refused;
+    const qint64 logInterval = LeadingNumber(v.logSeconds) + 60 * LeadingNumber(v.logMinutes);
+    const qint64 transmission =
+        60 * LeadingNumber(v.transmissionMinutes) + 3600 * LeadingNumber(v.transmissionHours);
 
     user.siteId = v.siteId.left(kSiteIdChars);
     user.logIntervalSeconds = std::int32_t(logInterval);

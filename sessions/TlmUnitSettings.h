@@ -44,6 +44,9 @@ OnlineParamsValues FromBlocks(const CorvelleUserBlock& user, const TlmCommsBlock
 // unchanged and answers the message naming it (untranslated); nothing when all were written.
 std::optional<QString> ToBlocks(const OnlineParamsValues& values, CorvelleUserBlock& user,
                                 TlmCommsBlock& comms);
+// The message ToBlocks would answer for these values (the first value that does not fit), without
+// writing anything; the dialog asks it before it closes, so that the user can correct the entry.
+std::optional<QString> Refusal(const OnlineParamsValues& values);
 
 // The leading decimal number of a text (blanks before it skipped; "12abc" -> 12, "abc" -> 0); values
 // past 2^63 stop growing.

@@ -205,7 +205,10 @@ void CCommsThread::WorkerLoop()
                 return;
             }
             const QString failure = m_connection->DiscoveryFailureText();
-            Box(failure.isEmpty() ? m_flavour.discoveryBox : failure);
+            const QString hint = m_connection->DiscoveryFailureHint();
+            Box(!failure.isEmpty() ? failure
+                : hint.isEmpty()   ? m_flavour.discoveryBox
+                                   : m_flavour.discoveryBox + QStringLiteral("\n\n") + hint);
             SetState(7);
             SetStatus(QStringLiteral("Discovery Error!"));
             return;

@@ -43,6 +43,8 @@ public:
     bool IsRelayMode() const { return m_relayMode; }
     // Infrared mode on a system without infrared sockets.
     bool IsInfraredUnavailable() const { return !m_relayMode; }
+    // The relay as "host:port" (relay mode).
+    QString RelayAddress() const { return QStringLiteral("%1:%2").arg(m_host).arg(m_port); }
 
     bool Discover();
     bool IsFound() const { return m_found; }

@@ -29,6 +29,9 @@ public:
     // After a failed Discover: the text of the box, when this failure has one of its own (the
     // Bluetooth module missing); empty for the link's usual "Could not discover!" box.
     virtual QString DiscoveryFailureText() const { return {}; }
+    // After a failed Discover: a paragraph added to the link's usual box that says what to check on
+    // this system (the relay that did not answer); empty when there is nothing to add.
+    virtual QString DiscoveryFailureHint() const { return {}; }
     // The keep-alive poll, a new discovery: false when it failed. It touches no stream, so the worker
     // runs it without its mutex.
     virtual bool PollDevice() = 0;

@@ -26,6 +26,8 @@ public:
     bool Discover() override;
     bool IsDeviceFound() const override;
     bool IsDiscoveryUnavailable() const override;
+    // In relay mode: the relay's address and what to check, for the "Could not discover!" box.
+    QString DiscoveryFailureHint() const override;
     bool PollDevice() override;
     bool Connect() override;
     void Abort() override;

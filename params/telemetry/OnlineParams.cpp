@@ -143,9 +143,15 @@ void COnlineParams::OnOK()
     }
     const auto hours = quint64(TlmUnitSettings::LeadingNumber(v.transmissionHours));
     const auto minutes = quint64(TlmUnitSettings::LeadingNumber(v.transmissionMinutes));
-    if (hours > 0 || minutes > 29) { // H x 60 + M at least 30, without overflow
-        done(kIdOk);
+    if (hours == 0 && minutes <= 29) { // H x 60 + M below 30, without overflow
+        Prompt::current().warning(tr8("Minimum transmission interval = 30 minutes"),
+                                  tr8("Validation Failed"));
         return;
     }
-    Prompt::current().warning(tr8("Minimum transmission interval = 30 minutes"), tr8("Validation Failed"));
+    // A value the settings file cannot hold: the dialog stays open with every entry as typed.
+    if (const std::optional<QString> refused = TlmUnitSettings::Refusal(v)) {
+        Prompt::current().stop(TranslateText(*refused));
+        return;
+    }
+    done(kIdOk);
 }

@@ -35,7 +35,7 @@ struct LinkPlan
     QString serialText;              // what the relay says (IAS "SerialNumber")
     QByteArray site;
     bool signal = false; // a telemetry signal-strength trace
-    std::uint8_t variant = 0;
+    std::uint8_t variant = 0; // HW_INFO byte 89, the telemetry type: 0 none, 2 the NX
     int (*reading)(int run, double t, Noise& n) = nullptr;
 };
 
@@ -62,6 +62,7 @@ LinkPlan PlanOf(LinkModel model)
         p.serialText = QStringLiteral("TL-004567");
         p.site = "Tunnel portal";
         p.signal = true;
+        p.variant = 1; // a telemetry unit: held to 30 minutes or more between transmissions
         p.reading = [](int run, double t, Noise& n) {
             return int(std::lround(CarbonMonoxide(run).At(t) / 10.0)) + 2 + n.Next(1);
         };

@@ -252,6 +252,30 @@ TEST_F(SimUnits, LinkLogsParseIntoSessionsWithTheirTracesAndEvents)
     }
 }
 
+// HW_INFO byte 89 is the telemetry type: 0 on a unit without telemetry, 2 on the NX, and a telemetry
+// type (neither 0 nor 3, the unsupported one) on the Tlm, which the main page then holds to at least
+// 30 minutes between transmissions.
+TEST_F(SimUnits, LinkUnitsCarryTheirTelemetryType)
+{
+    struct Case
+    {
+        LinkModel model;
+        bool telemetry;
+    } const cases[] = {{LinkModel::K7, false}, {LinkModel::Tlm, true}, {LinkModel::NX, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ModelName(c.model).toStdString());
+        SimLinkUnit unit(FamilyOf(c.model));
+        Load(unit, c.model, 2, kNow);
+        const QByteArray hw = unit.Block(0);
+        ASSERT_GT(hw.size(), 89);
+        const auto type = std::uint8_t(hw[89]);
+        EXPECT_EQ(type != 0, c.telemetry) << int(type);
+        EXPECT_NE(type, 3);
+        if (c.model == LinkModel::NX)
+            EXPECT_EQ(type, 2);
+    }
+}
+
 TEST_F(SimUnits, The5300LogAndTheTelemetryLogsParse)
 {
     FileMan raw;

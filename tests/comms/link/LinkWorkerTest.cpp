@@ -255,7 +255,12 @@ TEST(LinkWorker, RelayRefusingTheConnectionIsADiscoveryError)
     Deliver();
     EXPECT_EQ(spy.States().back(), 7);
     ASSERT_EQ(prompt.calls().size(), 1u);
-    EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Could not discover!")));
+    const QString box = prompt.calls()[0].text;
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Could not discover!")));
+    // There is no infrared adapter here: the box names the relay that did not answer and what to check.
+    EXPECT_TRUE(box.contains(QStringLiteral("relay at 127.0.0.1:%1").arg(port))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("hostName and port"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("choose the link again"))) << box.toStdString();
 }
 
 TEST(LinkWorker, NoRelaySetIsANoUnitLinkWithANotice)

@@ -206,4 +206,40 @@ TEST_F(OnlineParamsDlg, AlarmEntriesAreReadWithOneDecimalAndRefusedWhenNotANumbe
     EXPECT_EQ(dlg.Values().averageAlarmTenths, 55u);
 }
 
+// An entry the unit's settings file cannot hold is refused while the dialog is still open: closing
+// first lost every other entry the user had typed.
+TEST_F(OnlineParamsDlg, AnEntryThatDoesNotFitKeepsTheDialogOpenWithTheEntries)
+{
+    struct Case
+    {
+        int id;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {COnlineParams::kLogMinutes, "1093", "The logging interval is too long (at most 65535 seconds)."},
+        {COnlineParams::kTransmissionHours, "1193047", "The transmission interval is too long."},
+        {COnlineParams::kPhone1, "+6141234567890",
+         "The mobile phone numbers are too long (at most 27 digits for both)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Blocks b;
+        dlg.SetValues(TlmUnitSettings::FromBlocks(b.user, b.comms));
+        prompt.clear();
+        dlg.setResult(0);
+        set(COnlineParams::kPhone2, "+6149876543210");
+        set(COnlineParams::kSiteId, "Changed site");
+        set(COnlineParams::kHighAlarm, "14.5");
+        set(c.id, c.entry);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), 0);
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text, c.message);
+        EXPECT_EQ(text(c.id), c.entry);
+        EXPECT_EQ(text(COnlineParams::kSiteId), "Changed site");
+        EXPECT_EQ(text(COnlineParams::kHighAlarm), "14.5");
+    }
+}
+
 } // namespace

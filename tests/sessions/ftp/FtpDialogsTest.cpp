@@ -113,6 +113,41 @@ TEST_F(AccountWithoutKeyring, FirstUseOffersTheDefaultServer)
     EXPECT_EQ(Profile::GetString("FTP", "User"), "site7");
 }
 
+// A deployment without a default server: the server is typed at once. The check stayed ticked over
+// a greyed, empty server edit, and OK then refused the empty address.
+TEST_F(AccountWithoutKeyring, WithoutADefaultServerTheServerIsTypedAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        const char* storedServer; // nullptr: first use
+        int stdServer;            // -1: not stored
+    } const cases[] = {
+        {"first use", nullptr, -1},
+        {"a server kept with the default ticked", "127.0.0.1:2121", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile::DeleteSection("FTP");
+        if (c.storedServer)
+            Profile::WriteString("FTP", "Server", c.storedServer);
+        if (c.stdServer >= 0)
+            Profile::WriteInt("FTP", "StdServer", c.stdServer);
+        CFTPConnectDlg d;
+        d.OnInitDialog();
+        EXPECT_FALSE(check(d, CFTPConnectDlg::kUseDefault)->isChecked());
+        EXPECT_FALSE(check(d, CFTPConnectDlg::kUseDefault)->isEnabled());
+        EXPECT_TRUE(FindControl(&d, CFTPConnectDlg::kServerEdit)->isEnabled());
+        EXPECT_EQ(text(d, CFTPConnectDlg::kServerEdit), c.storedServer ? c.storedServer : "");
+        FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kServerEdit)->setText("ftp.site.example");
+        FindControlAs<QLineEdit>(&d, CFTPConnectDlg::kUserEdit)->setText("site7");
+        d.OnOK();
+        EXPECT_EQ(d.Server(), "ftp.site.example");
+        EXPECT_EQ(Profile::GetString("FTP", "Server"), "ftp.site.example");
+        EXPECT_EQ(Profile::GetInt("FTP", "StdServer", 1), 0);
+    }
+}
+
 TEST_F(AccountWithoutKeyring, APasswordToSaveIsRefusedClearlyAndNeverWrittenInClear)
 {
     ScriptedPrompt prompt;
