@@ -149,6 +149,45 @@ TEST(FlashParseRules, ReadingRowsFromRecordsInTheLogMemory)
     EXPECT_TRUE(SplitReadingRows(FlashReadings(), 3, 10).perGas[2]->empty());
 }
 
+// Three gases a record (one channel, temperature and volts: the common K7 session), split in steps of
+// sixteen and eight rows with the rest taken again: every run length up to 50 records, from records
+// (type byte after each row) and from one block, gives each gas its own words in recorded order.
+TEST(FlashParseRules, ThreeGasRowsAtEveryRunLength)
+{
+    const auto word = [](std::size_t r, int g) {
+        return std::uint16_t(0x0102 + r * 0x0305 + std::size_t(g) * 0x4000);
+    };
+    for (std::size_t rows = 0; rows <= 50; ++rows) {
+        QByteArray records(3, char(0xEE)); // what lies before the run
+        QByteArray block;
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (int g = 0; g < 3; ++g) {
+                const std::uint16_t w = word(r, g);
+                records += char(w & 0xFF);
+                records += char(w >> 8);
+                block += char(w & 0xFF);
+                block += char(w >> 8);
+            }
+            records += char(3); // the type byte
+        }
+        records += QByteArray(3, char(0xEE));
+        const FlashReadingRun run{reinterpret_cast<const std::uint8_t*>(records.constData()) + 3, rows, 7, 6};
+        const FlashReadings fromRecords(std::span<const FlashReadingRun>(&run, rows != 0 ? 1 : 0));
+        for (const FlashReadings* readings : {&fromRecords, static_cast<const FlashReadings*>(nullptr)}) {
+            const ReadingRows split = readings ? SplitReadingRows(*readings, 3, std::uint32_t(rows))
+                                               : SplitReadingRows(block, 3, std::uint32_t(rows));
+            ASSERT_EQ(split.perGas.size(), 3u);
+            for (int g = 0; g < 3; ++g) {
+                Readings expected;
+                for (std::size_t r = 0; r < rows; ++r)
+                    expected.push_back(word(r, g));
+                EXPECT_EQ(*split.perGas[std::size_t(g)], expected)
+                    << rows << " rows, gas " << g << (readings ? " from records" : " from a block");
+            }
+        }
+    }
+}
+
 TEST(FlashParseRules, ChannelEventsStayOnTheirChannel)
 {
     // Channel 0: no gas (absent or not logged); channel 1: three traces from gas 0; channel 2: one trace,
