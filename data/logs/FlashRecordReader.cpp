@@ -1,6 +1,70 @@
 #include "data/logs/FlashRecordReader.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TRELVIX_TYPE_BYTES_SIMD 1
+#endif
+
+namespace {
+
+constexpr std::size_t kPage = FlashRecordReader::kPageSize;
+
+// True when every byte of the page where `mask` holds 0xFF is `type` (`mask` is 0 or 0xFF a byte).
+using TypeBytesMatch = bool (*)(const std::uint8_t* page, const std::uint8_t* mask, std::uint8_t type);
+
+#ifdef TRELVIX_TYPE_BYTES_SIMD
+__attribute__((target("avx2"))) bool TypeBytesMatchAvx2(const std::uint8_t* page, const std::uint8_t* mask,
+                                                        std::uint8_t type)
+{
+    const __m256i wanted = _mm256_set1_epi8(char(type));
+    __m256i wrong = _mm256_setzero_si256(); // masked bytes that differ
+#pragma GCC unroll 8
+    for (std::size_t at = 0; at < kPage; at += 32) {
+        const __m256i same =
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(page + at)), wanted);
+        wrong = _mm256_or_si256(
+            wrong,
+            _mm256_andnot_si256(same, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + at))));
+    }
+    return _mm256_testz_si256(wrong, wrong);
+}
+
+bool TypeBytesMatchSse2(const std::uint8_t* page, const std::uint8_t* mask, std::uint8_t type)
+{
+    const __m128i wanted = _mm_set1_epi8(char(type));
+    __m128i wrong = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (std::size_t at = 0; at < kPage; at += 16) {
+        const __m128i same =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(page + at)), wanted);
+        wrong = _mm_or_si128(
+            wrong, _mm_andnot_si128(same, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at))));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) == 0xFFFF;
+}
+
+TypeBytesMatch PickTypeBytesMatch()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? &TypeBytesMatchAvx2 : &TypeBytesMatchSse2;
+}
+// Picked once, when the program starts.
+const TypeBytesMatch kTypeBytesMatch = PickTypeBytesMatch();
+#else
+bool TypeBytesMatchPlain(const std::uint8_t* page, const std::uint8_t* mask, std::uint8_t type)
+{
+    for (std::size_t at = 0; at < kPage; ++at)
+        if (mask[at] != 0 && page[at] != type)
+            return false;
+    return true;
+}
+const TypeBytesMatch kTypeBytesMatch = &TypeBytesMatchPlain;
+#endif
+
+} // namespace
 
 #include "data/core/Crc16.h"
 
@@ -159,4 +223,19 @@ std::optional<FlashRecordReader::Record> FlashRecordReader::FirstSessionStamp()
             return record;
         }
     }
+}
+
+bool FlashRecordReader::RestIsOneRun(std::uint8_t type, std::size_t length)
+{
+    if (length != m_maskLength || m_left != m_maskLeft) {
+        if (m_left % length != 0)
+            return false;
+        m_maskLength = length;
+        m_maskLeft = m_left;
+        std::memset(m_typeMask, 0, sizeof m_typeMask);
+        for (std::size_t at = length - 1; at < m_left; at += length)
+            m_typeMask[at] = 0xFF;
+    }
+    // A whole page: kPageSize bytes.
+    return kTypeBytesMatch(m_memory.data() + (m_pos - m_left), m_typeMask, type);
 }

@@ -143,6 +143,16 @@ public:
         if (type > LastDataType || length > m_left)
             return std::nullopt;
         const std::size_t end = m_pos;
+        if (RestIsOneRun(type, length)) {
+            // The whole rest of the page (nearly every page of a log memory), found in one pass.
+            const std::size_t pageStart = m_pos - m_left;
+            const std::size_t count = m_left / length;
+            m_pos = pageStart;
+            m_left = 0;
+            m_loaded = false;
+            m_end = End::None;
+            return DataRun{m_memory.subspan(pageStart, end - pageStart), length, count};
+        }
         std::size_t pos = m_pos - length;
         std::size_t left = m_left - length;
         std::size_t count = 1;
@@ -200,6 +210,11 @@ public:
 
 private:
     std::optional<Record> nextRecordChecked();
+    // True when the record bytes left in the loaded page (from the page's start to the position) are
+    // records of `length` bytes (type byte included) all of `type`: their type bytes, `length` apart,
+    // are compared with the page in 16-byte steps against a mask of where they lie (kept for the next
+    // page of the same layout).
+    bool RestIsOneRun(std::uint8_t type, std::size_t length);
     void Report(Fault fault, std::size_t pageOffset) const;
     void SkipRestOfPage(Fault fault);
 
@@ -216,4 +231,9 @@ private:
     int m_channelCount = 0;
     End m_end = End::None;
     FaultHandler m_onFault;
+    // 0xFF at the type bytes of m_maskLeft bytes of records of m_maskLength bytes from a page's start,
+    // 0 elsewhere (m_maskLength 0: none made yet).
+    std::size_t m_maskLength = 0;
+    std::size_t m_maskLeft = 0;
+    alignas(16) std::uint8_t m_typeMask[kPageSize] = {};
 };
