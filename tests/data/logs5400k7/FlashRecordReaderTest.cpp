@@ -366,6 +366,10 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 6 + 7 * 20, QByteArray(1, '\x28')); }},
         {"another data type inside a run", mixed,
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 4 + 5 * 10, QByteArray(1, '\x01')); }},
+        {"another data type at a page's first record", uniform,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 1, 6, QByteArray(1, '\x01')); }},
+        {"another data type at a full page's last record", uniform,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 1, 251, QByteArray(1, '\x02')); }},
     };
     std::size_t fillerSteps = 0;
     for (const auto& c : cases) {
