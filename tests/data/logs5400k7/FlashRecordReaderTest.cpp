@@ -336,6 +336,14 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
             b.Data({std::uint16_t(i), 2, 3});
         b.Stamp254({});
     };
+    const auto twoUniform = [](FlashImageBuilder& b) {
+        for (std::uint16_t tag : {1, 2}) {
+            b.BeginSession(tag).Stamp253({});
+            for (int i = 0; i < 120; ++i)
+                b.Data({std::uint16_t(i + tag), 2, 3});
+            b.Stamp254({});
+        }
+    };
     const auto mixed = [](FlashImageBuilder& b) {
         OneSession(b, 4);
         b.BeginSession(5).Stamp253({}).ChannelSetup({{1, 2, 3, 4, 5, 6, 7}});
@@ -366,6 +374,11 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 6 + 7 * 20, QByteArray(1, '\x28')); }},
         {"another data type inside a run", mixed,
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 2, 4 + 5 * 10, QByteArray(1, '\x01')); }},
+        {"two sessions of whole pages one after the other", twoUniform, [](QByteArray&) {}},
+        {"a page of another session's tag among whole pages of records", uniform,
+         [](QByteArray& m) { FlashImageBuilder::Poke(m, 1, 252, QByteArray(1, '\x09')); }},
+        {"an erased page among whole pages", uniform,
+         [](QByteArray& m) { m.replace(256, 256, QByteArray(256, char(0xFF))); }},
         {"another data type at a page's first record", uniform,
          [](QByteArray& m) { FlashImageBuilder::Poke(m, 1, 6, QByteArray(1, '\x01')); }},
         {"another data type at a full page's last record", uniform,
