@@ -225,17 +225,52 @@ std::optional<FlashRecordReader::Record> FlashRecordReader::FirstSessionStamp()
     }
 }
 
+bool FlashRecordReader::MakeTypeMask(std::size_t length, std::size_t left)
+{
+    if (length == m_maskLength && left == m_maskLeft)
+        return true;
+    if (length == 0 || left % length != 0)
+        return false;
+    m_maskLength = length;
+    m_maskLeft = left;
+    std::memset(m_typeMask, 0, sizeof m_typeMask);
+    for (std::size_t at = length - 1; at < left; at += length)
+        m_typeMask[at] = 0xFF;
+    return true;
+}
+
 bool FlashRecordReader::RestIsOneRun(std::uint8_t type, std::size_t length)
 {
-    if (length != m_maskLength || m_left != m_maskLeft) {
-        if (m_left % length != 0)
-            return false;
-        m_maskLength = length;
-        m_maskLeft = m_left;
-        std::memset(m_typeMask, 0, sizeof m_typeMask);
-        for (std::size_t at = length - 1; at < m_left; at += length)
-            m_typeMask[at] = 0xFF;
-    }
     // A whole page: kPageSize bytes.
-    return kTypeBytesMatch(m_memory.data() + (m_pos - m_left), m_typeMask, type);
+    return MakeTypeMask(length, m_left) &&
+           kTypeBytesMatch(m_memory.data() + (m_pos - m_left), m_typeMask, type);
+}
+
+std::size_t FlashRecordReader::PassWholePages(const DataRun& like)
+{
+    if (m_loaded || like.bytes.size() != kRecordBytes || !MakeTypeMask(like.length, kRecordBytes))
+        return 0;
+    const std::uint8_t type = like.bytes.back();
+    const std::uint8_t* const memory = m_memory.data();
+    std::size_t pos = m_pos; // a page's start: nothing is loaded
+    std::size_t pages = 0;
+    while (pos >= kPageSize) {
+        const std::size_t offset = pos - kPageSize;
+        const std::uint8_t* const page = memory + offset;
+        // As LoadPage checks it; a page that fails is left to LoadPage, which reads it again and tells why.
+        if (offset != m_matchedPage) {
+            const std::uint16_t stored = std::uint16_t(page[kCrcOffset] | (page[kCrcOffset + 1] << 8));
+            if (CalcCrc16(page, kCrcOffset) != stored)
+                break;
+            m_matchedPage = offset;
+        }
+        const std::uint16_t tag = std::uint16_t(page[kTagOffset] | (page[kTagOffset + 1] << 8));
+        if ((m_sessionCheck && tag != m_sessionTag) || !kTypeBytesMatch(page, m_typeMask, type))
+            break;
+        m_pageTag = tag;
+        pos = offset;
+        ++pages;
+    }
+    m_pos = pos;
+    return pages;
 }

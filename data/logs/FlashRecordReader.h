@@ -177,6 +177,14 @@ public:
         m_end = End::None;
         return DataRun{m_memory.subspan(pos, end - pos), length, count};
     }
+    // After a run that took a whole page (`like`), passes over the whole pages below the position that
+    // are one run of the same records each, as LoadPage and NextDataRun would take them page by page:
+    // each page's CRC matches, it carries the session's tag (while the session check is on) and all its
+    // records are of `like`'s type. Returns how many; they lie one after another from the position (now
+    // at the lowest one's start) up to where the position was, `like.Count()` records each. Stops at the
+    // first page that is not such a page and leaves it unread, for LoadPage to load the full way (a
+    // page whose CRC matched is not checked again).
+    std::size_t PassWholePages(const DataRun& like);
     // Passes over the filler records (one byte each, types 128-248 and 255) directly before the position
     // within the loaded page, as NextRecord would give them one by one to a caller that files nothing
     // for them (an erased rest of a page is hundreds of them).
@@ -215,6 +223,9 @@ private:
     // are compared with the page in 16-byte steps against a mask of where they lie (kept for the next
     // page of the same layout).
     bool RestIsOneRun(std::uint8_t type, std::size_t length);
+    // Makes the mask of the type bytes of `left` bytes of records of `length` bytes from a page's start
+    // (kept while they stay the same); false when the records cannot fill them.
+    bool MakeTypeMask(std::size_t length, std::size_t left);
     void Report(Fault fault, std::size_t pageOffset) const;
     void SkipRestOfPage(Fault fault);
 

@@ -152,6 +152,11 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
                 continue;
             if (const auto run = reader.NextDataRun()) {
                 session.PrependReadings(*run);
+                // The whole pages of the same records below it (a session's pages between its events),
+                // passed over in one step.
+                if (const std::size_t pages = reader.PassWholePages(*run))
+                    session.PrependWholePages(run->bytes.data() - pages * FlashRecordReader::kPageSize, pages,
+                                              run->length);
                 continue;
             }
             const auto record = reader.NextRecord();

@@ -95,6 +95,28 @@ public:
             m_readingsCut = true;
     }
 
+    // `pages` whole pages of records of `length` bytes (type byte included), one after another from
+    // `lowest` up, read newest first (the highest first): each page one run, as PrependReadings would
+    // take them page by page.
+    void PrependWholePages(const std::uint8_t* lowest, std::size_t pages, std::size_t length)
+    {
+        const std::size_t count = FlashRecordReader::kRecordBytes / length;
+        const std::size_t words = length - 1;
+        const std::size_t perPage = count * words;
+        if (m_readingsCut || perPage == 0 || pages * perPage > m_limit - m_bytes) {
+            for (std::size_t p = pages; p-- > 0;)
+                PrependReadings(FlashRecordReader::DataRun{
+                    {lowest + p * FlashRecordReader::kPageSize, FlashRecordReader::kRecordBytes},
+                    length,
+                    count});
+            return;
+        }
+        // All of them fit; no page's run joins the one above it (the page's tag and CRC lie between).
+        for (std::size_t p = pages; p-- > 0;)
+            m_runs.push_back({lowest + p * FlashRecordReader::kPageSize, count, length, words});
+        m_bytes += pages * perPage;
+    }
+
 private:
     // Records that end where the session's newest-first last run begins, of its size, extend it (a
     // page's newest record, read on its own, and the rest of the page's run become one run).

@@ -286,9 +286,11 @@ struct Step
 
 // Every session read record by record, or with the data records taken in runs (each run given back as
 // the records NextRecord would have given, newest first); with `skipFillers` too, each page is loaded
-// first and its fillers passed over, as the cut of a log memory reads it (no step for a filler then).
-// The faults go to `log`.
-std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log, bool skipFillers = false)
+// first and its fillers passed over, as the cut of a log memory reads it (no step for a filler then);
+// with `wholePages` too, the whole pages of the same records below a run are passed over as the cut
+// passes them (PassWholePages). The faults go to `log`.
+std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log, bool skipFillers = false,
+                            bool wholePages = false)
 {
     FlashRecordReader reader;
     reader.SetFaultHandler(log.Handler());
@@ -314,6 +316,15 @@ std::vector<Step> ReadSteps(const QByteArray& memory, bool runs, FaultLog& log, 
                     for (std::size_t i = count; i-- > 0;)
                         steps.push_back({Bytes(run->bytes.subspan(i * run->length, run->length)),
                                          reader.GetPosition() + i * run->length, reader.LastEnd()});
+                    const std::size_t pages = wholePages ? reader.PassWholePages(*run) : 0;
+                    for (std::size_t p = pages; p-- > 0;) {
+                        const std::size_t page = reader.GetPosition() + p * FlashRecordReader::kPageSize;
+                        for (std::size_t i = count; i-- > 0;) {
+                            const std::size_t at = page + i * run->length;
+                            steps.push_back(
+                                {memory.mid(qsizetype(at), qsizetype(run->length)), at, reader.LastEnd()});
+                        }
+                    }
                     continue;
                 }
             }
@@ -404,6 +415,10 @@ TEST(FlashRecordReader, DataRunsGiveWhatNextRecordGivesOneByOne)
         FaultLog skipping;
         EXPECT_EQ(ReadSteps(memory, true, skipping, true), withoutFillers) << c.name;
         EXPECT_EQ(skipping.faults, oneByOne.faults) << c.name;
+        // Passing over the whole pages below a run in one step gives the same.
+        FaultLog wholePages;
+        EXPECT_EQ(ReadSteps(memory, true, wholePages, true, true), withoutFillers) << c.name;
+        EXPECT_EQ(wholePages.faults, oneByOne.faults) << c.name;
     }
     EXPECT_GT(fillerSteps, 20u); // pages of the fixtures end in fillers
 }
