@@ -227,15 +227,18 @@ std::optional<FlashRecordReader::Record> FlashRecordReader::FirstSessionStamp()
 
 bool FlashRecordReader::MakeTypeMask(std::size_t length, std::size_t left)
 {
-    if (length == m_maskLength && left == m_maskLeft)
-        return true;
-    if (length == 0 || left % length != 0)
-        return false;
-    m_maskLength = length;
-    m_maskLeft = left;
-    std::memset(m_typeMask, 0, sizeof m_typeMask);
-    for (std::size_t at = length - 1; at < left; at += length)
-        m_typeMask[at] = 0xFF;
+    const std::size_t slot = left == kRecordBytes ? 0 : 1;
+    TypeMask& mask = m_typeMasks[slot];
+    if (length != mask.length || left != mask.left) {
+        if (length == 0 || left % length != 0)
+            return false;
+        mask.length = length;
+        mask.left = left;
+        std::memset(mask.bytes, 0, sizeof mask.bytes);
+        for (std::size_t at = length - 1; at < left; at += length)
+            mask.bytes[at] = 0xFF;
+    }
+    m_typeMask = slot;
     return true;
 }
 
@@ -243,7 +246,7 @@ bool FlashRecordReader::RestIsOneRun(std::uint8_t type, std::size_t length)
 {
     // A whole page: kPageSize bytes.
     return MakeTypeMask(length, m_left) &&
-           kTypeBytesMatch(m_memory.data() + (m_pos - m_left), m_typeMask, type);
+           kTypeBytesMatch(m_memory.data() + (m_pos - m_left), m_typeMasks[m_typeMask].bytes, type);
 }
 
 std::size_t FlashRecordReader::PassWholePages(const DataRun& like)
@@ -265,7 +268,8 @@ std::size_t FlashRecordReader::PassWholePages(const DataRun& like)
             m_matchedPage = offset;
         }
         const std::uint16_t tag = std::uint16_t(page[kTagOffset] | (page[kTagOffset + 1] << 8));
-        if ((m_sessionCheck && tag != m_sessionTag) || !kTypeBytesMatch(page, m_typeMask, type))
+        if ((m_sessionCheck && tag != m_sessionTag) ||
+            !kTypeBytesMatch(page, m_typeMasks[m_typeMask].bytes, type))
             break;
         m_pageTag = tag;
         pos = offset;

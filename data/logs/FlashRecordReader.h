@@ -242,9 +242,16 @@ private:
     int m_channelCount = 0;
     End m_end = End::None;
     FaultHandler m_onFault;
-    // 0xFF at the type bytes of m_maskLeft bytes of records of m_maskLength bytes from a page's start,
-    // 0 elsewhere (m_maskLength 0: none made yet).
-    std::size_t m_maskLength = 0;
-    std::size_t m_maskLeft = 0;
-    alignas(16) std::uint8_t m_typeMask[kPageSize] = {};
+    // 0xFF at the type bytes of `left` bytes of records of `length` bytes from a page's start, 0
+    // elsewhere (`length` 0: none made yet). Two are kept: one for whole pages and one for the rest of a
+    // page below an event, so that a page with an event does not make the whole pages' mask again.
+    struct TypeMask
+    {
+        std::size_t length = 0;
+        std::size_t left = 0;
+        alignas(16) std::uint8_t bytes[kPageSize] = {};
+    };
+    TypeMask m_typeMasks[2];
+    // The mask of the last MakeTypeMask that returned true.
+    std::size_t m_typeMask = 0;
 };
