@@ -44,6 +44,8 @@ struct K7Unit
     CorvelleChConfigBlock channelConfig;
     // The sessions' calibration date: the date of CH_CAL calibration date 2, at 00:00:00.
     OleDateTime calibrationDate = OleDateTime::invalid();
+    // The sessions' serial number (K7SerialNumber of the HW_INFO date and serial number).
+    std::uint64_t serialNumber = 0;
     // The gas code of the CH_CONFIG gas name, looked up when the first session that gets that far needs
     // it (the look-up files an unknown name).
     mutable std::optional<int> sensorCode;
@@ -65,6 +67,7 @@ const K7Unit& DecodedUnit(const FileMan& params, FlashUnitCache& units)
         unit.channelConfig.FromBytes(blocks[3]);
         if (const OleDateTime d = unit.calibration.calibrationDate[1]; d.isValid())
             unit.calibrationDate.setDate(d.year(), d.month(), d.day());
+        unit.serialNumber = K7SerialNumber(unit.hwInfo.date, unit.hwInfo.serialNumber);
         return unit;
     });
 }
@@ -103,7 +106,7 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     ResetParsedSession(session);
     session.SetCalibrationDate(unit.calibrationDate);
     session.SetSoftwareVersion(QStringLiteral("1.1.0"));
-    session.SetSerialNumber(K7SerialNumber(hwInfo.date, hwInfo.serialNumber));
+    session.SetSerialNumber(unit.serialNumber);
     session.SetFirmwareVersion(VersionTextToNumber(hwInfo.firmwareVersion));
     session.SetFirmwareText(hwInfo.firmwareVersion);
     session.SetUnitInfoFlag(1);
