@@ -5,18 +5,21 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -202,8 +205,12 @@ SingleInstance::SingleInstance(const QString& baseName, QObject* parent) : QObje
 SingleInstance::~SingleInstance()
 {
     closeServer();
-    if (m_lock)
-        m_lock->unlock();
+    if (m_lockFd >= 0) {
+        // Removed while still held: a copy that opened the file before this point finds, once it
+        // holds the lock, that the file is no longer the one named, and tries again.
+        ::unlink(QFile::encodeName(m_lockPath).constData());
+        ::close(m_lockFd);
+    }
 }
 
 QString SingleInstance::DefaultBaseName()
@@ -215,11 +222,47 @@ QString SingleInstance::DefaultBaseName()
 
 bool SingleInstance::Claim()
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_lockFd >= 0)
         return true;
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    m_lock->setStaleLockTime(0); // only a lock of a copy that is no longer running is stale
-    return m_lock->tryLock(0);
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    // The lock is the system's lock on the file (flock), which goes with the process that holds it:
+    // a file left by a copy that ended without cleaning up is simply taken. Nothing is forced to the
+    // disk, so a start never waits for one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd;
+        do
+            fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd); // held by a running copy
+            return false;
+        }
+        struct stat held
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            // Who holds it, in the lines an older copy reads (process id, program, host): an older
+            // copy finds it held by a running program and hands over.
+            const QString program = QCoreApplication::instance()
+                                        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                        : QString();
+            const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n' +
+                                   QFile::encodeName(program) + '\n' +
+                                   QSysInfo::machineHostName().toLocal8Bit() + '\n';
+            if (::ftruncate(fd, 0) == 0)
+                (void)!::pwrite(fd, who.constData(), std::size_t(who.size()), 0);
+            m_lockFd = fd;
+            return true;
+        }
+        ::close(fd); // removed by the copy that held it as it ended: try the file now named
+    }
+    return false;
 }
 
 bool SingleInstance::Listen()

@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per user and profile.
 //
-// The first copy holds a lock file (in place of the named event) for its whole life and, once its main
+// The first copy holds a lock on a file (in place of the named event) for its whole life and, once its main
 // window exists, listens on a local socket (in place of the window class a second copy looks for).
 // A second copy finds the lock held and hands its first file name to the running copy over the socket,
 // trying 20 times 100 ms apart; with nobody answering it ends silently.
@@ -29,7 +29,6 @@
 #include <QObject>
 #include <QString>
 
-class QLockFile;
 class QSocketNotifier;
 
 class SingleInstance : public QObject
@@ -50,8 +49,8 @@ public:
     QString ServerName() const { return m_serverName; }
     QString LockPath() const { return m_lockPath; }
 
-    // Takes the lock; true when this is the first copy. A lock left by a copy that is no longer
-    // running is taken over.
+    // Takes the lock; true when this is the first copy. A lock file left by a copy that is no longer
+    // running is taken over (the lock itself goes with its process).
     bool Claim();
     // Starts listening (after the main window exists). A socket left behind that nobody answers is
     // removed first. False when another copy already answers on it or listening fails.
@@ -87,7 +86,7 @@ private:
 
     QString m_serverName;
     QString m_lockPath;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // the lock file, held (flock) while open
     int m_serverFd = -1;
     QSocketNotifier* m_serverNotifier = nullptr;
 };

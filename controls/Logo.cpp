@@ -1,5 +1,8 @@
 #include "controls/Logo.h"
 
+#include <future>
+#include <mutex>
+
 #include <QPainter>
 
 #include "controls/FontFallback.h"
@@ -43,31 +46,93 @@ bool Opaque(const QImage& image)
     }
     return true;
 }
+// The bitmap read, drawn and cut to its margin: what a CLogo keeps. Made on any thread (images and the
+// picture readers are thread-safe).
+struct Picture
+{
+    QImage logo;
+    QPoint logoAt;
+    QSize bitmapSize; // invalid without the bitmap
+    QColor margin;
+    QColor background;
+};
+
+Picture PreparePicture()
+{
+    Picture picture;
+    QImage image = LoadImageResource(CLogo::kLogoBitmap);
+    if (image.isNull())
+        return picture;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // The notice's background: the pixel at the logo's drawn left edge.
+    picture.background = image.pixelColor(qMin(kShift, image.width() - 1), 0);
+    // The plain margin round the picture is filled when drawn rather than kept as pixels.
+    picture.bitmapSize = image.size();
+    const QRgb margin = image.pixel(0, 0);
+    picture.margin = QColor::fromRgba(qUnpremultiply(margin));
+    // A margin partly see-through is kept as pixels: a fill would not blend to exactly the same.
+    const bool plain = qAlpha(margin) == 0 || qAlpha(margin) == 255;
+    const QRect content = plain ? ContentRect(image, margin) : image.rect();
+    picture.logoAt = content.topLeft();
+    if (!content.isEmpty()) {
+        picture.logo = image.copy(content);
+        // Kept in three bytes a pixel when it is opaque throughout (drawn to the same pixels).
+        if (Opaque(picture.logo))
+            picture.logo.convertTo(QImage::Format_RGB888);
+    }
+    return picture;
+}
+
+// The picture being prepared ahead, if any; guarded by aheadMutex().
+std::mutex& aheadMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::future<Picture>& ahead()
+{
+    static std::future<Picture> picture;
+    return picture;
+}
+
+Picture TakePicture()
+{
+    std::future<Picture> prepared;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex());
+        prepared = std::move(ahead());
+    }
+    return prepared.valid() ? prepared.get() : PreparePicture();
+}
 } // namespace
 
 CLogo::CLogo(QWidget* parent) : QWidget(parent)
 {
-    QImage image = LoadImageResource(kLogoBitmap);
-    if (image.isNull())
-        return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    // The notice's background: the pixel at the logo's drawn left edge.
-    m_background = image.pixelColor(qMin(kShift, image.width() - 1), 0);
-    // The plain margin round the picture is filled when drawn rather than kept as pixels.
-    m_bitmapSize = image.size();
-    const QRgb margin = image.pixel(0, 0);
-    m_margin = QColor::fromRgba(qUnpremultiply(margin));
-    // A margin partly see-through is kept as pixels: a fill would not blend to exactly the same.
-    const bool plain = qAlpha(margin) == 0 || qAlpha(margin) == 255;
-    const QRect content = plain ? ContentRect(image, margin) : image.rect();
-    m_logoAt = content.topLeft();
-    if (!content.isEmpty()) {
-        m_logo = image.copy(content);
-        // Kept in three bytes a pixel when it is opaque throughout (drawn to the same pixels).
-        if (Opaque(m_logo))
-            m_logo.convertTo(QImage::Format_RGB888);
+    Picture picture = TakePicture();
+    m_logo = std::move(picture.logo);
+    m_logoAt = picture.logoAt;
+    m_bitmapSize = picture.bitmapSize;
+    m_margin = picture.margin;
+    m_background = picture.background;
+}
+
+void CLogo::PrepareAhead()
+{
+    const std::lock_guard<std::mutex> lock(aheadMutex());
+    if (!ahead().valid())
+        ahead() = std::async(std::launch::async, PreparePicture);
+}
+
+void CLogo::DropPreparedAhead()
+{
+    std::future<Picture> prepared;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex());
+        prepared = std::move(ahead());
     }
+    if (prepared.valid())
+        prepared.wait();
 }
 
 QString CLogo::NoticeText()

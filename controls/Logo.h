@@ -3,6 +3,8 @@
 // one-line notice in the band at its bottom (from x = 150, 15 pixels high, Arial bold 15, opaque on
 // the logo's own background colour). Without the bitmap only the notice is drawn. Only the bitmap's
 // part inside its plain margin (the colour of its top-left pixel) is kept; the margin is filled.
+// The picture can be prepared ahead on a worker thread (PrepareAhead) while the start-up builds the
+// rest of the window; the next logo made takes it, waiting for it if it is not ready yet.
 
 #include <QColor>
 #include <QImage>
@@ -19,6 +21,12 @@ public:
     explicit CLogo(QWidget* parent = nullptr);
 
     static QString NoticeText();
+    // Starts reading and drawing the bitmap on a worker thread for the next CLogo made. Call on the
+    // user-interface thread once the application object exists.
+    static void PrepareAhead();
+    // Waits for a picture prepared ahead and not taken, and drops it (before the application object
+    // goes).
+    static void DropPreparedAhead();
     bool HasBitmap() const { return m_bitmapSize.isValid(); }
 
 protected:

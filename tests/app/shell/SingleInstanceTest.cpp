@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -179,6 +182,63 @@ TEST_F(HandOverTest, MalformedFramesAreIgnored)
          QByteArray("junk"));
     EXPECT_TRUE(m_received.files.isEmpty());
     EXPECT_EQ(m_received.forwardRequests, 0);
+}
+
+// One copy holds the lock while it lives, whatever was left at the lock's place before it: a file of a
+// copy that ended without cleaning up, or a file held by another process (another copy).
+TEST(SingleInstanceLock, OneCopyAtATime)
+{
+    const QString base = SingleInstance::DefaultBaseName() + QStringLiteral("-lock");
+    {
+        auto first = std::make_unique<SingleInstance>(base);
+        ASSERT_TRUE(first->Claim());
+        EXPECT_TRUE(first->Claim()); // held already
+        SingleInstance second(base);
+        EXPECT_FALSE(second.Claim());
+        first.reset();
+        EXPECT_FALSE(QFileInfo::exists(second.LockPath())) << "the lock file goes with its copy";
+        EXPECT_TRUE(second.Claim());
+    }
+    // Left behind by a copy that was killed: its file, with its lines, taken over.
+    SingleInstance later(base);
+    {
+        QFile left(later.LockPath());
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("999999\ntrelvix\nelsewhere\n");
+    }
+    {
+        ASSERT_TRUE(later.Claim());
+        QFile held(later.LockPath());
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        EXPECT_EQ(held.readLine().trimmed(), QByteArray::number(qint64(::getpid())));
+    }
+    // Held by another process: refused until that process lets go.
+    SingleInstance other(base + QStringLiteral("-other"));
+    const QByteArray path = QFile::encodeName(other.LockPath());
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        (void)!::write(ready[1], locked ? "1" : "0", 1);
+        char c;
+        (void)!::read(go[0], &c, 1); // until the test says go
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_FALSE(other.Claim());
+    (void)!::write(go[1], "x", 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    EXPECT_TRUE(other.Claim());
 }
 
 TEST(HandOverFrame, RoundTripAndBounds)
