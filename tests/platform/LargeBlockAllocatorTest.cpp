@@ -46,8 +46,9 @@ TEST(LargeBlockAllocator, ArraysKeepTheirWordsThroughGrowthCopyAndMove)
         BlockArenaPtr arena = c.arenaBytes ? std::make_shared<BlockArena>(c.arenaBytes) : nullptr;
         Words w = Counting(c.words, LargeBlockAllocator<std::uint16_t>(arena));
         EXPECT_TRUE(IsCounting(w));
-        if (arena)
+        if (arena) {
             EXPECT_TRUE(arena->Holds(w.data()));
+        }
         Words copy = w;
         EXPECT_EQ(copy.get_allocator().Arena(), nullptr); // a copy does not hold the arena
         EXPECT_TRUE(IsCounting(copy));

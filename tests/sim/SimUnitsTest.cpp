@@ -271,8 +271,9 @@ TEST_F(SimUnits, LinkUnitsCarryTheirTelemetryType)
         const auto type = std::uint8_t(hw[89]);
         EXPECT_EQ(type != 0, c.telemetry) << int(type);
         EXPECT_NE(type, 3);
-        if (c.model == LinkModel::NX)
+        if (c.model == LinkModel::NX) {
             EXPECT_EQ(type, 2);
+        }
     }
 }
 

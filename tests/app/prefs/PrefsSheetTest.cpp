@@ -143,8 +143,9 @@ TEST_F(PrefsFixture, SheetStaysOverTheMainWindowWhileItsQuestionsAreAsked)
         EXPECT_EQ(sheet.parentWidget(), &main);
         EXPECT_TRUE(sheet.isWindow());
         EXPECT_NE(sheet.windowHandle(), nullptr);
-        if (sheet.windowHandle())
+        if (sheet.windowHandle()) {
             EXPECT_EQ(sheet.windowHandle()->transientParent(), main.windowHandle());
+        }
         sheet.PressCancel();
         return sheet.result();
     });

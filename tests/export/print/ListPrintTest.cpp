@@ -193,9 +193,10 @@ TEST_F(ListPrintTest, SecondListHeadingStaysInsideTheBottomMargin)
             EXPECT_LT(footerTop, inside.bottom()) << "page " << page << ": no footer";
             for (const PdfWord& w : look.words) {
                 EXPECT_TRUE(inside.contains(w.box)) << "page " << page << ": " << w.text.toStdString();
-                if (w.text != QStringLiteral("Footer") && w.text != QStringLiteral("line"))
+                if (w.text != QStringLiteral("Footer") && w.text != QStringLiteral("line")) {
                     EXPECT_LE(w.box.bottom(), footerTop + 0.5)
                         << "page " << page << ": " << w.text.toStdString();
+                }
             }
             // Texts at their sizes: the rows in 8 points, the page header in 12.
             int rows = 0;

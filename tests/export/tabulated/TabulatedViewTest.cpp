@@ -378,8 +378,9 @@ TEST_F(TabulatedTest, HeaderValuesFitTheirPlace)
             ASSERT_NE(value, nullptr) << id;
             EXPECT_EQ(value->toolTip(), value->text()) << id;
             const bool whole = value->width() >= value->fontMetrics().horizontalAdvance(value->text());
-            if (id != CSpreadSheet::IDC_SERIAL || c.fits)
+            if (id != CSpreadSheet::IDC_SERIAL || c.fits) {
                 EXPECT_TRUE(whole) << c.serial << ": " << value->text().toStdString();
+            }
         }
         EXPECT_EQ(FindControlAs<QLabel>(&sheet, CSpreadSheet::IDC_SERIAL)->text(),
                   QString::fromLatin1(c.serial));
