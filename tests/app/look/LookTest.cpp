@@ -239,8 +239,9 @@ TEST(LookPictures, EveryIconIdAndToolBarButtonHasAPicture)
     }
     for (int toolBar : {128, 215, 280, 281}) {
         for (int button : frame::ToolBarButtons(toolBar)) {
-            if (button != 0)
+            if (button != 0) {
                 EXPECT_FALSE(ToolBarIcon(button).isNull()) << "tool bar " << toolBar << " button " << button;
+            }
         }
     }
     // The logo keeps its own size (the start page draws it as it is).
@@ -259,8 +260,9 @@ TEST_F(LookTest, TheProgramsIconIsOnEveryWindow)
             << child->windowTitle().toStdString();
     // Every button of the tool bar shown has a picture.
     for (QAction* a : frame->MainToolBar()->actions()) {
-        if (!a->isSeparator() && a->isVisible())
+        if (!a->isSeparator() && a->isVisible()) {
             EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+        }
     }
 }
 
@@ -316,8 +318,9 @@ TEST_F(LookTest, TourOfTheWindows)
     graphFrame->showMaximized();
     Settle(500);
     for (QAction* a : frame->MainToolBar()->actions()) {
-        if (!a->isSeparator() && a->isVisible())
+        if (!a->isSeparator() && a->isVisible()) {
             EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+        }
     }
     Look(frame, QStringLiteral("04-graph-overlay"));
     frame->OnCommand(cmd::ID_VIEW_SEPARATE);

@@ -66,8 +66,9 @@ TEST_F(PageGeometryTest, TileAndCascadeLeaveThePagesWhole)
         Settle();
         // The graph windows were arranged: none fills the area now.
         for (QMdiSubWindow* sub : Area()->subWindowList())
-            if (app->IsGraphFrame(sub))
+            if (app->IsGraphFrame(sub)) {
                 EXPECT_FALSE(sub->isMaximized()) << command;
+            }
         ExpectPagesWhole("arrangement " + std::to_string(command));
     }
     // Chosen while a page is in front, they leave it as it is.

@@ -376,9 +376,10 @@ TEST_F(ShellWindowsTest, WindowKeptByCancelledSaveQuestionStaysInTheWindowsList)
         EXPECT_TRUE(app->IsGraphFrame(kept));
         EXPECT_EQ(frame->WindowTitleList(), before);
         EXPECT_EQ(frame->WindowTitleList().size(), app->GraphDocumentCount());
-        if (c.fromSelector)
+        if (c.fromSelector) {
             EXPECT_EQ(Selector(app)->findChild<CSessionList*>()->GetItemState(c.session + 1), 2)
                 << "the row of the session left open is ticked again";
+        }
 
         view->SetModified(false);
         app->ExitInstance();
@@ -417,7 +418,7 @@ TEST_F(ShellWindowsTest, ClosingAChangedWindowAfterItsSaveQuestionActivatesTheOn
             question.setModal(true);
             question.show();
             question.activateWindow();
-            QTest::qWaitForWindowActive(&question);
+            (void)QTest::qWaitForWindowActive(&question); // the checks below say what must hold
             Settle();
             question.hide();
             Settle();

@@ -335,8 +335,9 @@ TEST_F(StartupTest, BluetoothChosenWithoutItsModuleSaysSo)
     for (const ScriptedPrompt::Call& c : prompt.calls())
         EXPECT_FALSE(c.text.contains(QStringLiteral("Bluetooth adapter"))) << "the adapter box as well";
     EXPECT_TRUE(app->GetMainFrame()->isVisible());
-    if (!loadedBefore)
+    if (!loadedBefore) {
         EXPECT_FALSE(isMapped(QStringLiteral("libQt6Bluetooth.so")));
+    }
 }
 
 TEST_F(StartupTest, MissingInstallFolderIsReportedAndStartUpGoesOn)

@@ -153,10 +153,11 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
         EXPECT_TRUE(prompt.calls()[0].text.startsWith(QString::fromLatin1(c.message)))
             << prompt.calls()[0].text.toStdString();
         // A missing or unusable entry also says where the settings file belongs.
-        if (c.flt != kFlt)
+        if (c.flt != kFlt) {
             EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("QelServ.ini in ") +
                                                         QDir::toNativeSeparators(Paths::InstallFolder())))
                 << prompt.calls()[0].text.toStdString();
+        }
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->OkButton()->isEnabled());
     }
