@@ -15,15 +15,13 @@
 #include "controls/ControlId.h"
 #include "controls/PropertyPage.h"
 
-namespace {
-
 // The tab widget's frame: as large as the tab widget wants, and never needing more than `bound` (the
 // screen's room for it), beyond which the pages scroll. Until a bound is set it asks exactly what the
 // tab widget asks, so a sheet that fits looks as it would without it.
-class SheetScrollArea final : public QScrollArea
+class CSheetScrollArea final : public QScrollArea
 {
 public:
-    explicit SheetScrollArea(QWidget* parent) : QScrollArea(parent)
+    explicit CSheetScrollArea(QWidget* parent) : QScrollArea(parent)
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
@@ -64,15 +62,13 @@ private:
     QSize m_bound;
 };
 
-} // namespace
-
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : QDialog(parent), m_firstPage(firstPage)
 {
     setWindowTitle(caption);
-    m_scroll = new SheetScrollArea(this);
+    m_scroll = new CSheetScrollArea(this);
     m_tabs = new QTabWidget;
-    static_cast<SheetScrollArea*>(m_scroll)->SetContent(m_tabs);
+    m_scroll->SetContent(m_tabs);
     m_ok = new QPushButton(tr("OK"), this);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_help = new QPushButton(tr("Help"), this);
@@ -267,7 +263,7 @@ void CPropertySheet::FitToScreen()
     const QRect screenArea = screen()->availableGeometry();
     const QSize frameExtra = frameGeometry().size() - size();
     const QSize chrome = size() - m_scroll->size() + frameExtra;
-    if (!static_cast<SheetScrollArea*>(m_scroll)->SetBound(screenArea.size() - chrome))
+    if (!m_scroll->SetBound(screenArea.size() - chrome))
         return;
     layout()->invalidate();
     layout()->activate();

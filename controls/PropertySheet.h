@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QList>
 
+class CSheetScrollArea;
 class CPropertyPage;
 class QPushButton;
 class QTabWidget;
@@ -81,7 +82,7 @@ private:
     // Bounds the pages' room by the screen (see resizeEvent) and shrinks a sheet larger than it.
     void FitToScreen();
 
-    QWidget* m_scroll = nullptr; // holds the tab widget; pages scroll when the screen is too small
+    CSheetScrollArea* m_scroll = nullptr; // holds the tab widget; pages scroll when the screen is too small
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

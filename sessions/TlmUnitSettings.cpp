@@ -38,6 +38,17 @@ qsizetype skipBlanks(const QString& text)
     return pos;
 }
 
+// The intervals the entries give, in seconds.
+qint64 LogIntervalSeconds(const OnlineParamsValues& v)
+{
+    return LeadingNumber(v.logSeconds) + 60 * LeadingNumber(v.logMinutes);
+}
+
+qint64 TransmissionSeconds(const OnlineParamsValues& v)
+{
+    return 60 * LeadingNumber(v.transmissionMinutes) + 3600 * LeadingNumber(v.transmissionHours);
+}
+
 } // namespace
 
 qint64 LeadingNumber(const QString& text)
@@ -88,12 +99,9 @@ OnlineParamsValues FromBlocks(const CorvelleUserBlock& user, const TlmCommsBlock
 
 std::optional<QString> Refusal(const OnlineParamsValues& v)
 {
-    const qint64 logInterval = LeadingNumber(v.logSeconds) + 60 * LeadingNumber(v.logMinutes);
-    if (logInterval > 0xFFFF)
+    if (LogIntervalSeconds(v) > 0xFFFF)
         return QStringLiteral("The logging interval is too long (at most 65535 seconds).");
-    const qint64 transmission =
-        60 * LeadingNumber(v.transmissionMinutes) + 3600 * LeadingNumber(v.transmissionHours);
-    if (transmission > qint64(std::numeric_limits<std::uint32_t>::max()))
+    if (TransmissionSeconds(v) > qint64(std::numeric_limits<std::uint32_t>::max()))
         return QStringLiteral("The transmission interval is too long.");
     for (const unsigned level : {v.highAlarmTenths, v.averageAlarmTenths, v.lowAlarmTenths})
         if (level > 0xFFFF)
@@ -109,13 +117,9 @@ std::optional<QString> ToBlocks(const OnlineParamsValues& v, CorvelleUserBlock& 
 {
     if (std::optional<QString> refused = Refusal(v))
         return refused;
-    const qint64 logInterval = LeadingNumber(v.logSeconds) + 60 * LeadingNumber(v.logMinutes);
-    const qint64 transmission =
-        60 * LeadingNumber(v.transmissionMinutes) + 3600 * LeadingNumber(v.transmissionHours);
-
     user.siteId = v.siteId.left(kSiteIdChars);
-    user.logIntervalSeconds = std::int32_t(logInterval);
-    user.transmissionIntervalSeconds = std::int32_t(std::uint32_t(transmission));
+    user.logIntervalSeconds = std::int32_t(LogIntervalSeconds(v));
+    user.transmissionIntervalSeconds = std::int32_t(std::uint32_t(TransmissionSeconds(v)));
     user.telemetryHighAlarm = std::int32_t(v.highAlarmTenths);
     user.telemetryAverageAlarm = std::int32_t(v.averageAlarmTenths);
     user.telemetryLowAlarm = std::int32_t(v.lowAlarmTenths);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/core/Crc16.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TRELVIX_TYPE_BYTES_SIMD 1
@@ -65,8 +67,6 @@ const TypeBytesMatch kTypeBytesMatch = &TypeBytesMatchPlain;
 #endif
 
 } // namespace
-
-#include "data/core/Crc16.h"
 
 std::uint16_t FlashRecordReader::PageTag(std::span<const std::uint8_t> page)
 {
