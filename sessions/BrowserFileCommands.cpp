@@ -399,7 +399,12 @@ QStringList COpenSession::ExportQr3To(int choice, const QString& folder)
         return written;
     if (email) {
         EmailFiles(written); // the copies stay for the mail program; the temp folder goes at exit
-    } else if (m_notice) {
+        return written;
+    }
+    // Copies made into the folder on show appear in its list at once.
+    if (QDir(target).canonicalPath() == QDir(m_currentFolder).canonicalPath())
+        RefillForFolder();
+    if (m_notice) {
         m_notice(T("Export Complete"));
     } else {
         SCDlg(T("Export Complete"), QStringLiteral("Trelvix"), 0, 0, this);

@@ -442,6 +442,24 @@ TEST_F(FileCommands, Qr3CopiesIntoAFolder)
     EXPECT_TRUE(notices.isEmpty());
 }
 
+// A copy made into the folder the browser shows is listed at once; one made elsewhere leaves the list.
+TEST_F(FileCommands, Qr3CopyIntoTheShownFolderIsListed)
+{
+    QStringList notices;
+    dlg->SetNoticeHook([&](const QString& text) { notices << text; });
+    const QStringList before = Texts();
+    QTemporaryDir out;
+    Select({QStringLiteral("two.qel")});
+    ASSERT_EQ(dlg->ExportQr3To(0, out.path()).size(), 1);
+    EXPECT_EQ(Texts(), before);
+
+    Select({QStringLiteral("two.qel")});
+    ASSERT_EQ(dlg->ExportQr3To(0, Folder(QStringLiteral("a"))).size(), 1);
+    EXPECT_TRUE(Texts().contains(QStringLiteral("two_QR3.qel"))) << Texts().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(Texts().size(), before.size() + 1);
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("Export Complete"), QStringLiteral("Export Complete")}));
+}
+
 // E-mail mode through a fake xdg-email: the subject, the note and the copies, each of which exists
 // while the program runs and after it returns; then the missing program and the exits 3 and 4.
 TEST_F(FileCommands, Qr3CopiesByEmail)
