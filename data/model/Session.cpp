@@ -1,5 +1,7 @@
 #include "data/model/Session.h"
 
+#include <charconv>
+#include <iterator>
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
@@ -52,12 +54,15 @@ QString Session::NumberedName(const QString& word, int number)
     // marker for the number, so the name is the word, a blank and the number, made in one piece.
     if (word.contains(QLatin1Char('%')))
         return QStringLiteral("%1 %2").arg(word).arg(number);
-    const QString digits = QString::number(number);
+    // The digits are written on the stack, so the name is the only text made (one allocation).
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+    const QLatin1String digitsText(digits, end.ptr);
     QString name;
-    name.reserve(word.size() + 1 + digits.size());
+    name.reserve(word.size() + 1 + digitsText.size());
     name += word;
     name += QLatin1Char(' ');
-    name += digits;
+    name += digitsText;
     return name;
 }
 
