@@ -150,7 +150,8 @@ void Load(SimModbusServer& server)
     QByteArray image = memory.left(kImage5300);
     PutParameters(image);
     server.SetImage(image);
-    server.SetIdentity(136, k5300Serial, k5300Firmware, "2024-03-01 1200");
+    // The build date as the unit's registers 16 to 30 hold it: month name, day, year, hour, minutes.
+    server.SetIdentity(136, k5300Serial, k5300Firmware, "Mar012024 12:00");
 }
 
 QByteArray Raw5300Download(int sessions, const QDateTime& now)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "comms/FirmwareDate.h"
 #include "comms/link/MeridaneTrelvixLink.h"
+#include "comms/modbus/Unit5300.h"
 #include "data/core/FileMan.h"
 #include "data/logs/Log.h"
 #include "data/model/Event.h"
@@ -16,6 +18,7 @@
 #include "tables/NameTables.h"
 #include "tests/data/logs/ParsedLog.h"
 #include "tests/data/logs5400k7/FlashLogRun.h"
+#include "tests/sim/SimModbusServer.h"
 #include "tests/sim/SimUnits.h"
 
 using namespace simunits;
@@ -308,4 +311,20 @@ TEST_F(SimUnits, The5300LogAndTheTelemetryLogsParse)
         EXPECT_EQ(run.log->GetSessionCount(), 1) << f.path.toStdString() << run.messages.join("|").toStdString();
     }
     EXPECT_EQ(logs, 4);
+}
+
+// The 5300 tells its serial, firmware and build date in registers 0 to 31 as a real unit does: the
+// service page shows a build date, not the date that stands for firmware that told none.
+TEST_F(SimUnits, The5300IdentityReadsAsTheLinkDecodesIt)
+{
+    SimModbusServer server;
+    Load(server);
+    QByteArray registers;
+    for (int r = 0; r < unit5300::kIdentityRegisters; ++r)
+        registers.append(char(server.Register(r)));
+    const unit5300::Identity id = unit5300::DecodeIdentity(registers);
+    EXPECT_EQ(id.serial, k5300Serial);
+    EXPECT_EQ(id.firmwareVersion, k5300Firmware);
+    EXPECT_NE(id.buildDate, comms::NoFirmwareDate());
+    EXPECT_EQ(id.buildDate, OleDateTime(2024, 3, 1, 12, 0, 0));
 }
