@@ -543,7 +543,12 @@ QString CSessionDoc::InstrumentDescription(int family, unsigned deviceCode, std:
 
 QString CSessionDoc::GetInstrumentDescription() const
 {
-    return InstrumentDescription(gas(0).GetFamily(), GetDeviceCode(), GetSerialNumber(), GetGasRange(0));
+    // A session made by Join Sessions is a copy of its earliest part and holds no serial of its own:
+    // it names the first part's unit (as its information text and CSV header do) rather than zeros.
+    std::uint64_t serial = GetSerialNumber();
+    if (std::uint32_t(serial) == 0 && IsJoined() && !GetJoinedPartSerials().empty())
+        serial = GetJoinedPartSerials().front();
+    return InstrumentDescription(gas(0).GetFamily(), GetDeviceCode(), serial, GetGasRange(0));
 }
 
 // ---- Mutators.

@@ -142,6 +142,9 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
         AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
 
     SetFlashReadings(session, readings, stamp, places, kFamily);
+    // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
+    // that the selector stores it as a session file (a changed session is left to its window).
+    session.SetAsExtracted(true);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 

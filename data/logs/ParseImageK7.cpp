@@ -153,6 +153,9 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
                       QStringLiteral("Tlm Signal Strength - %"), 0);
 
     SetFlashReadings(session, readings, stamp, places, kFamily);
+    // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
+    // that the selector stores it as a session file (a changed session is left to its window).
+    session.SetAsExtracted(true);
     return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
 }
 

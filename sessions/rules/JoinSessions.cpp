@@ -259,6 +259,12 @@ Result Join(const std::vector<LogPtr>& logs)
         return a.session->GetStartTime() < b.session->GetStartTime();
     });
     const std::size_t n = parts.size();
+    // One gas only: the joined trace is named, scaled and judged as the earliest part's gas 0.
+    for (const Part& p : parts)
+        if (p.gas->GetSensorCode() != parts.front().gas->GetSensorCode()) {
+            result.messages << TranslateText(Text(kDifferentGases)) + PartLines(parts);
+            return result;
+        }
     const OleDateTime joinedStartOfSession = parts.front().session->GetStartTime();
 
     // 4. The per-part lists, one entry per part in time order.

@@ -15,6 +15,8 @@
 //   interval (intervals under 10 s), the remainder, under 10 s, is padded with zero readings; a gap
 //   of less than 10 s at such an interval is padded with zeros alone. A part that follows on within
 //   half an interval is appended directly.
+// - Parts whose gas 0 is not the same gas (sensor code) are refused, naming them: the joined trace
+//   carries the earliest part's gas name, units and levels.
 // - A part that starts more than half an interval before the previous one's next reading would be
 //   due overlaps it: the join is refused, naming both.
 // - A joined session of more than kMaxJoinedReadings words is refused before anything is built,
@@ -50,6 +52,7 @@ inline constexpr const char* kGapNotResampled =
     "A session with a gap in its log cannot be joined to a session logged at another interval.";
 // Shown through TranslateText, each followed by one line per session named.
 inline constexpr const char* kPartsOverlap = "These sessions overlap in time and cannot be joined:";
+inline constexpr const char* kDifferentGases = "These sessions log different gases and cannot be joined:";
 inline constexpr const char* kTooManyReadings =
     "Joining these sessions would make %1 readings, more than the %2 one session can hold:";
 

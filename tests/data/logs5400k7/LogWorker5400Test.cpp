@@ -72,6 +72,9 @@ TEST(LogWorker5400, TwoTagsGiveTwoSessionsNumberedFromTheStart)
     EXPECT_EQ(run.Session(2)->GetGas(0)->GetReadings()->front(), 20);
     EXPECT_EQ(run.Session(1)->GetParentLogFile(), QStringLiteral("/tmp/unit7.qel"));
     EXPECT_TRUE(run.boxes.isEmpty());
+    // As extracted: the selector stores them as session files after the download.
+    EXPECT_FALSE(run.Session(1)->IsModified());
+    EXPECT_FALSE(run.Session(2)->IsModified());
 }
 
 TEST(LogWorker5400, DamagedPageBetweenSessionsKeepsTheOthers)

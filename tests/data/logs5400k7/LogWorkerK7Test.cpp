@@ -90,6 +90,17 @@ TEST(LogWorkerK7, IdentityFromTheHardwareBlock)
     EXPECT_EQ(session->GetCalibrationDate(), OleDateTime(2024, 1, 15, 0, 0, 0));
 }
 
+// A session as the parser extracted it counts as unchanged (its gases are its own, not added by the
+// user), so the selector stores it as a session file after the download as it does a serial logger's.
+TEST(LogWorkerK7, ParsedSessionsCountAsExtracted)
+{
+    FlashLogRun run(fixture::DownloadK7(Memory({Simple(1, 10), Simple(2, 20)})), true);
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_GT(run.Session(i)->GetGasCount(), 0) << i;
+        EXPECT_FALSE(run.Session(i)->IsModified()) << i;
+    }
+}
+
 TEST(LogWorkerK7, DataRowsAndTheStartTime)
 {
     SessionK7 s = Simple(1, 10);

@@ -211,6 +211,38 @@ TEST_F(TabulatedTest, AnEarlierJoinsGapIsNoRows)
         EXPECT_NE(sheet.Model()->CellText(r, 2), QStringLiteral("-3000")) << r;
 }
 
+// A session made by Join Sessions holds no serial of its own (it is a copy of the earliest part):
+// the table's "Serial No." names the first part's unit, as the session information and the CSV header
+// do, instead of a serial of zeros; a joined session with a serial of its own keeps it.
+TEST_F(TabulatedTest, JoinedSessionNamesTheFirstPartsUnit)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint64_t ownSerial;
+        const char* expected;
+    } cases[] = {{"as Join Sessions makes it", 0, "Quorel Type K7-Tlm 09312345"},
+                 {"with a serial of its own", 9312399, "Quorel Type K7-Tlm 09312399"}};
+    for (const Case& c : cases) {
+        std::vector<GasPlan> gases(1);
+        SessionPtr session = BuildGraphSession(gases, 7, 140);
+        session->GetGas(0)->SetFamily(7);
+        session->SetSerialNumber(c.ownSerial);
+        session->GetGas(0)->SetJoined(Gas::kJoined);
+        session->SetJoinedPartSerials({9312345, 9312346});
+        session->SetJoinedPartSampleCounts({50, 50});
+        session->SetJoinedPartDeviceCodes({QStringLiteral("140"), QStringLiteral("140")});
+        session->SetJoinedPartIntervals({30, 30});
+        session->MarkModified();
+        GraphViewFixture f(session);
+        f.view->State().options.statisticsScope = 1;
+        CSpreadSheet sheet;
+        TabulatedView::Collect(*f.view, sheet);
+        EXPECT_TRUE(sheet.m_serialText.startsWith(QString::fromLatin1(c.expected)))
+            << c.name << ": " << sheet.m_serialText.toStdString();
+    }
+}
+
 // The dialog: over-range cells flagged and drawn yellow on red, copy with and without header info,
 // no selection, the header-info choice kept on Close, the events and their sort.
 TEST_F(TabulatedTest, DialogCopyFlagsAndEvents)

@@ -19,6 +19,7 @@ struct PartPlan
     QString parentFile = QStringLiteral("/data/run.qel");
     int openState = Session::Shown;
     int gases = 2; // gas 0 as planned, the others a flat 5
+    int sensorCode = 3; // gas 0's
 };
 
 inline std::vector<int> Ramp(int count, int from = 0)
@@ -58,7 +59,7 @@ inline SessionPtr MakePart(const PartPlan& plan, int number = 1)
     const OleDateTime end = plan.start + OleDateTimeSpan::fromSeconds(seconds);
     s->SetEndTime(end);
     for (int g = 0; g < plan.gases; ++g) {
-        GasPtr gas(new Gas(3 + g, 0, plan.interval, 100, 0, 0, 0));
+        GasPtr gas(new Gas(g == 0 ? plan.sensorCode : 3 + g, 0, plan.interval, 100, 0, 0, 0));
         const Readings words = g == 0 ? Words(plan.readings) : Readings(plan.readings.size(), 5);
         gas->SetData(plan.start, end, ReadingsPtr(new Readings(words)), plan.places, plan.family);
         gas->SetGasName(QStringLiteral("Gas %1").arg(g));

@@ -354,6 +354,31 @@ TEST(JoinSessions, OverlappingPartsAreRefusedByName)
     EXPECT_EQ(JoinedValues(joined).size(), 62u); // no gap: within half an interval
 }
 
+// Parts whose gas 0 is another gas (a K7's H2S and an NX's NO2) are refused by name: the joined
+// trace would show the later gas's readings under the earliest part's gas name, units and levels.
+TEST(JoinSessions, PartsOfDifferentGasesAreRefusedByName)
+{
+    PartPlan h2s;
+    h2s.readings = Ramp(10);
+    h2s.sensorCode = 4;
+    PartPlan no2 = h2s;
+    no2.sensorCode = 5;
+    no2.serial = 777;
+    no2.start = At(10, 0);
+    const Result refused = Join({MakeJoinLog({h2s, no2})});
+    EXPECT_FALSE(refused.joined);
+    ASSERT_EQ(refused.messages.size(), 1);
+    const QStringList lines = refused.messages.front().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QString::fromLatin1(kDifferentGases));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Log: Session 1 ("))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Log: Session 2 ("))) << lines[2].toStdString();
+
+    // The same gas from another unit still joins.
+    no2.sensorCode = 4;
+    EXPECT_TRUE(Join({MakeJoinLog({h2s, no2})}).joined);
+}
+
 TEST(JoinSessions, AJoinPastTheLimitIsRefusedBeforeItIsBuilt)
 {
     // Two parts of 30,000 readings, one logged at 3600 s and one at 1 s: the first would be
