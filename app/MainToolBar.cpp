@@ -47,7 +47,11 @@ void CMainToolBar::addButton(int id, QAction* command)
         if (!command->icon().isNull())
             button->setIcon(command->icon());
         connect(command, &QAction::changed, button, mirror);
-        connect(button, &QAction::triggered, command, [command] { command->trigger(); });
+        // The command runs once the button's click handling has ended: a command that changes the
+        // active window reloads this toolbar, and the boxes it shows run event loops that delete the
+        // clicked button, which its release handling would otherwise go on using.
+        connect(
+            button, &QAction::triggered, command, [command] { command->trigger(); }, Qt::QueuedConnection);
     }
     connect(button, &QAction::hovered, this, [this, id] { emit buttonHovered(id); });
     button->setVisible(!m_hidden.contains(id));

@@ -2,7 +2,9 @@
 // CMainToolBar: the main toolbar. It is loaded from a toolbar resource (the button list of
 // frame::ToolBarButtons), owns one button action per command id, and ignores right clicks (no context
 // menu). Each button mirrors the enable and check state of the frame's command action of the same
-// id; hiding a button (HideButton) never hides the menu item of that command.
+// id; hiding a button (HideButton) never hides the menu item of that command. A click runs the command
+// from the event loop, after the clicked button's own handling has ended (a command may reload the
+// toolbar and so delete that button).
 // Thread rule: user-interface thread only.
 
 #include <QHash>

@@ -3,6 +3,7 @@
 // tips and help.
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -361,4 +362,51 @@ TEST_F(FrameTest, APageShownAfterAnEmptyGraphPageTakesItsToolbarAndWindowsMark)
         EXPECT_EQ(start->isChecked(), c.checkedItem == 1);
         EXPECT_EQ(selector->isChecked(), c.checkedItem == 2);
     }
+}
+
+// A command that changes the active window reloads the toolbar, and one that then shows a box runs an
+// event loop that deletes the old buttons (the final linearisation filing does both). Such a command
+// runs once the clicked button's own click handling has ended: run inside it, the button's release
+// handling would go on in a button already deleted, and the program died some time later.
+TEST(MainToolBarClick, ACommandRunsAfterTheClickOfItsButtonHasEnded)
+{
+    QMainWindow window;
+    auto* bar = new CMainToolBar(&window);
+    window.addToolBar(bar);
+    QAction command(QStringLiteral("Reload"));
+    const auto commandOf = [&command](int) { return &command; };
+    bar->Load({cmd::ID_DO_LINEARISATION}, commandOf);
+    window.show();
+    QWidget* button = bar->widgetForAction(bar->Button(cmd::ID_DO_LINEARISATION));
+    ASSERT_NE(button, nullptr);
+
+    bool inClick = false;
+    bool ranInsideClick = false;
+    int runs = 0;
+    QObject::connect(&command, &QAction::triggered, [&] {
+        ++runs;
+        if (inClick) {
+            ranInsideClick = true; // reloading now would delete the button under its own click
+            return;
+        }
+        bar->Load({cmd::ID_DO_LINEARISATION}, commandOf);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as a box's event loop does
+    });
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    inClick = true;
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    inClick = false;
+    QApplication::processEvents();
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(ranInsideClick);
+    // The reloaded toolbar shows a button for the command again.
+    QWidget* again = bar->widgetForAction(bar->Button(cmd::ID_DO_LINEARISATION));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
 }
