@@ -85,7 +85,6 @@ std::vector<ReadingsPtr> SplitRecordColumns(std::span<const FlashReadingRun> new
         columns.push_back(boost::make_shared<Readings>(records, Readings::allocator_type(arena)));
         to[w] = columns.back()->data();
     }
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-        SplitRowsInto(it->bytes, it->stride, it->count, words, to.data());
+    SplitRunsInto(newestFirst, words, to.data());
     return columns;
 }

@@ -131,6 +131,34 @@ __attribute__((target("ssse3"))) void SplitRows3Ssse3(const std::uint8_t* rows, 
         SplitEightRows3<Stride>(rows, count - 8, masks, to); // some rows written again, same words
 }
 
+// Runs of records of three words and a type byte (newest first) to the three gases, in recorded order.
+__attribute__((target("ssse3"))) void SplitRuns3Ssse3(std::span<const FlashReadingRun> newestFirst,
+                                                      std::uint16_t** to)
+{
+    using M = Split3Masks<7>;
+    __m128i masks[M::kLoads][3];
+    for (std::size_t load = 0; load < M::kLoads; ++load)
+        for (std::size_t gas = 0; gas < 3; ++gas)
+            masks[load][gas] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(kSplit3Masks<7>.bytes[load][gas]));
+    std::uint16_t* out[3] = {to[0], to[1], to[2]}; // held in registers
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+        const std::size_t count = it->count;
+        if (count < 8) {
+            SplitRows<3>(it->bytes, 7, count, out);
+        } else {
+            std::size_t r = 0;
+            for (; r + 8 <= count; r += 8)
+                SplitEightRows3<7>(it->bytes, r, masks, out);
+            if (r < count)
+                SplitEightRows3<7>(it->bytes, count - 8, masks, out); // some rows again, same words
+        }
+        for (std::uint16_t*& column : out)
+            column += count;
+    }
+    std::copy_n(out, 3, to);
+}
+
 bool HasSsse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -158,3 +186,17 @@ void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t cou
         to[g] += count;
 }
 
+
+void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to)
+{
+#ifdef TRELVIX_SPLIT_SSSE3
+    const bool sevenBytes = std::all_of(newestFirst.begin(), newestFirst.end(),
+                                        [](const FlashReadingRun& run) { return run.stride == 7; });
+    if (gases == 3 && sevenBytes && HasSsse3()) {
+        SplitRuns3Ssse3(newestFirst, to);
+        return;
+    }
+#endif
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+        SplitRowsInto(it->bytes, it->stride, it->count, gases, to);
+}

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "data/logs/FlashReadings.h"
 
 // Splits `count` rows of `gases` (1 or more) words, `stride` bytes apart from `rows` (stride >= 2 x
 // gases), into to[0..gases): to[g] takes gas g's words and is advanced past the words written.
@@ -13,3 +16,8 @@
 void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
                    std::uint16_t** to);
 
+
+// The same for the records of runs found newest first (FlashReadings.h), in recorded order (the last
+// run first): run after run as SplitRowsInto(run.bytes, run.stride, run.count, gases, to) splits them,
+// the set-up made once for all of them (a run is a page's records, a few dozen rows).
+void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to);
