@@ -118,18 +118,21 @@ void BM_CutFullK7Memory(benchmark::State& state)
 }
 BENCHMARK(BM_CutFullK7Memory)->Unit(benchmark::kMillisecond);
 
-// The parse of the sessions alone, from a cut made once: each session's parser (gases, readings split
-// from the log memory, events), without the worker thread, the cut and the release of what was parsed
-// (outside the timed part).
+// The parse of the sessions alone, from a cut made for each iteration outside the timed part: each
+// session's parser (gases, the readings the cut split into columns taken as theirs, events), without
+// the worker thread, the cut and the release of what was parsed (outside the timed part).
 void BM_ParseCutK7Sessions(benchmark::State& state)
 {
     const Fixture& f = Image();
     FileMan download;
     download.ParseBorrowing(f.download);
     const QByteArray* flash = download.FindBlockData(QStringLiteral("FLASH"));
-    const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(*flash, kK7ReadingsLimit, {});
     std::size_t parsed = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // The columns of a cut go to the sessions of one parse.
+        const LogWorker5400Cut cut = LogWorker5400CutSessionContainers(*flash, kK7ReadingsLimit, {});
+        state.ResumeTiming();
         std::vector<SessionPtr> kept;
         kept.reserve(cut.sessions.size());
         FlashUnitCache units;

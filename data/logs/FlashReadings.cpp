@@ -1,7 +1,12 @@
 #include "data/logs/FlashReadings.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
+
+#include <boost/make_shared.hpp>
+
+#include "data/logs/ReadingRowSplit.h"
 
 FlashReadings::FlashReadings(std::span<const FlashReadingRun> newestFirst, BlockArenaPtr arena)
     : m_runs(newestFirst), m_arena(std::move(arena))
@@ -46,4 +51,40 @@ QByteArray FlashReadings::Joined() const
             std::memcpy(to, from, run.size);
     });
     return joined;
+}
+
+std::vector<ReadingsPtr> FlashReadings::TakeColumns(std::size_t words, std::size_t rows) const
+{
+    if (m_columns.size() != words || m_columns.front()->size() != rows)
+        return {};
+    return std::exchange(m_columns, {});
+}
+
+std::vector<ReadingsPtr> SplitRecordColumns(std::span<const FlashReadingRun> newestFirst,
+                                            const BlockArenaPtr& arena)
+{
+    std::size_t size = 0;
+    std::size_t records = 0;
+    for (const FlashReadingRun& run : newestFirst) {
+        if (run.count == 0)
+            continue;
+        if (size != 0 && run.size != size)
+            return {};
+        size = run.size;
+        records += run.count;
+    }
+    // A data record holds at most 31 words.
+    constexpr std::size_t kMaxWords = 31;
+    const std::size_t words = size / 2;
+    if (records == 0 || words == 0 || size % 2 != 0 || words > kMaxWords)
+        return {};
+    std::vector<ReadingsPtr> columns;
+    columns.reserve(words);
+    std::array<std::uint16_t*, kMaxWords> to{};
+    for (std::size_t w = 0; w < words; ++w) {
+        columns.push_back(boost::make_shared<Readings>(records, Readings::allocator_type(arena)));
+        to[w] = columns.back()->data();
+    }
+    SplitRunsInto(newestFirst, words, to.data());
+    return columns;
 }

@@ -138,6 +138,13 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
     const std::size_t pages = std::size_t(flash.size()) / FlashRecordReader::kPageSize;
     cut.runs.reserve(pages + pages / 4 + 64);
     LogWorker5400Session session(cut.runs, events, readingsLimit);
+    // One block for every session's readings arrays, made before the memory is read: the readings are
+    // split into it as each session is cut (SplitRecordColumns). The readings of the whole memory are
+    // fewer bytes than the memory (each page's tag and CRC, each record's type byte); a session's arrays
+    // start on the arena's boundary, and what does not fit goes to the heap.
+    cut.readingsArena = std::make_shared<BlockArena>(pages * FlashRecordReader::kPageSize);
+    // Each session's records split into columns, in the order of cut.sessions.
+    std::vector<std::vector<ReadingsPtr>> columns;
     for (auto stamp = reader.FirstSessionStamp(); stamp; stamp = reader.FirstSessionStamp()) {
         session.Begin();
         LogWorker5400SortRecord(session, reader, *stamp);
@@ -166,20 +173,18 @@ LogWorker5400Cut LogWorker5400CutSessionContainers(const QByteArray& flash, std:
         }
         cut.sessions.push_back(session.Finish());
         spans.emplace_back(session.FirstRun(), cut.runs.size());
+        // The session's records were read just now and are still in the cache.
+        columns.push_back(SplitRecordColumns(
+            std::span<const FlashReadingRun>(cut.runs).subspan(session.FirstRun()), cut.readingsArena));
         eventSpans.emplace_back(session.FirstEvent(), events.size());
     }
-    // One block for every session's readings arrays: at most the bytes of its readings, each array
-    // starting on the arena's boundary (room for a few gases a session; more go to the heap).
-    std::size_t arenaBytes = 0;
-    for (const auto& [first, end] : spans)
-        for (std::size_t r = first; r < end; ++r)
-            arenaBytes += cut.runs[r].count * cut.runs[r].size;
-    arenaBytes += spans.size() * 8 * BlockArena::kAlignment;
-    cut.readingsArena = std::make_shared<BlockArena>(arenaBytes);
     cut.readings.reserve(spans.size());
-    for (const auto& [first, end] : spans)
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const auto [first, end] = spans[i];
         cut.readings.emplace_back(std::span<const FlashReadingRun>(cut.runs).subspan(first, end - first),
                                   cut.readingsArena);
+        cut.readings.back().SetColumns(std::move(columns[i]));
+    }
     AddEventBlocks(cut, events, eventSpans);
     return cut;
 }

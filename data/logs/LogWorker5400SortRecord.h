@@ -11,7 +11,8 @@
 //              recorded order).
 //
 // In memory the readings are not in the container: they stay in the log memory, named by the cut's
-// FlashReadings; the byte form joins them into "DATA". The records' blocks borrow their bytes from the
+// FlashReadings, and each session's records are split into columns as soon as the session is read
+// (FlashReadings.h); the byte form joins them into "DATA". The records' blocks borrow their bytes from the
 // log memory, and every session's "EVENTS" container lies in one buffer the cut holds (written once
 // the whole memory is read, at its final size), so filing a record costs no copy of it.
 //
@@ -168,7 +169,8 @@ struct LogWorker5400Cut
     std::vector<FileMan> sessions;
     std::vector<FlashReadings> readings;
     std::vector<FlashReadingRun> runs;
-    // The block the sessions' gases take their readings arrays from (the readings share it with them).
+    // The block the sessions' gases take their readings arrays from (the readings and their columns
+    // share it with them).
     BlockArenaPtr readingsArena;
     // Every session's "EVENTS" container, one after another; the sessions' "EVENTS" blocks borrow it.
     QByteArray eventBlocks;

@@ -149,6 +149,68 @@ TEST(FlashParseRules, ReadingRowsFromRecordsInTheLogMemory)
     EXPECT_TRUE(SplitReadingRows(FlashReadings(), 3, 10).perGas[2]->empty());
 }
 
+// The cut splits each session's records into columns (one per word of a record) as it reads them: a
+// parse whose rows are the records, every one of them read, takes those arrays as its gases' (once);
+// any other parse (another gas count, fewer rows in the stamp, a second parse of the same readings)
+// splits the records itself. Either way each gas gets what the readings joined into one block give.
+TEST(FlashParseRules, RecordColumnsOfTheCutAreTakenOnlyWhenEveryRecordIsOneRowRead)
+{
+    const std::vector<std::size_t> runSizes{1, 7, 8, 9, 36, 17, 3, 16};
+    for (int recordWords = 1; recordWords <= 13; ++recordWords) {
+        QByteArray memory;
+        std::vector<std::pair<int, std::size_t>> places; // (offset, records) in recorded order
+        int word = 0x0101;
+        for (const std::size_t count : runSizes) {
+            memory += QByteArray(5, char(0xEE));
+            places.emplace_back(int(memory.size()), count);
+            for (std::size_t r = 0; r < count; ++r) {
+                for (int w = 0; w < recordWords; ++w, word += 0x0203) {
+                    memory += char(word & 0xFF);
+                    memory += char((word >> 8) & 0xFF);
+                }
+                memory += char(recordWords);
+            }
+        }
+        const auto* base = reinterpret_cast<const std::uint8_t*>(memory.constData());
+        std::vector<FlashReadingRun> newestFirst;
+        for (auto it = places.rbegin(); it != places.rend(); ++it)
+            newestFirst.push_back({base + it->first, it->second, std::size_t(recordWords) * 2 + 1,
+                                   std::size_t(recordWords) * 2});
+        const std::uint32_t records = 97; // the sum of runSizes
+        for (const int gases : {recordWords, recordWords + 1, 1}) {
+            for (const std::uint32_t stampRows : {records, records + 4, records - 1, 12u, 0u}) {
+                FlashReadings readings(newestFirst);
+                const std::vector<ReadingsPtr> columns = SplitRecordColumns(newestFirst, {});
+                ASSERT_EQ(columns.size(), std::size_t(recordWords));
+                readings.SetColumns(columns);
+                const QByteArray joined = readings.Joined();
+                for (const bool first : {true, false}) {
+                    const ReadingRows split = SplitReadingRows(readings, gases, stampRows);
+                    const ReadingRows fromBlock = SplitReadingRows(joined, gases, stampRows);
+                    EXPECT_EQ(split.rowCount, fromBlock.rowCount);
+                    ASSERT_EQ(split.perGas.size(), std::size_t(gases));
+                    const bool taken = first && gases == recordWords && stampRows >= records;
+                    for (int g = 0; g < gases; ++g) {
+                        const ReadingsPtr& got = split.perGas[std::size_t(g)];
+                        EXPECT_EQ(*got, *fromBlock.perGas[std::size_t(g)])
+                            << recordWords << " words a record, " << gases << " gases, " << stampRows
+                            << " rows, first parse " << first << ", gas " << g;
+                        EXPECT_EQ(std::size_t(g) < columns.size() && got == columns[std::size_t(g)], taken)
+                            << recordWords << " words a record, " << gases << " gases, " << stampRows
+                            << " rows, first parse " << first << ", gas " << g;
+                    }
+                }
+            }
+        }
+    }
+    // Records of two sizes give no columns; neither do no records.
+    const QByteArray memory = QByteArray::fromHex("0100020002ee030001");
+    const auto* base = reinterpret_cast<const std::uint8_t*>(memory.constData());
+    const std::vector<FlashReadingRun> mixed{{base + 6, 1, 3, 2}, {base, 1, 5, 4}};
+    EXPECT_TRUE(SplitRecordColumns(mixed, {}).empty());
+    EXPECT_TRUE(SplitRecordColumns({}, {}).empty());
+}
+
 // Three gases a record (one channel, temperature and volts: the common K7 session), split in steps of
 // sixteen and eight rows with the rest taken again: every run length up to 50 records, from records
 // (type byte after each row) and from one block, gives each gas its own words in recorded order.
