@@ -205,7 +205,7 @@ TEST_F(SerialRoad, TypeDLinearisation)
     EXPECT_EQ(UnitText(42, 11), QByteArray("Final Phase"));
 }
 
-TEST_F(SerialRoad, CancelPressedDuringAParameterWriteKeepsTheEditorInFront)
+TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFront)
 {
     StartUnit(SerialModel::TypeB, 3);
     StartApp();
@@ -244,5 +244,20 @@ TEST_F(SerialRoad, CancelPressedDuringAParameterWriteKeepsTheEditorInFront)
     EXPECT_TRUE(page->isVisible()) << Told();
     EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
     EXPECT_TRUE(editor->AreParametersLoaded());
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Cancelled write"));
+
+    // The unit is connected again; the user clicks the bar's Disconnect, which greys as it is clicked:
+    // the editor, still holding the unwritten changes, stays in front.
+    QPushButton* connect = Comms()->ConnectButton();
+    ASSERT_TRUE(RunUntil(
+        [&] { return Comms()->IsUnitConnected() && !Comms()->IsBusy() && !connect->isHidden() && connect->isEnabled(); },
+        60))
+        << Told();
+    connect->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(connect->hasFocus());
+    connect->click();
+    Spin(200);
+    EXPECT_TRUE(page->isVisible()) << Told();
+    EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
     EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Cancelled write"));
 }
