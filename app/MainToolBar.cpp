@@ -28,6 +28,7 @@ void CMainToolBar::clearButtons()
     }
     m_buttons.clear();
     m_order.clear();
+    m_loaded.clear();
 }
 
 void CMainToolBar::addButton(int id, QAction* command)

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QToolBar>
 
+#include <vector>
+
 class QAction;
 
 class CMainToolBar : public QToolBar
@@ -20,10 +22,16 @@ public:
     explicit CMainToolBar(QWidget* parent = nullptr);
 
     // Rebuilds the buttons of `buttons` (0 = separator); `command` gives the frame's action of an id.
-    // Buttons hidden before keep their hidden state across loads.
+    // Buttons hidden before keep their hidden state across loads. The list already loaded keeps its
+    // buttons (their commands are the frame's, the same at every load): a window loads its toolbar
+    // again when it gets the focus back, which can happen while a button's command still runs (a
+    // dialog it opened hiding and showing), and a rebuild would destroy that button under its click.
     template <typename CommandOf> void Load(const std::vector<int>& buttons, CommandOf command)
     {
+        if (!m_loaded.empty() && buttons == m_loaded)
+            return;
         clearButtons();
+        m_loaded = buttons;
         for (int id : buttons) {
             if (id == 0)
                 addSeparator();
@@ -50,6 +58,7 @@ private:
     void clearButtons();
     void addButton(int id, QAction* command);
 
+    std::vector<int> m_loaded; // the list the buttons were built from
     QHash<int, QAction*> m_buttons;
     QList<int> m_order;
     QSet<int> m_hidden;

@@ -394,6 +394,15 @@ OleDateTime CCommsBase::GetFirmwareDate()
 void CCommsBase::SetBusy(bool busy)
 {
     m_busy = busy;
+    // A bar button that is about to hide lets go of the keyboard focus first. Hiding (or disabling)
+    // the focused widget hands the focus on to the next one in the window's chain, which lies in another page of
+    // the window area: that page would come forward over the one the user is working in (Cancel
+    // clicked during a parameter write put the start page over the editor and its unwritten changes).
+    QWidget* const leaving[] = {busy ? static_cast<QWidget*>(m_connect) : m_cancel,
+                                busy ? static_cast<QWidget*>(m_linkChoice) : m_cancel};
+    for (QWidget* w : leaving)
+        if (w->hasFocus())
+            w->clearFocus();
     m_progress->setVisible(busy);
     m_cancel->setVisible(busy);
     m_rateText->setVisible(busy);
@@ -692,6 +701,8 @@ void CCommsBase::OnCancelClicked()
 
 void CCommsBase::OnConnectClicked()
 {
+    // The clicked button is disabled below: it lets go of the focus first, as in SetBusy.
+    m_connect->clearFocus();
     if (m_mode == COMMSMODE_CONNECTED) {
         m_connect->setEnabled(false);
         m_host->ShowStartPageLinkControl(true);

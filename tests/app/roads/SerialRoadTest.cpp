@@ -7,6 +7,7 @@
 // downloaded and analysed in the final phase, and the complete linearisation log filed.
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/AppComPortMap.h"
 #include "app/ComPortTable.h"
@@ -202,4 +203,61 @@ TEST_F(SerialRoad, TypeDLinearisation)
     EXPECT_EQ(unit->Register(157), 88);
     EXPECT_EQ(unit->Register(158), 2);
     EXPECT_EQ(UnitText(42, 11), QByteArray("Final Phase"));
+}
+
+TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFront)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    TypeSite(*editor, CConfigMainTypeB::IDC_SITE, QStringLiteral("Cancelled write"));
+    QMdiSubWindow* page = app->GetConfigFrame();
+    ASSERT_TRUE(page && page->isVisible());
+
+    // The boxes run an event loop, as real ones do.
+    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+    editor->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return editor->GetCommsState() == CConfig::StateWriting && Comms()->IsBusy(); }, 60))
+        << Told();
+    // The user clicks the bar's Cancel: the button takes the keyboard focus, then hides as the bar
+    // stops being busy.
+    QPushButton* cancel = Comms()->CancelButton();
+    ASSERT_TRUE(cancel && !cancel->isHidden()) << Frame()->isVisible();
+    Frame()->activateWindow();
+    QApplication::setActiveWindow(Frame());
+    cancel->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(cancel->hasFocus());
+    cancel->click();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Told().find("not written, or only in part") != std::string::npos &&
+                   editor->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy();
+        },
+        60))
+        << Told();
+    Spin(200);
+
+    // The message says the changes are still in the editor: the editor is the page in front, with them.
+    EXPECT_TRUE(page->isVisible()) << Told();
+    EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
+    EXPECT_TRUE(editor->AreParametersLoaded());
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Cancelled write"));
+
+    // The unit is connected again; the user clicks the bar's Disconnect, which greys as it is clicked:
+    // the editor, still holding the unwritten changes, stays in front.
+    QPushButton* connect = Comms()->ConnectButton();
+    ASSERT_TRUE(RunUntil(
+        [&] { return Comms()->IsUnitConnected() && !Comms()->IsBusy() && !connect->isHidden() && connect->isEnabled(); },
+        60))
+        << Told();
+    connect->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(connect->hasFocus());
+    connect->click();
+    Spin(200);
+    EXPECT_TRUE(page->isVisible()) << Told();
+    EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Cancelled write"));
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -522,4 +523,28 @@ TEST_F(StartupTest, AboutBoxShowsTheVersionAndItsIconLeadsIntoServiceMode)
     EXPECT_EQ(CTrelvixApp::GetServiceLevel(), 3);
     EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Trelvix (Service)U.S."));
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 0), 0);
+}
+
+TEST_F(StartupTest, ReloadingTheShownToolBarKeepsItsButtons)
+{
+    // A session window loads its toolbar again whenever it gets the focus back, also while a toolbar
+    // button's own command still runs (its tabulated view hiding for the export dialog and showing
+    // again). Replacing the buttons then destroyed the pressed button under its own click, and the
+    // program could crash as the click ended.
+    ASSERT_TRUE(start());
+    CMainFrame* frame = app->GetMainFrame();
+    CMainToolBar* bar = frame->MainToolBar();
+    const QList<int> ids = bar->ButtonIds();
+    ASSERT_FALSE(ids.isEmpty());
+    QAction* button = bar->Button(ids.front());
+    ASSERT_NE(button, nullptr);
+    QPointer<QWidget> pressed = bar->widgetForAction(button);
+    ASSERT_FALSE(pressed.isNull());
+
+    frame->LoadMainToolBar(frame->GetToolBarId());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(pressed.isNull());
+    EXPECT_EQ(bar->ButtonIds(), ids);
+    EXPECT_EQ(bar->Button(ids.front()), button);
 }

@@ -466,3 +466,34 @@ TEST_F(EditorOverPty, AUnitUnpluggedMidWriteLeavesTheEditorOpenWhileTheMessageIs
     EXPECT_EQ(unit->Register(128), before);
     EXPECT_TRUE(host.selfClosing.isEmpty());
 }
+
+TEST_F(EditorOverPty, CancelPressedMidWriteLeavesTheEditorOpenWithTheEdits)
+{
+    Start(Family::TypeBCD);
+    ReadIntoEditor();
+    const std::uint8_t before = unit->Register(318);
+    doc.SetImageByte(318, std::uint8_t(before ^ 0xA5));
+
+    // The user presses the bar's Cancel while the image is being written; the boxes run an event loop,
+    // as real ones do, so what the comms post behind the cancel arrives while they are up.
+    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return view->GetCommsState() == CConfig::StateWriting; }, 60));
+    comms->AbortOperation();
+    const auto told = [&] {
+        for (const QString& box : Boxes())
+            if (box.contains(QStringLiteral("not written, or only in part")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil([&] { return told() && Idle(); }, 60)) << Boxes().join(",").toStdString();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    // The message says the changes are still in the editor, and they are.
+    EXPECT_EQ(host.closed, 0) << Boxes().join(",").toStdString();
+    EXPECT_TRUE(view->AreParametersLoaded());
+    EXPECT_EQ(doc.GetImageByte(318), std::uint8_t(before ^ 0xA5));
+}
