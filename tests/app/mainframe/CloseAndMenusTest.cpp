@@ -389,7 +389,8 @@ TEST(MainToolBarClick, ACommandRunsAfterTheClickOfItsButtonHasEnded)
             ranInsideClick = true; // reloading now would delete the button under its own click
             return;
         }
-        bar->Load({cmd::ID_DO_LINEARISATION}, commandOf);
+        // Another list (the toolbar of the window made active), so the buttons are built again.
+        bar->Load({cmd::ID_DO_LINEARISATION, 0}, commandOf);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as a box's event loop does
     });
     const QPointF at = QRectF(button->rect()).center();
