@@ -395,14 +395,20 @@ void CCommsBase::SetBusy(bool busy)
 {
     m_busy = busy;
     // A bar button that is about to hide lets go of the keyboard focus first. Hiding (or disabling)
-    // the focused widget hands the focus on to the next one in the window's chain, which lies in another page of
-    // the window area: that page would come forward over the one the user is working in (Cancel
-    // clicked during a parameter write put the start page over the editor and its unwritten changes).
-    QWidget* const leaving[] = {busy ? static_cast<QWidget*>(m_connect) : m_cancel,
-                                busy ? static_cast<QWidget*>(m_linkChoice) : m_cancel};
-    for (QWidget* w : leaving)
+    // the focused widget hands the focus on to the next one in the window's chain, which lies in
+    // another page of the window area: that page would come forward over the one the user is working
+    // in (Cancel clicked during a parameter write put the start page over the editor and its unwritten
+    // changes).
+    const auto letGo = [](QWidget* w) {
         if (w->hasFocus())
             w->clearFocus();
+    };
+    if (busy) {
+        letGo(m_connect);
+        letGo(m_linkChoice);
+    } else {
+        letGo(m_cancel);
+    }
     m_progress->setVisible(busy);
     m_cancel->setVisible(busy);
     m_rateText->setVisible(busy);

@@ -55,7 +55,7 @@ QByteArray FlashReadings::Joined() const
 
 std::vector<ReadingsPtr> FlashReadings::TakeColumns(std::size_t words, std::size_t rows) const
 {
-    if (m_columns.size() != words || m_columns.front()->size() != rows)
+    if (m_columns.empty() || m_columns.size() != words || m_columns.front()->size() != rows)
         return {};
     return std::exchange(m_columns, {});
 }

@@ -16,7 +16,6 @@
 void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
                    std::uint16_t** to);
 
-
 // The same for the records of runs found newest first (FlashReadings.h), in recorded order (the last
 // run first): run after run as SplitRowsInto(run.bytes, run.stride, run.count, gases, to) splits them,
 // the set-up made once for all of them (a run is a page's records, a few dozen rows).
