@@ -265,8 +265,15 @@ void CTrayMode::OnQuorelConnected()
 
 void CTrayMode::OnUnitDisconnected()
 {
-    if (m_trayMode)
-        UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kNormalIcon);
+    if (!m_trayMode)
+        return;
+    UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kNormalIcon);
+    // No transfer goes on without its unit: a "Please Wait..." balloon would otherwise stay for its
+    // whole time limit (and keep the next unit's choice balloon away). The failure itself is told by
+    // the transfer's own message; the tray operation stays for a download still being processed.
+    CBalloonHelp* balloon = m_balloon.Current();
+    if (balloon && balloon->IsActive() && balloon->IsProgressMode())
+        closeCurrentBalloon();
 }
 
 void CTrayMode::OnCloseConfirmed()

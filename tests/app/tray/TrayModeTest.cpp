@@ -398,3 +398,42 @@ TEST_F(TrayModeTest, CloseHidesUntilExitAndTheIconGoesOnlyAfterTheSaveQuestions)
     tray.OnCloseConfirmed();
     EXPECT_FALSE(tray.TrayIcon().IsAdded());
 }
+
+// A unit taken away in the middle of a transfer: the "Please Wait..." balloon goes at once (it used to
+// stay for its 1000-second limit, its bar standing still, and kept the next unit's choice balloon
+// away); a download whose data had all arrived still reports its end.
+TEST_F(TrayModeTest, UnitGoneMidTransferClosesTheProgressBalloon)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    tray.OnQuorelConnected();
+    ASSERT_TRUE(tray.CurrentBalloon());
+    tray.CurrentBalloon()->HideBalloon(); // the choice line's click closes the choice balloon...
+    tray.OnTrayMenuOption(2);             // ...and asks for "Download Log"
+    QPointer<CBalloonHelp> progress = tray.CurrentBalloon();
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(progress->IsProgressMode());
+    ASSERT_TRUE(progress->isVisible());
+
+    host.connected = false;
+    tray.OnUnitDisconnected();
+    EXPECT_FALSE(progress->IsActive());
+    EXPECT_FALSE(progress->isVisible()) << "the download's balloon still on screen after the unit went";
+    EXPECT_EQ(tray.GetTrayOperation(), CTrayMode::TRAY_DOWNLOAD_LOG);
+
+    host.connected = true;
+    tray.OnQuorelConnected();
+    ASSERT_TRUE(tray.CurrentBalloon());
+    EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+    EXPECT_TRUE(tray.CurrentBalloon()->isVisible()) << "the unit's return offers its choices again";
+
+    // A balloon that is not following a transfer stays when the unit goes.
+    tray.CurrentBalloon()->HideBalloon();
+    tray.OnTrayMenuOption(6);
+    CBalloonHelp* done = tray.CurrentBalloon();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->windowTitle(), QStringLiteral("Download Complete"));
+    tray.OnUnitDisconnected();
+    EXPECT_TRUE(done->IsActive());
+    EXPECT_TRUE(done->isVisible());
+}
