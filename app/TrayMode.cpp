@@ -260,6 +260,10 @@ void CTrayMode::OnQuorelConnected()
     if (!m_trayMode)
         return;
     UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kConnectedIcon);
+    // "Automatically Open Trelvix On Connect": the window comes up as "Open Trelvix" brings it; the
+    // choice balloon still offers what to do with the unit.
+    if (Profile::GetInt(kTrayPrefs, kTrayAutoOpen, 0) != 0)
+        showMainWindow();
     ShowChoiceBalloon();
 }
 

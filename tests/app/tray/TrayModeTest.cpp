@@ -437,3 +437,28 @@ TEST_F(TrayModeTest, UnitGoneMidTransferClosesTheProgressBalloon)
     EXPECT_TRUE(done->IsActive());
     EXPECT_TRUE(done->isVisible());
 }
+
+// "Automatically Open Trelvix On Connect" opens the window when a unit connects, and only when ticked;
+// the choice balloon shows either way.
+TEST_F(TrayModeTest, AutoOpenBringsTheWindowWhenAUnitConnects)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    for (const int autoOpen : {0, 1}) {
+        SCOPED_TRACE("Tray Auto Open " + std::to_string(autoOpen));
+        Profile::WriteInt("Tray Prefs Key", "Tray Auto Open", autoOpen);
+        if (CBalloonHelp* b = tray.CurrentBalloon())
+            b->HideBalloon();
+        host.calls.clear();
+        tray.OnQuorelConnected();
+        EXPECT_EQ(host.calls.contains("ShowMainWindowMaximised"), autoOpen == 1);
+        ASSERT_TRUE(tray.CurrentBalloon());
+        EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+        EXPECT_TRUE(tray.CurrentBalloon()->IsActive());
+    }
+    // Outside tray mode nothing opens.
+    FakeTrayHost other;
+    CTrayMode off(other, 0);
+    off.OnQuorelConnected();
+    EXPECT_TRUE(other.calls.isEmpty());
+}
