@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
 
 #include "app/TrayHost.h"
 #include "comms/CommsBase.h"
@@ -299,13 +300,28 @@ void CTrayMode::showTransferBalloon(const QString& title, const QString& text)
 }
 
 // The comms bar's progress goes to the current balloon too (a balloon still showing keeps it); with
-// no balloon at all there is nothing to mirror into.
+// no balloon at all there is nothing to mirror into. A transfer started before its balloon (the
+// settings read) has already set the bar's range: the balloon's bar starts from the bar's state.
 void CTrayMode::mirrorProgress()
 {
     CBalloonHelp* balloon = m_balloon.Current();
     CCommsBase* comms = m_host.Comms();
-    if (balloon && comms && comms->Progress())
-        comms->Progress()->SetMirrorWindow(balloon);
+    if (!balloon || !comms || !comms->Progress())
+        return;
+    CCommsProgress* bar = comms->Progress();
+    bar->SetMirrorWindow(balloon);
+    if (QProgressBar* shown = balloon->ProgressBar()) {
+        shown->setRange(bar->minimum(), bar->maximum());
+        shown->setValue(bar->value());
+        // The serial links move the bar itself during a settings read or write, not through the
+        // mirror's messages: the balloon's bar follows the bar's range and position (once per
+        // balloon; the connection goes with the balloon).
+        bar->disconnect(shown);
+        connect(bar, &QProgressBar::valueChanged, shown, [bar, shown](int value) {
+            shown->setRange(bar->minimum(), bar->maximum());
+            shown->setValue(value);
+        });
+    }
 }
 
 void CTrayMode::closeCurrentBalloon()

@@ -462,3 +462,33 @@ TEST_F(TrayModeTest, AutoOpenBringsTheWindowWhenAUnitConnects)
     off.OnQuorelConnected();
     EXPECT_TRUE(other.calls.isEmpty());
 }
+
+// The transfer balloons' bars show the transfer: "Get Instrument Settings" starts the read before its
+// balloon shows (the read's range has gone to the comms bar already), and the serial settings read
+// and write move the bar without the mirror's messages; both balloons' bars stood empty throughout.
+TEST_F(TrayModeTest, SettingsBalloonFollowsAReadAlreadyUnderWay)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    CCommsProgress* bar = comms.Progress();
+    ASSERT_TRUE(bar);
+    bar->SetRange(0, 4096); // what the read told the bar before the balloon existed
+    bar->SetPos(1024);
+    tray.OnTrayMenuOption(1);
+    CBalloonHelp* b = tray.CurrentBalloon();
+    ASSERT_TRUE(b && b->ProgressBar());
+    EXPECT_EQ(b->ProgressBar()->maximum(), 4096);
+    EXPECT_EQ(b->ProgressBar()->value(), 1024);
+    bar->SetPos(3072);
+    EXPECT_EQ(b->ProgressBar()->value(), 3072) << "the read's next steps show in the balloon";
+
+    // A serial settings write moves the bar itself (64 steps), not through the mirror's messages.
+    b->HideBalloon();
+    tray.OnTrayMenuOption(7);
+    CBalloonHelp* upload = tray.CurrentBalloon();
+    ASSERT_TRUE(upload && upload != b && upload->ProgressBar());
+    bar->setRange(0, 64);
+    bar->setValue(40);
+    EXPECT_EQ(upload->ProgressBar()->maximum(), 64);
+    EXPECT_EQ(upload->ProgressBar()->value(), 40) << "the write's progress shows in its balloon";
+}
