@@ -63,6 +63,9 @@ LPARAM_T CMainFrame::onRegisteredMessage(const RegisteredMessage& message)
     if (id == msg::QuorelNoComms) {
         m_inRange = 0;
         m_unitConnected = 0;
+        // The link itself is down (a port that went away mid-transfer ends here): no unit, and no
+        // transfer for a progress balloon to follow.
+        m_tray->OnUnitDisconnected();
         return 1;
     }
     if (id == msg::QuorelListening) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
 
 #include "app/TrayHost.h"
 #include "comms/CommsBase.h"
@@ -260,13 +261,24 @@ void CTrayMode::OnQuorelConnected()
     if (!m_trayMode)
         return;
     UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kConnectedIcon);
+    // "Automatically Open Trelvix On Connect": the window comes up as "Open Trelvix" brings it; the
+    // choice balloon still offers what to do with the unit.
+    if (Profile::GetInt(kTrayPrefs, kTrayAutoOpen, 0) != 0)
+        showMainWindow();
     ShowChoiceBalloon();
 }
 
 void CTrayMode::OnUnitDisconnected()
 {
-    if (m_trayMode)
-        UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kNormalIcon);
+    if (!m_trayMode)
+        return;
+    UpdateTrayIcon(CTrayIcon::NIM_MODIFY, CTrayIcon::kNormalIcon);
+    // No transfer goes on without its unit: a "Please Wait..." balloon would otherwise stay for its
+    // whole time limit (and keep the next unit's choice balloon away). The failure itself is told by
+    // the transfer's own message; the tray operation stays for a download still being processed.
+    CBalloonHelp* balloon = m_balloon.Current();
+    if (balloon && balloon->IsActive() && balloon->IsProgressMode())
+        closeCurrentBalloon();
 }
 
 void CTrayMode::OnCloseConfirmed()
@@ -288,13 +300,28 @@ void CTrayMode::showTransferBalloon(const QString& title, const QString& text)
 }
 
 // The comms bar's progress goes to the current balloon too (a balloon still showing keeps it); with
-// no balloon at all there is nothing to mirror into.
+// no balloon at all there is nothing to mirror into. A transfer started before its balloon (the
+// settings read) has already set the bar's range: the balloon's bar starts from the bar's state.
 void CTrayMode::mirrorProgress()
 {
     CBalloonHelp* balloon = m_balloon.Current();
     CCommsBase* comms = m_host.Comms();
-    if (balloon && comms && comms->Progress())
-        comms->Progress()->SetMirrorWindow(balloon);
+    if (!balloon || !comms || !comms->Progress())
+        return;
+    CCommsProgress* bar = comms->Progress();
+    bar->SetMirrorWindow(balloon);
+    if (QProgressBar* shown = balloon->ProgressBar()) {
+        shown->setRange(bar->minimum(), bar->maximum());
+        shown->setValue(bar->value());
+        // The serial links move the bar itself during a settings read or write, not through the
+        // mirror's messages: the balloon's bar follows the bar's range and position (once per
+        // balloon; the connection goes with the balloon).
+        bar->disconnect(shown);
+        connect(bar, &QProgressBar::valueChanged, shown, [bar, shown](int value) {
+            shown->setRange(bar->minimum(), bar->maximum());
+            shown->setValue(value);
+        });
+    }
 }
 
 void CTrayMode::closeCurrentBalloon()

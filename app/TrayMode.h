@@ -94,7 +94,10 @@ public:
     // is busy, else the choice balloon; a double click does nothing; the context click opens the menu.
     void OnIconActivated(QSystemTrayIcon::ActivationReason reason);
 
+    // A unit connected: the connected icon, the main window when "Tray Auto Open" is set, and the
+    // choice balloon.
     void OnQuorelConnected();
+    // The unit went: the normal icon, and a transfer's progress balloon closes.
     void OnUnitDisconnected();
 
     bool HideOnClose() const { return m_trayMode && !m_quitting; }

@@ -289,13 +289,15 @@ QSize CBalloonHelp::LayoutBody(QPainter* painter, int top) const
         if (m_choices.isEmpty())
             return QSize(10, 10);
         int y = top;
+        int width = kChoiceWidth;
         for (const CTextButton* line : m_choices) {
-            Q_UNUSED(line);
-            y += kChoiceHeight;
+            const QSize size = choiceLineSize(line);
+            width = qMax(width, size.width());
+            y += size.height();
             if (line->IsHeading())
                 y += kHeadingGap;
         }
-        return QSize(kChoiceLeft + kChoiceWidth, y - top);
+        return QSize(kChoiceLeft + width, y - top);
     }
     QSize text(0, 0);
     if (!m_text.isEmpty()) {
@@ -312,6 +314,20 @@ QSize CBalloonHelp::LayoutBody(QPainter* painter, int top) const
     return QSize(text.width(), text.height() + (m_progress ? 40 : 20));
 }
 
+QSize CBalloonHelp::choiceLineSize(const CTextButton* line) const
+{
+    const QFontMetrics fm(CTextButton::LineFont());
+    const int left = line->TextLeft();
+    const int limit = qMax(kChoiceWidth, workArea().width() / 2 - kChoiceLeft);
+    // One line when it fits within the limit (a pixel spare for rounding of the advance)...
+    const int width = qBound(kChoiceWidth, left + fm.horizontalAdvance(line->text()) + 1, limit);
+    // ...else the text wraps within the limit, and the line is as tall as the wrapped text.
+    const int textHeight = fm.boundingRect(QRect(0, 0, width - left, 100000),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line->text())
+                               .height();
+    return QSize(width, qMax(kChoiceHeight, textHeight));
+}
+
 void CBalloonHelp::placeChildren()
 {
     const QRect client = ClientRect();
@@ -319,8 +335,9 @@ void CBalloonHelp::placeChildren()
     if (m_choiceMode) {
         int y = top;
         for (CTextButton* line : std::as_const(m_choices)) {
-            line->setGeometry(client.x() + kChoiceLeft, client.y() + y, kChoiceWidth, kChoiceHeight);
-            y += kChoiceHeight + (line->IsHeading() ? kHeadingGap : 0);
+            const QSize size = choiceLineSize(line);
+            line->setGeometry(client.x() + kChoiceLeft, client.y() + y, size.width(), size.height());
+            y += size.height() + (line->IsHeading() ? kHeadingGap : 0);
         }
     }
     if (m_progress) {

@@ -44,7 +44,9 @@ public:
     };
     static constexpr int kMaxChoices = 20;
     static constexpr int kChoiceIcon = 375;  // blue question mark beside each non-heading line
-    static constexpr int kChoiceWidth = 180; // client size of a choice line
+    // The smallest client size of a choice line; a line whose text needs more grows to fit it: wider,
+    // up to half the work area, then taller (the installed stand-in for Arial may be wider or taller).
+    static constexpr int kChoiceWidth = 180;
     static constexpr int kChoiceHeight = 30;
     static constexpr int kChoiceLeft = 40;
     static constexpr int kHeadingGap = 20;    // extra space after a heading line
@@ -111,6 +113,8 @@ protected:
 
 private:
     QRect workArea() const;
+    // The client size of one choice line: at least kChoiceWidth x kChoiceHeight, and its whole text.
+    QSize choiceLineSize(const CTextButton* line) const;
     void placeChildren();
     void onChoice(int commandId);
     void sendTrayOption(int commandId);

@@ -40,13 +40,18 @@ bool CTextButton::IsHovering() const
     return m_hover->isHovering();
 }
 
+QFont CTextButton::LineFont(bool underline)
+{
+    return MakeFont(QStringLiteral("Arial"), 14, QFont::Normal, underline);
+}
+
 void CTextButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), m_background);
-    p.setFont(MakeFont(QStringLiteral("Arial"), 14, QFont::Normal, m_hover->isHovering() && !m_heading));
+    p.setFont(LineFont(m_hover->isHovering() && !m_heading));
     p.setPen(palette().color(QPalette::ToolTipText));
-    const int x = m_hasIcon ? 20 : 0;
+    const int x = TextLeft();
     p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
     if (m_hasIcon)
         p.drawPixmap(QPoint(0, 0), m_icon);

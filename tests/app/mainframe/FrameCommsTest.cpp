@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
 #include "app/ServiceIni.h"
+#include "app/TrayMode.h"
 #include "app/prefs/PrefsHost.h"
+#include "controls/BalloonHelp.h"
 #include "data/model/Gas.h"
 #include "docview/CommandIds.h"
 #include "platform/Paths.h"
@@ -388,6 +391,33 @@ TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
     ASSERT_EQ(kinds.size(), 2u);
     EXPECT_EQ(kinds.back(), 1); // the serial link again, not another kind of link
     EXPECT_EQ(frame->GetCommsKindInUse(), 1);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// A serial port that goes away in the middle of a tray download ends in "Quorel No Comms": the tray
+// icon no longer shows a connected unit and the download's "Please Wait..." balloon goes (both stayed).
+TEST_F(FrameTest, TrayModeLinkDownClearsTheConnectedIconAndTheProgressBalloon)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    start();
+    app->SetTrayCheck({});
+    ASSERT_TRUE(frame->IsTrayMode());
+    CTrayMode* tray = frame->TrayMode();
+    SendRegisteredMessage(frame, msg::QuorelConnected);
+    ASSERT_EQ(tray->TrayIcon().IconResource(), CTrayIcon::kConnectedIcon);
+    ASSERT_TRUE(tray->CurrentBalloon());
+    tray->CurrentBalloon()->HideBalloon(); // the choice line's click...
+    tray->ShowTrayBalloon("Downloading...", "Downloading logged data.  Please Wait...",
+                          CTrayMode::kTransferMs, true); // ...and the download's balloon
+    QPointer<CBalloonHelp> progress = tray->CurrentBalloon();
+    ASSERT_TRUE(progress && progress->IsProgressMode() && progress->isVisible());
+
+    SendRegisteredMessage(frame, msg::QuorelNoComms);
+    EXPECT_EQ(tray->TrayIcon().IconResource(), CTrayIcon::kNormalIcon);
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(progress->isVisible()) << "\"Please Wait...\" still shown with the link down";
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -398,3 +398,97 @@ TEST_F(TrayModeTest, CloseHidesUntilExitAndTheIconGoesOnlyAfterTheSaveQuestions)
     tray.OnCloseConfirmed();
     EXPECT_FALSE(tray.TrayIcon().IsAdded());
 }
+
+// A unit taken away in the middle of a transfer: the "Please Wait..." balloon goes at once (it used to
+// stay for its 1000-second limit, its bar standing still, and kept the next unit's choice balloon
+// away); a download whose data had all arrived still reports its end.
+TEST_F(TrayModeTest, UnitGoneMidTransferClosesTheProgressBalloon)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    tray.OnQuorelConnected();
+    ASSERT_TRUE(tray.CurrentBalloon());
+    tray.CurrentBalloon()->HideBalloon(); // the choice line's click closes the choice balloon...
+    tray.OnTrayMenuOption(2);             // ...and asks for "Download Log"
+    QPointer<CBalloonHelp> progress = tray.CurrentBalloon();
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(progress->IsProgressMode());
+    ASSERT_TRUE(progress->isVisible());
+
+    host.connected = false;
+    tray.OnUnitDisconnected();
+    EXPECT_FALSE(progress->IsActive());
+    EXPECT_FALSE(progress->isVisible()) << "the download's balloon still on screen after the unit went";
+    EXPECT_EQ(tray.GetTrayOperation(), CTrayMode::TRAY_DOWNLOAD_LOG);
+
+    host.connected = true;
+    tray.OnQuorelConnected();
+    ASSERT_TRUE(tray.CurrentBalloon());
+    EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+    EXPECT_TRUE(tray.CurrentBalloon()->isVisible()) << "the unit's return offers its choices again";
+
+    // A balloon that is not following a transfer stays when the unit goes.
+    tray.CurrentBalloon()->HideBalloon();
+    tray.OnTrayMenuOption(6);
+    CBalloonHelp* done = tray.CurrentBalloon();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->windowTitle(), QStringLiteral("Download Complete"));
+    tray.OnUnitDisconnected();
+    EXPECT_TRUE(done->IsActive());
+    EXPECT_TRUE(done->isVisible());
+}
+
+// "Automatically Open Trelvix On Connect" opens the window when a unit connects, and only when ticked;
+// the choice balloon shows either way.
+TEST_F(TrayModeTest, AutoOpenBringsTheWindowWhenAUnitConnects)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    for (const int autoOpen : {0, 1}) {
+        SCOPED_TRACE("Tray Auto Open " + std::to_string(autoOpen));
+        Profile::WriteInt("Tray Prefs Key", "Tray Auto Open", autoOpen);
+        if (CBalloonHelp* b = tray.CurrentBalloon())
+            b->HideBalloon();
+        host.calls.clear();
+        tray.OnQuorelConnected();
+        EXPECT_EQ(host.calls.contains("ShowMainWindowMaximised"), autoOpen == 1);
+        ASSERT_TRUE(tray.CurrentBalloon());
+        EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+        EXPECT_TRUE(tray.CurrentBalloon()->IsActive());
+    }
+    // Outside tray mode nothing opens.
+    FakeTrayHost other;
+    CTrayMode off(other, 0);
+    off.OnQuorelConnected();
+    EXPECT_TRUE(other.calls.isEmpty());
+}
+
+// The transfer balloons' bars show the transfer: "Get Instrument Settings" starts the read before its
+// balloon shows (the read's range has gone to the comms bar already), and the serial settings read
+// and write move the bar without the mirror's messages; both balloons' bars stood empty throughout.
+TEST_F(TrayModeTest, SettingsBalloonFollowsAReadAlreadyUnderWay)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    CCommsProgress* bar = comms.Progress();
+    ASSERT_TRUE(bar);
+    bar->SetRange(0, 4096); // what the read told the bar before the balloon existed
+    bar->SetPos(1024);
+    tray.OnTrayMenuOption(1);
+    CBalloonHelp* b = tray.CurrentBalloon();
+    ASSERT_TRUE(b && b->ProgressBar());
+    EXPECT_EQ(b->ProgressBar()->maximum(), 4096);
+    EXPECT_EQ(b->ProgressBar()->value(), 1024);
+    bar->SetPos(3072);
+    EXPECT_EQ(b->ProgressBar()->value(), 3072) << "the read's next steps show in the balloon";
+
+    // A serial settings write moves the bar itself (64 steps), not through the mirror's messages.
+    b->HideBalloon();
+    tray.OnTrayMenuOption(7);
+    CBalloonHelp* upload = tray.CurrentBalloon();
+    ASSERT_TRUE(upload && upload != b && upload->ProgressBar());
+    bar->setRange(0, 64);
+    bar->setValue(40);
+    EXPECT_EQ(upload->ProgressBar()->maximum(), 64);
+    EXPECT_EQ(upload->ProgressBar()->value(), 40) << "the write's progress shows in its balloon";
+}

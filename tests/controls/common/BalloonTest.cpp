@@ -1,7 +1,9 @@
 // The tray balloon: placement relative to the icon, choice and progress lines, clicks and the one-owner
 // rule, and the tray-icon position with its fallbacks.
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -116,8 +118,13 @@ TEST_F(BalloonTest, ChoiceBalloonLinesAndSizes)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(b->AddChoice(i + 1, lines[i], false));
     EXPECT_EQ(b->ChoiceCount(), 6);
-    EXPECT_GE(b->width(), 236) << "body 220 wide: 40 + one 180-pixel line";
-    EXPECT_EQ(b->LayoutBody(nullptr, 0), QSize(220, 6 * 30 + 20));
+    EXPECT_GE(b->width(), 236) << "body at least 220 wide: 40 + one 180-pixel line";
+    int widest = 0;
+    for (int i = 0; i < b->ChoiceCount(); ++i)
+        widest = qMax(widest, b->Choice(i)->width());
+    EXPECT_GE(widest, 180);
+    EXPECT_EQ(b->LayoutBody(nullptr, 0), QSize(40 + widest, 6 * 30 + 20))
+        << "every line fits on one line within half the work area: 30 high each";
     EXPECT_EQ(b->Choice(1)->y() - b->Choice(0)->y(), 50) << "20-pixel gap after the heading";
     EXPECT_EQ(b->Choice(2)->y() - b->Choice(1)->y(), 30);
     EXPECT_EQ(b->Choice(1)->x(), b->ClientRect().x() + 40);
@@ -129,6 +136,73 @@ TEST_F(BalloonTest, ChoiceBalloonLinesAndSizes)
     for (int i = 6; i < CBalloonHelp::kMaxChoices; ++i)
         EXPECT_TRUE(b->AddChoice(10 + i, "x", false));
     EXPECT_FALSE(b->AddChoice(99, "one too many", false));
+    delete b;
+}
+
+namespace {
+
+// The lowest row holding any of the text's ink when `text` is drawn as a choice line draws it, at
+// `width` (the text starting at `left`), with no height limit; -1 for no ink.
+int LowestInkRow(const QString& text, int width, int left)
+{
+    QImage image(width, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(CTextButton::LineFont());
+        p.setPen(Qt::black);
+        p.drawText(QRect(left, 0, width - left, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = left; x < width; ++x) {
+            if (qGray(image.pixel(x, y)) < 160)
+                return y;
+        }
+    }
+    return -1;
+}
+
+// Pixels of `line` as shown that are darker than its background, right of its icon.
+int InkPixels(const QImage& image, int left)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = left; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    return ink;
+}
+
+} // namespace
+
+// The tray's choice balloon as the user sees it: no line's text is cut at its bottom or right (the
+// installed stand-in for Arial is wider and taller than Arial), and no line covers the next.
+TEST_F(BalloonTest, ChoiceLinesShowTheirWholeText)
+{
+    owner.show();
+    CBalloonHelp* b = CBalloonHelp::ShowBalloon("Found new Quorel instrument...", "", {990, 10}, 0,
+                                                kFrameOptions, 100000, &owner);
+    b->AddChoice(0, "Which operation would you like to perform?", true);
+    const char* lines[] = {"Get Instrument Settings", "Download Log", "Disconnect", "Open Trelvix",
+                           "Do Nothing"};
+    for (int i = 0; i < 5; ++i)
+        b->AddChoice(i + 1, lines[i], false);
+    for (int i = 0; i < b->ChoiceCount(); ++i) {
+        CTextButton* line = b->Choice(i);
+        const QString text = line->text();
+        const int lowest = LowestInkRow(text, line->width(), line->TextLeft());
+        ASSERT_GE(lowest, 0) << qPrintable(text);
+        EXPECT_LT(lowest, line->height()) << qPrintable(text) << ": its text runs below the line";
+        EXPECT_LE(line->geometry().right(), b->ClientRect().right() + 1) << qPrintable(text);
+        // What the line shows holds ink all the way: its own drawing, not only its size.
+        const QImage shown = line->grab().toImage();
+        EXPECT_GT(InkPixels(shown, line->TextLeft()), 0) << qPrintable(text);
+        if (i + 1 < b->ChoiceCount())
+            EXPECT_GE(b->Choice(i + 1)->y(), line->geometry().bottom() + 1)
+                << qPrintable(text) << " overlaps the next line";
+    }
+    EXPECT_LE(b->Choice(b->ChoiceCount() - 1)->geometry().bottom(), b->ClientRect().bottom() + 1)
+        << "the last line inside the balloon's body";
     delete b;
 }
 
