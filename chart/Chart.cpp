@@ -114,7 +114,7 @@ void ChartDestroy(CChart* chart)
         // rebuild makes at once can reuse their storage.
         chart->ReleaseCells();
         chart->hide();
-        chart->deleteLater();
+        chart->DeleteWhenIdle();
     }
 }
 
@@ -920,6 +920,30 @@ CChart::HotSpot CChart::HitTest(const QPoint& pixel)
 
 // ---- Mouse.
 
+void CChart::DeleteWhenIdle()
+{
+    if (m_answersRunning > 0) {
+        m_deleteWhenIdle = true;
+        return;
+    }
+    deleteLater();
+}
+
+bool CChart::emitNotify(int code)
+{
+    const QPointer<CChart> alive(this);
+    ++m_answersRunning;
+    emit notify(code);
+    if (!alive)
+        return false;
+    if (--m_answersRunning == 0 && m_deleteWhenIdle) {
+        // Posted from within the plot's handling of the event: the loop that delivered it runs the
+        // deletion once that handling has returned.
+        deleteLater();
+    }
+    return !m_deleteWhenIdle;
+}
+
 void CChart::onPress(QMouseEvent* event)
 {
     m_lastMouse = event->pos();
@@ -927,9 +951,9 @@ void CChart::onPress(QMouseEvent* event)
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::RightButton)
-        emit notify(chartnotify::RightButton);
+        emitNotify(chartnotify::RightButton);
     else if (event->button() == Qt::LeftButton)
-        emit notify(chartnotify::LeftDown);
+        emitNotify(chartnotify::LeftDown);
 }
 
 void CChart::onMove(QMouseEvent* event)
@@ -939,10 +963,9 @@ void CChart::onMove(QMouseEvent* event)
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     // The owner answers the move first: it may turn the cursor on or off, or choose the point a
-    // snapped cursor goes to. The answer can run an event loop (a drag) in which the chart is closed.
-    const QPointer<CChart> alive(this);
-    emit notify(chartnotify::MouseMove);
-    if (alive)
+    // snapped cursor goes to. The answer can run an event loop (a drag) in which the chart is closed
+    // or rebuilt.
+    if (emitNotify(chartnotify::MouseMove))
         moveCursorLine();
 }
 
@@ -953,7 +976,7 @@ void CChart::onRelease(QMouseEvent* event)
     m_hot = HitTest(m_lastMouse);
     m_ints[HotAnnotation] = m_hot.kind == charthot::GraphAnnotation ? m_hot.data0 : -1;
     if (event->button() == Qt::LeftButton)
-        emit notify(chartnotify::LeftUp);
+        emitNotify(chartnotify::LeftUp);
 }
 
 void CChart::onBox(const QRect& rect, QMouseEvent* event)
@@ -978,5 +1001,5 @@ void CChart::onBox(const QRect& rect, QMouseEvent* event)
     m_doubles[ZoomBoxXMax] = std::max(x0, x1);
     m_doubles[ZoomBoxYMin] = std::min(y0, y1);
     m_doubles[ZoomBoxYMax] = std::max(y0, y1);
-    emit notify(chartnotify::ZoomBoxDone);
+    emitNotify(chartnotify::ZoomBoxDone);
 }

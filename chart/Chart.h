@@ -98,6 +98,11 @@ public:
     // Drops every subset's cells and summary (ChartDestroy: the storage is free before the widget
     // goes).
     void ReleaseCells();
+    // Deletes the chart from the event loop once no answer to one of its own mouse events is running
+    // (ChartDestroy). An answer can run an event loop (the popup menu, a dialog) in which the owner
+    // rebuilds its charts, and the plot goes on with its handling of the event after the answer: a
+    // chart deleted by that loop left the plot writing into freed memory.
+    void DeleteWhenIdle();
 
     // direction 1: values (vx, vy) -> pixels (px, py); 0: pixels -> values. On the subset's y axis.
     void ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction);
@@ -257,6 +262,9 @@ private:
     void onMove(QMouseEvent* event);
     void onRelease(QMouseEvent* event);
     void onBox(const QRect& rect, QMouseEvent* event);
+    // Emits notify(code), counted as an answer running (DeleteWhenIdle). False when the chart is gone
+    // or waits to be deleted once the answer has ended: the caller then touches nothing more.
+    bool emitNotify(int code);
 
     QCustomPlot* m_plot = nullptr;
     QCPTextElement* m_mainTitle = nullptr;
@@ -301,6 +309,8 @@ private:
     QCPItemText* m_promptItem = nullptr;         // owned by the plot
     int m_cursorX = -1;
     bool m_pointerOver = false;
+    int m_answersRunning = 0;      // notify answers on the stack (emitNotify)
+    bool m_deleteWhenIdle = false; // DeleteWhenIdle came while an answer was running
 };
 
 // The operations as the graph code names them.

@@ -26,7 +26,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QPointer>
 
 #include <qcustomplot.h>
 
@@ -199,9 +198,7 @@ void CChart::moveCursorLine()
     QString text;
     if (ask) {
         const int kind = m_prompt.kind;
-        const QPointer<CChart> alive(this);
-        emit notify(chartnotify::CursorPrompt);
-        if (!alive)
+        if (!emitNotify(chartnotify::CursorPrompt))
             return;
         text = m_prompt.text;
         if (kind != 2) {

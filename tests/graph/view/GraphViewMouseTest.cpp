@@ -1,13 +1,20 @@
 // The graph view's chart mouse handling driven by real mouse events on the offscreen chart: the
 // readout, hiding a trace from the legend and showing it again from the hidden-trace table, the
-// alarm legend that opens under the pointer, and the hand-over of the cursor between charts.
+// alarm legend that opens under the pointer, the hand-over of the cursor between charts, and charts
+// rebuilt under a box opened by a right click.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <qcustomplot.h>
 
 #include "chart/ChartProps.h"
+#include "controls/ControlId.h"
+#include "graph/dialogs/GraphOptionsDialog.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
 using namespace chartprop;
@@ -152,4 +159,62 @@ TEST(GraphViewMouse, TheCursorFollowsThePointerToAnotherChartForElevenMoves)
     first->SetInt(CursorMode, mode);
     QTest::mouseMove(second->Plot(), second->PlotRect().center());
     EXPECT_EQ(first->GetInt(CursorMode), mode);
+}
+
+// A right click on a chart opens its popup menu, and "Options" the graph options box, both from within
+// the plot's handling of the press. While the box is up the window can change size (the main window
+// restored from maximised by the window manager), which rebuilds the charts, and the box's event loop
+// runs the deferred deletions. The chart that was pressed stays until the plot has handled the press,
+// and goes after it: deleted inside the box, the plot went on in freed memory when the box closed,
+// and the program died.
+TEST(GraphViewMouse, AChartRebuiltUnderTheOptionsBoxOfItsRightClickGoesOnceThePressIsHandled)
+{
+    GraphViewFixture f({Plan(100), Plan(100)});
+    CChart* chart = f.view->Chart(0);
+    ASSERT_NE(chart, nullptr);
+    const QPointer<CChart> pressed(chart);
+    const QPointer<QCustomPlot> plot(chart->Plot());
+    bool boxSeen = false;
+    bool aliveInBox = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions()) {
+                if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Options")) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            return;
+        }
+        auto* box = qobject_cast<CGraphOptionsDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        boxSeen = true;
+        f.view->resize(f.view->size() - QSize(200, 150));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the box's loop does
+        aliveInBox = !plot.isNull();
+        FindControlAs<QPushButton>(box, GraphSettingsDialog::IDC_CANCEL)->click();
+    });
+    answer.start();
+    const QPoint at = chart->PlotRect().center();
+    QTest::mouseMove(chart->Plot(), at);
+    QTest::mousePress(chart->Plot(), Qt::RightButton, {}, at);
+    if (plot)
+        QTest::mouseRelease(plot.data(), Qt::RightButton, {}, at);
+
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(aliveInBox);
+    // The window shows new charts; the pressed one is hidden and goes from the event loop.
+    ASSERT_NE(f.view->Chart(0), nullptr);
+    EXPECT_NE(f.view->Chart(0), chart);
+    EXPECT_TRUE(f.view->Chart(0)->isVisible());
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pressed.isNull());
 }
