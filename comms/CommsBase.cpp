@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -767,6 +768,17 @@ void CCommsBase::mousePressEvent(QMouseEvent* event)
         event->accept();
     else
         QWidget::mousePressEvent(event); // the gripper: the dock drags the bar
+}
+
+void CCommsBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right press shows the bar's menu (mousePressEvent); the context-menu event Qt sends after
+    // it would otherwise reach the main window, whose menu of bars then replaced the bar's own.
+    const QRect windowRect(mapToGlobal(QPoint(0, 0)), size());
+    if (event->reason() == QContextMenuEvent::Mouse && m_menu && IsPopupPoint(windowRect, event->globalPos()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---- Messages from the Log of a download.

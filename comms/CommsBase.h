@@ -293,6 +293,9 @@ signals:
 protected:
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The context-menu event that follows a right press on the bar ends here (the press has shown
+    // the bar's own menu); elsewhere it goes on to the parents as before.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     // ---- For transports.
     // Stores the requester and enters the request's mode.

@@ -1,6 +1,10 @@
 // The bar's face: control texts, the two faces, the link choice, Connect, the popup menu, and the
 // messages by which a download's Log reports its parsing.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -232,6 +236,58 @@ TEST_F(CommsBar, PopupMenuLeavesTheGripperToTheDock)
     EXPECT_TRUE(bar.OnLButtonDown(bar.mapToGlobal(QPoint(200, 5))));
     EXPECT_TRUE(bar.PopupMenu()->isVisible());
     bar.PopupMenu()->hide();
+}
+
+namespace {
+
+// A main window that notes every context-menu event reaching it (its own would show the menu of
+// bars, "Toolbar" and "Communications").
+class WindowOfBars : public QMainWindow
+{
+public:
+    int contextMenus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        ++contextMenus;
+        event->accept();
+    }
+};
+
+} // namespace
+
+TEST_F(CommsBar, ARightClickOnTheBarShowsItsOwnMenuNotTheWindowsMenuOfBars)
+{
+    WindowOfBars window;
+    window.resize(900, 200);
+    bar.InitControls();
+    bar.setParent(&window);
+    bar.setGeometry(200, 30, 600, 24);
+    window.show();
+    QApplication::processEvents();
+
+    // A right click on the status text, as the desktop delivers it: the press, then the
+    // context-menu event, each passed from the text (which takes neither) to the bar.
+    QLabel* status = bar.StatusText();
+    const QPoint at(status->width() / 2, status->height() / 2);
+    const QPoint global = status->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(status, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(status, &menu);
+    EXPECT_TRUE(bar.PopupMenu()->isVisible());
+    EXPECT_EQ(window.contextMenus, 0);
+    bar.PopupMenu()->hide();
+
+    // In the gripper the bar shows nothing and the event goes on to the window as before.
+    const QPoint grip(3, 10);
+    QContextMenuEvent gripMenu(QContextMenuEvent::Mouse, grip, bar.mapToGlobal(grip));
+    QApplication::sendEvent(&bar, &gripMenu);
+    EXPECT_EQ(window.contextMenus, 1);
+
+    window.hide();
+    bar.setParent(nullptr);
 }
 
 TEST_F(CommsBar, MenuCommands)
