@@ -296,6 +296,7 @@ void CConfig::OnDoPatch()
         return;
     }
     m_state = StateWriting;
+    m_patchWrite = true;
     enableEditorControls(false);
     if (!unit->WriteParameters(this, m_bufferB, 0)) {
         uploadRefused();

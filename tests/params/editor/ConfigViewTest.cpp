@@ -602,6 +602,41 @@ TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
                                     "Service Error: Program is from wrong version of VM"}));
 }
 
+TEST_F(ConfigViewTest, APatchWriteThatFailsSaysToLoadThePatchAgainNotToWriteTheEditor)
+{
+    // The patched parameters live only in the write: the editor still shows the unit's parameters as
+    // read. A failed patch write must not send the user to Write (which would send the unpatched
+    // parameters) as a failed ordinary write does.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    const QString patch = WriteFile(
+        "site.pat",
+        ContainerBuilder(140)
+            .add("PATCH", PatchAsm::Assemble(3, "SETDATA \"\\0\\0\\0\\0USER\\0\"\nMOV d[50], \"PATCHED\\0\"\nHALT"))
+            .bytes());
+    for (const int code : {0, 4, 8}) {
+        SCOPED_TRACE(code);
+        prompt.clear();
+        comms.requests.clear();
+        comms.Connect(7, 140);
+        prompt.queueFile(patch);
+        prompt.queueAnswer(Answer::Yes);
+        view->OnDoPatch();
+        ASSERT_EQ(comms.Kinds(), QStringList{"Write0"});
+        comms.Fail(code);
+        const QString told = Texts().value(Texts().size() - 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("The Quorel was not written, or only in part"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("load the patch again"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("write them again"))) << told.toStdString();
+        EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+    }
+    // An ordinary write after it keeps its own message.
+    prompt.clear();
+    comms.Connect(7, 140);
+    view->OnWriteToInstrument();
+    comms.Fail(0);
+    EXPECT_TRUE(Texts().value(0).contains(QStringLiteral("write them again"))) << Texts().join("|").toStdString();
+}
+
 TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNothing)
 {
     // A hostile patch: CRC passes over 5 MiB until the file's byte budget is spent, seconds of work.
