@@ -330,6 +330,7 @@ void CConfig::OnWriteToInstrument()
         return;
     }
     bool accepted = false;
+    m_patchWrite = false;
     if (m_deviceType == 6 || m_deviceType == 7) {
         m_state = StateWriting;
         enableEditorControls(false);
@@ -438,9 +439,14 @@ void CConfig::writeFailed(int code)
 {
     // The link went (or the unit changed) during a write: the unit holds none, or only a part, of
     // what was sent. The editor stays open with every change, to be written again or saved to a file.
+    // A patch's changes were only in the write: the editor still shows the parameters it was run on,
+    // and writing those again would not apply the patch.
     const QString kept =
-        T("The Quorel was not written, or only in part. Your changes are still in the editor: write them "
-          "again once the Quorel is connected, or save them to a file.");
+        m_patchWrite
+            ? T("The Quorel was not written, or only in part. The patch is not in the editor: load the patch "
+                "again once the Quorel is connected.")
+            : T("The Quorel was not written, or only in part. Your changes are still in the editor: write "
+                "them again once the Quorel is connected, or save them to a file.");
     // Marked before the box: while it is up, its event loop delivers what the comms posted behind the
     // failure ("Quorel No Comms" when the unit was unplugged), which must not close the editor.
     m_unwrittenChanges = true;

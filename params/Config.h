@@ -160,6 +160,9 @@ private:
     boost::shared_ptr<QByteArray> m_bufferB;
     bool m_typeALogClear = false;
     bool m_unwrittenChanges = false;
+    // The write running (or last run) carries a patched container: its parameters are not the
+    // editor's, so a failure cannot be mended by writing the editor again.
+    bool m_patchWrite = false;
     QString m_lastFileName;
     bool m_initialised = false;
 

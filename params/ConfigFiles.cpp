@@ -9,6 +9,7 @@
 #include "comms/CommsRef.h"
 #include "comms/WorkerWait.h"
 #include "data/core/FileMan.h"
+#include "data/params/CorvelleHWConfigBlock.h"
 #include "data/params/QR5400ChCfgBlock.h"
 #include "params/Config.h"
 #include "params/ConfigDoc.h"
@@ -136,6 +137,11 @@ void CConfig::OnOpenConfigFile()
         }
         const int previousType = m_document->GetInstrumentType();
         const int type = m_forUnit ? previousType : (container.GetVersion() == 140 ? 7 : 6);
+        // Over the connected K7, Tlm or NX the file brings settings, not an identity: the unit keeps
+        // its own HW_INFO (serial number, model, telemetry type), which its pages show and judge by and
+        // a patch writes back with every block. Another unit's file would otherwise give it that unit's.
+        const bool keepUnitHardware = m_forUnit && type == 7 && m_document->CorvelleBlocks().present.hwConfig;
+        const CorvelleHWConfigBlock unitHardware = m_document->CorvelleBlocks().hwConfig;
         m_document->SetInstrumentType(type);
         if (m_document->LoadImage(file, true) != ImageLoad::Loaded) {
             m_document->SetInstrumentType(previousType);
@@ -143,6 +149,10 @@ void CConfig::OnOpenConfigFile()
             if (!m_loaded)
                 OnClose();
             return;
+        }
+        if (keepUnitHardware) {
+            m_document->CorvelleBlocks().hwConfig = unitHardware;
+            m_document->CorvelleBlocks().present.hwConfig = true;
         }
         if (!m_forUnit) {
             setDeviceType(type);
@@ -296,6 +306,7 @@ void CConfig::OnDoPatch()
         return;
     }
     m_state = StateWriting;
+    m_patchWrite = true;
     enableEditorControls(false);
     if (!unit->WriteParameters(this, m_bufferB, 0)) {
         uploadRefused();

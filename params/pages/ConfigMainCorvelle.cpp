@@ -477,7 +477,12 @@ LoggingEstimates::Span CConfigMainCorvelle::UpdateLoggingTimeText()
 
 bool CConfigMainCorvelle::CheckTransmissionInterval()
 {
-    const std::uint8_t type = m_document ? m_document->CorvelleBlocks().hwConfig.unitVariant : 0;
+    // A connected Tlm is held to the interval whatever the loaded HW_INFO says: a K7's parameter file
+    // opened over it brings the K7's HW_INFO (telemetry type 0), while the interval goes to the Tlm
+    // (whose group also makes the interval's controls live).
+    std::uint8_t type = m_document ? m_document->CorvelleBlocks().hwConfig.unitVariant : 0;
+    if (type == 0 && m_group == CorvelleGroup::Tlm)
+        type = 1;
     if (CorvelleMainRules::TransmissionIntervalOk(type, NumberOf(m_txHours), NumberOf(m_txMinutes)))
         return true;
     FocusBoxGuard::Scope open(m_boxGuard);

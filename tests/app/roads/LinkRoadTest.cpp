@@ -6,6 +6,9 @@
 // "Connect to FTP Server" on the start page, the account, the browser on a real FTP server, the
 // fetched log joined and listed in the selector, then shown, exported and printed.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -199,4 +202,68 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
     EXPECT_EQ(view->GetDocument()->GetGasCount(), 4); // CO, temperature, volts, signal strength
     ExportCsv(view);
     PrintGraph(view);
+}
+
+TEST_F(LinkRoad, ChoosingTheLinkAgainKeepsTheParameterEditorInFront)
+{
+    // The user has a parameter file open in the editor (or a write that failed, whose changes the
+    // editor keeps and which it says to write again once the Quorel is connected) and brings the
+    // infrared link back by choosing it again in the bar's link list. The list has the keyboard focus
+    // then, and the bar it belongs to goes as the link is built again: the editor must stay the page
+    // in front, with what it shows.
+    StartUnit(LinkModel::K7);
+    StartApp();
+    ExpectConnected();
+    // Wide enough for the whole comms bar in the tool-bar row (a narrow window folds it away).
+    Frame()->showNormal();
+    Frame()->resize(1600, 1000);
+    Spin(100);
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const QString file = root + QStringLiteral("/unit.cfg");
+    prompt.queueFile(file);
+    editor->OnSaveConfigFile();
+    ASSERT_TRUE(QFile::exists(file)) << Told();
+    app->CloseConfigPage();
+    // The unit leaves (out of the relay's range, as a unit taken away or switched off).
+    relay.SetUnit(nullptr);
+    ASSERT_TRUE(Comms()->UserDisconnect());
+    ASSERT_TRUE(RunUntil([&] { return !Comms()->IsUnitConnected() && !Comms()->IsBusy(); }, 30));
+
+    prompt.queueFile(file);
+    app->OnOpenParameterFile();
+    // The editor opens the file from its own command, posted.
+    ASSERT_TRUE(RunUntil([&] { return Told().find("openFile") != std::string::npos; }, 30)) << Told();
+    Spin(100);
+    QMdiSubWindow* page = app->GetConfigFrame();
+    ASSERT_TRUE(page && page->isVisible()) << Told();
+    ASSERT_TRUE(editor->AreParametersLoaded()) << Told();
+    CConfigSheet* sheet = editor->Sheet();
+    ASSERT_TRUE(sheet->SetActivePage(sheet->MainPage()));
+    QPointer<QLineEdit> kept = FindControlAs<QLineEdit>(sheet->MainPage(), CConfigMainCorvelle::IDC_SITE);
+    ASSERT_FALSE(kept.isNull());
+    kept->setText(QStringLiteral("Not yet written"));
+    Spin(100);
+    ASSERT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
+
+    // The link chosen again from the list, which the click leaves with the focus.
+    Frame()->activateWindow();
+    QApplication::setActiveWindow(Frame());
+    ASSERT_TRUE(RunUntil([&] { return Comms()->LinkChoice() && Comms()->LinkChoice()->isVisible(); }, 30));
+    QComboBox* links = Comms()->LinkChoice();
+    links->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(links->hasFocus());
+    bool rebuilt = false;
+    QObject::connect(Comms(), &CCommsBase::retired, [&] { rebuilt = true; });
+    emit links->activated(links->currentIndex());
+    ASSERT_TRUE(RunUntil([&] { return rebuilt && Comms(); }, 30)) << Told();
+    Spin(300);
+
+    EXPECT_TRUE(page->isVisible()) << Told();
+    EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
+    EXPECT_TRUE(editor->AreParametersLoaded());
+    // The editor shows what it showed, the typed site text with it.
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->text(), QStringLiteral("Not yet written"));
 }

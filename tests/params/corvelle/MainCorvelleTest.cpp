@@ -189,6 +189,26 @@ TEST_F(MainCorvelleTest, ChecksOnChangeAndLeave)
     EXPECT_EQ(prompt.calls().size(), 2u);
 }
 
+TEST_F(MainCorvelleTest, ATlmUnitIsHeldToTheIntervalWhateverTheLoadedHardwareBlockSays)
+{
+    // A K7's parameter file opened over the connected Tlm brings the K7's HW_INFO (telemetry type 0).
+    // The page still serves the Tlm (its telemetry controls are live), and the interval it would write
+    // to the Tlm is checked as for the Tlm's own parameters.
+    doc.CorvelleBlocks().hwConfig.unitVariant = 0;
+    ASSERT_TRUE(sheet.SetActivePage(sheet.ManufacturePage()));
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    ASSERT_EQ(page->Group(), CorvelleGroup::Tlm);
+    ASSERT_TRUE(Control<QWidget>(Page::IDC_TX_HOURS)->isEnabled());
+    prompt.clear();
+    Control<QLineEdit>(Page::IDC_TX_HOURS)->setText(QStringLiteral("0"));
+    Control<QLineEdit>(Page::IDC_TX_MINUTES)->setText(QStringLiteral("0"));
+    EXPECT_FALSE(page->OnKillActive());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, "Transmission interval must be more than 30 minutes");
+    Control<QLineEdit>(Page::IDC_TX_MINUTES)->setText(QStringLiteral("30"));
+    EXPECT_TRUE(page->OnKillActive());
+}
+
 TEST_F(MainCorvelleTest, TheK7AndUnknownNamesLeaveCommuAlone)
 {
     for (const char* name : {"Corvelle", "Something else"}) {

@@ -602,6 +602,78 @@ TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
                                     "Service Error: Program is from wrong version of VM"}));
 }
 
+TEST_F(ConfigViewTest, AParameterFileOpenedOverTheUnitKeepsTheUnitsHardwareBlock)
+{
+    // Another unit's parameter file (a K7's over a connected Tlm, both containers of version 140) is
+    // opened over the unit: the settings are the file's, the unit's identity (HW_INFO: serial number,
+    // model, telemetry type) stays the unit's. A patch then writes every block, HW_INFO with them; the
+    // unit must get its own back, not the other unit's.
+    const QByteArray unitImage = CorvelleContainer(true, 5);
+    ReadFromUnit(7, unitImage, 140);
+    FileMan unitBlocks;
+    ASSERT_TRUE(unitBlocks.Parse(unitImage));
+    const QByteArray unitHw = *unitBlocks.FindBlockData("HW_INFO");
+    const QByteArray other = CorvelleContainer(false, 9);
+    FileMan otherBlocks;
+    ASSERT_TRUE(otherBlocks.Parse(other));
+    ASSERT_NE(*otherBlocks.FindBlockData("HW_INFO"), unitHw);
+    ASSERT_NE(*otherBlocks.FindBlockData("USER"), *unitBlocks.FindBlockData("USER"));
+
+    prompt.queueFile(WriteFile("other.cfg", other));
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(Texts().isEmpty()) << Texts().join("|").toStdString();
+    QByteArray current;
+    doc.BuildCorvelleContainer(current, CorvelleTarget::File);
+    FileMan shown;
+    ASSERT_TRUE(shown.Parse(current));
+    EXPECT_EQ(*shown.FindBlockData("HW_INFO"), unitHw);
+    EXPECT_EQ(*shown.FindBlockData("USER"), *otherBlocks.FindBlockData("USER")); // the file's settings
+
+    prompt.queueFile(WriteFile("p.pat", ContainerBuilder(140).add("PATCH", PatchAsm::Assemble(3, "HALT")).bytes()));
+    prompt.queueAnswer(Answer::Yes);
+    view->OnDoPatch();
+    ASSERT_EQ(comms.Kinds(), QStringList{"Write0"});
+    FileMan sent;
+    ASSERT_TRUE(sent.Parse(comms.requests[0].data));
+    EXPECT_EQ(*sent.FindBlockData("HW_INFO"), unitHw);
+    comms.Finish();
+}
+
+TEST_F(ConfigViewTest, APatchWriteThatFailsSaysToLoadThePatchAgainNotToWriteTheEditor)
+{
+    // The patched parameters live only in the write: the editor still shows the unit's parameters as
+    // read. A failed patch write must not send the user to Write (which would send the unpatched
+    // parameters) as a failed ordinary write does.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    const QString patch = WriteFile(
+        "site.pat",
+        ContainerBuilder(140)
+            .add("PATCH", PatchAsm::Assemble(3, "SETDATA \"\\0\\0\\0\\0USER\\0\"\nMOV d[50], \"PATCHED\\0\"\nHALT"))
+            .bytes());
+    for (const int code : {0, 4, 8}) {
+        SCOPED_TRACE(code);
+        prompt.clear();
+        comms.requests.clear();
+        comms.Connect(7, 140);
+        prompt.queueFile(patch);
+        prompt.queueAnswer(Answer::Yes);
+        view->OnDoPatch();
+        ASSERT_EQ(comms.Kinds(), QStringList{"Write0"});
+        comms.Fail(code);
+        const QString told = Texts().value(Texts().size() - 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("The Quorel was not written, or only in part"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("load the patch again"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("write them again"))) << told.toStdString();
+        EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+    }
+    // An ordinary write after it keeps its own message.
+    prompt.clear();
+    comms.Connect(7, 140);
+    view->OnWriteToInstrument();
+    comms.Fail(0);
+    EXPECT_TRUE(Texts().value(0).contains(QStringLiteral("write them again"))) << Texts().join("|").toStdString();
+}
+
 TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNothing)
 {
     // A hostile patch: CRC passes over 5 MiB until the file's byte budget is spent, seconds of work.
