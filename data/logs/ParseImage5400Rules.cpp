@@ -131,9 +131,9 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 }
 
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
-                   std::uint16_t range, int unitsCode, const QString& name, int places)
+                   std::uint16_t range, int unitsCode, const QString& name, int places, ReadingsPtr readings)
 {
-    const GasPtr gas = boost::make_shared<Gas>(sensor, 0, interval, range, unitsCode, 0, 0);
+    const GasPtr gas = boost::make_shared<Gas>(sensor, 0, interval, range, unitsCode, 0, 0, std::move(readings));
     gas->SetGasName(name);
     session.AddGas(gas, Session::kAppendPosition);
     placesPerGas.push_back(places);
@@ -142,13 +142,19 @@ void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor,
 void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
                       const std::vector<int>& placesPerGas, int family)
 {
+    SetFlashTimes(session, SplitReadingRows(readings, session.GetGasCount(), stamp.rows), stamp, placesPerGas,
+                  family);
+}
+
+void SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
+                   const std::vector<int>& placesPerGas, int family)
+{
     // Times (seconds).
     const int interval = stamp.logInterval;
     const OleDateTime storedEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(interval) * stamp.rows);
     const OleDateTime workingEnd = stamp.start + OleDateTimeSpan::fromSeconds(double(stamp.secondsToEnd));
 
     // Readings: the last row read lies at the working end.
-    const ReadingRows rows = SplitReadingRows(readings, session.GetGasCount(), stamp.rows);
     const OleDateTime start = workingEnd - OleDateTimeSpan::fromSeconds(double(rows.rowCount) * interval);
     session.SetStartTime(start);
     session.SetEndTime(storedEnd);

@@ -44,9 +44,11 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 // Appends a trace that is no channel's (temperature, volts, signal strength) to `session`: a gas of
 // `sensor`, data type 0, logged every `interval` seconds, with `range` and `unitsCode`, named `name`;
 // its readings have `places` decimal places, appended to `placesPerGas` (one entry per gas, in gas-list
-// order, for SetFlashReadings).
+// order, for SetFlashReadings). The gas is made with `readings` as its readings array when given (the
+// parser's split for that gas, SetFlashTimes), with an empty one otherwise.
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
-                   std::uint16_t range, int unitsCode, const QString& name, int places);
+                   std::uint16_t range, int unitsCode, const QString& name, int places,
+                   ReadingsPtr readings = {});
 
 // Gives every gas of `session` its readings from `readings`, split by SplitReadingRows with the stamp's row
 // count, with `placesPerGas[g]` decimal places for gas g, for `family` (6 or 7). The stored end is the
@@ -54,6 +56,11 @@ void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor,
 // plus its seconds to the end, and the session's start is that many rows before it.
 void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
                       const std::vector<int>& placesPerGas, int family);
+// The same with the rows already split (SplitReadingRows for the session's gas count): a parser that
+// knows its gas count before it makes the gases splits first and makes each gas with its array, so the
+// gases hold their readings from the start and SetData adopts the same arrays.
+void SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
+                   const std::vector<int>& placesPerGas, int family);
 
 // The gases of one logged channel: the index of its first gas (-1 when the channel has none) and how
 // many traces it has (1, or 3 with STEL and TWA).

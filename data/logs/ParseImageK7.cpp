@@ -120,6 +120,15 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
 
     // Channel traces: one per channel, then up to four extra traces.
     constexpr int kExtraTraces = 4;
+    const bool temperature = (stamp.flags & FlashSessionStamp::kFlagTemperature) != 0;
+    const bool volts = (stamp.flags & FlashSessionStamp::kFlagVolts) != 0;
+    const bool secondVolts = hwInfo.hardwareFlagsB[kHwSecondVolts];
+    const bool signal = (stamp.flags & FlashSessionStamp::kFlagSignal) != 0;
+    const int gasCount = channelCount + int(temperature) + int(volts) + int(secondVolts) + int(signal);
+    // The readings split for the gases about to be made, so that each gas is made with its array.
+    const ReadingRows rows = SplitReadingRows(readings, gasCount, stamp.rows);
+    const auto nextReadings = [&session, &rows] { return rows.perGas[std::size_t(session.GetGasCount())]; };
+
     std::vector<ChannelTraces> channels(static_cast<std::size_t>(channelCount));
     std::vector<int> places;
     places.reserve(std::size_t(channelCount + kExtraTraces));
@@ -129,8 +138,8 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     const int sensorCode = *unit.sensorCode;
     for (int c = 0; c < channelCount; ++c) {
         const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
-        const GasPtr gas = boost::make_shared<Gas>(
-            sensorCode, dataType, interval, ChannelRange(channelConfig), channelConfig.unitsCode, 0, 0);
+        const GasPtr gas = boost::make_shared<Gas>(sensorCode, dataType, interval, ChannelRange(channelConfig),
+                                                   channelConfig.unitsCode, 0, 0, nextReadings());
         gas->SetGasName(channelConfig.gasName);
         channels[c] = {session.GetGasCount(), 1};
         session.AddGas(gas, Session::kAppendPosition);
@@ -138,21 +147,22 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     }
 
     // Extra traces.
-    if (stamp.flags & FlashSessionStamp::kFlagTemperature)
+    if (temperature)
         AddExtraTrace(session, places, 0, interval, 250,
                       user.optionsBFlags[CorvelleUserBlock::kBFahrenheit] ? kUnitsFahrenheit : kUnitsCelsius,
-                      QStringLiteral("Temp"), 1);
-    if (stamp.flags & FlashSessionStamp::kFlagVolts)
+                      QStringLiteral("Temp"), 1, nextReadings());
+    if (volts)
         AddExtraTrace(session, places, Gas::kBatterySensor, interval, 10, kUnitsVolts,
-                      QStringLiteral("Volts"), 3);
-    if (hwInfo.hardwareFlagsB[kHwSecondVolts])
+                      QStringLiteral("Volts"), 3, nextReadings());
+    if (secondVolts)
         AddExtraTrace(session, places, kSecondVoltsSensor, interval, 5, kUnitsVolts, QStringLiteral("Volts"),
-                      3);
-    if (stamp.flags & FlashSessionStamp::kFlagSignal)
+                      3, nextReadings());
+    if (signal)
         AddExtraTrace(session, places, kSignalSensor, interval, 100, kUnitsPercent,
-                      QStringLiteral("Tlm Signal Strength - %"), 0);
+                      QStringLiteral("Tlm Signal Strength - %"), 0, nextReadings());
 
-    SetFlashReadings(session, readings, stamp, places, kFamily);
+    // The gases hold their arrays already; SetData adopts the same ones with the times.
+    SetFlashTimes(session, rows, stamp, places, kFamily);
     // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
     // that the selector stores it as a session file (a changed session is left to its window).
     session.SetAsExtracted(true);

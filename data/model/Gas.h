@@ -53,8 +53,10 @@ public:
     static constexpr int kJoined = 1;
     static constexpr int kJoinedClockGaps = 2;
 
+    // `readings` is the gas's readings array from the start (shared, as SetData adopts it); a new empty
+    // array when none is given.
     Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int unitsCode, int furtherValue,
-        int extraFlag);
+        int extraFlag, ReadingsPtr readings = {});
     virtual ~Gas();
 
     Gas(const Gas&) = delete;

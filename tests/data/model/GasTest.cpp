@@ -271,6 +271,30 @@ TEST(Gas, CloneCopiesReadingsAndIdentityButNotPeaksOrEvents)
     EXPECT_EQ(c->GetFormatVersion(), 15);
 }
 
+// A gas made with its readings holds that array (a parser's split, adopted again by SetData); a gas made
+// without has an empty array of its own, which SetReadings fills in place without touching another gas's.
+TEST(Gas, MadeWithItsReadingsOrAnEmptyArrayOfItsOwn)
+{
+    const ReadingsPtr words(new Readings{5, 6, 7});
+    GasPtr made(new Gas(3, 0, 10, 50, 0, 0, 0, words));
+    EXPECT_EQ(made->GetReadings(), words);
+    made->SetData(At(12, 0, 0), At(12, 0, 20), words, 1, 3);
+    EXPECT_EQ(made->GetReadings(), words);
+    EXPECT_EQ(made->GetReadingCount(), 3);
+    EXPECT_FLOAT_EQ(made->GetReadingAt(2, 3), 0.7f);
+
+    GasPtr a(new Gas(3, 0, 10, 50, 0, 0, 0));
+    GasPtr b(new Gas(3, 0, 10, 50, 0, 0, 0, nullptr));
+    ASSERT_TRUE(a->GetReadings());
+    ASSERT_TRUE(b->GetReadings());
+    EXPECT_NE(a->GetReadings(), b->GetReadings());
+    const ReadingsPtr held = a->GetReadings();
+    a->SetReadings(Readings{1, 2});
+    EXPECT_EQ(*held, (Readings{1, 2}));
+    EXPECT_TRUE(b->GetReadings()->empty());
+    EXPECT_EQ(*words, (Readings{5, 6, 7}));
+}
+
 TEST(Gas, NamesByFamily)
 {
     GasPtr stored = MakeGas(6, {}, 0, 3);
