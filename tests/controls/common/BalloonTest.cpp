@@ -197,9 +197,10 @@ TEST_F(BalloonTest, ChoiceLinesShowTheirWholeText)
         // What the line shows holds ink all the way: its own drawing, not only its size.
         const QImage shown = line->grab().toImage();
         EXPECT_GT(InkPixels(shown, line->TextLeft()), 0) << qPrintable(text);
-        if (i + 1 < b->ChoiceCount())
+        if (i + 1 < b->ChoiceCount()) {
             EXPECT_GE(b->Choice(i + 1)->y(), line->geometry().bottom() + 1)
                 << qPrintable(text) << " overlaps the next line";
+        }
     }
     EXPECT_LE(b->Choice(b->ChoiceCount() - 1)->geometry().bottom(), b->ClientRect().bottom() + 1)
         << "the last line inside the balloon's body";
