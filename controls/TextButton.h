@@ -1,9 +1,10 @@
 #pragma once
 // CTextButton: one choice line of a choice balloon: word-wrapped Arial 14 text, an optional icon at
 // its left (the text then starts at x = 20; the balloon sizes the line so that its text fits),
-// underlined while the mouse is over a non-heading line (the shared hover timer, 101 at 50 ms). A left press emits `chosen(commandId)`; the balloon closes
-// itself and sends "Tray Menu Option" with that id to its owner. A heading line is chosen like any
-// other (the choice balloon's heading has command id 0).
+// underlined while the mouse is over a non-heading line (the shared hover timer, 101 at 50 ms). A
+// left press emits `chosen(commandId)`; the balloon closes itself and sends "Tray Menu Option" with
+// that id to its owner. A heading line is chosen like any other (the choice balloon's heading has
+// command id 0).
 
 #include <QColor>
 #include <QFont>
