@@ -133,7 +133,8 @@ ReadingRows SplitReadingRows(const QByteArray& data, int gasCount, std::uint32_t
 void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor, int interval,
                    std::uint16_t range, int unitsCode, const QString& name, int places, ReadingsPtr readings)
 {
-    const GasPtr gas = boost::make_shared<Gas>(sensor, 0, interval, range, unitsCode, 0, 0, std::move(readings));
+    const GasPtr gas =
+        boost::make_shared<Gas>(sensor, 0, interval, range, unitsCode, 0, 0, std::move(readings));
     gas->SetGasName(name);
     session.AddGas(gas, Session::kAppendPosition);
     placesPerGas.push_back(places);

@@ -138,8 +138,9 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
     const int sensorCode = *unit.sensorCode;
     for (int c = 0; c < channelCount; ++c) {
         const int dataType = haveChannelSetup ? (entries.channelSetup[c][Options] & 3) : userDataType;
-        const GasPtr gas = boost::make_shared<Gas>(sensorCode, dataType, interval, ChannelRange(channelConfig),
-                                                   channelConfig.unitsCode, 0, 0, nextReadings());
+        const GasPtr gas =
+            boost::make_shared<Gas>(sensorCode, dataType, interval, ChannelRange(channelConfig),
+                                    channelConfig.unitsCode, 0, 0, nextReadings());
         gas->SetGasName(channelConfig.gasName);
         channels[c] = {session.GetGasCount(), 1};
         session.AddGas(gas, Session::kAppendPosition);

@@ -33,8 +33,8 @@ Gas::Gas(int sensorCode, int dataType, int logInterval, std::uint16_t range, int
          int extraFlag, ReadingsPtr readings)
     : m_extraFlag(extraFlag), m_furtherValue(furtherValue), m_dataType(dataType), m_sensorCode(sensorCode),
       m_logInterval(logInterval), m_start(ModelTime::PlaceholderStart()), m_end(ModelTime::PlaceholderEnd()),
-      m_readings(readings ? std::move(readings) : boost::make_shared<Readings>()), m_noSensor(sensorCode == 0), m_range(range),
-      m_unitsCode(unitsCode)
+      m_readings(readings ? std::move(readings) : boost::make_shared<Readings>()),
+      m_noSensor(sensorCode == 0), m_range(range), m_unitsCode(unitsCode)
 {
 }
 
@@ -42,8 +42,8 @@ Gas::~Gas() = default;
 
 GasPtr Gas::Clone() const
 {
-    GasPtr copy(new Gas(0, 0, 0, 0, 0, 0, 0,
-                        boost::make_shared<Readings>(m_readings ? *m_readings : Readings())));
+    GasPtr copy(
+        new Gas(0, 0, 0, 0, 0, 0, 0, boost::make_shared<Readings>(m_readings ? *m_readings : Readings())));
     copy->m_start = m_start;
     copy->m_end = m_end;
     copy->m_unitsCode = m_unitsCode;

@@ -2,12 +2,12 @@
 // messages by which a download's Log reports its parsing.
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMainWindow>
-#include <QMouseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -272,7 +272,8 @@ TEST_F(CommsBar, ARightClickOnTheBarShowsItsOwnMenuNotTheWindowsMenuOfBars)
     QLabel* status = bar.StatusText();
     const QPoint at(status->width() / 2, status->height() / 2);
     const QPoint global = status->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton, Qt::RightButton, {});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton,
+                      Qt::RightButton, {});
     QApplication::sendEvent(status, &press);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
     QApplication::sendEvent(status, &menu);

@@ -629,7 +629,8 @@ TEST_F(ConfigViewTest, AParameterFileOpenedOverTheUnitKeepsTheUnitsHardwareBlock
     EXPECT_EQ(*shown.FindBlockData("HW_INFO"), unitHw);
     EXPECT_EQ(*shown.FindBlockData("USER"), *otherBlocks.FindBlockData("USER")); // the file's settings
 
-    prompt.queueFile(WriteFile("p.pat", ContainerBuilder(140).add("PATCH", PatchAsm::Assemble(3, "HALT")).bytes()));
+    prompt.queueFile(
+        WriteFile("p.pat", ContainerBuilder(140).add("PATCH", PatchAsm::Assemble(3, "HALT")).bytes()));
     prompt.queueAnswer(Answer::Yes);
     view->OnDoPatch();
     ASSERT_EQ(comms.Kinds(), QStringList{"Write0"});
@@ -648,7 +649,8 @@ TEST_F(ConfigViewTest, APatchWriteThatFailsSaysToLoadThePatchAgainNotToWriteTheE
     const QString patch = WriteFile(
         "site.pat",
         ContainerBuilder(140)
-            .add("PATCH", PatchAsm::Assemble(3, "SETDATA \"\\0\\0\\0\\0USER\\0\"\nMOV d[50], \"PATCHED\\0\"\nHALT"))
+            .add("PATCH",
+                 PatchAsm::Assemble(3, "SETDATA \"\\0\\0\\0\\0USER\\0\"\nMOV d[50], \"PATCHED\\0\"\nHALT"))
             .bytes());
     for (const int code : {0, 4, 8}) {
         SCOPED_TRACE(code);
@@ -661,7 +663,8 @@ TEST_F(ConfigViewTest, APatchWriteThatFailsSaysToLoadThePatchAgainNotToWriteTheE
         ASSERT_EQ(comms.Kinds(), QStringList{"Write0"});
         comms.Fail(code);
         const QString told = Texts().value(Texts().size() - 1);
-        EXPECT_TRUE(told.contains(QStringLiteral("The Quorel was not written, or only in part"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("The Quorel was not written, or only in part")))
+            << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("load the patch again"))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("write them again"))) << told.toStdString();
         EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
@@ -671,7 +674,8 @@ TEST_F(ConfigViewTest, APatchWriteThatFailsSaysToLoadThePatchAgainNotToWriteTheE
     comms.Connect(7, 140);
     view->OnWriteToInstrument();
     comms.Fail(0);
-    EXPECT_TRUE(Texts().value(0).contains(QStringLiteral("write them again"))) << Texts().join("|").toStdString();
+    EXPECT_TRUE(Texts().value(0).contains(QStringLiteral("write them again")))
+        << Texts().join("|").toStdString();
 }
 
 TEST_F(ConfigViewTest, PatchProgramsRunOffTheWindowBehindABoxWhoseCancelWritesNothing)
