@@ -290,7 +290,10 @@ bool CTrelvixApp::InitInstance()
     if (GraphDocumentCount() == 0)
         OnStartPage();
     m_pMainFrame->showMaximized();
-    // Tray mode hides the window only once the tray icon can bring it back.
+    // Tray mode: the program starts in the tray. The frame has put its icon there (a desktop with no
+    // tray turned tray mode off with a message), and the icon's "Open Trelvix" brings the window back.
+    if (m_pMainFrame->IsTrayMode())
+        m_pMainFrame->hide();
 
     ResetRestartSwitch();
     // The system's port list (tens of milliseconds) is not needed to draw the start page.

@@ -86,7 +86,9 @@ TEST_F(FrameTest, TrayModeHidesAndRemovesTheIconOnlyAfterTheQuestions)
     EXPECT_TRUE(tray->TrayIcon().IsAdded());
     ASSERT_TRUE(app->OpenFileByType(QStringLiteral("/data/good1.qrg")));
 
-    // Closing without quitting only hides the window.
+    // Closing without quitting only hides the window (brought up first from the tray).
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_OPEN);
+    ASSERT_TRUE(frame->isVisible());
     frame->close();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(prompt.calls().empty());
@@ -117,6 +119,23 @@ TEST_F(FrameTest, TrayModeRefusedWithoutASystemTray)
     EXPECT_FALSE(frame->IsTrayMode());
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
+    EXPECT_TRUE(frame->isVisible()) << "with no tray to come back from, the program stays on screen";
+}
+
+TEST_F(FrameTest, ATrayModeStartLivesInTheTrayUntilOpenedFromIt)
+{
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    start();
+    app->SetTrayCheck({});
+    ASSERT_TRUE(frame->IsTrayMode());
+    EXPECT_TRUE(frame->TrayMode()->TrayIcon().IsAdded());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(prompt.calls().empty());
+
+    frame->TrayMode()->OnTrayMenuCommand(CTrayMode::ID_TRAY_OPEN);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(FrameTest, WindowMenuListsTheGraphWindowsAndChecksTheCurrentOne)
