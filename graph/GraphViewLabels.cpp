@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
@@ -23,6 +24,27 @@ namespace {
 constexpr int kLabelOffset = 50; // pixels from the point towards the plot's centre
 constexpr int kLabelInsertProperty = 3210;
 constexpr int kPointSelectProperty = 3215;
+
+// The place of labels[index] among the trace's own labels (those that are not event labels), or -1.
+int OwnLabelOrdinal(const std::vector<GraphLabel>& labels, int index)
+{
+    if (index < 0 || std::size_t(index) >= labels.size() || labels[std::size_t(index)].IsEventLabel())
+        return -1;
+    return int(std::count_if(labels.begin(), labels.begin() + index,
+                             [](const GraphLabel& l) { return !l.IsEventLabel(); }));
+}
+
+// The index of the trace's own label at `ordinal` among them, or -1.
+int OwnLabelIndex(const std::vector<GraphLabel>& labels, int ordinal)
+{
+    for (std::size_t j = 0; ordinal >= 0 && j < labels.size(); ++j) {
+        if (labels[j].IsEventLabel())
+            continue;
+        if (ordinal-- == 0)
+            return int(j);
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -72,6 +94,10 @@ void CGraphView::editLabel(CChart* chart)
     GraphTrace* trace = displayed(m_current + m_hitLabelSubset);
     if (!trace || m_hitLabelIndex < 0 || std::size_t(m_hitLabelIndex) >= trace->labels.size())
         return;
+    // The label is found again after the box by its place among the trace's own labels: a rebuild
+    // while the box is up (the window resized) takes the event labels out and adds them again after
+    // the trace's own labels, and the index hit would then name an event label.
+    const int own = OwnLabelOrdinal(trace->labels, m_hitLabelIndex);
     CLabelText dlg(this);
     dlg.m_text = trace->labels[std::size_t(m_hitLabelIndex)].text;
     dlg.m_editMode = 1;
@@ -79,11 +105,14 @@ void CGraphView::editLabel(CChart* chart)
         chart->setFocus();
         return;
     }
+    const int at = OwnLabelIndex(trace->labels, own);
+    if (at < 0)
+        return;
     m_modified = 1;
     if (dlg.m_delete)
-        trace->labels.erase(trace->labels.begin() + m_hitLabelIndex);
+        trace->labels.erase(trace->labels.begin() + at);
     else
-        trace->labels[std::size_t(m_hitLabelIndex)].text = dlg.m_text;
+        trace->labels[std::size_t(at)].text = dlg.m_text;
     RefreshAnnotations();
 }
 

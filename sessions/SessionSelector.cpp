@@ -507,7 +507,10 @@ void CSessionSelector::OnMarkChanged(int row, int value)
 {
     if (row < 0 || row >= int(m_rowObjects.size()))
         return;
-    const RowObject& object = m_rowObjects[std::size_t(row)];
+    // A copy: closing a changed session's window asks whether to save it, and the box's event loop
+    // can add rows (a log handed over by a second start, a download arriving), which moves or frees
+    // the row objects.
+    const RowObject object = m_rowObjects[std::size_t(row)];
     if (value == 4 || value == 5) {
         if (!object.log)
             return;

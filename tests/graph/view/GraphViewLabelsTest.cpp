@@ -358,3 +358,61 @@ TEST(GraphViewLabels, HoverTextsGoToPaneOneAndTheTipFollowsLegendEntries)
     EXPECT_FALSE(f.host.status.contains(QStringLiteral("1:Hide")));
     f.host.SetTraceDrag(false, nullptr);
 }
+
+// The right button on a label opens its box from within the plot's handling of the press. While the box
+// is up the window can change size (the main window restored from maximised), which rebuilds the
+// charts: the event labels are taken out of the trace and added again after its own labels. "Delete
+// Label" and OK act on the label that was clicked; they deleted or renamed the label that then stood
+// at its old place (an event label such as "Log Stop", or another label of the user's).
+TEST(GraphViewLabels, TheLabelClickedIsEditedOrDeletedAfterARebuildUnderItsBox)
+{
+    GraphViewFixture f({Plan(100)});
+    f.view->State().options.showLabels = 1;
+    GraphTrace* t = f.view->DisplayedTraces()[0];
+    ASSERT_FALSE(t->labels.empty());
+    ASSERT_TRUE(t->labels.front().IsEventLabel()); // "Log Stop", before the user's labels
+    t->labels.push_back(UserLabel(30, 40, 40, QStringLiteral("First")));
+    t->labels.push_back(UserLabel(70, -40, 40, QStringLiteral("Second")));
+    const auto rightOn = [&](const QString& name, const QString* text, int button) {
+        f.view->RefreshAnnotations();
+        CChart* now = f.view->Chart(0);
+        const GraphLabel* label = nullptr;
+        for (const GraphLabel* l : UserLabels(t))
+            if (l->text == name)
+                label = l;
+        ASSERT_NE(label, nullptr);
+        const QPoint at = LabelPixel(*f.view, now, 0, *label);
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [=, &f] {
+            auto* dlg = qobject_cast<CLabelText*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            f.view->resize(f.view->size() - QSize(100, 80));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the box's loop does
+            if (text)
+                FindControlAs<QPlainTextEdit>(dlg, CLabelText::IDC_TEXT)->setPlainText(*text);
+            FindControlAs<QPushButton>(dlg, button)->click();
+        });
+        poll->start();
+        RightClick(now, at);
+    };
+
+    const QString edited = QStringLiteral("Edited");
+    rightOn(QStringLiteral("First"), &edited, CLabelText::IDOK_BUTTON);
+    ASSERT_EQ(UserLabels(t).size(), 2u);
+    EXPECT_EQ(UserLabels(t)[0]->text, edited);
+    EXPECT_EQ(UserLabels(t)[1]->text, QStringLiteral("Second"));
+
+    rightOn(edited, nullptr, CLabelText::IDC_DELETE);
+    ASSERT_EQ(UserLabels(t).size(), 1u);
+    EXPECT_EQ(UserLabels(t)[0]->text, QStringLiteral("Second"));
+    // The event labels are all still there.
+    const auto events = std::count_if(t->labels.begin(), t->labels.end(),
+                                      [](const GraphLabel& l) { return l.IsEventLabel(); });
+    EXPECT_EQ(std::size_t(events) + 1, t->labels.size());
+    EXPECT_GE(events, 1);
+}

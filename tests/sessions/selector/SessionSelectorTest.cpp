@@ -1,12 +1,15 @@
 // The session selector view offscreen with a fake shell and logs built in memory: the rows, the open
 // options, the log-row marks following the session rows, expanding and collapsing, Clear Session List
 // storing before it removes, the failure texts, and the link download's hand-over to the comms object.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "data/model/SessionHost.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
+#include "sessions/rules/SessionListRules.h"
 #include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "tables/AppMessages.h"
@@ -34,6 +38,7 @@ public:
     QStringList opened; // session names
     int closed = 0;
     bool refuseClose = false; // the windows refuse to close (a cancelled save question)
+    std::function<void()> whileClosing; // what the window's save question's event loop delivers
     std::vector<std::unique_ptr<QObject>> windows;
     bool OpenSessionFile(const boost::shared_ptr<Session>& s, const QString&, bool) override
     {
@@ -48,6 +53,8 @@ public:
     }
     bool CloseFrame(QObject*) override
     {
+        if (whileClosing)
+            std::exchange(whileClosing, nullptr)();
         ++closed;
         return !refuseClose;
     }
@@ -266,6 +273,39 @@ TEST_F(SelectorView, RefusedCloseLeavesTheRowTicked)
     EXPECT_EQ(windows.closed, 2);
     EXPECT_EQ(List().GetItemState(1), 1);
     EXPECT_EQ(s->GetOpenState(), 0);
+}
+
+// Unticking a log's row closes the windows of its sessions; a changed session's window first asks
+// whether to save it, and while that box is up its event loop can list another log (one handed over
+// by a second start of the program, or a download arriving). The sessions of the unticked log all
+// close, and the new log is listed: the loop over the log's sessions held on to its row, which the new
+// rows moved, and went on in freed memory (the program died after the box was answered).
+TEST_F(SelectorView, ALogListedWhileItsSessionsWindowAsksToSaveLeavesTheUntickOfItsRowWhole)
+{
+    const LogPtr log = MakeLog(QStringLiteral("U"), 2);
+    view->OnLogProcessFinished(log);
+    view->show();
+    Deliver();
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                      List().ZoneRect(0, SessionListRules::kHitStateImage).center());
+    Deliver();
+    view->OnShowSession();
+    ASSERT_EQ(windows.opened.size(), 2);
+    ASSERT_EQ(States(), (QStringList{"5", "2", "2"}));
+
+    const LogPtr handedOver = MakeLog(QStringLiteral("H"), 40);
+    windows.whileClosing = [&] { view->OnLogProcessFinished(handedOver); };
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                      List().ZoneRect(0, SessionListRules::kHitStateImage).center());
+    Deliver();
+
+    EXPECT_EQ(windows.closed, 2);
+    EXPECT_EQ(log->GetSession(1)->GetOpenState(), 0);
+    EXPECT_EQ(log->GetSession(2)->GetOpenState(), 0);
+    EXPECT_EQ(List().GetItemCount(), 3 + 41);
+    EXPECT_EQ(List().GetItemState(0), 4);
+    EXPECT_EQ(List().GetItemState(1), 1);
+    EXPECT_EQ(List().GetItemState(2), 1);
 }
 
 TEST_F(SelectorView, CollapseRemovesExactlyTheChildRows)
