@@ -77,10 +77,7 @@ TEST_F(FrameTest, CancelledSaveKeepsTheProgramRunning)
 
 TEST_F(FrameTest, TrayModeHidesAndRemovesTheIconOnlyAfterTheQuestions)
 {
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return true; });
-    start();
-    app->SetTrayCheck({});
+    startInTray();
     ASSERT_TRUE(frame->IsTrayMode());
     CTrayMode* tray = frame->TrayMode();
     EXPECT_TRUE(tray->TrayIcon().IsAdded());
@@ -112,10 +109,7 @@ TEST_F(FrameTest, TrayModeHidesAndRemovesTheIconOnlyAfterTheQuestions)
 
 TEST_F(FrameTest, TrayModeRefusedWithoutASystemTray)
 {
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return false; });
-    start();
-    app->SetTrayCheck({});
+    startInTray(false);
     EXPECT_FALSE(frame->IsTrayMode());
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
@@ -124,10 +118,7 @@ TEST_F(FrameTest, TrayModeRefusedWithoutASystemTray)
 
 TEST_F(FrameTest, ATrayModeStartLivesInTheTrayUntilOpenedFromIt)
 {
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return true; });
-    start();
-    app->SetTrayCheck({});
+    startInTray();
     ASSERT_TRUE(frame->IsTrayMode());
     EXPECT_TRUE(frame->TrayMode()->TrayIcon().IsAdded());
     EXPECT_FALSE(frame->isVisible());

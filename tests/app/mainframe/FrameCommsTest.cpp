@@ -377,10 +377,7 @@ TEST_F(FrameTest, RestartAppClosesThroughTheNormalClose)
 TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
 {
     Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return true; });
-    start();
-    app->SetTrayCheck({});
+    startInTray();
     ASSERT_TRUE(frame->IsTrayMode());
     ASSERT_EQ(frame->GetCommsKindInUse(), 1);
     SendRegisteredMessage(frame, msg::QuorelListening); // no disconnect before: no rebuild
@@ -399,10 +396,7 @@ TEST_F(FrameTest, TrayModeRebuildsTheLinkAfterADisconnect)
 TEST_F(FrameTest, TrayModeLinkDownClearsTheConnectedIconAndTheProgressBalloon)
 {
     Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
-    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
-    app->SetTrayCheck([] { return true; });
-    start();
-    app->SetTrayCheck({});
+    startInTray();
     ASSERT_TRUE(frame->IsTrayMode());
     CTrayMode* tray = frame->TrayMode();
     SendRegisteredMessage(frame, msg::QuorelConnected);

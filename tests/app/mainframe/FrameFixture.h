@@ -170,6 +170,16 @@ protected:
         frame->MdiArea()->setActiveSubWindow(nullptr);
     }
 
+    // A start in tray mode ("Miscellaneous"/"SysTrayMode" 1) on a desktop that has a system tray, or
+    // none.
+    void startInTray(bool trayAvailable = true)
+    {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+        app->SetTrayCheck([trayAvailable] { return trayAvailable; });
+        start();
+        app->SetTrayCheck({});
+    }
+
     FakeComms* comms() const { return dynamic_cast<FakeComms*>(frame->m_comms.get()); }
 
     static void processEvents()
