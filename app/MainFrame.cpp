@@ -24,6 +24,7 @@
 #include "comms/modbus/ModbusComms.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/ControlId.h"
+#include "controls/ReleaseFocus.h"
 #include "data/logs/Log.h"
 #include "data/model/Gas.h"
 #include "docview/PageFrame.h"
@@ -216,13 +217,8 @@ void CMainFrame::detachCommsBar(const boost::shared_ptr<CCommsBase>& comms)
     if (!comms)
         return;
     // The bar lets go of the keyboard focus before it leaves the tool bar (its link list has it when
-    // the user has just chosen the link again). Taking it out hides it, and hiding the focused widget
-    // hands the focus on to the next one in the window's chain, which lies in another page of the
-    // window area: that page would come forward over the one the user is working in (the start page
-    // over the parameter editor and what it holds).
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && (focus == comms.get() || comms->isAncestorOf(focus)))
-        focus->clearFocus();
+    // the user has just chosen the link again): taking it out hides it.
+    ReleaseFocusWithin(comms.get());
     if (m_commsDock) {
         for (QAction* a : m_commsDock->actions()) {
             if (m_commsDock->widgetForAction(a) == comms.get()) {

@@ -18,6 +18,7 @@
 #include "comms/CommsTexts.h"
 #include "comms/LinkNames.h"
 #include "controls/ControlId.h"
+#include "controls/ReleaseFocus.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "tables/AppMessages.h"
@@ -395,20 +396,13 @@ OleDateTime CCommsBase::GetFirmwareDate()
 void CCommsBase::SetBusy(bool busy)
 {
     m_busy = busy;
-    // A bar button that is about to hide lets go of the keyboard focus first. Hiding (or disabling)
-    // the focused widget hands the focus on to the next one in the window's chain, which lies in
-    // another page of the window area: that page would come forward over the one the user is working
-    // in (Cancel clicked during a parameter write put the start page over the editor and its unwritten
-    // changes).
-    const auto letGo = [](QWidget* w) {
-        if (w->hasFocus())
-            w->clearFocus();
-    };
+    // A bar button about to hide lets go of the keyboard focus first (Cancel clicked during a
+    // parameter write put the start page over the editor and its unwritten changes).
     if (busy) {
-        letGo(m_connect);
-        letGo(m_linkChoice);
+        ReleaseFocusWithin(m_connect);
+        ReleaseFocusWithin(m_linkChoice);
     } else {
-        letGo(m_cancel);
+        ReleaseFocusWithin(m_cancel);
     }
     m_progress->setVisible(busy);
     m_cancel->setVisible(busy);
@@ -709,7 +703,7 @@ void CCommsBase::OnCancelClicked()
 void CCommsBase::OnConnectClicked()
 {
     // The clicked button is disabled below: it lets go of the focus first, as in SetBusy.
-    m_connect->clearFocus();
+    ReleaseFocusWithin(m_connect);
     if (m_mode == COMMSMODE_CONNECTED) {
         m_connect->setEnabled(false);
         m_host->ShowStartPageLinkControl(true);
