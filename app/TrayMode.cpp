@@ -11,6 +11,7 @@
 #include "controls/FontFallback.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -220,6 +221,9 @@ LPARAM_T CTrayMode::OnTrayMenuOption(WPARAM_T option)
                             QStringLiteral("Writing instrument settings.  Please Wait..."));
         m_trayOperation = TRAY_WRITE_SETTINGS;
         break;
+    case msg::kTrayTransferFailed: // a transfer failed (its own box says why): its progress balloon goes
+        closeProgressBalloon();
+        break;
     case 8:
         ShowTrayBalloon(
             QStringLiteral("Comms Warning..."),
@@ -276,9 +280,7 @@ void CTrayMode::OnUnitDisconnected()
     // No transfer goes on without its unit: a "Please Wait..." balloon would otherwise stay for its
     // whole time limit (and keep the next unit's choice balloon away). The failure itself is told by
     // the transfer's own message; the tray operation stays for a download still being processed.
-    CBalloonHelp* balloon = m_balloon.Current();
-    if (balloon && balloon->IsActive() && balloon->IsProgressMode())
-        closeCurrentBalloon();
+    closeProgressBalloon();
 }
 
 void CTrayMode::OnCloseConfirmed()
@@ -322,6 +324,13 @@ void CTrayMode::mirrorProgress()
             shown->setValue(value);
         });
     }
+}
+
+void CTrayMode::closeProgressBalloon()
+{
+    CBalloonHelp* balloon = m_balloon.Current();
+    if (balloon && balloon->IsActive() && balloon->IsProgressMode())
+        closeCurrentBalloon();
 }
 
 void CTrayMode::closeCurrentBalloon()

@@ -87,7 +87,7 @@ public:
     // Menu 382 with its check mark from the profile; owned by the caller.
     QMenu* BuildTrayMenu(QWidget* parent = nullptr) const;
     void OnTrayMenuCommand(int id);
-    // "Tray Menu Option": options 1 to 8 (see the source); always 0.
+    // "Tray Menu Option": options 1 to 8 and msg::kTrayTransferFailed (see the source); always 0.
     LPARAM_T OnTrayMenuOption(WPARAM_T option);
 
     // Clicks on the icon (tray mode only): a click shows the progress balloon while the comms object
@@ -112,6 +112,8 @@ private:
     void showTransferBalloon(const QString& title, const QString& text);
     void mirrorProgress();
     void closeCurrentBalloon();
+    // Closes the current balloon only when it is following a transfer.
+    void closeProgressBalloon();
     void showMainWindow();
 
     TrayHost& m_host;

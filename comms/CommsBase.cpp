@@ -641,8 +641,13 @@ void CCommsBase::EndRequest(std::uint32_t answer, WPARAM_T code, bool answerRequ
     m_mode = COMMSMODE_CONNECTED;
     if (m_busy)
         SetBusy(false);
-    if (m_requestRunning && answerRequester && m_requester && !m_retired)
+    if (m_requestRunning && answerRequester && m_requester && !m_retired) {
         PostRegisteredMessage(m_requester, answer, code, 0);
+        // The requester's box says why; the tray's "Please Wait..." balloon would otherwise stay for its
+        // whole time limit, and keep the choice balloon away from a click on the icon.
+        if (answer == msg::CommsFailed && m_host && m_host->IsTrayMode())
+            PostRegisteredMessage(m_host->MainFrame(), msg::TrayMenuOption, msg::kTrayTransferFailed, 0);
+    }
     m_requestRunning = false;
     m_requester = nullptr;
 }
@@ -793,6 +798,8 @@ LPARAM_T CCommsBase::OnLogProcessFailed(WPARAM_T code)
 {
     SetStatusText(SerialStatusText(GetSerialNumberText()));
     const ModalStep step(*this);
+    if (m_host && m_host->IsTrayMode())
+        SendRegisteredMessage(m_host->MainFrame(), msg::TrayMenuOption, msg::kTrayTransferFailed, 0);
     if (code == WPARAM_T(kFailNoLog))
         Prompt::current().stop(TranslateText(QStringLiteral("Log too small!")) + QStringLiteral("\r\n") +
                                    TranslateText(QStringLiteral("No log to download")),

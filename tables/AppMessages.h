@@ -32,7 +32,7 @@
 // | "Recreate Graphs"             | graph view (Post, to itself)                  | graph view                                  | the graph view's own                   |
 // | "Range Progress"              | comms progress dialog (Send)                  | balloon help window                         | range of the progress bar              |
 // | "Update Progress"             | comms progress dialog (Send)                  | balloon help window                         | position of the progress bar           |
-// | "Tray Menu Option"            | balloon help, text button, comms bar, parameter editor (Send) | main frame                  | the chosen option                      |
+// | "Tray Menu Option"            | balloon help, text button, comms bar, parameter editor (Send; a failed request's Post) | main frame | the chosen option             |
 // | "Handle Thread Freeze"        | link workers (Send)                           | no window acts on it                        | 0 / 1 before, 0 after a blocking step  |
 // | "Failed Operation"            | link workers (Post)                           | no window acts on it                        | as sent                                |
 // | "Finished Operation", "Progress Update" | registered by the link workers; nothing sends them | no window acts on them | -                                      |
@@ -102,5 +102,10 @@ TRELVIX_MESSAGES(TRELVIX_DECLARE_MESSAGE)
 
 // Registers every name above; called once at start-up, before the first window is created.
 void RegisterAll();
+
+// "Tray Menu Option" from the comms bar when a transfer ends without its result (a failed request, or a
+// downloaded log that could not be read): the tray closes the transfer's "Please Wait..." balloon; the
+// failure itself is told by its own box. The balloons and the parameter editor send 1 to 8.
+inline constexpr WPARAM_T kTrayTransferFailed = 9;
 
 } // namespace msg

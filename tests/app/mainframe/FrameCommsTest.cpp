@@ -415,6 +415,40 @@ TEST_F(FrameTest, TrayModeLinkDownClearsTheConnectedIconAndTheProgressBalloon)
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// A tray download that fails while the unit stays connected: the selector's box says so, and the
+// "Please Wait..." balloon goes with it (it stayed for its 1000-second limit, and a click on the icon
+// then showed nothing); the click offers the unit's choices again.
+TEST_F(FrameTest, TrayModeFailedDownloadClosesItsBalloonAndTheIconOffersTheChoicesAgain)
+{
+    Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
+    startInTray();
+    ASSERT_TRUE(frame->IsTrayMode());
+    CTrayMode* tray = frame->TrayMode();
+    processEvents(); // the link's first "Quorel Listening"
+    comms()->SetUnit(comms::DEVICE_TYPE_B, true);
+    SendRegisteredMessage(frame, msg::QuorelConnected);
+    ASSERT_TRUE(tray->CurrentBalloon());
+    tray->CurrentBalloon()->HideBalloon(); // "Download Log" on the choice balloon
+    tray->OnTrayMenuOption(2);
+    ASSERT_EQ(comms()->downloads, 1);
+    QPointer<CBalloonHelp> progress = tray->CurrentBalloon();
+    ASSERT_TRUE(progress && progress->IsProgressMode() && progress->isVisible());
+
+    comms()->RunRequestFor(comms()->lastRequester);
+    comms()->Fail(comms::kFailOther);
+    processEvents();
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Download Log Failed due to a communications error"));
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(progress->isVisible()) << "\"Please Wait...\" still shown after the failure";
+
+    tray->OnIconActivated(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(tray->CurrentBalloon());
+    EXPECT_EQ(tray->CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+    EXPECT_TRUE(tray->CurrentBalloon()->isVisible());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 TEST_F(FrameTest, PreferencesReachTheFrameThroughTheirHost)
 {
     start();

@@ -88,6 +88,14 @@ public:
     int GetModelCode() override { return modelCode; }
     int modelCode = 0;
 
+    // A transport's request for `requester` running, and its failure.
+    void RunRequestFor(QObject* requester)
+    {
+        BeginRequest(requester, comms::COMMSMODE_DOWNLOAD);
+        SetBusy(true);
+    }
+    void Fail(int code) { FailRequest(code); }
+
     // Test access to the state a transport sets.
     void SetUnit(int deviceType, bool connected)
     {

@@ -492,3 +492,32 @@ TEST_F(TrayModeTest, SettingsBalloonFollowsAReadAlreadyUnderWay)
     EXPECT_EQ(upload->ProgressBar()->maximum(), 64);
     EXPECT_EQ(upload->ProgressBar()->value(), 40) << "the write's progress shows in its balloon";
 }
+
+// A transfer that failed while the unit stayed connected: its "Please Wait..." balloon goes (it stayed
+// for its 1000-second limit, and a click on the icon then showed nothing, the choice balloon being kept
+// away by it); a balloon that is not following a transfer stays.
+TEST_F(TrayModeTest, AFailedTransferClosesItsProgressBalloonOnly)
+{
+    ASSERT_TRUE(tray.Start());
+    host.connected = true;
+    tray.OnQuorelConnected();
+    QPointer<CBalloonHelp> choice = tray.CurrentBalloon();
+    ASSERT_TRUE(choice && choice->isVisible());
+    tray.OnTrayMenuOption(msg::kTrayTransferFailed);
+    EXPECT_TRUE(choice->isVisible()) << "the choice balloon closed by another transfer's failure";
+
+    for (const int option : {1, 2}) { // "Get Instrument Settings", "Download Log"
+        SCOPED_TRACE(option);
+        tray.CurrentBalloon()->HideBalloon();
+        tray.OnTrayMenuOption(option);
+        QPointer<CBalloonHelp> progress = tray.CurrentBalloon();
+        ASSERT_TRUE(progress && progress->IsProgressMode() && progress->isVisible());
+        tray.OnTrayMenuOption(msg::kTrayTransferFailed);
+        ASSERT_TRUE(progress);
+        EXPECT_FALSE(progress->isVisible()) << "\"Please Wait...\" still shown after the failure";
+        tray.OnIconActivated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(tray.CurrentBalloon());
+        EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
+        EXPECT_TRUE(tray.CurrentBalloon()->isVisible()) << "a click on the icon offers the choices again";
+    }
+}

@@ -335,6 +335,29 @@ TEST_F(CommsBar, LogProcessFailedBoxes)
     }
 }
 
+// A downloaded log that could not be read ends the tray's transfer as a failure: its "Please Wait..."
+// balloon closes (it stayed), and its box says why.
+TEST_F(CommsBar, LogProcessFailedInTrayModeEndsTheTraysTransfer)
+{
+    Recorder mainFrame("main");
+    host.mainFrame = &mainFrame;
+    bar.InitControls();
+    Deliver();
+    for (const bool trayMode : {false, true}) {
+        SCOPED_TRACE(trayMode ? "tray" : "window");
+        host.trayMode = trayMode;
+        ScriptedPrompt prompt;
+        bar.SetLog(StandInLog());
+        SendRegisteredMessage(&bar, msg::LogProcessFailed, 1);
+        EXPECT_EQ(prompt.calls().size(), 1u);
+        const auto heard = Deliver();
+        std::vector<Heard> expected;
+        if (trayMode)
+            expected.push_back(Heard{"main", "Tray Menu Option", msg::kTrayTransferFailed, 0, {}});
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 TEST_F(CommsBar, LogProcessFinishedHandsTheLogToTheSelector)
 {
     ScriptedPrompt prompt;

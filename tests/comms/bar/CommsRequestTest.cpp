@@ -87,6 +87,35 @@ TEST(CommsRequests, FailCarriesItsCode)
     }
 }
 
+// In tray mode the main window hears of a failed request too (its tray closes the transfer's
+// "Please Wait..." balloon), after the requester's answer; a finished request and a failure outside
+// tray mode tell it nothing.
+TEST(CommsRequests, AFailureInTrayModeIsToldToTheMainWindow)
+{
+    const auto tray9 = Heard{"main", "Tray Menu Option", msg::kTrayTransferFailed, 0, {}};
+    for (const bool trayMode : {false, true})
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(trayMode ? "tray" : "window") + (fails ? ", failed" : ", finished"));
+            Rig rig;
+            Recorder main("main");
+            rig.host.mainFrame = &main;
+            rig.host.trayMode = trayMode;
+            ASSERT_TRUE(rig.bar.ReadParameters(&rig.editor, rig.target, 0));
+            Deliver();
+            if (fails)
+                rig.bar.Fail(kFailOther);
+            else
+                rig.bar.Finish();
+            const auto heard = Deliver();
+            ASSERT_FALSE(heard.empty());
+            EXPECT_EQ(heard.back() == tray9, trayMode && fails);
+            if (trayMode && fails) {
+                ASSERT_GE(heard.size(), 2u);
+                EXPECT_EQ(heard[heard.size() - 2], H("editor", "Comms Failed", kFailOther));
+            }
+        }
+}
+
 TEST(CommsRequests, CancelAnswersOnceWithFourAndReleasesTheSerialUnit)
 {
     ScriptedPrompt prompt;
