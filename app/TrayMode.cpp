@@ -171,6 +171,10 @@ LPARAM_T CTrayMode::OnTrayMenuOption(WPARAM_T option)
     switch (option) {
     case 1: // get the instrument's settings
         m_host.ShowConfigPage(1);
+        // A read the link refused at once (the unit went while the choice balloon was up) has been
+        // told by the editor's box: no balloon waits for it.
+        if (!requestRunning())
+            break;
         showTransferBalloon(kDownloading, QStringLiteral("Downloading instrument settings.  Please Wait..."));
         m_trayOperation = TRAY_READ_SETTINGS;
         break;
@@ -181,6 +185,10 @@ LPARAM_T CTrayMode::OnTrayMenuOption(WPARAM_T option)
         }
         showTransferBalloon(kDownloading, QStringLiteral("Downloading logged data.  Please Wait..."));
         m_host.DownloadLog(0);
+        if (!requestRunning()) {
+            closeProgressBalloon(); // refused at once: nothing to wait for
+            break;
+        }
         m_trayOperation = TRAY_DOWNLOAD_LOG;
         break;
     case 3:
@@ -324,6 +332,12 @@ void CTrayMode::mirrorProgress()
             shown->setValue(value);
         });
     }
+}
+
+bool CTrayMode::requestRunning()
+{
+    CCommsBase* comms = m_host.Comms();
+    return comms && comms->IsRequestRunning();
 }
 
 void CTrayMode::closeProgressBalloon()

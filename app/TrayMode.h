@@ -114,6 +114,8 @@ private:
     void closeCurrentBalloon();
     // Closes the current balloon only when it is following a transfer.
     void closeProgressBalloon();
+    // True while the comms object runs a request (the one just asked for, when it was not refused).
+    bool requestRunning();
     void showMainWindow();
 
     TrayHost& m_host;

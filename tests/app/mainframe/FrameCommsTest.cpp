@@ -434,7 +434,6 @@ TEST_F(FrameTest, TrayModeFailedDownloadClosesItsBalloonAndTheIconOffersTheChoic
     QPointer<CBalloonHelp> progress = tray->CurrentBalloon();
     ASSERT_TRUE(progress && progress->IsProgressMode() && progress->isVisible());
 
-    comms()->RunRequestFor(comms()->lastRequester);
     comms()->Fail(comms::kFailOther);
     processEvents();
     ASSERT_FALSE(prompt.calls().empty());

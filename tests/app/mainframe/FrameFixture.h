@@ -67,6 +67,8 @@ public:
     {
         lastRequester = requester;
         ++downloads;
+        if (accept)
+            BeginRequest(requester, comms::COMMSMODE_DOWNLOAD);
         return accept;
     }
     bool ClearLog(QObject* requester) override
@@ -88,12 +90,7 @@ public:
     int GetModelCode() override { return modelCode; }
     int modelCode = 0;
 
-    // A transport's request for `requester` running, and its failure.
-    void RunRequestFor(QObject* requester)
-    {
-        BeginRequest(requester, comms::COMMSMODE_DOWNLOAD);
-        SetBusy(true);
-    }
+    // The failure of the request running.
     void Fail(int code) { FailRequest(code); }
 
     // Test access to the state a transport sets.

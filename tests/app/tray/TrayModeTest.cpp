@@ -23,6 +23,14 @@ class FakeComms : public CCommsBase
 {
 public:
     int disconnects = 0;
+    // A request the link took (the tray's settings read or download), or one it refused.
+    void Take(bool accepted)
+    {
+        if (accepted)
+            BeginRequest(nullptr, comms::COMMSMODE_READ_PARAMS);
+        else
+            EndRequestQuietly();
+    }
     bool Disconnect() override
     {
         ++disconnects;
@@ -61,8 +69,19 @@ public:
     void ShowMainWindowMaximised() override { calls << "ShowMainWindowMaximised"; }
     void SetForegroundWindow() override { calls << "SetForegroundWindow"; }
     void PostCloseMainWindow() override { calls << "PostCloseMainWindow"; }
-    void ShowConfigPage(int flag) override { calls << QStringLiteral("ShowConfigPage(%1)").arg(flag); }
-    void DownloadLog(int flag) override { calls << QStringLiteral("DownloadLog(%1)").arg(flag); }
+    bool accepts = true; // the link takes the settings read and the download
+    void ShowConfigPage(int flag) override
+    {
+        calls << QStringLiteral("ShowConfigPage(%1)").arg(flag);
+        if (comms)
+            comms->Take(accepts);
+    }
+    void DownloadLog(int flag) override
+    {
+        calls << QStringLiteral("DownloadLog(%1)").arg(flag);
+        if (comms)
+            comms->Take(accepts);
+    }
     void OnAppAbout() override { calls << "OnAppAbout"; }
     bool IsSystemTrayAvailable() override { return trayAvailable; }
     QPoint CursorPos() override { return {500, 400}; }
@@ -519,5 +538,20 @@ TEST_F(TrayModeTest, AFailedTransferClosesItsProgressBalloonOnly)
         ASSERT_TRUE(tray.CurrentBalloon());
         EXPECT_EQ(tray.CurrentBalloon()->windowTitle(), QStringLiteral("Found new Quorel instrument..."));
         EXPECT_TRUE(tray.CurrentBalloon()->isVisible()) << "a click on the icon offers the choices again";
+    }
+
+    // Refused at once (the unit went while the choice balloon was up): the editor's box or nothing
+    // tells it, and no "Please Wait..." balloon is left waiting.
+    host.accepts = false;
+    for (const int option : {1, 2}) {
+        SCOPED_TRACE("refused " + std::to_string(option));
+        tray.CurrentBalloon()->HideBalloon();
+        tray.OnTrayMenuOption(option);
+        CBalloonHelp* left = tray.CurrentBalloon();
+        EXPECT_FALSE(left && left->IsProgressMode() && left->isVisible());
+        tray.OnIconActivated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(tray.CurrentBalloon());
+        EXPECT_TRUE(tray.CurrentBalloon()->isVisible());
+        EXPECT_FALSE(tray.CurrentBalloon()->IsProgressMode());
     }
 }
