@@ -1,9 +1,9 @@
 // Parsing a full 16 MiB K7 log memory (65,536 pages) of realistic sessions: shifts of 2 to 12 hours at
 // a 10 s interval, one gas channel with temperature and battery volts (three words a row), a few alarm
 // and unit events per shift. Measured: the whole entry point (worker thread, cutting, parsing,
-// sessions), the cutting of the log memory into session containers alone, as the worker cuts it, and
-// the parse of the cut sessions alone; the whole entry point is printed beside the CRC pass over the
-// same 16 MiB.
+// sessions), the cutting of the log memory into session containers alone, as the worker cuts it, the
+// parse of the cut sessions alone and the release of a parsed log alone; the whole entry point is
+// printed beside the CRC pass over the same 16 MiB.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -106,6 +106,23 @@ void BM_ParseFullK7ImageReleasedUntimed(benchmark::State& state)
     ParseFullK7Image(state, true);
 }
 BENCHMARK(BM_ParseFullK7ImageReleasedUntimed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The release of a parsed log alone (its 914 sessions, their gases, events and readings) on the thread
+// that holds the log, after a parse on the log's worker thread outside the timed part: what letting go
+// of a downloaded log costs the thread that lets go of it.
+void BM_ReleaseParsedK7Log(benchmark::State& state)
+{
+    const Fixture& f = Image();
+    const ImagePtr image(new QByteArray(f.download));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LogPtr log(new Log(QStringLiteral("Bench"), QStringLiteral("bench.qel"), 0));
+        log->ProcessImageK7(nullptr, image);
+        state.ResumeTiming();
+        log.reset();
+    }
+}
+BENCHMARK(BM_ReleaseParsedK7Log)->Unit(benchmark::kMillisecond);
 
 void BM_CutFullK7Memory(benchmark::State& state)
 {
