@@ -72,6 +72,8 @@ protected:
     // first shown, and the program font may be large) is moved back onto the screen; pages larger than
     // the screen's room scroll inside the sheet, so that it and its buttons stay on the screen.
     void resizeEvent(QResizeEvent* event) override;
+    // Ctrl+Tab (Ctrl+Shift+Tab) with the focus on the sheet's buttons: the next (previous) page.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
     // that refuse (see above); the index of the page in front afterwards.
