@@ -286,6 +286,15 @@ void CPropertySheet::keyPressEvent(QKeyEvent* event)
         QCoreApplication::sendEvent(m_tabs, event);
         return;
     }
+    // Embedded, the sheet has no buttons of its own: Escape and Enter that reach it from a page go on
+    // to the window holding it (its Cancel, its default button), where a dialog would swallow them.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool passOn = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter;
+    if (m_embedded && plain && passOn) {
+        event->ignore();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,5 +89,40 @@ TEST(PropertySheetKeyboard, CtrlTabTurnsThePagesFromTheButtons)
         EXPECT_EQ(shown.sheet.GetActiveIndex(), c.page);
         EXPECT_EQ(shown.sheet.Tabs()->currentIndex(), c.page);
         EXPECT_TRUE(shown.sheet.isVisible()) << "the sheet stays open";
+    }
+}
+
+// A sheet embedded in a dialog (the graph options and styles): with the focus in a page's field,
+// Escape closes the dialog and Enter presses its default button, as in any dialog.
+TEST(PropertySheetKeyboard, EscapeAndEnterInAnEmbeddedSheetReachTheDialogHoldingIt)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        QDialog dialog;
+        auto* sheet = new CPropertySheet(QStringLiteral("Sheet"), &dialog);
+        sheet->SetEmbedded();
+        auto* page = new FieldPage("Only");
+        sheet->AddPage(page);
+        auto* use = new QPushButton(QStringLiteral("Use"), &dialog);
+        use->setDefault(true);
+        int used = 0;
+        QObject::connect(use, &QPushButton::clicked, &dialog, [&] {
+            ++used;
+            dialog.accept();
+        });
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(sheet);
+        layout->addWidget(use);
+        sheet->OnInitDialog();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* field = page->findChild<QLineEdit*>();
+        field->setFocus();
+
+        QTest::keyClick(field, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(dialog.isVisible()) << "the dialog closed";
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(used, key == Qt::Key_Escape ? 0 : 1);
     }
 }
