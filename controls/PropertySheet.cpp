@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -25,6 +27,9 @@ public:
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        // Only a frame: a keyboard focus on it would show nothing, and there Ctrl+Tab, which the tab
+        // widget inside hears, would change no page. Its pages still scroll to the focused control.
+        setFocusPolicy(Qt::NoFocus);
     }
     void SetContent(QWidget* content)
     {
@@ -270,6 +275,27 @@ void CPropertySheet::FitToScreen()
     if (width() + frameExtra.width() > screenArea.width() ||
         height() + frameExtra.height() > screenArea.height())
         resize(size().boundedTo(screenArea.size() - frameExtra)); // moved onto the screen by its resize event
+}
+
+void CPropertySheet::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab from OK, Cancel or Help turn the pages as they do on a page.
+    const bool turn = (event->modifiers() & Qt::ControlModifier) &&
+                      (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    if (turn && m_tabs->count() > 1) { // the tab widget takes it then, and it goes no further
+        QCoreApplication::sendEvent(m_tabs, event);
+        return;
+    }
+    // Embedded, the sheet has no buttons of its own: Escape and Enter that reach it from a page go on
+    // to the window holding it (its Cancel, its default button), where a dialog would swallow them.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool passOn = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter;
+    if (m_embedded && plain && passOn) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CPropertySheet::reject()

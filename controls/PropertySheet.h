@@ -10,8 +10,8 @@
 // in tab order is asked, and so on; when every later page refuses, the last one stays in front.
 //
 // Embedded (SetEmbedded): the sheet is a child window inside another window, with no OK, Cancel or
-// Help and one scrolling row of tabs; Escape does not end it. The same leave veto holds for a click on
-// a tab, the keyboard (Ctrl+Tab) and SetActivePage.
+// Help and one scrolling row of tabs; Escape does not end it but goes on, as Enter does, to the window
+// holding it. The same leave veto holds for a click on a tab, the keyboard (Ctrl+Tab) and SetActivePage.
 //
 // Thread rule: user-interface thread only. The sheet owns the pages added to it.
 
@@ -72,6 +72,9 @@ protected:
     // first shown, and the program font may be large) is moved back onto the screen; pages larger than
     // the screen's room scroll inside the sheet, so that it and its buttons stay on the screen.
     void resizeEvent(QResizeEvent* event) override;
+    // Ctrl+Tab (Ctrl+Shift+Tab) with the focus on the sheet's buttons: the next (previous) page.
+    // Embedded: Escape and Enter go on to the window holding the sheet.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
     // that refuse (see above); the index of the page in front afterwards.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -450,4 +451,64 @@ void CSessionList::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+// ---- Keyboard
+
+void CSessionList::pressFromKeyboard(int row, int zone, bool alone)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    if (alone || !selectionModel()->isRowSelected(row, QModelIndex())) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_hitFlags = zone;
+    m_hitItem = row;
+    m_noMarkHit = false;
+}
+
+void CSessionList::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (row < 0 || !plain) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        pressFromKeyboard(row, kHitStateImage, false);
+        emit listClicked();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_enterOpens) {
+            QTreeView::keyPressEvent(event);
+            return;
+        }
+        // A double click: the first press checks the row, the second comes once the marks' queued
+        // messages have run, as the mouse's would.
+        pressFromKeyboard(row, kHitLabel, false);
+        emit listClicked();
+        QMetaObject::invokeMethod(
+            this, [this] { emit listDoubleClicked(); }, Qt::QueuedConnection);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+    case Qt::Key_Left:
+    case Qt::Key_Minus: {
+        const bool expand = event->key() == Qt::Key_Right || event->key() == Qt::Key_Plus;
+        if (GetItemIcon(row) != (expand ? kIconPlus : kIconMinus)) {
+            QTreeView::keyPressEvent(event);
+            return;
+        }
+        pressFromKeyboard(row, kHitIcon, true);
+        emit listClicked();
+        break;
+    }
+    default:
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }

@@ -11,6 +11,9 @@
 //   markChanged(row, value)    WM_APP+3     mouseMovedRight()          WM_APP+5
 //   rightPressed(row, x, y)    WM_APP+8
 // listClicked / listDoubleClicked stand for the click notifications (NM_CLICK, NM_DBLCLK).
+// The keyboard presses the current row as the mouse would: Space its mark, Right or + its plus sign,
+// Left or - its minus sign, and where SetEnterOpens is on, Enter its label twice (a double click);
+// otherwise Enter goes on to the window (a dialog's default button).
 // Column headers never sort. Pictures are drawn in code.
 //
 // Geometry of column 0 (pixels from the cell's left): indent x 16, then the 14-pixel state image,
@@ -61,6 +64,8 @@ public:
     int GetItemIndent(int row) const;
     QList<int> GetSelectedRows() const;
     void SetRedraw(bool on);
+    // Enter on a row as a double click on its label (off: Enter is left to the window).
+    void SetEnterOpens(bool on) { m_enterOpens = on; }
 
     // Hit test at `pos` (viewport coordinates): the row (-1 for none) and its zone flags.
     int HitTest(const QPoint& pos, int* flags) const;
@@ -87,10 +92,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void queueFit();
+    // A press on `zone` of `row` from the keyboard: the row joins the selection, or becomes all of it
+    // when `alone` (a sign is pressed on one row, as a mouse press selects only its own).
+    void pressFromKeyboard(int row, int zone, bool alone);
     void post(int message, int row, int lParam);
     bool isOpenedRow(int row) const;
 
@@ -101,4 +110,5 @@ private:
     bool m_buttonDown = false;
     int m_hitItem = -1;
     bool m_fitQueued = false;
+    bool m_enterOpens = false;
 };

@@ -67,6 +67,7 @@ CSessionSelector::CSessionSelector(CSessionSelectorDoc* doc, SelectorHost* host,
     m_title = new CTitleText(this);
     SetControlId(m_title, IDC_TITLE);
     m_list = new CSessionList(this);
+    m_list->SetEnterOpens(true); // no default button here: Enter on a session displays it
     SetControlId(m_list, IDC_LIST);
     m_open = new QPushButton(QStringLiteral("Open...."), this);
     SetControlId(m_open, IDC_OPEN);

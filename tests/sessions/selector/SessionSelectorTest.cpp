@@ -308,6 +308,52 @@ TEST_F(SelectorView, ALogListedWhileItsSessionsWindowAsksToSaveLeavesTheUntickOf
     EXPECT_EQ(List().GetItemState(2), 1);
 }
 
+// Without a mouse: the arrows move along the rows, Space ticks and unticks the current one (its box
+// is drawn ticked), Enter opens it as a double click on its name does, and Right and Left show and
+// hide a session's gases.
+TEST_F(SelectorView, TheKeyboardTicksOpensAndExpandsTheSessions)
+{
+    view->OnLogProcessFinished(MakeLog(QStringLiteral("K"), 2, 2));
+    view->show();
+    List().setFocus();
+    Deliver();
+    ASSERT_EQ(States(), (QStringList{"4", "1", "1"}));
+    QWidget* display = FindControl(view.get(), CSessionSelector::IDC_SHOW);
+    const auto box = [&](int row) {
+        return List().viewport()->grab(List().ZoneRect(row, SessionListRules::kHitStateImage)).toImage();
+    };
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&List(), key);
+        Deliver();
+        Deliver();
+    };
+
+    List().setCurrentIndex(List().model()->index(0, 0));
+    press(Qt::Key_Down); // Session 1
+    const QImage unticked = box(1);
+    press(Qt::Key_Space);
+    EXPECT_EQ(States(), (QStringList{"4", "2", "1"}));
+    EXPECT_NE(box(1), unticked);
+    EXPECT_TRUE(display->isEnabled());
+    EXPECT_TRUE(windows.opened.isEmpty()); // a tick opens nothing by itself
+    press(Qt::Key_Space);
+    EXPECT_EQ(States(), (QStringList{"4", "1", "1"}));
+    EXPECT_EQ(box(1), unticked);
+    EXPECT_FALSE(display->isEnabled());
+
+    press(Qt::Key_Right); // Session 1's two gases
+    ASSERT_EQ(List().GetItemCount(), 5);
+    EXPECT_EQ(List().GetItemIndent(2), 2);
+    press(Qt::Key_Left);
+    ASSERT_EQ(List().GetItemCount(), 3);
+
+    press(Qt::Key_Down); // Session 2
+    press(Qt::Key_Return);
+    EXPECT_EQ(windows.opened, QStringList{QStringLiteral("Session 2")});
+    EXPECT_EQ(States(), (QStringList{"4", "1", "2"}));
+    EXPECT_GT(host.graphShown, 0);
+}
+
 TEST_F(SelectorView, CollapseRemovesExactlyTheChildRows)
 {
     view->OnLogProcessFinished(MakeLog(QStringLiteral("G"), 2, 2));
