@@ -37,6 +37,10 @@ public:
     explicit FramingWatch(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        // A frame put round the window without moving or resizing it sends no event: a few fits
+        // follow anyway.
+        for (int ms : {100, 400, 1000})
+            QTimer::singleShot(ms, this, [this] { FitNow(m_window); });
         QTimer::singleShot(kFramingMs, this, [this] { deleteLater(); });
     }
 
