@@ -236,18 +236,12 @@ void CPropertySheet::EndDialog(int result)
 void CPropertySheet::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (!isWindow() || !isVisible() || !screen())
+    queueFitToScreen();
+    QWidget* top = fitWindow();
+    if (!top || !top->isVisible() || !screen())
         return;
     const QRect screenArea = screen()->availableGeometry();
-    // The pages get at most the screen's room less the window frame, the margins and the buttons;
-    // beyond it they scroll instead of pushing the sheet and its buttons off the screen. Done after
-    // this event: the layout that sent it cannot be asked again inside it.
-    if (!m_fitQueued) {
-        m_fitQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { FitToScreen(); }, Qt::QueuedConnection);
-    }
-    const QRect frame = frameGeometry();
+    const QRect frame = top->frameGeometry();
     QPoint to = frame.topLeft();
     if (frame.right() > screenArea.right())
         to.rx() -= frame.right() - screenArea.right();
@@ -257,24 +251,57 @@ void CPropertySheet::resizeEvent(QResizeEvent* event)
     to.rx() = std::max(to.x(), screenArea.left());
     to.ry() = std::max(to.y(), screenArea.top());
     if (to != frame.topLeft())
-        move(to);
+        top->move(to);
+}
+
+QWidget* CPropertySheet::fitWindow() const
+{
+    // The sheet's own window, or the dialog it is embedded in; a sheet embedded in a page of the
+    // main window (the parameter editor) leaves the main window alone.
+    QWidget* top = window();
+    return top == this || qobject_cast<QDialog*>(top) ? top : nullptr;
+}
+
+void CPropertySheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // An embedded sheet is laid out before its dialog is visible: the fit waits for the dialog.
+    queueFitToScreen();
+}
+
+void CPropertySheet::queueFitToScreen()
+{
+    // The pages get at most the screen's room less the window frame, the margins and the buttons
+    // (the sheet's own, or those of the dialog it is embedded in); beyond it they scroll instead of
+    // pushing the window and its buttons off the screen. Done after this event: the layout that sent
+    // it cannot be asked again inside it.
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitToScreen(); }, Qt::QueuedConnection);
 }
 
 void CPropertySheet::FitToScreen()
 {
     m_fitQueued = false;
-    if (!isWindow() || !isVisible() || !screen())
+    QWidget* top = fitWindow();
+    if (!top || !top->isVisible() || !screen())
         return;
     const QRect screenArea = screen()->availableGeometry();
-    const QSize frameExtra = frameGeometry().size() - size();
-    const QSize chrome = size() - m_scroll->size() + frameExtra;
+    const QSize frameExtra = top->frameGeometry().size() - top->size();
+    const QSize chrome = top->size() - m_scroll->size() + frameExtra;
     if (!m_scroll->SetBound(screenArea.size() - chrome))
         return;
     layout()->invalidate();
     layout()->activate();
-    if (width() + frameExtra.width() > screenArea.width() ||
-        height() + frameExtra.height() > screenArea.height())
-        resize(size().boundedTo(screenArea.size() - frameExtra)); // moved onto the screen by its resize event
+    if (top != this && top->layout()) {
+        top->layout()->invalidate();
+        top->layout()->activate();
+    }
+    if (top->width() + frameExtra.width() > screenArea.width() ||
+        top->height() + frameExtra.height() > screenArea.height())
+        top->resize(top->size().boundedTo(screenArea.size() - frameExtra)); // moved onto the screen by the resize event
 }
 
 void CPropertySheet::keyPressEvent(QKeyEvent* event)

@@ -70,11 +70,13 @@ public:
 protected:
     // A shown sheet that grows past the edge of its screen (its pages' lists measure their items when
     // first shown, and the program font may be large) is moved back onto the screen; pages larger than
-    // the screen's room scroll inside the sheet, so that it and its buttons stay on the screen.
+    // the screen's room scroll inside the sheet, so that it and its buttons stay on the screen. An
+    // embedded sheet does the same for the dialog that holds it (a small or scaled screen).
     void resizeEvent(QResizeEvent* event) override;
     // Ctrl+Tab (Ctrl+Shift+Tab) with the focus on the sheet's buttons: the next (previous) page.
     // Embedded: Escape and Enter go on to the window holding the sheet.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
     // that refuse (see above); the index of the page in front afterwards.
@@ -82,8 +84,10 @@ protected:
 
 private:
     void onTabChanged(int index);
-    // Bounds the pages' room by the screen (see resizeEvent) and shrinks a sheet larger than it.
+    // Bounds the pages' room by the screen (see resizeEvent) and shrinks a window larger than it.
     void FitToScreen();
+    void queueFitToScreen();
+    QWidget* fitWindow() const;
 
     CSheetScrollArea* m_scroll = nullptr; // holds the tab widget; pages scroll when the screen is too small
     QTabWidget* m_tabs = nullptr;

@@ -16,10 +16,12 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
 #include "controls/HeaderSortMark.h"
+#include "controls/ScreenFit.h"
 #include "export/ExportHost.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
@@ -224,6 +226,9 @@ void CSpreadSheet::showEvent(QShowEvent* event)
     if (!m_initialised) {
         m_initialised = true;
         OnInitDialog();
+        // Opened larger than a small or scaled screen, Close, Print and Export would be out of reach:
+        // the table is made no larger than the screen once the window has its frame.
+        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
     }
     QDialog::showEvent(event);
 }

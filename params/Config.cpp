@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <boost/make_shared.hpp>
 
 #include "comms/CommsBase.h"
@@ -41,17 +43,26 @@ CConfig::CConfig(CConfigDoc* document, ConfigHost* host, QWidget* parent)
     if (!m_host)
         m_host = &silentHost;
     setObjectName(QStringLiteral("CConfig"));
-    m_frame = new QFrame(this);
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true); // the form fills a larger page, and scrolls in a smaller one
+    m_form = new QWidget;
+    m_scroll->setWidget(m_form);
+    pageLayout->addWidget(m_scroll);
+    m_form->installEventFilter(this);
+    m_frame = new QFrame(m_form);
     SetControlId(m_frame, IDC_SHEET_FRAME);
-    m_group = new QGroupBox(T("Editor <-> Quorel"), this);
+    m_group = new QGroupBox(T("Editor <-> Quorel"), m_form);
     m_group->hide();
     SetControlId(m_group, IDC_GROUP);
-    m_write = new QPushButton(T("Write"), this);
+    m_write = new QPushButton(T("Write"), m_form);
     SetControlId(m_write, IDC_WRITE);
-    m_retrieve = new QPushButton(T("Retrieve (Download)"), this);
+    m_retrieve = new QPushButton(T("Retrieve (Download)"), m_form);
     m_retrieve->hide();
     SetControlId(m_retrieve, IDC_RETRIEVE);
-    m_close = new QPushButton(T("Close"), this);
+    m_close = new QPushButton(T("Close"), m_form);
     SetControlId(m_close, IDC_CLOSE);
     placeControls(kFrameRect.size());
 
@@ -109,11 +120,11 @@ void CConfig::placeControls(QSize frame)
     if (!m_initialised)
         return;
     m_centre = CentreDialog();
-    m_centre.SetParent(this);
+    m_centre.SetParent(m_form);
     for (int id : {IDC_SHEET_FRAME, IDC_GROUP, IDC_WRITE, IDC_RETRIEVE, IDC_CLOSE})
         m_centre.AddControl(id);
     m_extent = m_centre.GetExtent();
-    setMinimumSize(m_extent.size() + QSize(8, 8));
+    m_form->setMinimumSize(m_extent.size() + QSize(8, 8));
     m_centre.CentreControls();
     if (m_sheet)
         m_sheet->setGeometry(0, 0, m_frame->width(), m_frame->height());
@@ -141,6 +152,8 @@ bool CConfig::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_sheet && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(
             this, [this] { fitFrameToSheet(); }, Qt::QueuedConnection);
+    if (watched == m_form && event->type() == QEvent::Resize && m_initialised)
+        m_centre.CentreControls();
     return QWidget::eventFilter(watched, event);
 }
 

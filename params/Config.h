@@ -46,6 +46,7 @@ class ConfigHost;
 class QFrame;
 class QGroupBox;
 class QPushButton;
+class QScrollArea;
 
 class CConfig : public QWidget,
                 public MessageReceiver,
@@ -170,6 +171,10 @@ private:
     CCommsMsgDlg* m_wait = nullptr;
     CentreDialog m_centre;
     QRect m_extent;
+    // The page scrolls when it is smaller than the sheet and its buttons (a small or scaled screen):
+    // the form holds the frame and the buttons, centred in the page when the page is larger.
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_form = nullptr;
     QFrame* m_frame = nullptr;
     QPushButton* m_write = nullptr;
     QPushButton* m_close = nullptr;

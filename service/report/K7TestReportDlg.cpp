@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTimer>
 
 #include "controls/ControlId.h"
+#include "controls/ScreenFit.h"
 #include "export/ChartModuleApi.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
@@ -73,8 +75,12 @@ CK7TestReportDlg::CK7TestReportDlg(QWidget* parent, std::function<QDateTime()> n
 void CK7TestReportDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_initialised)
+    if (!m_initialised) {
         OnInitDialog();
+        // Opened larger than a small or scaled screen, the buttons under the report would be out of
+        // reach: the report is made no larger than the screen once the window has its frame.
+        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+    }
 }
 
 void CK7TestReportDlg::OnInitDialog()

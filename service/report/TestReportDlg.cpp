@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "controls/ScreenFit.h"
 #include "export/ChartModuleApi.h"
 #include "export/ListCtrlPrint.h"
 #include "export/SpreadShtList.h"
@@ -60,8 +62,12 @@ CTestReportDlg::~CTestReportDlg() = default;
 void CTestReportDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_initialised)
+    if (!m_initialised) {
         OnInitDialog();
+        // Opened larger than a small or scaled screen, the buttons under the report would be out of
+        // reach: the report is made no larger than the screen once the window has its frame.
+        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+    }
 }
 
 void CTestReportDlg::OnInitDialog()

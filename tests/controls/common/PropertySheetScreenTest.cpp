@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 
 #include "controls/PropertyPage.h"
 #include "controls/PropertySheet.h"
+#include "controls/ScreenFit.h"
 
 namespace {
 
@@ -123,4 +125,73 @@ TEST(PropertySheetScreen, ASheetLargerThanTheScreenFitsItAndScrollsItsPage)
     const QPoint corner =
         page->content->mapTo(&sheet, QPoint(page->content->width() - 1, page->content->height() - 1));
     EXPECT_TRUE(area->geometry().contains(corner)) << corner.x() << "," << corner.y();
+}
+
+// A sheet embedded in a dialog with its own buttons under it (the graph options and styles): on a
+// small or scaled screen (a logical 960 x 540) the dialog stays inside the screen, its buttons in
+// reach, and the pages scroll. A sheet embedded in a window that is not a dialog (the parameter
+// editor's page in the main window) leaves that window's size alone.
+TEST(PropertySheetScreen, ADialogHoldingASheetFitsTheScreenWithItsButtons)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog dialog;
+    auto* sheet = new CPropertySheet(QStringLiteral("Sheet"));
+    auto* page = new GrowingPage;
+    page->content->setMinimumSize(screen.width() / 2, screen.height() * 3 / 2);
+    sheet->AddPage(page);
+    sheet->setParent(&dialog);
+    sheet->SetEmbedded();
+    auto* use = new QPushButton(QStringLiteral("Use"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(sheet, 1);
+    layout->addWidget(use, 0, Qt::AlignRight);
+    sheet->OnInitDialog();
+    dialog.move(screen.topLeft() + QPoint(20, 20));
+    dialog.show();
+    Settle();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+        << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+    EXPECT_TRUE(screen.contains(QRect(use->mapToGlobal(QPoint(0, 0)), use->size())));
+    auto* area = qobject_cast<QScrollArea*>(sheet->Tabs()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    Settle();
+    const QPoint corner =
+        page->content->mapTo(sheet, QPoint(page->content->width() - 1, page->content->height() - 1));
+    EXPECT_TRUE(area->geometry().contains(corner)) << corner.x() << "," << corner.y();
+
+    QWidget page2; // not a dialog
+    auto* inPage = new CPropertySheet(QStringLiteral("Sheet"));
+    auto* big = new GrowingPage;
+    big->content->setMinimumSize(screen.width() / 2, screen.height() * 3 / 2);
+    inPage->AddPage(big);
+    inPage->setParent(&page2);
+    inPage->SetEmbedded();
+    inPage->OnInitDialog();
+    const QSize wide(screen.width() + 100, screen.height() + 100); // a main window over two screens
+    page2.resize(wide);
+    page2.show();
+    Settle();
+    EXPECT_EQ(page2.size(), wide);
+}
+
+// The rule that keeps a window that opens too large on a small or scaled screen.
+TEST(ScreenFit, AFrameIsMadeNoLargerThanTheAreaAndMovedInsideIt)
+{
+    const QRect area(0, 0, 960, 510); // a logical 960 x 540 screen less a panel
+    struct Case
+    {
+        const char* name;
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {"fits where it is", {100, 50, 700, 400}, {100, 50, 700, 400}},
+        {"past the bottom edge", {100, 200, 700, 400}, {100, 110, 700, 400}},
+        {"past the right edge", {400, 50, 700, 400}, {260, 50, 700, 400}},
+        {"taller than the area", {41, 40, 920, 640}, {40, 0, 920, 510}},
+        {"larger both ways, above and left of it", {-30, -20, 1200, 700}, {0, 0, 960, 510}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitFrameIntoArea(c.frame, area), c.fitted) << c.name;
 }

@@ -420,6 +420,30 @@ TEST_F(TabulatedTest, HeaderValuesFitTheirPlace)
     }
 }
 
+// The table opens at 820 x 640: on a smaller screen (a large one at twice the scale is a logical
+// 960 x 540; the test screen is 800 x 600) it is made no larger than the screen, so that Close,
+// Print and "Export as Csv" can be reached.
+TEST_F(TabulatedTest, OnASmallScreenTheTableAndItsButtonsStayOnTheScreen)
+{
+    GraphViewFixture f(ThreeGases());
+    CSpreadSheet sheet;
+    TabulatedView::Collect(*f.view, sheet);
+    sheet.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QRect room = sheet.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(sheet.frameGeometry()))
+        << sheet.frameGeometry().width() << " x " << sheet.frameGeometry().height();
+    for (int id : {CSpreadSheet::IDC_CLOSE, CSpreadSheet::IDC_PRINT, CSpreadSheet::IDC_EXPORT}) {
+        auto* button = FindControlAs<QPushButton>(&sheet, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << id;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << id;
+    }
+    sheet.reject();
+}
+
 // "Export as Csv" closes the table, runs the export dialog and opens a freshly built table, whatever
 // the export did; a window mixing instruments gets its message and no table.
 TEST_F(TabulatedTest, ExportLoopAndMixedGases)

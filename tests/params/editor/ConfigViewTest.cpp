@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -805,6 +807,42 @@ TEST_F(ConfigViewTest, WriteAndCloseCaptionsFitTheirButtonsInTheProgramFont)
     }
     Profile::WriteInt(misc, language, 0);
     LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+}
+
+// On a small screen (a 1024 x 768 laptop, or a large screen scaled to a logical 960 x 540) the page
+// is smaller than the sheet and its buttons: the user scrolls to reach every part of it, Write and
+// Close included, whether the page is too low or too narrow.
+TEST_F(ConfigViewTest, OnASmallScreenScrollingReachesWriteCloseAndTheWholeSheet)
+{
+    const RawImage typeB = RawImage(2).u8(0, 136).typeBChannel(1, 2, 7, 2).typeBChannel(2, 0, 4, 1);
+    ReadFromUnit(2, typeB.image());
+    for (const QSize size : {QSize(960, 420), QSize(640, 700)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        // The main window's page: its frame gives the view the page's room, and shows what is in it.
+        QWidget page;
+        view->setParent(&page);
+        page.resize(size);
+        view->setGeometry(page.rect());
+        view->show();
+        page.show();
+        QCoreApplication::processEvents();
+        // The user drags every scroll bar to its end: right and down.
+        for (QScrollBar* bar : view->findChildren<QScrollBar*>())
+            if (bar->isVisible())
+                bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        for (QPushButton* button : {view->WriteButton(), view->CloseButton()}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QRect onPage(button->mapTo(&page, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(page.rect().contains(onPage)) << onPage.y() << " " << onPage.bottom();
+            EXPECT_EQ(page.childAt(onPage.center()), button); // in sight, nothing over it
+        }
+        QFrame* frame = view->SheetFrame();
+        const QPoint corner = frame->mapTo(&page, QPoint(frame->width() - 2, frame->height() - 2));
+        EXPECT_TRUE(page.rect().contains(corner)) << corner.x() << ", " << corner.y();
+        view->hide();
+        view->setParent(nullptr); // the fixture owns the view
+    }
 }
 
 TEST_F(ConfigViewTest, PictureOfTheEditorForReview)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -307,6 +308,29 @@ TEST(TestReportDlg, PrintsWithAndWithoutTheLinearityList)
         EXPECT_EQ(text.contains(QStringLiteral("-Nata Report-")), withList);
         EXPECT_EQ(ListPageFaults(pdf, withList ? QStringLiteral("test-report-linearity") : QStringLiteral("test-report")),
                   QString());
+    }
+}
+
+// The report opens at 820 x 640: on a smaller screen (a large one at twice the scale is a logical
+// 960 x 540; the test screen is 800 x 600) it is made no larger than the screen, so that Close,
+// "Export CSV" and "Print..." under the report can be reached.
+TEST(TestReportDlg, OnASmallScreenTheReportAndItsButtonsStayOnTheScreen)
+{
+    ScriptedPrompt prompt;
+    CTestReportDlg dlg(nullptr, [] { return kNow; });
+    dlg.m_connectedMode = false;
+    *dlg.m_parameters = TypeD(137);
+    dlg.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QRect room = dlg.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dlg.frameGeometry()))
+        << dlg.frameGeometry().width() << " x " << dlg.frameGeometry().height();
+    for (int id : {CTestReportDlg::IDC_CLOSE, CTestReportDlg::IDC_EXPORT_CSV, CTestReportDlg::IDC_PRINT}) {
+        QWidget* button = FindControl(&dlg, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << id;
     }
 }
 
