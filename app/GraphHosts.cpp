@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -10,6 +11,7 @@
 #include "app/TestReportRunner.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "docview/PageFrame.h"
 #include "graph/GraphView.h"
 #include "service/production/CompleteLinearisation.h"
 #include "service/production/EnterStepInt.h"
@@ -138,8 +140,16 @@ void AppGraphHost::SetCurrentWindow(QMdiSubWindow* frame)
 {
     // The window that becomes current once another closes is also the active one in front: the client
     // area does not activate another window by itself, and would leave a graph on view under the
-    // frame's own menus.
-    if (CMainFrame* main = m_app.GetMainFrame())
+    // frame's own menus. A window closed behind a page in front (its row unticked in the session
+    // selector) leaves that page in front: the next window is only made current, for when the user
+    // goes back to the graphs.
+    CMainFrame* main = m_app.GetMainFrame();
+    if (!main)
+        return;
+    QMdiArea* area = main->MdiArea();
+    if (area && qobject_cast<CPageFrame*>(area->currentSubWindow()))
+        main->SetCurrentWindow(frame);
+    else
         main->BringWindowForward(frame);
 }
 

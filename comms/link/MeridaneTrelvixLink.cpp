@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "comms/CommsProgress.h"
@@ -113,6 +114,14 @@ void MeridaneTrelvixLink::NewRequest(int kind)
     m_flashTimer->stop();
 }
 
+void MeridaneTrelvixLink::ShowTransferFace()
+{
+    // The bar's Cancel greys itself when pressed, and when the unit goes or the link listens
+    // again; every transfer enables it anew, as the serial and Modbus transfers do.
+    SetBusy(true);
+    CancelButton()->setEnabled(true);
+}
+
 void MeridaneTrelvixLink::HandOverFailed()
 {
     // The worker has ended or the unit is gone: the request ends here, once.
@@ -139,7 +148,7 @@ bool MeridaneTrelvixLink::ReadParameters(QObject* requester, const boost::shared
     m_blockIndex = 0;
     Progress()->setRange(0, ProgressHigh(UnitGroup()));
     Progress()->setValue(0);
-    SetBusy(true);
+    ShowTransferFace();
     if (!ReadNextBlock())
         HandOverFailed();
     return true;
@@ -174,7 +183,7 @@ bool MeridaneTrelvixLink::DownloadLog(QObject* requester, const boost::shared_pt
     m_blockIndex = 0;
     Progress()->setRange(0, 100);
     Progress()->setValue(0);
-    SetBusy(true);
+    ShowTransferFace();
     ReadNextBlock();
     return true;
 }
@@ -272,7 +281,7 @@ bool MeridaneTrelvixLink::WriteParametersRaw(QObject* requester, const QByteArra
     NewRequest(KIND_WRITE);
     m_writeAll = container.FindBlock(QStringLiteral("PATCH")) != nullptr;
     SetTarget(boost::shared_ptr<QByteArray>(new QByteArray(data)));
-    SetBusy(true);
+    ShowTransferFace();
     WriteNextBlock();
     return true;
 }

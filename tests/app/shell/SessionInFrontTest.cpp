@@ -283,6 +283,37 @@ TEST_F(ShellWindowsTest, ClosingTheWindowInFrontActivatesTheOneLeft)
     ExpectSessionMenuBar();
 }
 
+// Unticking sessions one after another in the selector closes their windows behind it: the selector
+// stays in front, so the next click on a tick box reaches it, and the graph windows left come forward
+// only when the user goes back to them.
+TEST_F(ShellWindowsTest, UntickingSessionsInTheSelectorKeepsTheSelectorInFront)
+{
+    Start();
+    DisplayThreeSessions(app);
+    ASSERT_EQ(app->GraphDocumentCount(), 3);
+    app->OnSessionSelector();
+    Settle();
+    ASSERT_EQ(WindowInFront(), app->SessionSelectorFrame());
+    auto* list = Selector(app)->findChild<CSessionList*>();
+    ASSERT_NE(list, nullptr);
+    for (int row : {1, 2}) {
+        const QRect box = list->ZoneRect(row, SessionListRules::kHitStateImage);
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        Settle();
+        EXPECT_EQ(list->GetItemState(row), 1) << "row " << row << " unticked";
+        EXPECT_EQ(WindowInFront(), app->SessionSelectorFrame()) << "after row " << row;
+        ExpectPageWhole(app->SessionSelectorFrame(), "after an untick");
+    }
+    ASSERT_EQ(app->GraphDocumentCount(), 1);
+    // The window left comes forward, active, when the user goes back to it.
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_WINDOW_FIRST));
+    Settle();
+    EXPECT_EQ(WindowInFront(), NewestGraphFrame());
+    EXPECT_EQ(Area()->activeSubWindow(), NewestGraphFrame());
+    ExpectSessionMenuBar();
+}
+
 // A window chosen in the Windows menu (by the keyboard, as Alt+W then its number) is activated and
 // comes to the front.
 TEST_F(ShellWindowsTest, WindowsMenuActivatesAndRaisesTheChosenWindow)

@@ -2,6 +2,8 @@
 // answers as the worker would.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "comms/CommsProgress.h"
@@ -320,6 +322,45 @@ TEST(LinkObject, CancelMidDownloadAnswersOnceAndDropsLatePieces)
     for (int id = 0; id < 5; ++id)
         rig.link.Answer(0, QByteArray(4, 'p'));
     EXPECT_EQ(rig.Answers(), (std::vector<Heard>{H("requester", "Comms Finished")}));
+}
+
+// The bar's Cancel greys itself when pressed; a later transfer of any kind must be cancellable by a
+// click again (a K7's full log takes minutes).
+TEST(LinkObject, EveryTransferAfterACancelledOneCanBeCancelledByAClick)
+{
+    const struct
+    {
+        const char* name;
+        bool (*start)(Rig&);
+    } cases[] = {
+        {"download", [](Rig& r) { return r.link.DownloadLog(&r.requester, boost::make_shared<QByteArray>(), 0); }},
+        {"parameter read",
+         [](Rig& r) { return r.link.ReadParameters(&r.requester, boost::make_shared<QByteArray>(), 0); }},
+        {"parameter write",
+         [](Rig& r) {
+             FileMan file(140);
+             file.AddBlock(QStringLiteral("USER"), QByteArray(128, 'u'));
+             QByteArray bytes;
+             file.Serialize(bytes);
+             return r.link.WriteParametersRaw(&r.requester, bytes, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.link.resize(800, 30);
+        rig.link.show();
+        ASSERT_TRUE(rig.link.DownloadLog(&rig.requester, boost::make_shared<QByteArray>(), 0));
+        QTest::mouseClick(rig.link.CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(rig.Answers(), (std::vector<Heard>{H("requester", "Comms Failed", 4)}));
+
+        ASSERT_TRUE(c.start(rig));
+        ASSERT_TRUE(rig.link.IsBusy());
+        QTest::mouseClick(rig.link.CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(rig.Answers(), (std::vector<Heard>{H("requester", "Comms Failed", 4)}));
+        EXPECT_FALSE(rig.link.IsBusy());
+        EXPECT_FALSE(rig.link.IsRequestRunning());
+    }
 }
 
 TEST(LinkObject, HandOverFailureAndUnitLeavingAnswerOnce)
