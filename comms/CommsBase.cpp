@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include "comms/CommsHost.h"
 #include "comms/CommsProgress.h"
@@ -410,12 +411,21 @@ void CCommsBase::SetBusy(bool busy)
     m_connect->setVisible(!busy);
     m_statusText->setVisible(!busy);
     m_linkChoice->setVisible(!busy);
+    AskHolderForRoom();
     PostToListeners(busy ? msg::CommsBusy : msg::CommsIdle);
 }
 
 void CCommsBase::SetStatusText(const QString& text)
 {
     m_statusText->setText(text);
+    AskHolderForRoom();
+}
+
+void CCommsBase::AskHolderForRoom()
+{
+    auto* holder = qobject_cast<QToolBar*>(parentWidget());
+    if (holder && holder->layout() && isHidden())
+        holder->layout()->invalidate();
 }
 
 void CCommsBase::PlayAnimation(int animation)

@@ -346,6 +346,10 @@ private:
     void SelectLinkChoice(int index);
     void SetConnectIdle();
     bool ShowPopupAt(const QPoint& globalPos);
+    // After a change of the bar's size: a bar hidden behind its tool bar's overflow button (the window
+    // was too narrow for it) is not measured again by the tool bar by itself, and would stay hidden
+    // once it fits again; the tool bar is asked to lay itself out again.
+    void AskHolderForRoom();
     void RunTick();
     // "Communications"/"TypeA COM: Port", read again only when the profile has changed.
     int ProfilePort();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "comms/CommsProgress.h"
@@ -289,6 +290,46 @@ TEST_F(CommsBar, ARightClickOnTheBarShowsItsOwnMenuNotTheWindowsMenuOfBars)
 
     window.hide();
     bar.setParent(nullptr);
+}
+
+// In a window too narrow for it the bar goes behind its tool bar's overflow button; once its text or
+// face is short enough again it comes back (it stayed behind the button until the window was
+// resized: the tool bar does not measure a hidden bar again by itself).
+TEST_F(CommsBar, ABarThatFitsAgainComesBackFromTheToolBarsOverflow)
+{
+    QMainWindow window;
+    window.resize(1024, 300);
+    auto* tools = new QToolBar(&window); // the main tool bar, in the same row
+    for (int i = 0; i < 8; ++i)
+        tools->addAction(QStringLiteral("Tool %1").arg(i));
+    window.addToolBar(tools);
+    auto* dock = new QToolBar(&window); // as the main window holds the bar: at the right end
+    window.addToolBar(dock);
+    auto* spacer = new QWidget(dock);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    dock->addWidget(spacer);
+    auto* held = new TestComms; // the tool bar's, as the main window's bar is
+    held->SetHost(&host);
+    held->InitControls();
+    held->ShowStatus(QStringLiteral("Connected: Serial # K7-012345"));
+    dock->addWidget(held);
+    window.show();
+    const auto shownWhole = [&] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return held->isVisible() && dock->rect().contains(held->geometry());
+    };
+    ASSERT_TRUE(shownWhole());
+
+    held->ShowStatus(QString(150, QLatin1Char('x'))); // wider than the window
+    EXPECT_FALSE(shownWhole());
+    held->ShowStatus(QStringLiteral("Connected: Serial # K7-012345"));
+    EXPECT_TRUE(shownWhole()) << "the bar stayed behind the overflow button after its text got short";
+
+    held->ShowStatus(QString(150, QLatin1Char('x')));
+    EXPECT_FALSE(shownWhole());
+    held->SetBusy(true); // the busy face hides the long status text
+    EXPECT_TRUE(shownWhole()) << "the busy face fits but stayed behind the overflow button";
 }
 
 TEST_F(CommsBar, MenuCommands)

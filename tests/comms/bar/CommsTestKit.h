@@ -122,6 +122,7 @@ public:
     void ForceMode(int mode) { SetMode(mode); }
     void Finish() { FinishRequest(); }
     void Fail(int code) { FailRequest(code); }
+    void ShowStatus(const QString& text) { SetStatusText(text); }
     void RunTimer() { StartTickTimer(); }
     void HaltTimer() { StopTickTimer(); }
     bool Receive(const QByteArray& bytes) { return AppendReceived(bytes); }
