@@ -415,6 +415,12 @@ void CCommsBase::SetBusy(bool busy)
     PostToListeners(busy ? msg::CommsBusy : msg::CommsIdle);
 }
 
+void CCommsBase::ShowTransferFace()
+{
+    SetBusy(true);
+    m_cancel->setEnabled(true);
+}
+
 void CCommsBase::SetStatusText(const QString& text)
 {
     m_statusText->setText(text);

@@ -300,6 +300,9 @@ protected:
     // ---- For transports.
     // Stores the requester and enters the request's mode.
     void BeginRequest(QObject* requester, int mode);
+    // A transfer's busy face with Cancel enabled: Cancel greys itself when pressed, and when the unit
+    // goes or the link listens again, so every transfer enables it anew.
+    void ShowTransferFace();
     // Ends the running request: mode connected, busy face cleared when shown, then the answer to
     // the requester, which is forgotten. Without a running request nothing is posted.
     void FinishRequest();

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 #include "comms/CommsProgress.h"
@@ -112,14 +111,6 @@ void MeridaneTrelvixLink::NewRequest(int kind)
     m_cancelled = false;
     m_kind = kind;
     m_flashTimer->stop();
-}
-
-void MeridaneTrelvixLink::ShowTransferFace()
-{
-    // The bar's Cancel greys itself when pressed, and when the unit goes or the link listens
-    // again; every transfer enables it anew, as the serial and Modbus transfers do.
-    SetBusy(true);
-    CancelButton()->setEnabled(true);
 }
 
 void MeridaneTrelvixLink::HandOverFailed()

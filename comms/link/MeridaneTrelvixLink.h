@@ -154,8 +154,6 @@ private:
     void OnStateChanged(int state);
     bool CanStartRequest(bool needsFamily) const;
     void NewRequest(int kind);
-    // The bar's busy face, with Cancel enabled.
-    void ShowTransferFace();
     // Fails the running request with "Comms Failed" (0) when an operation cannot be handed over.
     void HandOverFailed();
     CorvelleCommonParameterBlock* Block(int id) const;

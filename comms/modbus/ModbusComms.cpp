@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "comms/CommsProgress.h"
@@ -432,8 +431,7 @@ bool CModbusComms::ReadParameters(QObject* requester, const boost::shared_ptr<QB
     BeginRequest(requester, COMMSMODE_READ_PARAMS);
     SetTarget(target);
     SetRequestOption(option);
-    SetBusy(true);
-    CancelButton()->setEnabled(true);
+    ShowTransferFace();
     ShowJobProgress(0, modbus::kImageSize);
     StartJob(JobKind::ReadImage, QByteArray(), 0);
     return true;
@@ -452,8 +450,7 @@ bool CModbusComms::WriteParametersRaw(QObject* requester, const QByteArray& data
         return false;
     BeginRequest(requester, COMMSMODE_WRITE_PARAMS);
     SetRequestOption(option);
-    SetBusy(true);
-    CancelButton()->setEnabled(true);
+    ShowTransferFace();
     ShowJobProgress(0, int(data.size()));
     StartJob(JobKind::WriteImage, data, start);
     return true;

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "comms/CommsMsgDlg.h"
@@ -536,8 +535,7 @@ void CQuorelComms::SetProgressRange(int high)
 
 void CQuorelComms::BeginTransferFace()
 {
-    SetBusy(true);
-    CancelButton()->setEnabled(true);
+    ShowTransferFace();
     SetProgress(0);
 }
 
