@@ -1,7 +1,5 @@
 #include "controls/PropertySheet.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +14,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/PropertyPage.h"
+#include "controls/ScreenFit.h"
 
 // The tab widget's frame: as large as the tab widget wants, and never needing more than `bound` (the
 // screen's room for it), beyond which the pages scroll. Until a bound is set it asks exactly what the
@@ -240,16 +239,10 @@ void CPropertySheet::resizeEvent(QResizeEvent* event)
     QWidget* top = fitWindow();
     if (!top || !top->isVisible() || !screen())
         return;
-    const QRect screenArea = screen()->availableGeometry();
+    // Moved only (FitToScreen bounds the size): never past the left or top edge, so that the title bar
+    // and the first controls stay in reach.
     const QRect frame = top->frameGeometry();
-    QPoint to = frame.topLeft();
-    if (frame.right() > screenArea.right())
-        to.rx() -= frame.right() - screenArea.right();
-    if (frame.bottom() > screenArea.bottom())
-        to.ry() -= frame.bottom() - screenArea.bottom();
-    // Never past the left or top edge: the title bar and the first controls stay in reach.
-    to.rx() = std::max(to.x(), screenArea.left());
-    to.ry() = std::max(to.y(), screenArea.top());
+    const QPoint to = FitFrameIntoArea(frame, screen()->availableGeometry()).topLeft();
     if (to != frame.topLeft())
         top->move(to);
 }

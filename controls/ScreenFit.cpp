@@ -37,9 +37,9 @@ public:
     explicit FramingWatch(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
-        // A frame put round the window without moving or resizing it sends no event: a few fits
-        // follow anyway.
-        for (int ms : {100, 400, 1000})
+        // The first fit once the showing has returned to the event loop; a frame put round the window
+        // without moving or resizing it sends no event: a few fits follow anyway.
+        for (int ms : {0, 100, 400, 1000})
             QTimer::singleShot(ms, this, [this] { FitNow(m_window); });
         QTimer::singleShot(kFramingMs, this, [this] { deleteLater(); });
     }
@@ -78,6 +78,5 @@ void FitWindowToScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || !window->isVisible())
         return;
-    FitNow(window);
     new FramingWatch(window);
 }

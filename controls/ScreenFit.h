@@ -13,7 +13,8 @@ class QWidget;
 // top left when it cannot fit, so that the title bar stays on the screen).
 QRect FitFrameIntoArea(const QRect& frame, const QRect& area);
 
-// Applies the rule to a shown top-level window and its screen's available area, now and again while
-// the window manager frames the window (its moves and resizes in the next moments): the frame's
-// size, and so the room the window itself may take, is known only then.
+// Applies the rule to a shown top-level window and its screen's available area, from the next turn of
+// the event loop (callable from the window's showEvent) and again while the window manager frames the
+// window (its moves and resizes in the next moments): the frame's size, and so the room the window
+// itself may take, is known only then.
 void FitWindowToScreen(QWidget* window);

@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
 #include "controls/ControlId.h"
@@ -228,7 +227,7 @@ void CSpreadSheet::showEvent(QShowEvent* event)
         OnInitDialog();
         // Opened larger than a small or scaled screen, Close, Print and Export would be out of reach:
         // the table is made no larger than the screen once the window has its frame.
-        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+        FitWindowToScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QTimer>
 
 #include "controls/ControlId.h"
 #include "controls/ScreenFit.h"
@@ -79,7 +78,7 @@ void CK7TestReportDlg::showEvent(QShowEvent* event)
         OnInitDialog();
         // Opened larger than a small or scaled screen, the buttons under the report would be out of
         // reach: the report is made no larger than the screen once the window has its frame.
-        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+        FitWindowToScreen(this);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
@@ -66,7 +65,7 @@ void CTestReportDlg::showEvent(QShowEvent* event)
         OnInitDialog();
         // Opened larger than a small or scaled screen, the buttons under the report would be out of
         // reach: the report is made no larger than the screen once the window has its frame.
-        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+        FitWindowToScreen(this);
     }
 }
 
