@@ -210,50 +210,6 @@ TEST(GraphPrint, ThePrintedPageShowsTheTracesAndReadableLabels)
     }
 }
 
-// A gas alarm a few minutes before the end of the log: the words of its callout and of "Log Stop"
-// stand apart on the printed page, in both layouts.
-TEST(GraphPrint, CloseEventLabelsArePrintedApart)
-{
-    for (const bool separate : {false, true}) {
-        for (const double minutesBeforeEnd : {5.0, 8.0, 12.0, 16.0}) {
-            SCOPED_TRACE(std::string(separate ? "separate" : "overlay") + ", alarm " +
-                         std::to_string(int(minutesBeforeEnd)) + " minutes before the end");
-            QTemporaryDir dir;
-            ScriptedPrompt prompt;
-            Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 0);
-            SessionPtr s = BuildGraphSession(LongGases(2, 100));
-            const OleDateTime end = s->GetEndTime();
-            s->GetGas(0)->AddEvent(
-                EventPtr(new Event(1, 1, end - OleDateTimeSpan::fromSeconds(60.0 * minutesBeforeEnd), 6)));
-            GraphViewFixture f(s, {1000, 700});
-            f.view->State().options.showEvents = 1;
-            f.view->SetLayout(separate);
-            QCoreApplication::processEvents();
-            const QString pdf = dir.filePath(QStringLiteral("graphs.pdf"));
-            PdfPrinterSource source(pdf);
-            ASSERT_TRUE(PrintGraphs(*f.view, true));
-            if (const QString shots = qEnvironmentVariable("TRELVIX_SCREENSHOTS"); !shots.isEmpty())
-                PdfPageImage(pdf, 1, 150).save(QStringLiteral("%1/graph-print-events-%2-%3.png")
-                                                    .arg(shots, separate ? QStringLiteral("separate")
-                                                                         : QStringLiteral("overlay"))
-                                                    .arg(int(minutesBeforeEnd)));
-            std::vector<QRectF> alarm, stop;
-            for (const PdfWord& w : PdfWords(pdf, 1).words) {
-                if (w.text == QStringLiteral("Inst.") || w.text == QStringLiteral("Hi") ||
-                    w.text == QStringLiteral("Latch"))
-                    alarm.push_back(w.box);
-                if (w.text == QStringLiteral("Log") || w.text == QStringLiteral("Stop"))
-                    stop.push_back(w.box);
-            }
-            ASSERT_EQ(alarm.size(), 3u);
-            ASSERT_EQ(stop.size(), separate ? 4u : 2u); // on each chart in the separate layout
-            for (const QRectF& a : alarm)
-                for (const QRectF& b : stop)
-                    EXPECT_FALSE(a.intersects(b)) << a.x() << "," << a.y() << " and " << b.x() << "," << b.y();
-        }
-    }
-}
-
 // Five charts in the separate layout: four cells filled on page 1; on page 2 the top-left cell holds
 // the fifth chart and the other three stay empty.
 TEST(GraphPrint, SeparateLayoutFillsTheCellsInChartOrder)

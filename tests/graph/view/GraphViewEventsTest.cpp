@@ -180,6 +180,45 @@ TEST(GraphViewEvents, CloseEventCalloutsAreDrawnWithoutCoveringEachOther)
     }
 }
 
+TEST(GraphViewEvents, AZoomThatSpreadsCloseEventsPutsTheirCalloutsBackInTheirOwnRow)
+{
+    const double alarm = kStart.value() + (3000.0 - 11 * 60.0) / 86400.0;
+    SessionPtr s = BuildGraphSession({Plan(100)});
+    s->GetGas(0)->AddEvent(EventPtr(new Event(1, 1, OleDateTime(alarm), 6)));
+    GraphViewFixture f(s, {640, 480});
+    f.view->State().options.showEvents = 1;
+    Recreate(f);
+    CChart* chart = f.view->Chart(0);
+    // The hot spots' heights above their markers, in pixels.
+    const auto heights = [&] {
+        std::vector<double> out;
+        const auto markers = OfType(chart, 38);
+        const auto ends = OfType(chart, 45);
+        for (std::size_t i = 0; i < std::min(markers.size(), ends.size()); ++i) {
+            double px = 0, py0 = 0, py1 = 0, vx = markers[i].x, vy0 = markers[i].y, vy1 = ends[i].y;
+            chart->ConvertCoords(0, px, py0, vx, vy0, 1);
+            chart->ConvertCoords(0, px, py1, vx, vy1, 1);
+            out.push_back(std::round(py0 - py1));
+        }
+        return out;
+    };
+    const std::vector<double> whole = heights();
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0], 70.0);
+    EXPECT_GT(whole[1], 70.0); // "Log Stop" moved up clear of the alarm's text
+    // Zoomed to the last quarter hour the two stand far apart: both at 70 pixels again.
+    chart->SetDouble(ZoomBoxXMin, alarm - 4.0 / 1440.0);
+    chart->SetDouble(ZoomBoxXMax, kStart.value() + 3000.0 / 86400.0);
+    chart->SetDouble(ZoomBoxYMin, 0.0);
+    chart->SetDouble(ZoomBoxYMax, 100.0);
+    f.view->OnChartNotify(chart, chartnotify::ZoomBoxDone);
+    QCoreApplication::processEvents();
+    ASSERT_GE(f.view->DisplayedTraces()[0]->zoomLevel, 1);
+    EXPECT_EQ(heights(), (std::vector<double>{70.0, 70.0}));
+    for (const auto& texts : DrawnCalloutTexts(chart))
+        EXPECT_FALSE(texts.empty());
+}
+
 TEST(GraphViewEvents, EventLabelsAreMadeAfreshAtEveryChartAndEndWithLogStop)
 {
     GraphViewFixture f(WithEvents(2, 1));
