@@ -24,6 +24,7 @@
 
 #include <qcustomplot.h>
 
+#include "chart/AnnotationText.h"
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
 #include "chart/ChartTableElement.h"
@@ -75,7 +76,7 @@ protected:
                 position->setCoords(kept);
                 return;
             }
-            if (at.x() + width > clip.right() && at.x() - width >= clip.left())
+            if (annotationtext::EndsAtPoint(at.x(), width, clip))
                 align = (m_wanted & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
         }
         setPositionAlignment(align);
@@ -172,9 +173,7 @@ void CChart::applyAnnotations()
         p->setType(QCPItemPosition::ptPlotCoords);
         p->setCoords(plottime::ToPlotX(x), v);
     };
-    QFont font = m_plot->xAxis->tickLabelFont();
-    if (const int size = GetInt(3242); size > 0)
-        font.setPointSizeF(std::max(5.0, font.pointSizeF() * size / 100.0));
+    const QFont font = annotationtext::Font(*m_plot, GetInt(3242));
 
     // Horizontal lines.
     for (auto it = m_indexed.lower_bound({3213, std::numeric_limits<int>::min()});

@@ -4,19 +4,24 @@
 // gas events on their trace, session events and the end of the log on the first visible trace. The
 // layout draws every label of the current chart as a callout; event labels that crowd each other
 // (closer than 100 pixels) are stacked 70 pixels apart, and a crowd of six or more becomes one "Event
-// Block" callout whose hot spot all its labels share. A user label is drawn at least 40 pixels inside
+// Block" callout whose hot spot all its labels share. An event callout whose text would still cover
+// another's (texts wider than the crowding distance, a narrow or low chart) is moved up, or down in a
+// chart too low for that, only as far as it must (LabelStacking); its marker stays at the event's
+// time. A user label is drawn at least 40 pixels inside
 // the plot; the layout never changes its stored offsets (pixels from its point, as placed). A click on
 // a callout hands its events to the program's event window (CEventDlg).
 
 #include <algorithm>
 #include <cmath>
 
+#include "chart/AnnotationText.h"
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
 #include "graph/EventDlg.h"
 #include "graph/GraphHost.h"
 #include "graph/GraphText.h"
 #include "graph/GraphView.h"
+#include "graph/LabelStacking.h"
 #include "graph/SessionDoc.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
@@ -30,6 +35,70 @@ constexpr int kCrowdPixels = 100;
 constexpr int kStackStep = 70;
 constexpr int kEdgePixels = 40;
 constexpr int kBigGroup = 6;
+constexpr int kSeparateTextPercent = 85; // callout text size (3242) in the separate layout
+constexpr int kOverlayTextPercent = 105;
+constexpr double kLineStepPixels = 15.0; // between callout text lines (DrawLabelCallout)
+constexpr double kHotSpotReach = 4.0;    // half the hot-spot square, rounded up
+constexpr double kMarkerClearance = 12.0; // above the time axis, for the event markers
+
+// One callout of the layout: its point (x1, y1), its label position (x2, y2) and text, and the labels
+// whose annotation index is its hot spot's slot.
+struct Callout
+{
+    int axis = 0;
+    int subset = 0;
+    QString text;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    std::vector<GraphLabel*> labels;
+    bool event = false;
+    bool shown = false; // drawn ("Show Events" / "Show Labels"); one not drawn still names a slot
+};
+
+void SpreadEventCallouts(CChart* chart, bool separate, std::vector<Callout>& callouts)
+{
+    // The event callouts drawn on the current chart, in the order of their events' times: a text that
+    // would cover another is moved up (or, in a chart too low for that, down) to the nearest free
+    // place; its marker stays at the event's time and its leader grows to reach it.
+    const int percent = separate ? kSeparateTextPercent : kOverlayTextPercent;
+    const QRect plot = chart->PlotRect();
+    std::vector<Callout*> drawn;
+    std::vector<QRectF> boxes;
+    for (Callout& c : callouts) {
+        if (!c.event || !c.shown)
+            continue;
+        double hx = 0.0, hy = 0.0, px1 = 0.0, py1 = 0.0;
+        chart->ConvertCoords(c.subset, hx, hy, c.x2, c.y2, 1);
+        chart->ConvertCoords(c.subset, px1, py1, c.x1, c.y1, 1);
+        // The hot-spot square, and the text lines one line step apart upward from it (downward when
+        // the callout hangs below its point), as DrawLabelCallout places them.
+        QRectF box(hx - kHotSpotReach, hy - kHotSpotReach, 2 * kHotSpotReach, 2 * kHotSpotReach);
+        QString lines[3];
+        const int count = CGraphView::SplitLines(c.text, lines[0], lines[1], lines[2]);
+        const double step = hy < py1 ? -kLineStepPixels : kLineStepPixels;
+        for (int k = 0; k < count; ++k) {
+            const QString& line = step < 0.0 ? lines[count - 1 - k] : lines[k];
+            box |= annotationtext::Box(*chart->Plot(), QStringLiteral("  ") + line, {hx, hy + (k + 1) * step},
+                                       percent, plot);
+        }
+        drawn.push_back(&c);
+        boxes.push_back(box);
+    }
+    if (boxes.size() < 2)
+        return;
+    // A callout moved down keeps its hot spot clear above the event markers on the time axis.
+    const std::vector<double> shifts =
+        LabelStacking::Shifts(boxes, plot.top(), plot.bottom() - kMarkerClearance);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (shifts[i] == 0.0)
+            continue;
+        Callout& c = *drawn[i];
+        double hx = 0.0, hy = 0.0;
+        chart->ConvertCoords(c.subset, hx, hy, c.x2, c.y2, 1);
+        hy += shifts[i];
+        double x = 0.0;
+        chart->ConvertCoords(c.subset, hx, hy, x, c.y2, 0);
+    }
+}
 
 } // namespace
 
@@ -240,6 +309,7 @@ void CGraphView::LayOutLabels()
             }
         }
     }
+    std::vector<Callout> callouts; // drawn in this order once every place is known
     std::vector<Item> list = events;
     list.insert(list.end(), users.begin(), users.end());
     const int n = int(list.size());
@@ -366,10 +436,11 @@ void CGraphView::LayOutLabels()
 
         if (isEvent && mode == Big) {
             const int end = std::min(n, b + std::max(1, remaining));
+            Callout block{axis, it.subset, TranslateText(QStringLiteral("Event Block")), x1, y1, x2, y2,
+                          {}, true, o.showEvents != 0};
             for (int k = b; k < end; ++k)
-                list[std::size_t(k)].label->annotationIndex = m_annotationCount + 2;
-            if (o.showEvents)
-                DrawLabelCallout(axis, TranslateText(QStringLiteral("Event Block")), x1, y1, x2, y2);
+                block.labels.push_back(list[std::size_t(k)].label);
+            callouts.push_back(std::move(block));
             b = end;
             mode = Single;
             scanning = true;
@@ -377,20 +448,28 @@ void CGraphView::LayOutLabels()
             groupStart = x1;
             continue;
         }
-        l.annotationIndex = m_annotationCount + 2;
         if (isEvent) {
-            if (o.showEvents)
-                DrawLabelCallout(axis, EventCalloutText(b, l.text, mode == Small), x1, y1, x2, y2);
+            callouts.push_back({axis, it.subset, EventCalloutText(b, l.text, mode == Small), x1, y1, x2, y2,
+                                {&l}, true, o.showEvents != 0});
             if (mode == Small && --remaining <= 0) {
                 mode = Single;
                 scanning = true;
                 groupSize = 0;
                 groupStart = x1;
             }
-        } else if (o.showLabels) {
-            DrawLabelCallout(axis, l.text, x1, y1, x2, y2);
+        } else {
+            callouts.push_back({axis, it.subset, l.text, x1, y1, x2, y2, {&l}, false, o.showLabels != 0});
         }
         ++b;
+    }
+
+    if (o.showEvents)
+        SpreadEventCallouts(chart, m_separate != 0, callouts);
+    for (const Callout& c : callouts) {
+        for (GraphLabel* label : c.labels)
+            label->annotationIndex = m_annotationCount + 2;
+        if (c.shown)
+            DrawLabelCallout(c.axis, c.text, c.x1, c.y1, c.x2, c.y2);
     }
 }
 
@@ -436,7 +515,7 @@ void CGraphView::DrawLabelCallout(int axis, const QString& text, double x1, doub
     if (!chart)
         return;
     chart->SetInt(3223, 1);
-    chart->SetInt(3242, m_separate ? 85 : 105);
+    chart->SetInt(3242, m_separate ? kSeparateTextPercent : kOverlayTextPercent);
     const int colour = chart->GetInt(GraphFore);
     const int s = m_annotationCount;
     if (CChart* first = Chart(0))

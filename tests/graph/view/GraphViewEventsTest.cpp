@@ -88,7 +88,136 @@ QPoint SessionEventHotSpot(GraphViewFixture& f)
     return {int(px), int(py)};
 }
 
+// The boxes of the callout texts as the chart drew them (pixels of the plot), one list per callout:
+// the text items in slot order, grouped by the callout whose marker (type 38) comes before them.
+std::vector<std::vector<QRectF>> DrawnCalloutTexts(CChart* chart)
+{
+    chart->grab(); // drawn, so each text's alignment is the one it was drawn with
+    std::vector<int> owner;
+    int callout = -1;
+    for (const auto& a : chart->DrawnAnnotations()) {
+        callout += a.type == 38 ? 1 : 0;
+        if (a.type == 0 && a.text.startsWith(QStringLiteral("  ")))
+            owner.push_back(callout);
+    }
+    std::vector<std::vector<QRectF>> out(std::size_t(callout + 1));
+    QCustomPlot* plot = chart->Plot();
+    std::size_t k = 0;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        auto* text = qobject_cast<QCPItemText*>(plot->item(i));
+        if (!text || !text->text().startsWith(QStringLiteral("  ")))
+            continue;
+        if (k >= owner.size())
+            break;
+        const QRectF size = QFontMetricsF(text->font(), plot)
+                                .boundingRect(QRectF(), int(Qt::TextDontClip | text->textAlignment()), text->text());
+        const QPointF at = text->position->pixelPosition();
+        const Qt::Alignment align = text->positionAlignment();
+        const double left = align & Qt::AlignRight     ? at.x() - size.width()
+                            : align & Qt::AlignHCenter ? at.x() - size.width() / 2
+                                                       : at.x();
+        const double top = align & Qt::AlignBottom ? at.y() - size.height()
+                           : align & Qt::AlignTop  ? at.y()
+                                                   : at.y() - size.height() / 2;
+        out[std::size_t(owner[k++])].push_back(QRectF(left, top, size.width(), size.height()));
+    }
+    EXPECT_EQ(k, owner.size());
+    return out;
+}
+
 } // namespace
+
+TEST(GraphViewEvents, CloseEventCalloutsAreDrawnWithoutCoveringEachOther)
+{
+    // A gas alarm a few minutes before the end of the log: the two callouts stand apart by more than
+    // the crowding distance, so neither is stacked, while their texts are wider than the distance.
+    const struct
+    {
+        const char* name;
+        QSize size;
+        bool separate;
+        int gases;
+    } cases[] = {
+        {"overlay, full window", {1200, 900}, false, 1},
+        {"overlay, narrow window", {640, 480}, false, 1},
+        {"separate layout, three charts", {1200, 900}, true, 3},
+        {"separate layout, small window", {700, 520}, true, 3},
+    };
+    for (const auto& c : cases) {
+        for (const double minutesBeforeEnd : {4.0, 6.0, 8.0, 11.0}) {
+            SCOPED_TRACE(std::string(c.name) + ", alarm " + std::to_string(int(minutesBeforeEnd)) +
+                         " minutes before the end");
+            std::vector<GasPlan> gases(std::size_t(c.gases), Plan(100));
+            SessionPtr s = BuildGraphSession(gases);
+            s->GetGas(0)->AddEvent(EventPtr(
+                new Event(1, 1, kStart + OleDateTimeSpan::fromSeconds(3000.0 - 60.0 * minutesBeforeEnd), 6)));
+            GraphViewFixture f(s, c.size);
+            f.view->State().options.showEvents = 1;
+            f.view->SetLayout(c.separate);
+            Recreate(f);
+            CChart* chart = f.view->Chart(0);
+            const auto callouts = DrawnCalloutTexts(chart);
+            ASSERT_EQ(callouts.size(), 2u);
+            for (std::size_t a = 0; a < callouts.size(); ++a)
+                for (std::size_t b = a + 1; b < callouts.size(); ++b)
+                    for (const QRectF& ra : callouts[a])
+                        for (const QRectF& rb : callouts[b])
+                            EXPECT_FALSE(ra.intersects(rb)) << "callouts " << a << " and " << b;
+            // The earlier callout, which meets nothing before it, stays 70 pixels above its marker.
+            const auto markers = OfType(chart, 38);
+            const auto ends = OfType(chart, 45);
+            ASSERT_EQ(ends.size(), 2u);
+            double px = 0, py0 = 0, py1 = 0, vx = markers[0].x, vy0 = markers[0].y, vy1 = ends[0].y;
+            chart->ConvertCoords(0, px, py0, vx, vy0, 1);
+            chart->ConvertCoords(0, px, py1, vx, vy1, 1);
+            EXPECT_NEAR(py0 - py1, 70.0, 1.0);
+            // Every text whole inside the plot.
+            const QRectF plot = chart->PlotRect();
+            for (const auto& texts : callouts)
+                for (const QRectF& r : texts)
+                    EXPECT_TRUE(plot.adjusted(0, -1, 0, 1).contains(r)) << r.x() << "," << r.y();
+        }
+    }
+}
+
+TEST(GraphViewEvents, AZoomThatSpreadsCloseEventsPutsTheirCalloutsBackInTheirOwnRow)
+{
+    const double alarm = kStart.value() + (3000.0 - 11 * 60.0) / 86400.0;
+    SessionPtr s = BuildGraphSession({Plan(100)});
+    s->GetGas(0)->AddEvent(EventPtr(new Event(1, 1, OleDateTime(alarm), 6)));
+    GraphViewFixture f(s, {640, 480});
+    f.view->State().options.showEvents = 1;
+    Recreate(f);
+    CChart* chart = f.view->Chart(0);
+    // The hot spots' heights above their markers, in pixels.
+    const auto heights = [&] {
+        std::vector<double> out;
+        const auto markers = OfType(chart, 38);
+        const auto ends = OfType(chart, 45);
+        for (std::size_t i = 0; i < std::min(markers.size(), ends.size()); ++i) {
+            double px = 0, py0 = 0, py1 = 0, vx = markers[i].x, vy0 = markers[i].y, vy1 = ends[i].y;
+            chart->ConvertCoords(0, px, py0, vx, vy0, 1);
+            chart->ConvertCoords(0, px, py1, vx, vy1, 1);
+            out.push_back(std::round(py0 - py1));
+        }
+        return out;
+    };
+    const std::vector<double> whole = heights();
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0], 70.0);
+    EXPECT_GT(whole[1], 70.0); // "Log Stop" moved up clear of the alarm's text
+    // Zoomed to the last quarter hour the two stand far apart: both at 70 pixels again.
+    chart->SetDouble(ZoomBoxXMin, alarm - 4.0 / 1440.0);
+    chart->SetDouble(ZoomBoxXMax, kStart.value() + 3000.0 / 86400.0);
+    chart->SetDouble(ZoomBoxYMin, 0.0);
+    chart->SetDouble(ZoomBoxYMax, 100.0);
+    f.view->OnChartNotify(chart, chartnotify::ZoomBoxDone);
+    QCoreApplication::processEvents();
+    ASSERT_GE(f.view->DisplayedTraces()[0]->zoomLevel, 1);
+    EXPECT_EQ(heights(), (std::vector<double>{70.0, 70.0}));
+    for (const auto& texts : DrawnCalloutTexts(chart))
+        EXPECT_FALSE(texts.empty());
+}
 
 TEST(GraphViewEvents, EventLabelsAreMadeAfreshAtEveryChartAndEndWithLogStop)
 {

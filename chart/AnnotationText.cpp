@@ -1,0 +1,34 @@
+#include "chart/AnnotationText.h"
+
+#include <algorithm>
+
+#include <QFontMetricsF>
+
+#include <qcustomplot.h>
+
+namespace annotationtext {
+
+QFont Font(const QCustomPlot& plot, int percent)
+{
+    QFont font = plot.xAxis->tickLabelFont();
+    if (percent > 0)
+        font.setPointSizeF(std::max(5.0, font.pointSizeF() * percent / 100.0));
+    return font;
+}
+
+bool EndsAtPoint(double x, double width, const QRect& clip)
+{
+    return x + width > clip.right() && x - width >= clip.left();
+}
+
+QRectF Box(QCustomPlot& plot, const QString& text, QPointF pixel, int percent, const QRect& clip)
+{
+    // Measured as QCPItemText measures it (its default text alignment, no padding).
+    const QFontMetricsF metrics(Font(plot, percent), &plot);
+    const QRectF size =
+        metrics.boundingRect(QRectF(), int(Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter), text);
+    const double left = EndsAtPoint(pixel.x(), size.width(), clip) ? pixel.x() - size.width() : pixel.x();
+    return {left, pixel.y() - size.height() / 2.0, size.width(), size.height()};
+}
+
+} // namespace annotationtext
