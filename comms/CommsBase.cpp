@@ -847,7 +847,14 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
         Prompt::current().information(
             TranslateText(QStringLiteral("One or more sessions were too small to display")));
     host.ShowSessionSelector();
-    PostRegisteredMessage(host.SessionSelectorView(), msg::LogProcessFinished, 0, 0, log);
+    QObject* const selector = host.SessionSelectorView();
+    PostRegisteredMessage(selector, msg::LogProcessFinished, 0, 0, log);
+    // The selector takes the log over now: it stores every session as a session file and lists them
+    // before the clear question is asked. Left in the queue, that work ran inside the question's own
+    // event loop, before the box was painted: a blank box and a deaf window until every file was
+    // written, and the unit's memory could be offered for clearing before its sessions were stored.
+    if (selector)
+        QCoreApplication::sendPostedEvents(selector, RegisteredMessageEvent::eventType());
     if (!m_retired && IsK7LinkName(LinkNames::LinkNameInUse())) {
         const auto answer = Prompt::current().destructiveYesNo(
             TranslateText(QStringLiteral("Do you wish to clear the Quorel's memory?")),

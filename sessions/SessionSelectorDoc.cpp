@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "comms/CommsBase.h"
+#include "controls/WaitCursor.h"
 #include "data/core/FileMan.h"
 #include "data/logs/RawDownloadFile.h"
 #include "data/model/SessionFile.h"
@@ -19,6 +21,7 @@
 #include "platform/ReadableFile.h"
 #include "sessions/FileChooser.h"
 #include "sessions/SelectorHost.h"
+#include "sessions/StoreProgress.h"
 #include "sessions/StoreSessionDlg.h"
 #include "sessions/rules/SelectorRules.h"
 #include "tables/DefaultFolders.h"
@@ -453,6 +456,11 @@ bool CSessionSelectorDoc::QuickInfoPathsDiffer(const LogPtr& log)
 void CSessionSelectorDoc::StoreAllSessions()
 {
     const std::vector<LogPtr> logs = m_logs; // a message box may let other code change the array
+    // Writing the files of a large download takes seconds, and the event loop waits for it: the wait
+    // cursor, and the comms bar's status text naming the session stored last.
+    const WaitCursor busy;
+    CCommsBase* const bar = m_host ? m_host->Comms() : nullptr;
+    StoreProgress progress(bar ? bar->StatusText() : nullptr);
     for (const LogPtr& log : logs) {
         const QStringList& paths = log->GetTexts();
         bool folderTaken = false;
@@ -471,7 +479,12 @@ void CSessionSelectorDoc::StoreAllSessions()
             }
             // The first session of the log that must be written asks for the folder (SaveSessions
             // asks only while no folder has been chosen for this log).
-            if (!SaveSessions(s, true)) {
+            const int writtenBefore = m_written;
+            const bool saved = SaveSessions(s, true);
+            if (m_written != writtenBefore)
+                progress.Stored(h + 1);
+            if (!saved) {
+                const WaitCursorLifted asking;
                 Prompt::current().stop(
                     QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
                                                 s->GetDisplayName()) +
@@ -494,6 +507,7 @@ void CSessionSelectorDoc::StoreAllSessions()
 
 CSessionSelectorDoc::StoreChoice CSessionSelectorDoc::RunStoreDialog(const QString& defaultFolder)
 {
+    const WaitCursorLifted asking;
     if (m_storeDialog)
         return m_storeDialog(defaultFolder);
     CStoreSessionDlg dialog(MainWindow());
@@ -568,6 +582,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
         m_lastStoreFailure = path + QStringLiteral("\r\n") + why;
         return false;
     }
+    ++m_written;
     return true;
 }
 

@@ -164,4 +164,5 @@ private:
     QString m_rawName;
     std::deque<LogPtr> m_started;
     QString m_lastStoreFailure;
+    int m_written = 0; // session files written by StoreAt (the store's progress counts them)
 };
