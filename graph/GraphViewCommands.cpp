@@ -283,6 +283,13 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Escape leaves "Label Graph" mode as its command does (the prompt goes, nothing is inserted).
+    // It reaches the view from the chart, which lets keys pass to its parent.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && IsLabelInsert()) {
+        OnLabelGraph();
+        event->accept();
+        return;
+    }
     QScrollArea::keyPressEvent(event);
 }
 
