@@ -83,6 +83,29 @@ protected:
         EXPECT_EQ(MarkedWindowItems(), QStringList{QStringLiteral("&2 Session Selector")});
     }
 
+    // File > Close chosen as the keyboard chooses it: Alt+F, the item, Return. The menu gives the
+    // keyboard focus back to the session window before the command runs.
+    void CloseByFileMenu()
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+        Settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* close = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == cmd::ID_FILE_CLOSE)
+                close = a;
+        }
+        if (!close)
+            menu->close();
+        ASSERT_NE(close, nullptr);
+        menu->setActiveAction(close);
+        QTest::keyClick(menu, Qt::Key_Return);
+        Settle();
+    }
+
     // The checked items of the Windows menu, as the menu is opened.
     QStringList MarkedWindowItems()
     {
@@ -122,8 +145,7 @@ TEST_F(ClosedWindowMarksTest, FileCloseUnticksTheClosedSessionInTheSelector)
     Settle();
     QPointer<QMdiSubWindow> closed = WindowInFront();
     ASSERT_EQ(closed, NewestGraphFrame());
-    ASSERT_TRUE(frame->OnCommand(cmd::ID_FILE_CLOSE));
-    Settle();
+    CloseByFileMenu();
     EXPECT_TRUE(closed.isNull());
     ASSERT_EQ(app->GraphDocumentCount(), 1);
     EXPECT_EQ(MarkedWindowItems(), QStringList{QStringLiteral("&3 ") + frame->WindowTitleList().front()});
@@ -131,13 +153,13 @@ TEST_F(ClosedWindowMarksTest, FileCloseUnticksTheClosedSessionInTheSelector)
     Settle();
     ExpectSelectorMarks({false, true, false}, tickedBox, untickedBox, "session 3 closed");
 
-    // File > Close on the last window: the selector comes forward by itself.
+    // File > Close on the last window: the selector comes forward by itself, with its own tool bar.
     app->OnGraphPage();
     Settle();
-    ASSERT_TRUE(frame->OnCommand(cmd::ID_FILE_CLOSE));
-    Settle();
+    CloseByFileMenu();
     ASSERT_EQ(app->GraphDocumentCount(), 0);
     EXPECT_EQ(WindowInFront(), app->SessionSelectorFrame());
+    EXPECT_EQ(frame->GetToolBarId(), 214);
     ExpectSelectorMarks({false, false, false}, tickedBox, untickedBox, "session 2 closed");
     EXPECT_FALSE(
         qobject_cast<QAbstractButton*>(FindControl(SelectorView(app), CSessionSelector::IDC_SHOW))->isEnabled())
