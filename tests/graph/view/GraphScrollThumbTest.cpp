@@ -1,6 +1,7 @@
-// The scroll bar under a chart as it is drawn: zoomed and scrolled, its thumb shows the part of the
-// session in view; after Reset Zoom (the chart's button or the Zoom menu), in either layout, the
-// whole session is in view and the thumb spans the whole bar, which is greyed.
+// The scroll bar under a chart as it is drawn: never zoomed, its thumb spans the bar; zoomed and
+// scrolled, its thumb shows the part of the session in view; after Reset Zoom (the chart's button or
+// the Zoom menu), in either layout, the whole session is in view again and the thumb spans the whole
+// bar, which is greyed.
 #include <gtest/gtest.h>
 
 #include <QStyle>
@@ -52,6 +53,14 @@ TEST(GraphScrollThumb, ResetZoomShowsTheWholeRangeOnTheScrollBar)
             QCoreApplication::processEvents();
             CChart* chart = f.view->Chart(0);
             ASSERT_NE(chart, nullptr);
+            {
+                // Never zoomed: the whole session is in view, and the thumb says so.
+                CScroll* fresh = f.view->ScrollBarOf(0);
+                ASSERT_NE(fresh, nullptr);
+                EXPECT_FALSE(fresh->isEnabled());
+                EXPECT_EQ(Part(fresh, QStyle::SC_ScrollBarSlider), Part(fresh, QStyle::SC_ScrollBarGroove))
+                    << "a fresh chart's thumb spans the bar";
+            }
             const double start = f.doc->GetGasStartTime(0).value();
             chart->SetDouble(ZoomBoxXMin, start + 900 * kStep);
             chart->SetDouble(ZoomBoxXMax, start + 1100 * kStep);
