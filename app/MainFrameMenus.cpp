@@ -12,8 +12,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
 
@@ -488,9 +488,8 @@ bool CMainFrame::HasHandler(int id) const
 {
     static const QSet<int> handled = {
         cmd::ID_DOWNLOAD_LOG, cmd::ID_CLEAR_LOG, cmd::ID_SET_TIME, cmd::ID_SET_TIME_2, cmd::ID_CONNECT,
-        cmd::ID_QUOREL_CONNECT,
-        cmd::ID_DISCONNECT, cmd::ID_BACK, cmd::ID_FORWARD, cmd::ID_NEW_OVERLAY, cmd::ID_NEW_GRAPH,
-        cmd::ID_CLOSE_ALL, cmd::ID_APP_HELP, cmd::ID_HELP, cmd::ID_WINDOW_START_PAGE,
+        cmd::ID_QUOREL_CONNECT, cmd::ID_DISCONNECT, cmd::ID_BACK, cmd::ID_FORWARD, cmd::ID_NEW_OVERLAY,
+        cmd::ID_NEW_GRAPH, cmd::ID_CLOSE_ALL, cmd::ID_APP_HELP, cmd::ID_HELP, cmd::ID_WINDOW_START_PAGE,
         cmd::ID_WINDOW_SESSION_SELECTOR, cmd::ID_CONFIG_PAGE, cmd::ID_MORE_WINDOWS, cmd::ID_TEST_REPORT,
         cmd::ID_DISPATCH, cmd::ID_SERVICE_RESET, cmd::ID_REDOCK, cmd::ID_WINDOW_CASCADE, cmd::ID_CASCADE,
         cmd::ID_WINDOW_TILE_HORZ, cmd::ID_TILE, cmd::ID_APP_EXIT, cmd::ID_VIEW_TOOLBAR,

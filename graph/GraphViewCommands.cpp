@@ -308,7 +308,8 @@ void CGraphView::focusInEvent(QFocusEvent* event)
         [this] {
             for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
                 if (const auto* frame = qobject_cast<const QMdiSubWindow*>(w)) {
-                    if (!frame->isVisible() || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() != frame)
+                    if (!frame->isVisible() || !frame->mdiArea() ||
+                        frame->mdiArea()->activeSubWindow() != frame)
                         return;
                     break;
                 }

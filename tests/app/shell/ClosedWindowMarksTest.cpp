@@ -44,8 +44,7 @@ void ListThreeSessions(CTrelvixApp* app)
 
 void ClickDisplay(CTrelvixApp* app)
 {
-    auto* button =
-        qobject_cast<QAbstractButton*>(FindControl(SelectorView(app), CSessionSelector::IDC_SHOW));
+    auto* button = qobject_cast<QAbstractButton*>(FindControl(SelectorView(app), CSessionSelector::IDC_SHOW));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     button->click();
@@ -161,8 +160,8 @@ TEST_F(ClosedWindowMarksTest, FileCloseUnticksTheClosedSessionInTheSelector)
     EXPECT_EQ(WindowInFront(), app->SessionSelectorFrame());
     EXPECT_EQ(frame->GetToolBarId(), 214);
     ExpectSelectorMarks({false, false, false}, tickedBox, untickedBox, "session 2 closed");
-    EXPECT_FALSE(
-        qobject_cast<QAbstractButton*>(FindControl(SelectorView(app), CSessionSelector::IDC_SHOW))->isEnabled())
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(FindControl(SelectorView(app), CSessionSelector::IDC_SHOW))
+                     ->isEnabled())
         << "nothing ticked: Display is greyed";
 
     // Ticked and displayed again, session 3 opens a window again.

@@ -21,7 +21,7 @@ namespace {
 constexpr double kStep = 30.0 / 86400.0; // the fixtures' logging interval
 
 // Where the style draws the scroll bar's thumb, or its groove.
-QRect Part(const QScrollBar* bar, QStyle::SubControl part)
+QRect DrawnRect(const QScrollBar* bar, QStyle::SubControl control)
 {
     QStyleOptionSlider opt;
     opt.initFrom(bar);
@@ -35,7 +35,7 @@ QRect Part(const QScrollBar* bar, QStyle::SubControl part)
     opt.singleStep = bar->singleStep();
     opt.pageStep = bar->pageStep();
     opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, control, bar);
 }
 
 } // namespace
@@ -58,7 +58,8 @@ TEST(GraphScrollThumb, ResetZoomShowsTheWholeRangeOnTheScrollBar)
                 CScroll* fresh = f.view->ScrollBarOf(0);
                 ASSERT_NE(fresh, nullptr);
                 EXPECT_FALSE(fresh->isEnabled());
-                EXPECT_EQ(Part(fresh, QStyle::SC_ScrollBarSlider), Part(fresh, QStyle::SC_ScrollBarGroove))
+                EXPECT_EQ(DrawnRect(fresh, QStyle::SC_ScrollBarSlider),
+                          DrawnRect(fresh, QStyle::SC_ScrollBarGroove))
                     << "a fresh chart's thumb spans the bar";
             }
             const double start = f.doc->GetGasStartTime(0).value();
@@ -70,8 +71,8 @@ TEST(GraphScrollThumb, ResetZoomShowsTheWholeRangeOnTheScrollBar)
             CScroll* bar = f.view->ScrollBarOf(0);
             ASSERT_NE(bar, nullptr);
             ASSERT_TRUE(bar->isEnabled());
-            const QRect groove = Part(bar, QStyle::SC_ScrollBarGroove);
-            const QRect zoomed = Part(bar, QStyle::SC_ScrollBarSlider);
+            const QRect groove = DrawnRect(bar, QStyle::SC_ScrollBarGroove);
+            const QRect zoomed = DrawnRect(bar, QStyle::SC_ScrollBarSlider);
             ASSERT_LT(zoomed.width(), groove.width() / 2) << "a tenth of the session in view";
             ASSERT_GT(zoomed.left(), groove.left() + groove.width() / 4) << "mid-bar";
 
@@ -82,7 +83,7 @@ TEST(GraphScrollThumb, ResetZoomShowsTheWholeRangeOnTheScrollBar)
             QCoreApplication::processEvents();
             ASSERT_EQ(f.view->DisplayedTraces()[0]->zoomLevel, 0);
             EXPECT_FALSE(bar->isEnabled());
-            EXPECT_EQ(Part(bar, QStyle::SC_ScrollBarSlider), Part(bar, QStyle::SC_ScrollBarGroove))
+            EXPECT_EQ(DrawnRect(bar, QStyle::SC_ScrollBarSlider), DrawnRect(bar, QStyle::SC_ScrollBarGroove))
                 << "the thumb spans the bar";
         }
     }
