@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "app/MainFrameRules.h"
@@ -85,6 +86,11 @@ bool CMainFrame::OnCommand(int id)
     case cmd::ID_DISCONNECT:
         if (!m_comms || !m_comms->UserDisconnect())
             refused();
+        return true;
+    case cmd::ID_QUOREL_CONNECT:
+        // As a press of the bar's Connect button, and only while the button offers it.
+        if (m_comms && m_comms->ConnectButton()->isEnabled() && !m_comms->IsUnitConnected())
+            m_comms->OnConnectClicked();
         return true;
     case cmd::ID_BACK:
         stepPage(false);

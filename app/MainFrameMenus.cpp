@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
@@ -53,6 +54,7 @@ std::vector<Popup> menuResource(int resource)
                         {"&Edit Parameters", cmd::ID_EDIT_PARAMETERS},
                         {"&Open Parameter File", cmd::ID_OPEN_PARAMETER_FILE},
                         kSep,
+                        {"Connect", cmd::ID_QUOREL_CONNECT},
                         {"Disconnect", cmd::ID_DISCONNECT}}};
     const Popup edit{"&Edit", {{"&Preferences", cmd::ID_PREFERENCES}}};
     const Popup windows{"&Windows",
@@ -411,6 +413,7 @@ void CMainFrame::UpdateCommandUI()
     s.connected = m_unitConnected != 0;
     s.inRange = m_inRange != 0;
     s.busy = m_comms && m_comms->IsBusy();
+    s.connectOffered = m_comms && m_comms->ConnectButton()->isEnabled() && !m_comms->IsUnitConnected();
     s.pageIndex = m_pageIndex;
     s.highestPage = m_highestPage;
     s.frameNavigation = m_navigation != 0;
@@ -485,8 +488,8 @@ bool CMainFrame::HasHandler(int id) const
 {
     static const QSet<int> handled = {
         cmd::ID_DOWNLOAD_LOG, cmd::ID_CLEAR_LOG, cmd::ID_SET_TIME, cmd::ID_SET_TIME_2, cmd::ID_CONNECT,
-        cmd::ID_DISCONNECT, cmd::ID_BACK, cmd::ID_FORWARD, cmd::ID_NEW_OVERLAY, cmd::ID_NEW_GRAPH,
-        cmd::ID_CLOSE_ALL, cmd::ID_APP_HELP, cmd::ID_HELP, cmd::ID_WINDOW_START_PAGE,
+        cmd::ID_QUOREL_CONNECT, cmd::ID_DISCONNECT, cmd::ID_BACK, cmd::ID_FORWARD, cmd::ID_NEW_OVERLAY,
+        cmd::ID_NEW_GRAPH, cmd::ID_CLOSE_ALL, cmd::ID_APP_HELP, cmd::ID_HELP, cmd::ID_WINDOW_START_PAGE,
         cmd::ID_WINDOW_SESSION_SELECTOR, cmd::ID_CONFIG_PAGE, cmd::ID_MORE_WINDOWS, cmd::ID_TEST_REPORT,
         cmd::ID_DISPATCH, cmd::ID_SERVICE_RESET, cmd::ID_REDOCK, cmd::ID_WINDOW_CASCADE, cmd::ID_CASCADE,
         cmd::ID_WINDOW_TILE_HORZ, cmd::ID_TILE, cmd::ID_APP_EXIT, cmd::ID_VIEW_TOOLBAR,

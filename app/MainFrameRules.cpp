@@ -42,6 +42,8 @@ CommandUi UpdateRule(int id, const CommandState& s)
         return rule(readyForRequest, tr("Set Date and &Time"));
     case cmd::ID_CONNECT:
         return rule(!s.connected && s.inRange, tr("Connect"));
+    case cmd::ID_QUOREL_CONNECT:
+        return rule(s.connectOffered, tr("Connect"));
     case cmd::ID_DISCONNECT:
         return rule(s.connected, tr("Disconnect"));
     case cmd::ID_BACK:

@@ -22,6 +22,8 @@ struct CommandState
     bool connected = false;
     bool inRange = false;
     bool busy = false;
+    // The comms bar's Connect button offers to connect (enabled, no unit connected).
+    bool connectOffered = false;
     int pageIndex = 0;   // 0 start page, 1 service page, 2 session selector, 3 graph page
     int highestPage = 2; // the highest page the forward step may reach
     bool frameNavigation = true;

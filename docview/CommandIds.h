@@ -86,6 +86,9 @@ inline constexpr int ID_CONNECT = 32867; // the graph toolbars' print button sha
 // toolbars; with any other window active it reaches the main frame as Connect.
 inline constexpr int ID_PRINT_GRAPH = ID_CONNECT;
 inline constexpr int ID_DISCONNECT = 32869;
+// The Quorel menu's "Connect": the comms bar's Connect button from the keyboard. A number of its own,
+// so that no graph view takes it for "Print Graph".
+inline constexpr int ID_QUOREL_CONNECT = 32868;
 inline constexpr int ID_VIEW_TABULATED = 32875;
 inline constexpr int ID_TILE = 32914;
 inline constexpr int ID_CASCADE = 32915;

@@ -4,6 +4,8 @@
 // toggles, tile and cascade, the response-time keys and the toolbar loaded on focus.
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "chart/Chart.h"
 #include "comms/CommsBase.h"
@@ -283,6 +285,13 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Escape leaves "Label Graph" mode as its command does (the prompt goes, nothing is inserted).
+    // It reaches the view from the chart, which lets keys pass to its parent.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && IsLabelInsert()) {
+        OnLabelGraph();
+        event->accept();
+        return;
+    }
     QScrollArea::keyPressEvent(event);
 }
 
@@ -290,10 +299,21 @@ void CGraphView::focusInEvent(QFocusEvent* event)
 {
     QScrollArea::focusInEvent(event);
     // Posted: the focus can come back while a toolbar button's command still runs (a dialog it
-    // opened closing), and a reload replaces the buttons.
+    // opened closing), and a reload replaces the buttons. By the time it runs that command may have
+    // closed this window (File > Close chosen from the menu, which gives the focus back first) and put
+    // a page in front with its own tool bar: the graph tool bar is loaded only while this view's
+    // window is still the active one.
     QMetaObject::invokeMethod(
         this,
-        [] {
+        [this] {
+            for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+                if (const auto* frame = qobject_cast<const QMdiSubWindow*>(w)) {
+                    if (!frame->isVisible() || !frame->mdiArea() ||
+                        frame->mdiArea()->activeSubWindow() != frame)
+                        return;
+                    break;
+                }
+            }
             if (GraphHost* host = GraphHost::current())
                 host->LoadMainToolBar(kGraphToolBar);
         },

@@ -110,8 +110,8 @@ void CGraphView::ApplyZoom(bool redraw)
             b->setEnabled(zoomed);
     if (zoomed)
         SyncScrollBar(c);
-    else if (CScroll* bar = ScrollBarOf(c))
-        bar->setEnabled(false);
+    else
+        setScrollBar(c, kScrollRange, 0, false); // the whole range in view: the thumb spans the bar
     SetTimeAxisLabels();
     ShowGasStatistics();
     ShowPeriodDisplayed();

@@ -287,6 +287,7 @@ void Session::AutoSave()
         QString path = m_filePath;
         path.replace(QStringLiteral(": "), QStringLiteral("_"));
         SessionPtr copy = Clone();
+        copy->m_shownCopyOf = weak_from_this();
         if (host) {
             if (!path.isEmpty() && QFileInfo(path).isFile()) {
                 host->OpenSessionFile(copy, path, true); // the file names the instrument
@@ -324,6 +325,13 @@ void Session::AutoSave()
 void Session::CloseDocument()
 {
     m_openState = NotShown;
+    // The window of a shown copy is its original's window as well: once it closes, the original is
+    // shown nowhere (its row in the selector is unticked when the selector is next shown). An original
+    // whose own close is under way (state 3), or that shows another window by now, is left alone.
+    if (const SessionPtr original = m_shownCopyOf.lock()) {
+        if (original->m_openState == ShownAndSaved && !m_view.isNull() && original->m_view == m_view)
+            original->m_openState = NotShown;
+    }
     SessionHost* host = SessionHost::current();
     if (host && !m_view.isNull())
         host->RemoveFromWindowList(m_view.data());

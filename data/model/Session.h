@@ -23,7 +23,9 @@
 #include <span>
 #include <vector>
 
+#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <QByteArray>
 #include <QPointer>
@@ -42,7 +44,8 @@ class BlockCopier;
 class Session;
 using SessionPtr = boost::shared_ptr<Session>;
 
-class Session
+// Shared through SessionPtr; a shown copy finds its original again through weak_from_this (AutoSave).
+class Session : public boost::enable_shared_from_this<Session>
 {
 public:
     static constexpr int kMaxGases = 31;
@@ -343,6 +346,10 @@ private:
     // Set while AutoSave asks the window to close: the save question runs an event loop, in which
     // work queued before it (the selector acting on every session in state 3) may ask again.
     bool m_closingWindow = false;
+    // For a copy that AutoSave opened in a window: the session it shows (the selector's), whose window
+    // that is too. Closing the copy's window (File > Close, its close button) leaves that session no
+    // longer shown. Weak: the copy never keeps the selector's session alive.
+    boost::weak_ptr<Session> m_shownCopyOf;
     QString m_name;
     int m_logInterval = 1;
     int m_eventsAddedCount = 0;
