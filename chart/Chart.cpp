@@ -447,7 +447,8 @@ void CChart::ResetImage()
 
 bool CChart::canDraw() const
 {
-    return isVisible() && m_plot->width() > 0 && m_plot->height() > 0;
+    // A chart whose window does not paint yet (its windows are being built) draws when it is painted.
+    return isVisible() && updatesEnabled() && m_plot->width() > 0 && m_plot->height() > 0;
 }
 
 void CChart::replotPlot(int priority)
@@ -456,6 +457,12 @@ void CChart::replotPlot(int priority)
     // each try): the drawing waits.
     if (!canDraw()) {
         m_replotPending = true;
+        return;
+    }
+    // A drawing that waited stays for the plot's next paint: a chart built while its window did not
+    // paint draws only once a paint reaches it (a window behind another draws when it is shown).
+    if (m_replotPending) {
+        m_plot->update();
         return;
     }
     m_replotPending = false;

@@ -108,6 +108,9 @@ public:
     void ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction);
     void Reinitialize();
     void ResetImage();
+    // Whether the plot's drawing waits for the paint that shows it (it was hidden, of no size or in a
+    // window that did not paint when its properties last changed).
+    bool IsDrawingWaiting() const { return m_replotPending; }
     HotSpot HitTest(const QPoint& pixel);
     QPoint LastMouse() const { return m_lastMouse; }
     QRect PlotRect();

@@ -123,6 +123,14 @@ bool CChart::eventFilter(QObject* watched, QEvent* event)
         m_pointerOver = false;
         hideCursor();
     }
+    // The plot draws itself at every resize; a chart that cannot draw yet, or whose drawing waits for
+    // a paint, takes only the new viewport and draws at the paint that shows it.
+    if (watched == m_plot && event->type() == QEvent::Resize && (!canDraw() || m_replotPending)) {
+        m_plot->setViewport(m_plot->rect());
+        m_replotPending = true;
+        m_plot->update();
+        return true;
+    }
     // A paint of a chart whose drawing waited (a grab of a hidden window): draw it first.
     if (watched == m_plot && event->type() == QEvent::Paint && m_replotPending && m_plot->width() > 0 &&
         m_plot->height() > 0) {

@@ -91,6 +91,8 @@ CSessionList::CSessionList(QWidget* parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { queueFit(); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { queueFit(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { queueFit(); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { queueFit(); });
+    m_contentWidths.fill(-1);
 }
 
 void CSessionList::InitColumns()
@@ -108,24 +110,31 @@ void CSessionList::InitColumns()
     FitColumns();
 }
 
-void CSessionList::FitColumns()
+int CSessionList::contentWidth(int c)
 {
-    m_fitQueued = false;
+    int& w = m_contentWidths[std::size_t(c)];
+    if (w >= 0)
+        return w;
     const int firstWidths[kColumns] = {0, 135, 135, 25, 25, 0, 25};
     const QFontMetrics cells(font());
     const QFontMetrics heads(header()->font());
     constexpr int kPadding = 14; // the cell's and the header section's margins
+    w = std::max(firstWidths[c],
+                 heads.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + kPadding);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (const QStandardItem* item = m_model->item(row, c))
+            w = std::max(w, cells.horizontalAdvance(item->text()) + kPadding);
+    return w;
+}
+
+void CSessionList::FitColumns()
+{
+    m_fitQueued = false;
     int others = 0;
     for (int c = 1; c < kColumns; ++c) {
         if (isColumnHidden(c))
             continue;
-        int w =
-            std::max(firstWidths[c],
-                     heads.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + kPadding);
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (const QStandardItem* item = m_model->item(row, c))
-                w = std::max(w, cells.horizontalAdvance(item->text()) + kPadding);
-        setColumnWidth(c, w);
+        setColumnWidth(c, contentWidth(c));
         others += columnWidth(c); // as the header keeps it (never below its smallest section)
     }
     // The width the rows have: the list's own (set at once, also while it is hidden, unlike its
@@ -136,8 +145,17 @@ void CSessionList::FitColumns()
     setColumnWidth(0, std::max(100, available - others));
 }
 
+void CSessionList::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_contentWidths.fill(-1); // measured again at the next fit
+
+}
+
 void CSessionList::queueFit()
 {
+    m_contentWidths.fill(-1);
     if (m_fitQueued)
         return;
     m_fitQueued = true;

@@ -19,6 +19,8 @@
 // Geometry of column 0 (pixels from the cell's left): indent x 16, then the 14-pixel state image,
 // then the 16-pixel small icon, then the label.
 
+#include <array>
+
 #include <QPoint>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -95,8 +97,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void queueFit();
+    // The width column `c` needs for its texts and heading (measured once after the rows, headings or
+    // font change: a resize only shares the list's width out again).
+    int contentWidth(int c);
     // A press on `zone` of `row` from the keyboard: the row joins the selection, or becomes all of it
     // when `alone` (a sign is pressed on one row, as a mouse press selects only its own).
     void pressFromKeyboard(int row, int zone, bool alone);
@@ -111,4 +119,6 @@ private:
     int m_hitItem = -1;
     bool m_fitQueued = false;
     bool m_enterOpens = false;
+    std::array<int, kColumns> m_contentWidths; // -1: to be measured
+
 };

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@
 #include "sessions/SelectorHost.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelectorDoc.h"
+#include "sessions/WindowBuildScope.h"
 #include "sessions/rules/JoinSessions.h"
 #include "sessions/rules/SessionListRules.h"
 #include "tables/AppMessages.h"
@@ -448,6 +450,23 @@ bool CSessionSelector::anyWantedOpen() const
 }
 
 void CSessionSelector::OnShowSession()
+{
+    // A press while the windows are being built (a message box of the build runs the event loop)
+    // starts nothing: the build under way opens every ticked session.
+    if (m_building)
+        return;
+    m_building = true;
+    {
+        QWidget* area = nullptr;
+        for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QMdiArea*>(w);
+        const WindowBuildScope scope(area, {m_show, m_join, m_open, m_clear});
+        showSessions();
+    }
+    m_building = false;
+}
+
+void CSessionSelector::showSessions()
 {
     for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l) {
         const LogPtr log = m_doc->GetLog(l);

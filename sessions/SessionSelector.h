@@ -116,6 +116,8 @@ private:
     void refreshMarks();
     bool anyWantedOpen() const;
     bool anyOpen() const;
+    // Show Session's work: every ticked session's window opened, every unticked one's closed.
+    void showSessions();
 
     CSessionSelectorDoc* m_doc;
     SelectorHost* m_host;
@@ -129,4 +131,5 @@ private:
     std::vector<std::uint32_t> m_childCounts;
     std::vector<RowObject> m_rowObjects;
     int m_classicOpen = 0;
+    bool m_building = false; // Show Session is opening windows
 };
