@@ -1,12 +1,10 @@
 #include "sessions/WindowBuildScope.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QWidget>
 
 WindowBuildScope::WindowBuildScope(QWidget* area, const QList<QAbstractButton*>& buttons) : m_area(area)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QAbstractButton* b : buttons) {
         if (!b)
             continue;
@@ -31,5 +29,4 @@ WindowBuildScope::~WindowBuildScope()
     for (qsizetype i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i])
             m_buttons[i]->setEnabled(m_enabled[i]);
-    QApplication::restoreOverrideCursor();
 }

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 
+#include "controls/WaitCursor.h"
+
 class QAbstractButton;
 class QWidget;
 
@@ -24,6 +26,7 @@ public:
     WindowBuildScope& operator=(const WindowBuildScope&) = delete;
 
 private:
+    const WaitCursor m_busy; // first made, last gone
     QPointer<QWidget> m_area;
     bool m_areaUpdates = false; // whether the area painted before the scope
     QList<QPointer<QAbstractButton>> m_buttons;
