@@ -30,17 +30,6 @@ namespace {
 
 constexpr int kReadings = 12 * 360; // 12 hours at 10 s
 
-double ResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
-
 // A long K7-like session: gas, temperature and battery traces of kReadings readings from `start`.
 SessionPtr LongSession(int number, const OleDateTime& start)
 {
@@ -108,7 +97,7 @@ void DisplaySessions(benchmark::State& state, int count)
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         state.counters["ms_per_window"] = ms / count;
-        state.counters["resident_MB"] = ResidentMegabytes();
+        state.counters["resident_MB"] = bench::ResidentMegabytes();
         state.counters["windows"] = app->GraphDocumentCount();
         Selector()->OnClearSessionList();
         Settle();

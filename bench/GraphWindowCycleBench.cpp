@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,17 +32,6 @@
 namespace {
 
 constexpr int kCycles = 24;
-
-double ResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 const QString& LargeSessionFile()
 {
@@ -84,7 +72,7 @@ void BM_OpenCloseGraphWindow(benchmark::State& state)
     const std::unique_ptr<CDocTemplate> tmpl = SessionTemplate();
     SettleEvents();
     const bool trace = qEnvironmentVariableIsSet("TRELVIX_BENCH_TRACE");
-    const double before = ResidentMegabytes();
+    const double before = bench::ResidentMegabytes();
     if (trace)
         std::fprintf(stderr, "before the first window: %.1f MB\n", before);
     double firstOpen = 0, lastOpen = 0, firstClosed = 0, lastClosed = 0;
@@ -98,11 +86,11 @@ void BM_OpenCloseGraphWindow(benchmark::State& state)
             if (auto* view = qobject_cast<CGraphView*>(area->subWindowList().front()->widget()))
                 view->Chart(0)->ResetImage();
             SettleEvents();
-            (cycle == 0 ? firstOpen : lastOpen) = ResidentMegabytes();
+            (cycle == 0 ? firstOpen : lastOpen) = bench::ResidentMegabytes();
             for (QMdiSubWindow* frame : area->subWindowList())
                 frame->close();
             SettleEvents();
-            (cycle == 0 ? firstClosed : lastClosed) = ResidentMegabytes();
+            (cycle == 0 ? firstClosed : lastClosed) = bench::ResidentMegabytes();
             if (trace)
                 std::fprintf(stderr, "cycle %d: %.1f MB open, %.1f MB closed\n", cycle + 1,
                              cycle == 0 ? firstOpen : lastOpen, cycle == 0 ? firstClosed : lastClosed);
@@ -116,7 +104,7 @@ void BM_OpenCloseGraphWindow(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(50);
     }
-    const double afterKeep = ResidentMegabytes();
+    const double afterKeep = bench::ResidentMegabytes();
     if (trace)
         std::fprintf(stderr, "after the keep time: %.1f MB\n", afterKeep);
     state.counters["before_MB"] = before;

@@ -117,4 +117,19 @@ int RunBenchmarksWithRatios(const std::vector<Ratio>& ratios)
     return above;
 }
 
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
 } // namespace bench

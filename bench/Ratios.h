@@ -32,4 +32,7 @@ struct Ratio
 // above their goals.
 int RunBenchmarksWithRatios(const std::vector<Ratio>& ratios);
 
+// The resident memory of this process now (VmRSS of /proc/self/status), in MiB; 0 where it cannot be read.
+double ResidentMegabytes();
+
 } // namespace bench
