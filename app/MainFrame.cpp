@@ -19,6 +19,7 @@
 #include "app/TrayMode.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "comms/LogOnDisk.h"
 #include "comms/link/CommsThread.h"
 #include "comms/link/CommsThreadBt.h"
 #include "comms/modbus/ModbusComms.h"
@@ -536,4 +537,9 @@ void CMainFrame::SaveLogAsContainer(const boost::shared_ptr<Log>& log)
 int CMainFrame::LogErrorFlags(const boost::shared_ptr<Log>& log)
 {
     return log ? log->GetErrorFlags() : 0;
+}
+
+bool CMainFrame::LogHeldOnDisk(const boost::shared_ptr<Log>& log)
+{
+    return !log || comms::IsLogHeldOnDisk(*log);
 }

@@ -243,6 +243,7 @@ public:
     void LogConnection(const QString& line) override;
     void SaveLogAsContainer(const boost::shared_ptr<Log>& log) override;
     int LogErrorFlags(const boost::shared_ptr<Log>& log) override;
+    bool LogHeldOnDisk(const boost::shared_ptr<Log>& log) override;
 
     LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
 

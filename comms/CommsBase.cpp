@@ -856,6 +856,14 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
     if (selector)
         QCoreApplication::sendPostedEvents(selector, RegisteredMessageEvent::eventType());
     if (!m_retired && IsK7LinkName(LinkNames::LinkNameInUse())) {
+        // Neither the raw download file nor the session files hold the log: the unit's memory is its
+        // only copy, and it is not offered for clearing.
+        if (log && !host.LogHeldOnDisk(log)) {
+            Prompt::current().stop(TranslateText(QStringLiteral(
+                                       "The Quorel's memory was not cleared: the log could not be saved.")),
+                                   QStringLiteral("Trelvix"));
+            return 1;
+        }
         const auto answer = Prompt::current().destructiveYesNo(
             TranslateText(QStringLiteral("Do you wish to clear the Quorel's memory?")),
             TranslateText(QStringLiteral("Clear Log")), Prompt::Icon::Question);

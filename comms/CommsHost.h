@@ -44,6 +44,10 @@ public:
     virtual void SaveLogAsContainer(const boost::shared_ptr<Log>& log) {}
     // Log::GetErrorFlags; 16 means one or more sessions were too small to display.
     virtual int LogErrorFlags(const boost::shared_ptr<Log>& log) { return 0; }
+    // True when a file on disk holds the log once the selector has taken it over (its raw download file,
+    // or a session file for every session: comms::IsLogHeldOnDisk); only then is the unit's memory
+    // offered for clearing. A host that cannot tell answers true.
+    virtual bool LogHeldOnDisk(const boost::shared_ptr<Log>& log) { return true; }
 };
 
 class NullCommsHost final : public CommsHost

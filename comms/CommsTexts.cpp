@@ -30,6 +30,11 @@ bool IsK7LinkName(const QString& linkName)
     return sameText(linkName, "Corvelle") || sameText(linkName, "QR K7");
 }
 
+bool LogHeldOnDisk(bool rawFileSaved, int sessionCount, int sessionFilesStored)
+{
+    return rawFileSaved || (sessionCount > 0 && sessionFilesStored >= sessionCount);
+}
+
 QString DeviceTypeName(int deviceType, int modelCode, LinkFamily family)
 {
     switch (deviceType) {

@@ -21,6 +21,11 @@ LinkFamily LinkFamilyOf(const QString& linkName);
 // download of such a unit the bar offers to clear its memory.
 bool IsK7LinkName(const QString& linkName);
 
+// True when a file on disk holds a downloaded log: its raw download file was saved, or every one of its
+// sessions (at least one) is stored as a session file. Only then may the unit's memory be offered for
+// clearing after the download: otherwise the unit holds the only copy of the readings.
+bool LogHeldOnDisk(bool rawFileSaved, int sessionCount, int sessionFilesStored);
+
 // The name of a device type code: "Type A - D", "Type A", "Type B" ("Type D" for model code 133),
 // "Type C", "5300", and for the link "Type Tlm", "Type K7", "Type NX" by family; "Unknown" otherwise.
 QString DeviceTypeName(int deviceType, int modelCode, LinkFamily family);

@@ -3,6 +3,7 @@
 // downloaded to a stand-in for the session selector view, which keeps the raw download and parses it
 // with the K7 parser as the selector does; a Tlm unit's parameters, clock and log are worked on.
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
@@ -105,6 +106,11 @@ public:
     LPARAM_T onRegisteredMessage(const RegisteredMessage& m) override
     {
         if (m.id == msg::CommsFinished) {
+            // The selector saves the raw download first: the log names that file.
+            QFile raw(folder + QStringLiteral("/unit.qel"));
+            if (raw.open(QIODevice::WriteOnly))
+                raw.write(*frame->m_downloadBuffer);
+            raw.close();
             const LogPtr log(new Log(QStringLiteral("unit"), folder + QStringLiteral("/unit.qel"), 0));
             frame->m_comms->SetLog(log);
             log->ProcessImageK7(frame->m_comms.get(), frame->m_downloadBuffer);

@@ -46,6 +46,23 @@ TEST(CommsTexts, LinkFamilyIsAWholeNameWithoutCase)
     EXPECT_FALSE(IsK7LinkName("QR Tlm"));
 }
 
+TEST(CommsTexts, TheUnitsMemoryIsOfferedForClearingOnlyWhileAFileHoldsTheLog)
+{
+    struct Case
+    {
+        bool rawSaved;
+        int sessions, stored;
+        bool held;
+    };
+    const Case cases[] = {
+        {true, 3, 3, true},  {true, 3, 0, true},   {true, 0, 0, true},   {false, 3, 3, true},
+        {false, 1, 1, true}, {false, 3, 2, false}, {false, 3, 0, false}, {false, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogHeldOnDisk(c.rawSaved, c.sessions, c.stored), c.held)
+            << c.rawSaved << " " << c.sessions << " " << c.stored;
+}
+
 TEST(CommsTexts, ConnectedStatusTexts)
 {
     EXPECT_EQ(ConnectedStatusText(1, LinkFamily::K7, "M", "42"), "Connected: Serial # 42");

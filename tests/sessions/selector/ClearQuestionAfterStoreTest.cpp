@@ -2,7 +2,9 @@
 // to clear the unit's memory only once the selector has stored every session as a session file and
 // listed it. While the files are written the bar's status text counts them under the wait cursor; the
 // question's box is drawn as soon as it shows and answers at once. A session that could not be stored
-// is told before the question, and the raw download file holds the whole memory by then.
+// is told before the question, and the raw download file holds the whole memory by then. When no file
+// holds the log (no raw download file, and not every session stored) the question is not asked: the
+// unit keeps its memory and the user is told so.
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,8 +18,10 @@
 #include "comms/CommsHost.h"
 #include "comms/CommsTexts.h"
 #include "comms/LinkNames.h"
+#include "comms/LogOnDisk.h"
 #include "data/core/FileMan.h"
 #include "data/model/SessionHost.h"
+#include "platform/ScriptedChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
 #include "sessions/SessionSelector.h"
@@ -30,10 +34,18 @@ namespace {
 
 const QString kQuestion = QStringLiteral("Do you wish to clear the Quorel's memory?");
 
+const QString kKept = QStringLiteral("The Quorel's memory was not cleared: the log could not be saved.");
+
 class K7Comms final : public CCommsBase
 {
 public:
     K7Comms() { SetDeviceType(7); }
+    int clears = 0; // log clears asked of the unit
+    bool ClearLog(QObject*) override
+    {
+        ++clears;
+        return true;
+    }
 };
 
 class Host final : public FakeSelectorHost
@@ -51,6 +63,8 @@ class BarHost final : public CommsHost
 public:
     QObject* view = nullptr;
     QObject* SessionSelectorView() override { return view; }
+    // As the main frame answers.
+    bool LogHeldOnDisk(const boost::shared_ptr<Log>& log) override { return comms::IsLogHeldOnDisk(*log); }
 };
 
 // No session window opens (the selector page is shown, "Open QEL Options" 2).
@@ -260,3 +274,77 @@ TEST_F(ClearQuestion, SessionsThatCouldNotBeStoredAreToldBeforeTheQuestionWithTh
     ASSERT_TRUE(raw.Parse(rawAtQuestion));
     EXPECT_EQ(*raw.FindBlockData(QStringLiteral("RawDataDumpBlock")), sent);
 }
+
+// Whether the unit's memory is offered for clearing depends on what holds the log on disk once the
+// selector has taken it over: the raw download file, or a session file for every session.
+namespace {
+
+struct KeepCase
+{
+    const char* name;
+    bool rawSaved;      // false: the raw folder cannot be made and the user cancels another place
+    bool sessionsSaved; // false: the session folder cannot be made
+    bool asked;         // the clear question is asked (and answered Yes: the unit is cleared)
+};
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClearQuestionWhenHeld : public ClearQuestion, public ::testing::WithParamInterface<KeepCase>
+{
+protected:
+    ScriptedChooser chooser; // every other place for the raw file is cancelled
+};
+
+} // namespace
+
+TEST_P(ClearQuestionWhenHeld, TheUnitsMemoryIsClearedOnlyWhileAFileHoldsTheLog)
+{
+    const KeepCase& c = GetParam();
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
+    UseFolders(c.rawSaved ? Qel() : dir.filePath(QStringLiteral("blocker/qel/")),
+               c.sessionsSaved ? Qrg() : dir.filePath(QStringLiteral("blocker/qrg/")));
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    ASSERT_TRUE(PostRegisteredMessage(view.get(), msg::CommsFinished));
+    const auto told = [&](const QString& text) {
+        for (const auto& call : prompt.calls())
+            if (call.text == text)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 4000 && !told(kQuestion) && !told(kKept); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(told(kQuestion), c.asked);
+    EXPECT_EQ(bar.clears, c.asked ? 1 : 0);
+    ASSERT_FALSE(prompt.calls().empty());
+    const auto& last = prompt.calls().back();
+    if (c.asked) {
+        EXPECT_FALSE(told(kKept));
+        EXPECT_EQ(last.text, kQuestion);
+    } else {
+        // Told once, last, after the raw file's and the sessions' own failures.
+        EXPECT_EQ(last.text, kKept);
+        EXPECT_EQ(last.kind, QStringLiteral("stop"));
+        EXPECT_EQ(last.caption, QStringLiteral("Trelvix"));
+        int keptTold = 0;
+        for (const auto& call : prompt.calls())
+            keptTold += call.text == kKept ? 1 : 0;
+        EXPECT_EQ(keptTold, 1);
+        EXPECT_TRUE(told(QStringLiteral("The log download was not saved as a file.")));
+    }
+    EXPECT_EQ(StoredFiles(), c.sessionsSaved ? kSessions : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatHoldsTheLog, ClearQuestionWhenHeld,
+                         ::testing::Values(KeepCase{"NothingSaved", false, false, false},
+                                           KeepCase{"RawFileOnly", true, false, true},
+                                           KeepCase{"SessionFilesOnly", false, true, true},
+                                           KeepCase{"Everything", true, true, true}),
+                         [](const ::testing::TestParamInfo<KeepCase>& info) {
+                             return std::string(info.param.name);
+                         });
