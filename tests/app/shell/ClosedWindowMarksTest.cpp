@@ -28,17 +28,7 @@ CSessionList* SelectorList(CTrelvixApp* app)
 // A download of three logger sessions, listed in the selector as the parser reports it.
 void ListThreeSessions(CTrelvixApp* app)
 {
-    LogPtr log(new Log(QStringLiteral("20240312_QR1234_01.qel"), QStringLiteral("/data"), 0));
-    for (int i = 0; i < 3; ++i) {
-        std::vector<GasPlan> gases(2);
-        for (GasPlan& g : gases) {
-            g.readings = 400;
-            g.startMinutes = 600 * i;
-        }
-        SessionPtr session = BuildGraphSession(gases);
-        session->SetName(QStringLiteral("Run %1").arg(i + 1));
-        log->AddSession(session);
-    }
+    const LogPtr log = ShellWindowsTest::DownloadedLog(3);
     SelectorView(app)->OnLogProcessFinished(log);
 }
 

@@ -22,17 +22,7 @@ CSessionSelector* Selector(CTrelvixApp* app)
 // A download of `count` logger sessions listed in the selector, every session ticked.
 void ListAndTick(CTrelvixApp* app, int count)
 {
-    LogPtr log(new Log(QStringLiteral("20240312_QR1234_07.qel"), QStringLiteral("/data"), 0));
-    for (int i = 0; i < count; ++i) {
-        std::vector<GasPlan> gases(2);
-        for (GasPlan& g : gases) {
-            g.readings = 400;
-            g.startMinutes = 600 * i;
-        }
-        SessionPtr session = BuildGraphSession(gases);
-        session->SetName(QStringLiteral("Shift %1").arg(i + 1));
-        log->AddSession(session);
-    }
+    const LogPtr log = ShellWindowsTest::DownloadedLog(count, QStringLiteral("20240312_QR1234_07.qel"), QStringLiteral("Shift"));
     Selector(app)->OnLogProcessFinished(log);
     ShellWindowsTest::Settle();
     for (int row = 1; row <= count; ++row)

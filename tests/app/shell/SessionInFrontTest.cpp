@@ -51,17 +51,7 @@ CSessionSelector* Selector(CTrelvixApp* app)
 // A download of `count` logger sessions listed in the selector as the parser reports it.
 void ListDownload(CTrelvixApp* app, int count)
 {
-    LogPtr log(new Log(QStringLiteral("20240312_QR1234_01.qel"), QStringLiteral("/data"), 0));
-    for (int i = 0; i < count; ++i) {
-        std::vector<GasPlan> gases(2);
-        for (GasPlan& g : gases) {
-            g.readings = 400;
-            g.startMinutes = 600 * i;
-        }
-        SessionPtr session = BuildGraphSession(gases);
-        session->SetName(QStringLiteral("Run %1").arg(i + 1)); // each is stored in a file of its own
-        log->AddSession(session);
-    }
+    const LogPtr log = ShellWindowsTest::DownloadedLog(count);
     Selector(app)->OnLogProcessFinished(log);
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TrelvixApp.h"
+#include "data/logs/Log.h"
 #include "docview/PageFrame.h"
 #include "graph/SessionDoc.h"
 #include "graph/SessionFrame.h"
@@ -72,6 +73,26 @@ public:
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed windows go
         }
+    }
+
+public:
+    // A download of `count` logger sessions of two gases, ten hours apart, named `prefix` and their number,
+    // as the parser hands it to the selector (OnLogProcessFinished).
+    static LogPtr DownloadedLog(int count, const QString& logName = QStringLiteral("20240312_QR1234_01.qel"),
+                                const QString& prefix = QStringLiteral("Run"))
+    {
+        LogPtr log(new Log(logName, QStringLiteral("/data"), 0));
+        for (int i = 0; i < count; ++i) {
+            std::vector<GasPlan> gases(2);
+            for (GasPlan& g : gases) {
+                g.readings = 400;
+                g.startMinutes = 600 * i;
+            }
+            SessionPtr session = BuildGraphSession(gases);
+            session->SetName(QStringLiteral("%1 %2").arg(prefix).arg(i + 1)); // each in a file of its own
+            log->AddSession(session);
+        }
+        return log;
     }
 
 protected:
