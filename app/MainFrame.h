@@ -269,6 +269,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the Quorel menu's Connect is offered: the bar's Connect button is enabled and no unit is
+    // connected.
+    bool connectOffered() const;
     // Puts a command's action in radio group `group` (its mark a radio dot), or in none for 0.
     void setRadioGroup(QAction* action, int group);
     void OnCreate();

@@ -56,6 +56,11 @@ QList<CommandTarget*> activeTargets(QMdiArea* area)
 
 } // namespace
 
+bool CMainFrame::connectOffered() const
+{
+    return m_comms && m_comms->ConnectButton()->isEnabled() && !m_comms->IsUnitConnected();
+}
+
 bool CMainFrame::OnCommand(int id)
 {
     QMdiSubWindow* child = MdiArea() ? MdiArea()->activeSubWindow() : nullptr;
@@ -89,7 +94,7 @@ bool CMainFrame::OnCommand(int id)
         return true;
     case cmd::ID_QUOREL_CONNECT:
         // As a press of the bar's Connect button, and only while the button offers it.
-        if (m_comms && m_comms->ConnectButton()->isEnabled() && !m_comms->IsUnitConnected())
+        if (connectOffered())
             m_comms->OnConnectClicked();
         return true;
     case cmd::ID_BACK:

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
@@ -413,7 +412,7 @@ void CMainFrame::UpdateCommandUI()
     s.connected = m_unitConnected != 0;
     s.inRange = m_inRange != 0;
     s.busy = m_comms && m_comms->IsBusy();
-    s.connectOffered = m_comms && m_comms->ConnectButton()->isEnabled() && !m_comms->IsUnitConnected();
+    s.connectOffered = connectOffered();
     s.pageIndex = m_pageIndex;
     s.highestPage = m_highestPage;
     s.frameNavigation = m_navigation != 0;

@@ -101,11 +101,25 @@ QString ConnectCaption(bool autoConnect)
     return TranslateText(autoConnect ? QStringLiteral("Auto Connect") : QStringLiteral("Connect"));
 }
 
+namespace {
+
+// The number is formatted on its own (C locale digits), never through a translated format; the step
+// (" Added", " Processed", " Stored") is not translated.
+QString SessionStepText(long long sessionNumber, QLatin1StringView step)
+{
+    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) + step;
+}
+
+} // namespace
+
 QString SessionStatusText(long long sessionNumber, bool processed)
 {
-    // The number is formatted on its own (C locale digits), never through a translated format.
-    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) +
-           (processed ? QStringLiteral(" Processed") : QStringLiteral(" Added"));
+    return SessionStepText(sessionNumber, processed ? QLatin1StringView(" Processed") : QLatin1StringView(" Added"));
+}
+
+QString SessionStoredText(long long sessionNumber)
+{
+    return SessionStepText(sessionNumber, QLatin1StringView(" Stored"));
 }
 
 int LinkChoiceIndex(int deviceType, int linkOverIrDA)

@@ -45,6 +45,9 @@ QString ConnectCaption(bool autoConnect);
 // "Session" followed by " <n> Added" or " <n> Processed".
 QString SessionStatusText(long long sessionNumber, bool processed);
 
+// "Session" followed by " <n> Stored": a session of a log written as a session file.
+QString SessionStoredText(long long sessionNumber);
+
 // The link choice entry of the comms object in use: 0 serial comms, 1 the link over infrared,
 // 2 the link over Bluetooth, 3 the 5300's Modbus TCP link.
 int LinkChoiceIndex(int deviceType, int linkOverIrDA);

@@ -150,7 +150,6 @@ void CSessionList::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         m_contentWidths.fill(-1); // measured again at the next fit
-
 }
 
 void CSessionList::queueFit()

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "tables/Translation.h"
+#include "comms/CommsTexts.h"
 
 namespace {
 
@@ -34,7 +34,5 @@ void StoreProgress::Stored(int sessionNumber)
 
 QString StoreProgress::Text(int sessionNumber)
 {
-    // The number is formatted on its own (C locale digits), never through a translated format.
-    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) +
-           QStringLiteral(" Stored");
+    return comms::SessionStoredText(sessionNumber);
 }
