@@ -469,9 +469,13 @@ void CSessionSelectorDoc::StoreAllSessions()
             if (s->IsModified() || s->IsDumpFile())
                 continue;
             // Where the raw file recorded this session's file; an empty record names none and leaves
-            // the session's path as it is.
+            // the session's path as it is. A path made from the log's store folder is only a guess at
+            // where an earlier pass stored the session: a session that cannot be stored keeps the path
+            // it had, and never names a file that is not there.
+            QString pathIfNotStored = s->GetFilePath();
             if (h < paths.size() && !paths[h].isEmpty()) {
                 s->SetFilePath(paths[h]);
+                pathIfNotStored = paths[h];
             } else if (!log->GetName().isEmpty()) {
                 QString display = s->GetDisplayName();
                 display.replace(QLatin1String(": "), QLatin1String("_"));
@@ -484,6 +488,7 @@ void CSessionSelectorDoc::StoreAllSessions()
             if (m_written != writtenBefore)
                 progress.Stored(h + 1);
             if (!saved) {
+                s->SetFilePath(pathIfNotStored);
                 const WaitCursorLifted asking;
                 Prompt::current().stop(
                     QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),

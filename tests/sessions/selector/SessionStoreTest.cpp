@@ -179,6 +179,75 @@ TEST_F(SessionStore, FailedWritesGiveTheMessageForEachSession)
     }
 }
 
+namespace {
+
+// The session files a raw download file's quick-info records name, in order.
+QStringList RecordedPaths(const QString& qel)
+{
+    FileMan raw;
+    if (!raw.LoadFile(qel))
+        return {QStringLiteral("(unreadable)")};
+    QStringList paths;
+    for (int n = 0; n < raw.CountBlocks(QStringLiteral("SessionQuickInfoBlock")); ++n)
+        paths << CSessionSelectorDoc::QuickInfoPathText(
+            raw.FindBlockData(QStringLiteral("SessionQuickInfoBlock"), n)->mid(165, 500));
+    return paths;
+}
+
+} // namespace
+
+// A session that could not be stored is not given the path of a file that is not there, and the raw
+// download file does not record one for it: not in the pass that failed (the later sessions of a log
+// whose folder was chosen but cannot be written), nor in a later pass.
+TEST_F(SessionStore, ASessionThatCouldNotBeStoredNamesNoFileThatIsNotThere)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
+    for (const int prompting : {0, 1}) {
+        SCOPED_TRACE(prompting);
+        UseFolders(Qel(), dir.filePath(QStringLiteral("blocker/qrg/")), 0, prompting);
+        answer = {1, {}};
+        const LogPtr log = Download(3);
+        ASSERT_TRUE(log);
+        for (const bool leaving : {false, true}) {
+            SCOPED_TRACE(leaving ? "leaving" : "joining");
+            if (leaving)
+                doc.RemoveLog(log);
+            else
+                doc.InsertLog(log);
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(log->GetSession(i)->GetFilePath(), QString()) << i;
+            EXPECT_EQ(RecordedPaths(log->GetFilePath()), (QStringList{QString(), QString(), QString()}));
+        }
+    }
+
+    // Stored files out of reach (moved away, the folder now unwritable): the raw file keeps recording
+    // them, unchanged, and a later store that can write puts the sessions in the new folder.
+    UseFolders(Qel(), Qrg());
+    const LogPtr log = Download(2);
+    ASSERT_TRUE(log);
+    doc.InsertLog(log);
+    const QStringList recorded = RecordedPaths(log->GetFilePath());
+    ASSERT_EQ(recorded.size(), 2);
+    ASSERT_TRUE(QFileInfo(recorded[0]).isFile());
+    doc.RemoveLog(log);
+    ASSERT_TRUE(QDir().rename(Qrg(), dir.filePath(QStringLiteral("away"))));
+    const QByteArray raw = ReadFileBytes(log->GetFilePath());
+    UseFolders(Qel(), dir.filePath(QStringLiteral("blocker/qrg/")));
+    const LogPtr again = Reopen(log->GetFilePath());
+    ASSERT_TRUE(again);
+    doc.InsertLog(again);
+    EXPECT_EQ(ReadFileBytes(log->GetFilePath()), raw);
+    doc.RemoveLog(again);
+    UseFolders(Qel(), dir.filePath(QStringLiteral("new/")));
+    const LogPtr third = Reopen(log->GetFilePath());
+    ASSERT_TRUE(third);
+    doc.InsertLog(third);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(third->GetSession(i)->GetFilePath().startsWith(dir.filePath(QStringLiteral("new/"))));
+    EXPECT_EQ(RecordedPaths(log->GetFilePath()),
+              (QStringList{third->GetSession(1)->GetFilePath(), third->GetSession(2)->GetFilePath()}));
+}
+
 TEST_F(SessionStore, DownloadRewritesItsQuickInfoAndAReopenWritesNothingNew)
 {
     const LogPtr log = Download(3);
