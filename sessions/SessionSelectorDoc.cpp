@@ -24,6 +24,7 @@
 #include "sessions/StoreProgress.h"
 #include "sessions/StoreSessionDlg.h"
 #include "sessions/rules/SelectorRules.h"
+#include "sessions/rules/StoreFailures.h"
 #include "tables/DefaultFolders.h"
 #include "tables/ProfileDefaults.h"
 #include "tables/Translation.h"
@@ -461,6 +462,9 @@ void CSessionSelectorDoc::StoreAllSessions()
     const WaitCursor busy;
     CCommsBase* const bar = m_host ? m_host->Comms() : nullptr;
     StoreProgress progress(bar ? bar->StatusText() : nullptr);
+    // A folder that cannot be written fails every session of a full memory (hundreds): the first
+    // failure is told at once, the others once at the end of the pass.
+    StoreFailures failures;
     for (const LogPtr& log : logs) {
         const QStringList& paths = log->GetTexts();
         bool folderTaken = false;
@@ -489,12 +493,14 @@ void CSessionSelectorDoc::StoreAllSessions()
                 progress.Stored(h + 1);
             if (!saved) {
                 s->SetFilePath(pathIfNotStored);
-                const WaitCursorLifted asking;
-                Prompt::current().stop(
-                    QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
-                                                s->GetDisplayName()) +
-                        QStringLiteral("\r\n") + m_lastStoreFailure,
-                    TranslateText(QStringLiteral("Could not save extracted session")));
+                if (failures.Add(m_lastStoreFailureFolder, log->GetFilePath())) {
+                    const WaitCursorLifted asking;
+                    Prompt::current().stop(
+                        QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
+                                                    s->GetDisplayName()) +
+                            QStringLiteral("\r\n") + m_lastStoreFailure,
+                        TranslateText(QStringLiteral("Could not save extracted session")));
+                }
             }
             if (!folderTaken && !m_storeFolder.isEmpty()) {
                 log->SetName(m_storeFolder);
@@ -507,6 +513,16 @@ void CSessionSelectorDoc::StoreAllSessions()
         // it is rewritten only when what it records is not that.
         if (QuickInfoPathsDiffer(log))
             log->SaveAsContainer();
+    }
+    if (failures.More() > 0) {
+        // Told once the raw files have been rewritten: whether they still hold the sessions is read on
+        // disk.
+        bool held = true;
+        for (const QString& file : failures.LogFiles())
+            held = held && QFileInfo(file).isFile();
+        const WaitCursorLifted asking;
+        Prompt::current().stop(failures.Text(held),
+                               TranslateText(QStringLiteral("Could not save extracted session")));
     }
 }
 
@@ -570,6 +586,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
         }
         path = FreeFileName(path);
         if (path.isEmpty()) {
+            m_lastStoreFailureFolder = folder;
             m_lastStoreFailure = folder + QStringLiteral("\r\n") +
                                  TranslateText(QStringLiteral("No free file name is left in the folder"));
             return false;
@@ -577,6 +594,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
     }
     QString why;
     if (!MakeFolder(folder, &why)) {
+        m_lastStoreFailureFolder = folder;
         m_lastStoreFailure = folder + QStringLiteral("\r\n") + why;
         return false;
     }
@@ -584,6 +602,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
     s->SetFilePath(path); // the file records its own path
     if (!WriteSessionFile(s, path, why)) {
         s->SetFilePath(previousPath);
+        m_lastStoreFailureFolder = folder;
         m_lastStoreFailure = path + QStringLiteral("\r\n") + why;
         return false;
     }
@@ -594,6 +613,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
 bool CSessionSelectorDoc::SaveSessions(const SessionPtr& s, bool askFolder)
 {
     m_lastStoreFailure.clear();
+    m_lastStoreFailureFolder.clear();
     const QString defaultFolder = SessionFileFolder();
     const QString display = DisplayFileName(s->GetDisplayName());
     QString stored = s->GetFilePath();
