@@ -24,6 +24,7 @@
 #include "sessions/StoreProgress.h"
 #include "sessions/StoreSessionDlg.h"
 #include "sessions/rules/SelectorRules.h"
+#include "sessions/rules/StoreFailures.h"
 #include "tables/DefaultFolders.h"
 #include "tables/ProfileDefaults.h"
 #include "tables/Translation.h"
@@ -461,6 +462,9 @@ void CSessionSelectorDoc::StoreAllSessions()
     const WaitCursor busy;
     CCommsBase* const bar = m_host ? m_host->Comms() : nullptr;
     StoreProgress progress(bar ? bar->StatusText() : nullptr);
+    // A folder that cannot be written fails every session of a full memory (hundreds): the first
+    // failure is told at once, the others once at the end of the pass.
+    StoreFailures failures;
     for (const LogPtr& log : logs) {
         const QStringList& paths = log->GetTexts();
         bool folderTaken = false;
@@ -469,9 +473,13 @@ void CSessionSelectorDoc::StoreAllSessions()
             if (s->IsModified() || s->IsDumpFile())
                 continue;
             // Where the raw file recorded this session's file; an empty record names none and leaves
-            // the session's path as it is.
+            // the session's path as it is. A path made from the log's store folder is only a guess at
+            // where an earlier pass stored the session: a session that cannot be stored keeps the path
+            // it had, and never names a file that is not there.
+            QString pathIfNotStored = s->GetFilePath();
             if (h < paths.size() && !paths[h].isEmpty()) {
                 s->SetFilePath(paths[h]);
+                pathIfNotStored = paths[h];
             } else if (!log->GetName().isEmpty()) {
                 QString display = s->GetDisplayName();
                 display.replace(QLatin1String(": "), QLatin1String("_"));
@@ -484,12 +492,15 @@ void CSessionSelectorDoc::StoreAllSessions()
             if (m_written != writtenBefore)
                 progress.Stored(h + 1);
             if (!saved) {
-                const WaitCursorLifted asking;
-                Prompt::current().stop(
-                    QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
-                                                s->GetDisplayName()) +
-                        QStringLiteral("\r\n") + m_lastStoreFailure,
-                    TranslateText(QStringLiteral("Could not save extracted session")));
+                s->SetFilePath(pathIfNotStored);
+                if (failures.Add(m_lastStoreFailureFolder, log->GetFilePath())) {
+                    const WaitCursorLifted asking;
+                    Prompt::current().stop(
+                        QStringLiteral("%1 %2").arg(TranslateText(QStringLiteral("Could not save")),
+                                                    s->GetDisplayName()) +
+                            QStringLiteral("\r\n") + m_lastStoreFailure,
+                        TranslateText(QStringLiteral("Could not save extracted session")));
+                }
             }
             if (!folderTaken && !m_storeFolder.isEmpty()) {
                 log->SetName(m_storeFolder);
@@ -502,6 +513,16 @@ void CSessionSelectorDoc::StoreAllSessions()
         // it is rewritten only when what it records is not that.
         if (QuickInfoPathsDiffer(log))
             log->SaveAsContainer();
+    }
+    if (failures.More() > 0) {
+        // Told once the raw files have been rewritten: whether they still hold the sessions is read on
+        // disk.
+        bool held = true;
+        for (const QString& file : failures.LogFiles())
+            held = held && QFileInfo(file).isFile();
+        const WaitCursorLifted asking;
+        Prompt::current().stop(failures.Text(held),
+                               TranslateText(QStringLiteral("Could not save extracted session")));
     }
 }
 
@@ -565,6 +586,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
         }
         path = FreeFileName(path);
         if (path.isEmpty()) {
+            m_lastStoreFailureFolder = folder;
             m_lastStoreFailure = folder + QStringLiteral("\r\n") +
                                  TranslateText(QStringLiteral("No free file name is left in the folder"));
             return false;
@@ -572,6 +594,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
     }
     QString why;
     if (!MakeFolder(folder, &why)) {
+        m_lastStoreFailureFolder = folder;
         m_lastStoreFailure = folder + QStringLiteral("\r\n") + why;
         return false;
     }
@@ -579,6 +602,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
     s->SetFilePath(path); // the file records its own path
     if (!WriteSessionFile(s, path, why)) {
         s->SetFilePath(previousPath);
+        m_lastStoreFailureFolder = folder;
         m_lastStoreFailure = path + QStringLiteral("\r\n") + why;
         return false;
     }
@@ -589,6 +613,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
 bool CSessionSelectorDoc::SaveSessions(const SessionPtr& s, bool askFolder)
 {
     m_lastStoreFailure.clear();
+    m_lastStoreFailureFolder.clear();
     const QString defaultFolder = SessionFileFolder();
     const QString display = DisplayFileName(s->GetDisplayName());
     QString stored = s->GetFilePath();

@@ -142,7 +142,8 @@ private:
     bool WriteSessionFile(const SessionPtr& session, const QString& path, QString& why) const;
     // Stores `s` at `path` in `folder` (made when missing). An existing file there is never replaced:
     // when it holds this session it becomes the session's file, else the next free name is taken.
-    // False, with m_lastStoreFailure saying where and why, when nothing could be written.
+    // False, with m_lastStoreFailure saying where and why and m_lastStoreFailureFolder the folder, when
+    // nothing could be written.
     bool StoreAt(const SessionPtr& s, QString path, const QString& folder);
     // True when the raw file's quick-info records do not name the files the log's sessions are stored
     // in now (an older raw file: when the log is a logger log).
@@ -164,5 +165,6 @@ private:
     QString m_rawName;
     std::deque<LogPtr> m_started;
     QString m_lastStoreFailure;
+    QString m_lastStoreFailureFolder;
     int m_written = 0; // session files written by StoreAt (the store's progress counts them)
 };

@@ -1,8 +1,9 @@
 // The end of a K7 download over the link, with the real comms bar and session selector: the bar offers
 // to clear the unit's memory only once the selector has stored every session as a session file and
 // listed it. While the files are written the bar's status text counts them under the wait cursor; the
-// question's box is drawn as soon as it shows and answers at once. A session that could not be stored
-// is told before the question, and the raw download file holds the whole memory by then. When no file
+// question's box is drawn as soon as it shows and answers at once. Sessions that could not be stored
+// are told before the question (the first in a box of its own, the others counted in one more), and
+// the raw download file holds the whole memory by then. When no file
 // holds the log (no raw download file, and not every session stored) the question is not asked: the
 // unit keeps its memory and the user is told so.
 #include <QApplication>
@@ -262,12 +263,18 @@ TEST_F(ClearQuestion, SessionsThatCouldNotBeStoredAreToldBeforeTheQuestionWithTh
     prompt.whileAsking = [&] { rawAtQuestion = ReadFileBytes(doc.GetLogPath()); };
     DownloadEnds();
 
-    // One message per session, all of them before the question (answered No: nothing is cleared).
-    ASSERT_EQ(prompt.calls().size(), std::size_t(kSessions + 1));
-    for (int i = 0; i < kSessions; ++i) {
+    // Two boxes, both before the question (answered No: nothing is cleared): the first session's, and
+    // one for the other sessions, naming the folder and the raw file that holds them.
+    ASSERT_EQ(prompt.calls().size(), 3u);
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(prompt.calls()[std::size_t(i)].kind, QStringLiteral("stop")) << i;
         EXPECT_EQ(prompt.calls()[std::size_t(i)].caption, QStringLiteral("Could not save extracted session")) << i;
     }
+    EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Could not save "))) << prompt.calls()[0].text.toStdString();
+    EXPECT_EQ(prompt.calls()[1].text.split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("%1 more sessions could not be saved in").arg(kSessions - 1),
+                           dir.filePath(QStringLiteral("blocker/qrg/")),
+                           QStringLiteral("The downloaded log file still holds them:"), doc.GetLogPath()}));
     EXPECT_EQ(prompt.calls().back().text, kQuestion);
     // The raw download file holds the unit's whole memory when the question is asked.
     FileMan raw;

@@ -154,7 +154,7 @@ TEST_F(SessionStore, StoredSessionsAreSkippedAndTheFirstOneToWriteAsks)
     EXPECT_EQ(doc.GetLogCount(), 0);
 }
 
-TEST_F(SessionStore, FailedWritesGiveTheMessageForEachSession)
+TEST_F(SessionStore, AFailedWriteSaysWhatWhereAndWhy)
 {
     ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
     for (const int prompting : {0, 1}) {
@@ -177,6 +177,172 @@ TEST_F(SessionStore, FailedWritesGiveTheMessageForEachSession)
         doc.RemoveLog(log);
         prompt.clear();
     }
+}
+
+// A folder that cannot be written fails every session of a store pass (889 of a full K7 memory): the
+// first failure has its box as ever, the others are counted and told once, in one box of the same
+// caption and icon at the end of the pass, with the folder and, while it is on disk, the downloaded
+// log file that still holds them. Every session that can be stored is stored meanwhile.
+TEST_F(SessionStore, APassTellsItsFirstFailureAtOnceAndTheOthersOnceAtItsEnd)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
+    const QString blocked = dir.filePath(QStringLiteral("blocker/qrg/"));
+    const QString caption = QStringLiteral("Could not save extracted session");
+    const struct
+    {
+        const char* name;
+        int prompting;
+        int sessions;
+        bool downloaded; // a raw download file on disk holds the log
+        const char* more; // the end-of-pass box's first line ("": no such box)
+        const char* hold; // its line on the raw file ("": none)
+    } cases[] = {
+        {"one session", 0, 1, false, "", ""},
+        {"one session downloaded", 0, 1, true, "", ""},
+        {"three sessions", 0, 3, false, "2 more sessions could not be saved in", ""},
+        {"three downloaded", 0, 3, true, "2 more sessions could not be saved in",
+         "The downloaded log file still holds them:"},
+        {"two downloaded, asking for the folder", 1, 2, true, "1 more session could not be saved in",
+         "The downloaded log file still holds it:"},
+        {"thirty downloaded, asking for the folder", 1, 30, true, "29 more sessions could not be saved in",
+         "The downloaded log file still holds them:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFolders(Qel(), blocked, 0, c.prompting);
+        answer = {1, {}};
+        prompt.clear();
+        const LogPtr log = c.downloaded ? Download(c.sessions) : MakeLog(QStringLiteral("F"), c.sessions);
+        ASSERT_TRUE(log);
+        ASSERT_EQ(log->GetSessionCount(), c.sessions);
+        // Storing when the log joins the selector, and again when it leaves (Clear Session List).
+        for (const bool leaving : {false, true}) {
+            SCOPED_TRACE(leaving ? "leaving" : "joining");
+            prompt.clear();
+            if (leaving)
+                doc.RemoveLog(log);
+            else
+                doc.InsertLog(log);
+            const auto& calls = prompt.calls();
+            ASSERT_EQ(calls.size(), std::strlen(c.more) ? 2u : 1u);
+            for (const auto& call : calls) {
+                EXPECT_EQ(call.kind, QStringLiteral("stop"));
+                EXPECT_EQ(call.caption, caption);
+            }
+            EXPECT_TRUE(calls[0].text.startsWith(QStringLiteral("Could not save ") +
+                                                 log->GetSession(1)->GetDisplayName() + QStringLiteral("\r\n")))
+                << calls[0].text.toStdString();
+            if (calls.size() == 2) {
+                QStringList want{QString::fromLatin1(c.more), blocked};
+                if (std::strlen(c.hold))
+                    want << QString::fromLatin1(c.hold) << log->GetFilePath();
+                EXPECT_EQ(calls[1].text.split(QStringLiteral("\r\n")), want) << calls[1].text.toStdString();
+            }
+        }
+        EXPECT_TRUE(Files(Qrg()).isEmpty());
+    }
+}
+
+// One pass over two logs (Clear Session List of one while the other is listed): still two boxes, the
+// count over both logs and both raw files named.
+TEST_F(SessionStore, APassOverSeveralLogsCountsThemAllInOneBox)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
+    const QString blocked = dir.filePath(QStringLiteral("blocker/qrg/"));
+    UseFolders(Qel(), blocked);
+    const LogPtr older = Download(2);
+    ASSERT_TRUE(older);
+    doc.InsertLog(older);
+    const LogPtr newer = Download(3);
+    ASSERT_TRUE(newer);
+    doc.InsertLog(newer);
+    ASSERT_NE(older->GetFilePath(), newer->GetFilePath());
+    prompt.clear();
+    doc.RemoveLog(older);
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_TRUE(prompt.calls()[0].text.startsWith(QStringLiteral("Could not save ") +
+                                                  newer->GetSession(1)->GetDisplayName()));
+    EXPECT_EQ(prompt.calls()[1].text.split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("4 more sessions could not be saved in"), blocked,
+                           QStringLiteral("The downloaded log files still hold them:"), newer->GetFilePath(),
+                           older->GetFilePath()}));
+
+    // A raw file that is gone holds nothing: the line is left out.
+    ASSERT_TRUE(QFile::remove(newer->GetFilePath()));
+    prompt.clear();
+    doc.RemoveLog(newer);
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(prompt.calls()[1].text.split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("2 more sessions could not be saved in"), blocked}));
+}
+
+namespace {
+
+// The session files a raw download file's quick-info records name, in order.
+QStringList RecordedPaths(const QString& qel)
+{
+    FileMan raw;
+    if (!raw.LoadFile(qel))
+        return {QStringLiteral("(unreadable)")};
+    QStringList paths;
+    for (int n = 0; n < raw.CountBlocks(QStringLiteral("SessionQuickInfoBlock")); ++n)
+        paths << CSessionSelectorDoc::QuickInfoPathText(
+            raw.FindBlockData(QStringLiteral("SessionQuickInfoBlock"), n)->mid(165, 500));
+    return paths;
+}
+
+} // namespace
+
+// A session that could not be stored is not given the path of a file that is not there, and the raw
+// download file does not record one for it: not in the pass that failed (the later sessions of a log
+// whose folder was chosen but cannot be written), nor in a later pass.
+TEST_F(SessionStore, ASessionThatCouldNotBeStoredNamesNoFileThatIsNotThere)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "f"));
+    for (const int prompting : {0, 1}) {
+        SCOPED_TRACE(prompting);
+        UseFolders(Qel(), dir.filePath(QStringLiteral("blocker/qrg/")), 0, prompting);
+        answer = {1, {}};
+        const LogPtr log = Download(3);
+        ASSERT_TRUE(log);
+        for (const bool leaving : {false, true}) {
+            SCOPED_TRACE(leaving ? "leaving" : "joining");
+            if (leaving)
+                doc.RemoveLog(log);
+            else
+                doc.InsertLog(log);
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(log->GetSession(i)->GetFilePath(), QString()) << i;
+            EXPECT_EQ(RecordedPaths(log->GetFilePath()), (QStringList{QString(), QString(), QString()}));
+        }
+    }
+
+    // Stored files out of reach (moved away, the folder now unwritable): the raw file keeps recording
+    // them, unchanged, and a later store that can write puts the sessions in the new folder.
+    UseFolders(Qel(), Qrg());
+    const LogPtr log = Download(2);
+    ASSERT_TRUE(log);
+    doc.InsertLog(log);
+    const QStringList recorded = RecordedPaths(log->GetFilePath());
+    ASSERT_EQ(recorded.size(), 2);
+    ASSERT_TRUE(QFileInfo(recorded[0]).isFile());
+    doc.RemoveLog(log);
+    ASSERT_TRUE(QDir().rename(Qrg(), dir.filePath(QStringLiteral("away"))));
+    const QByteArray raw = ReadFileBytes(log->GetFilePath());
+    UseFolders(Qel(), dir.filePath(QStringLiteral("blocker/qrg/")));
+    const LogPtr again = Reopen(log->GetFilePath());
+    ASSERT_TRUE(again);
+    doc.InsertLog(again);
+    EXPECT_EQ(ReadFileBytes(log->GetFilePath()), raw);
+    doc.RemoveLog(again);
+    UseFolders(Qel(), dir.filePath(QStringLiteral("new/")));
+    const LogPtr third = Reopen(log->GetFilePath());
+    ASSERT_TRUE(third);
+    doc.InsertLog(third);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(third->GetSession(i)->GetFilePath().startsWith(dir.filePath(QStringLiteral("new/"))));
+    EXPECT_EQ(RecordedPaths(log->GetFilePath()),
+              (QStringList{third->GetSession(1)->GetFilePath(), third->GetSession(2)->GetFilePath()}));
 }
 
 TEST_F(SessionStore, DownloadRewritesItsQuickInfoAndAReopenWritesNothingNew)
