@@ -36,6 +36,7 @@
 #include "controls/CentreDialog.h"
 #include "docview/CommandIds.h"
 #include "docview/DocumentHooks.h"
+#include "params/ConfigRules.h"
 #include "platform/RegisteredMessage.h"
 
 class CCommsBase;
@@ -146,6 +147,12 @@ private:
     void writeFailed(int code);
     bool unitMatches(CCommsBase* unit) const;
     void reportMismatch();
+    // Tells why a Type B-D image was not opened over the unit (`writing` false) or not written to it
+    // (true): `fit` from ConfigRules, `fileName` the file's name (empty: the editor's parameters),
+    // `code` and `sensor1` the image's bytes 0 and 300, `unitCode` the unit's model code,
+    // `unitIsTypeC` whether the unit is a Type C (device type 3).
+    static QString unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
+                               std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing);
     bool channelConfigsDiffer(const QString& path);
     void sendTrayOption(int option);
     QString configFolder() const;

@@ -18,6 +18,7 @@
 #include "params/core/PatchBudget.h"
 #include "params/core/PatchPrograms.h"
 #include "params/core/UserParamFile.h"
+#include "params/pages/ConfigManufactureTypeB.h"
 #include "params/sheet/ConfigPage.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Prompt.h"
@@ -51,6 +52,32 @@ bool ChannelConfigOf(const FileMan& container, int slot, QString& text, bool& en
 }
 
 } // namespace
+
+QString CConfig::unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
+                             std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing)
+{
+    const auto unitType = [](int deviceCode, std::uint8_t channel1Sensor) {
+        return T("%1 (device code %2)")
+            .arg(T(CConfigManufactureTypeB::UnitTypeName(std::uint8_t(deviceCode), channel1Sensor)))
+            .arg(deviceCode);
+    };
+    const QString subject = fileName.isEmpty() ? T("The parameters in the editor") : fileName;
+    if (fit == ConfigRules::UnitFit::UnknownUnitType)
+        return (writing
+                    ? T("%1 was not written to the Quorel: its unit type (device code %2) is not one of a "
+                        "Type B, C or D. The file may be damaged.")
+                    : T("%1 was not opened: its unit type (device code %2) is not one of a Type B, C or D. "
+                        "The file may be damaged."))
+            .arg(subject)
+            .arg(code);
+    // Of the connected unit only its model code and device type are known: a 131 that is a Type C
+    // (device type 3) carries the methanometer's sensor 25.
+    return (writing
+                ? T("%1 was not written to the Quorel: it holds the parameters of a %2, and the connected "
+                    "Quorel is a %3.")
+                : T("%1 was not opened: it holds the parameters of a %2, and the connected Quorel is a %3."))
+        .arg(subject, unitType(code, sensor1), unitType(unitCode, unitIsTypeC ? 25 : 0));
+}
 
 QString CConfig::configFolder() const
 {
@@ -120,6 +147,15 @@ void CConfig::OnOpenConfigFile()
         if (!compatible) {
             Prompt::current().warning(
                 T("The sensor configuration of the Quorel does not match the configuration to be uploaded"));
+            return;
+        }
+        // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for
+        // must be the unit's own as well.
+        const ConfigRules::UnitFit fit = ConfigRules::RawFileFitsUnit(file, modelCode);
+        if (fit != ConfigRules::UnitFit::Fits) {
+            Prompt::current().warning(unitFitText(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
+                                                  std::uint8_t(file.size() > 302 ? file.at(302) : 0),
+                                                  modelCode, unit && unit->GetDeviceType() == 3, false));
             return;
         }
     }
