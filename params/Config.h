@@ -86,7 +86,7 @@ public:
 
     // ---- Shell hooks.
     void OnInitialUpdate() override;
-    void SetReadFromUnit(bool readFromUnit) override { m_forUnit = readFromUnit; }
+    void SetReadFromUnit(bool readFromUnit) override;
     void StartRetrieve() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
@@ -154,12 +154,17 @@ private:
     static QString unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
                                std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing);
     bool channelConfigsDiffer(const QString& path);
+    // The steps of OnOpenConfigFile; true when a file was loaded into the editor.
+    bool openConfigFile();
     void sendTrayOption(int option);
     QString configFolder() const;
 
     CConfigDoc* m_document;
     ConfigHost* m_host;
     bool m_forUnit = false;
+    // The editor held the unit's parameters when it was shown for a file ("Open Parameter File"): an
+    // open that loads nothing gives it back to the unit.
+    bool m_unitBeforeFileOpen = false;
     bool m_rawFileOpened = false;
     bool m_loaded = false;
     int m_state = StateIdle;

@@ -110,15 +110,35 @@ bool CConfig::channelConfigsDiffer(const QString& path)
     return false;
 }
 
+void CConfig::SetReadFromUnit(bool readFromUnit)
+{
+    m_unitBeforeFileOpen = !readFromUnit && m_forUnit && m_loaded;
+    m_forUnit = readFromUnit;
+}
+
 void CConfig::OnOpenConfigFile()
 {
+    // "Open Parameter File" shows the editor for a file before the file is chosen. When the open loads
+    // nothing (Cancel, a refused or failed file) the unit's parameters are still what the editor holds:
+    // it serves the unit again, and its pages name the unit's parameters, not a file.
+    const bool loaded = openConfigFile();
+    if (m_unitBeforeFileOpen && !loaded && m_loaded) {
+        m_forUnit = true;
+        if (m_sheet && m_sheet->GetActivePage())
+            m_sheet->RefreshCurrentPage();
+    }
+    m_unitBeforeFileOpen = false;
+}
+
+bool CConfig::openConfigFile()
+{
     if (!m_document)
-        return;
+        return false;
     if (m_sheet) {
         const bool front =
             m_sheet->GetActiveIndex() == 0 ? m_sheet->ReactivateCurrentPage() : m_sheet->SetActivePage(0);
         if (!front)
-            return;
+            return false;
     }
     Prompt::FileQuestion question;
     question.title = T("Open configuration file");
@@ -128,14 +148,14 @@ void CConfig::OnOpenConfigFile()
     if (!Prompt::current().openFile(question, path)) {
         if (!m_loaded)
             OnClose();
-        return;
+        return false;
     }
 
     CCommsBase* unit = comms();
     const int modelCode = unit ? unit->GetModelCode() : 0;
     if ((modelCode == 136 || modelCode == 139) && channelConfigsDiffer(path)) {
         reportMismatch();
-        return;
+        return false;
     }
     QByteArray file;
     UserParamFile::LoadFile(path, file);
@@ -147,7 +167,7 @@ void CConfig::OnOpenConfigFile()
         if (!compatible) {
             Prompt::current().warning(
                 T("The sensor configuration of the Quorel does not match the configuration to be uploaded"));
-            return;
+            return false;
         }
         // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for
         // must be the unit's own as well.
@@ -156,7 +176,7 @@ void CConfig::OnOpenConfigFile()
             Prompt::current().warning(unitFitText(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
                                                   std::uint8_t(file.size() > 302 ? file.at(302) : 0),
                                                   modelCode, unit && unit->GetDeviceType() == 3, false));
-            return;
+            return false;
         }
     }
 
@@ -169,7 +189,7 @@ void CConfig::OnOpenConfigFile()
                                           T("Incorrect parameters format"));
             if (!m_loaded)
                 OnClose();
-            return;
+            return false;
         }
         const int previousType = m_document->GetInstrumentType();
         const int type = m_forUnit ? previousType : (container.GetVersion() == 140 ? 7 : 6);
@@ -184,7 +204,7 @@ void CConfig::OnOpenConfigFile()
             Prompt::current().stop(T("User Configuration open failed"));
             if (!m_loaded)
                 OnClose();
-            return;
+            return false;
         }
         if (keepUnitHardware) {
             m_document->CorvelleBlocks().hwConfig = unitHardware;
@@ -198,7 +218,7 @@ void CConfig::OnOpenConfigFile()
             m_sheet->RefreshCurrentPage();
         }
         m_loaded = true;
-        return;
+        return true;
     }
 
     // A raw user parameter file.
@@ -223,11 +243,12 @@ void CConfig::OnOpenConfigFile()
                 m_typeALogClear = ConfigRules::TypeALogClearNeeded(old9, old10, m_document->GetImageByte(9),
                                                                    m_document->GetImageByte(10));
             m_loaded = true;
-            return;
+            return true;
         }
     }
     if (!m_loaded)
         OnClose();
+    return false;
 }
 
 void CConfig::OnSaveConfigFile()

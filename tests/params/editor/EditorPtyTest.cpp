@@ -299,6 +299,62 @@ TEST_F(EditorOverPty, ADamagedTypeBFileIsNotOpenedOverTheUnitNorWrittenToIt)
     EXPECT_EQ(unit->Register(318), std::uint8_t(unitMemory[318] ^ 0x01));
 }
 
+TEST_F(EditorOverPty, AnOpenThatLoadsNothingLeavesTheEditorNamingTheUnitsParameters)
+{
+    // "Open Parameter File" over the unit's parameters shows the editor for a file before the file is
+    // chosen. Cancel, or a file that does not open, leaves the unit's parameters in the editor: the
+    // Manufacturing page must go on naming them, not the file opened last.
+    const QByteArray good = TypeBcdFile(simunits::SerialModel::TypeB);
+    Start(Family::TypeBCD, good.mid(2));
+    const QString goodPath = QDir(dir.path()).filePath("north-shaft.cfg");
+    const QString shortPath = QDir(dir.path()).filePath("cut-short.cfg");
+    for (const auto& [path, bytes] : {std::pair{goodPath, good}, std::pair{shortPath, good.left(1000)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A file opened earlier leaves its name with the document.
+    view->SetReadFromUnit(false);
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(view->AreParametersLoaded());
+    ReadIntoEditor();
+    auto* page = qobject_cast<CConfigManufactureTypeB*>(view->Sheet()->ManufacturePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(view->Sheet()->SetActivePage(page));
+    const QString unitFile = page->ValueText(CConfigManufactureTypeB::IDC_FILE);
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Config File Name");
+    EXPECT_NE(unitFile, "north-shaft.cfg");
+
+    struct Case
+    {
+        const char* name;
+        QString path; // empty: Cancel
+    };
+    for (const Case& c : {Case{"cancelled", QString()}, Case{"cut short", shortPath}}) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        view->SetReadFromUnit(false); // what "Open Parameter File" does first
+        if (!c.path.isEmpty())
+            prompt.queueFile(c.path);
+        view->OnOpenConfigFile();
+        EXPECT_TRUE(view->IsForConnectedUnit());
+        EXPECT_EQ(view->Sheet()->ManufacturePage(), page);
+        EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Config File Name");
+        EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE), unitFile);
+        EXPECT_EQ(doc.GetImage(), good.mid(2));
+    }
+    // A file that opens is shown as the file it is.
+    view->SetReadFromUnit(false);
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    EXPECT_FALSE(view->IsForConnectedUnit());
+    page = qobject_cast<CConfigManufactureTypeB*>(view->Sheet()->ManufacturePage());
+    ASSERT_TRUE(view->Sheet()->SetActivePage(page));
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Parameter File Name");
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE), "north-shaft.cfg");
+}
+
 TEST_F(EditorOverPty, TypeAUnitIsReadEditedWrittenSavedAndReopened)
 {
     Start(Family::TypeA);
