@@ -36,6 +36,7 @@
 #include "controls/CentreDialog.h"
 #include "docview/CommandIds.h"
 #include "docview/DocumentHooks.h"
+#include "params/ConfigRules.h"
 #include "platform/RegisteredMessage.h"
 
 class CCommsBase;
@@ -85,7 +86,7 @@ public:
 
     // ---- Shell hooks.
     void OnInitialUpdate() override;
-    void SetReadFromUnit(bool readFromUnit) override { m_forUnit = readFromUnit; }
+    void SetReadFromUnit(bool readFromUnit) override;
     void StartRetrieve() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
@@ -146,13 +147,24 @@ private:
     void writeFailed(int code);
     bool unitMatches(CCommsBase* unit) const;
     void reportMismatch();
+    // Tells why a Type B-D image was not opened over the unit (`writing` false) or not written to it
+    // (true): `fit` from ConfigRules, `fileName` the file's name (empty: the editor's parameters),
+    // `code` and `sensor1` the image's bytes 0 and 300, `unitCode` the unit's model code,
+    // `unitIsTypeC` whether the unit is a Type C (device type 3).
+    static QString unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
+                               std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing);
     bool channelConfigsDiffer(const QString& path);
+    // The steps of OnOpenConfigFile; true when a file was loaded into the editor.
+    bool openConfigFile();
     void sendTrayOption(int option);
     QString configFolder() const;
 
     CConfigDoc* m_document;
     ConfigHost* m_host;
     bool m_forUnit = false;
+    // The editor held the unit's parameters when it was shown for a file ("Open Parameter File"): an
+    // open that loads nothing gives it back to the unit.
+    bool m_unitBeforeFileOpen = false;
     bool m_rawFileOpened = false;
     bool m_loaded = false;
     int m_state = StateIdle;

@@ -18,6 +18,7 @@
 #include "params/core/PatchBudget.h"
 #include "params/core/PatchPrograms.h"
 #include "params/core/UserParamFile.h"
+#include "params/pages/ConfigManufactureTypeB.h"
 #include "params/sheet/ConfigPage.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Prompt.h"
@@ -52,6 +53,32 @@ bool ChannelConfigOf(const FileMan& container, int slot, QString& text, bool& en
 
 } // namespace
 
+QString CConfig::unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
+                             std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing)
+{
+    const auto unitType = [](int deviceCode, std::uint8_t channel1Sensor) {
+        return T("%1 (device code %2)")
+            .arg(T(CConfigManufactureTypeB::UnitTypeName(std::uint8_t(deviceCode), channel1Sensor)))
+            .arg(deviceCode);
+    };
+    const QString subject = fileName.isEmpty() ? T("The parameters in the editor") : fileName;
+    if (fit == ConfigRules::UnitFit::UnknownUnitType)
+        return (writing
+                    ? T("%1 was not written to the Quorel: its unit type (device code %2) is not one of a "
+                        "Type B, C or D. The file may be damaged.")
+                    : T("%1 was not opened: its unit type (device code %2) is not one of a Type B, C or D. "
+                        "The file may be damaged."))
+            .arg(subject)
+            .arg(code);
+    // Of the connected unit only its model code and device type are known: a 131 that is a Type C
+    // (device type 3) carries the methanometer's sensor 25.
+    return (writing
+                ? T("%1 was not written to the Quorel: it holds the parameters of a %2, and the connected "
+                    "Quorel is a %3.")
+                : T("%1 was not opened: it holds the parameters of a %2, and the connected Quorel is a %3."))
+        .arg(subject, unitType(code, sensor1), unitType(unitCode, unitIsTypeC ? 25 : 0));
+}
+
 QString CConfig::configFolder() const
 {
     return ConfigRules::ConfigFolder(m_host->DataFolder());
@@ -83,15 +110,35 @@ bool CConfig::channelConfigsDiffer(const QString& path)
     return false;
 }
 
+void CConfig::SetReadFromUnit(bool readFromUnit)
+{
+    m_unitBeforeFileOpen = !readFromUnit && m_forUnit && m_loaded;
+    m_forUnit = readFromUnit;
+}
+
 void CConfig::OnOpenConfigFile()
 {
+    // "Open Parameter File" shows the editor for a file before the file is chosen. When the open loads
+    // nothing (Cancel, a refused or failed file) the unit's parameters are still what the editor holds:
+    // it serves the unit again, and its pages name the unit's parameters, not a file.
+    const bool loaded = openConfigFile();
+    if (m_unitBeforeFileOpen && !loaded && m_loaded) {
+        m_forUnit = true;
+        if (m_sheet && m_sheet->GetActivePage())
+            m_sheet->RefreshCurrentPage();
+    }
+    m_unitBeforeFileOpen = false;
+}
+
+bool CConfig::openConfigFile()
+{
     if (!m_document)
-        return;
+        return false;
     if (m_sheet) {
         const bool front =
             m_sheet->GetActiveIndex() == 0 ? m_sheet->ReactivateCurrentPage() : m_sheet->SetActivePage(0);
         if (!front)
-            return;
+            return false;
     }
     Prompt::FileQuestion question;
     question.title = T("Open configuration file");
@@ -101,14 +148,14 @@ void CConfig::OnOpenConfigFile()
     if (!Prompt::current().openFile(question, path)) {
         if (!m_loaded)
             OnClose();
-        return;
+        return false;
     }
 
     CCommsBase* unit = comms();
     const int modelCode = unit ? unit->GetModelCode() : 0;
     if ((modelCode == 136 || modelCode == 139) && channelConfigsDiffer(path)) {
         reportMismatch();
-        return;
+        return false;
     }
     QByteArray file;
     UserParamFile::LoadFile(path, file);
@@ -120,7 +167,16 @@ void CConfig::OnOpenConfigFile()
         if (!compatible) {
             Prompt::current().warning(
                 T("The sensor configuration of the Quorel does not match the configuration to be uploaded"));
-            return;
+            return false;
+        }
+        // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for
+        // must be the unit's own as well.
+        const ConfigRules::UnitFit fit = ConfigRules::RawFileFitsUnit(file, modelCode);
+        if (fit != ConfigRules::UnitFit::Fits) {
+            Prompt::current().warning(unitFitText(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
+                                                  std::uint8_t(file.size() > 302 ? file.at(302) : 0),
+                                                  modelCode, unit && unit->GetDeviceType() == 3, false));
+            return false;
         }
     }
 
@@ -133,7 +189,7 @@ void CConfig::OnOpenConfigFile()
                                           T("Incorrect parameters format"));
             if (!m_loaded)
                 OnClose();
-            return;
+            return false;
         }
         const int previousType = m_document->GetInstrumentType();
         const int type = m_forUnit ? previousType : (container.GetVersion() == 140 ? 7 : 6);
@@ -148,7 +204,7 @@ void CConfig::OnOpenConfigFile()
             Prompt::current().stop(T("User Configuration open failed"));
             if (!m_loaded)
                 OnClose();
-            return;
+            return false;
         }
         if (keepUnitHardware) {
             m_document->CorvelleBlocks().hwConfig = unitHardware;
@@ -162,7 +218,7 @@ void CConfig::OnOpenConfigFile()
             m_sheet->RefreshCurrentPage();
         }
         m_loaded = true;
-        return;
+        return true;
     }
 
     // A raw user parameter file.
@@ -187,11 +243,12 @@ void CConfig::OnOpenConfigFile()
                 m_typeALogClear = ConfigRules::TypeALogClearNeeded(old9, old10, m_document->GetImageByte(9),
                                                                    m_document->GetImageByte(10));
             m_loaded = true;
-            return;
+            return true;
         }
     }
     if (!m_loaded)
         OnClose();
+    return false;
 }
 
 void CConfig::OnSaveConfigFile()

@@ -110,6 +110,28 @@ bool FilePassesUnitTest(const QByteArray& file, int unitModelCode, int viewDevic
     return imageCompatible(file.mid(2, size));
 }
 
+bool IsTypeBcdDeviceCode(int code)
+{
+    return (code >= 128 && code <= 135) || code == 137;
+}
+
+UnitFit TypeBcdImageFitsUnit(int imageDeviceCode, int unitModelCode)
+{
+    if (imageDeviceCode == unitModelCode)
+        return UnitFit::Fits;
+    return IsTypeBcdDeviceCode(imageDeviceCode) ? UnitFit::OtherUnitType : UnitFit::UnknownUnitType;
+}
+
+UnitFit RawFileFitsUnit(const QByteArray& file, int unitModelCode)
+{
+    if (file.size() < 3)
+        return UnitFit::Fits;
+    const std::uint16_t tag = std::uint16_t(std::uint8_t(file.at(0)) | (std::uint8_t(file.at(1)) << 8));
+    if (tag != UserParamFile::kTagTypeB && tag != UserParamFile::kTagTypeC)
+        return UnitFit::Fits;
+    return TypeBcdImageFitsUnit(std::uint8_t(file.at(2)), unitModelCode); // file byte 2: image byte 0
+}
+
 bool TypeALogClearNeeded(std::uint8_t oldByte9, std::uint8_t oldByte10, std::uint8_t newByte9,
                          std::uint8_t newByte10)
 {

@@ -44,6 +44,24 @@ bool HoldsParameterBlocks(const FileMan& container);
 bool FilePassesUnitTest(const QByteArray& file, int unitModelCode, int viewDeviceType,
                         const std::function<bool(const QByteArray& image)>& imageCompatible);
 
+// Whether a Type B, C or D image may go to the connected unit. Its device code (image byte 0) names
+// the unit type it was made for, and the unit's model code is that same byte of the unit: they must be
+// equal. The raw parameter file has no checksum, so a damaged file shows here as a code of no unit
+// type (or of another), while the sensor test above may still pass.
+enum class UnitFit
+{
+    Fits,
+    UnknownUnitType, // the image's device code is none of the Type B-D codes
+    OtherUnitType,   // a Type B-D code, but not the unit's
+};
+// The device codes of the Type B, C and D units: 128 to 135 and 137.
+bool IsTypeBcdDeviceCode(int code);
+UnitFit TypeBcdImageFitsUnit(int imageDeviceCode, int unitModelCode);
+// The same test for a whole file opened over the unit: a raw Type B or C file (tag 5991 or 5992) is
+// judged by its image's device code (file byte 2); every other file (Type A, 5300, container, too
+// short) fits here, being judged by the file test alone.
+UnitFit RawFileFitsUnit(const QByteArray& file, int unitModelCode);
+
 // Type A: a file opened over the unit's parameters changes whether bytes 9 or 10 are zero.
 bool TypeALogClearNeeded(std::uint8_t oldByte9, std::uint8_t oldByte10, std::uint8_t newByte9,
                          std::uint8_t newByte10);

@@ -156,6 +156,8 @@ private:
     void commError();
     // Stops a run that could not even start on its file: a stop box, the plain status, step 12.
     void stopOnFile(const QString& text);
+    // Stops a run after it named a step on the status line: the message, then the plain status.
+    void stopRun(const char* text);
 
     // Sequence parts.
     bool writeRegister(int address, int value);

@@ -76,6 +76,14 @@ void CServicePage::commError()
     RestoreStatus();
 }
 
+void CServicePage::stopRun(const char* text)
+{
+    // A run that stops after it has named a step on the status line gives the line back to the link's
+    // status (the plain form), so that it no longer tells of a step that is not running.
+    Tell(text);
+    RestoreStatus();
+}
+
 void CServicePage::stopOnFile(const QString& text)
 {
     StopBox(text);
@@ -172,7 +180,7 @@ void CServicePage::configureStart()
     }
     m_configImage = *image;
     if (!c->WriteParametersRaw(this, m_configImage, 0))
-        Tell("ERROR");
+        stopRun("ERROR");
 }
 
 void CServicePage::configureDates()
@@ -180,10 +188,11 @@ void CServicePage::configureDates()
     const QDate today = (m_host ? m_host->Now() : QDateTime::currentDateTime()).date();
     if (!writeBytes(kRegConfigInstallDate, DateBytes(today)) || !writeBytes(kRegToday, DateBytes(today)) ||
         !writeBytes(kRegMfgMonth, DateBytes(m_mfgDate->date()).mid(1, 2)) || !writeSensorFittedDates()) {
-        Tell(kCommsError);
+        stopRun(kCommsError);
         return;
     }
     if (!assignSerialNumber()) {
+        RestoreStatus(); // the run stopped with its message: the line no longer names a step
         return;
     }
     m_step = STEP_CLOCK;
@@ -365,11 +374,11 @@ bool CServicePage::saveUnitImage(bool& local)
 void CServicePage::finishRun(bool patch)
 {
     // A patch run has dealt with the serial number before its read-back.
-    if (!patch && !updateSerialList())
-        return;
     bool local = false;
-    if (!saveUnitImage(local))
+    if ((!patch && !updateSerialList()) || !saveUnitImage(local)) {
+        RestoreStatus(); // the run stopped with its message: the line no longer names a step
         return;
+    }
     RestoreStatus();
     if (!patch && m_host)
         m_host->Pause(1000);

@@ -29,6 +29,7 @@
 #include "params/pages/ConfigGasTypeB.h"
 #include "params/pages/ConfigMainTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
+#include "params/pages/ConfigManufactureTypeB.h"
 #include "params/pages/NotSetDateEdit.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/ScriptedPrompt.h"
@@ -40,6 +41,7 @@
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimUnits.h"
 #include "tests/sim/TickUntil.h"
 
 using Family = SimQuorelLogger::Family;
@@ -171,7 +173,187 @@ protected:
     std::unique_ptr<CConfig> view;
 };
 
+// A raw parameter file damaged as a bad disk or transfer leaves it: every seventh byte of the image,
+// from its first (the device code), flipped. The tag is whole, so the file still reads as one.
+QByteArray Damaged(const QByteArray& file)
+{
+    QByteArray out = file;
+    for (int i = 2; i < out.size(); i += 7)
+        out[i] = char(std::uint8_t(out[i]) ^ 0xA5);
+    return out;
+}
+
+// A raw Type B-D parameter file of a simulated unit's parameter image.
+QByteArray TypeBcdFile(simunits::SerialModel model)
+{
+    const QByteArray image =
+        simunits::MakeSerialUnit(model, 1, QDateTime(QDate(2026, 12, 14), QTime(9, 0))).memory.left(4096);
+    ParamFixtures::RawImage raw(model == simunits::SerialModel::TypeC ? 3 : 2);
+    for (int i = 0; i < image.size(); ++i)
+        raw.u8(i, std::uint8_t(image[i]));
+    return raw.file();
+}
+
 } // namespace
+
+TEST(RawParameterFiles, EveryGoodFileFitsItsOwnUnitTypeOnlyAndADamagedOneNone)
+{
+    using ConfigRules::UnitFit;
+    using simunits::SerialModel;
+    struct Unit
+    {
+        const char* name;
+        QByteArray file;
+        int modelCode;
+    };
+    const Unit units[] = {
+        {"simulated Type B", TypeBcdFile(SerialModel::TypeB), 128},
+        {"simulated Type C", TypeBcdFile(SerialModel::TypeC), 135},
+        {"simulated Type D", TypeBcdFile(SerialModel::TypeD), 133},
+        {"detector", ParamFixtures::RawImage(2).u8(0, 129).file(), 129},
+        {"monitor", ParamFixtures::RawImage(2).u8(0, 130).file(), 130},
+        {"methanometer 131", ParamFixtures::RawImage(3).u8(0, 131).u8(300, 25).file(), 131},
+        {"environmental unit", ParamFixtures::RawImage(2).u8(0, 132).file(), 132},
+        {"device code 134", ParamFixtures::RawImage(2).u8(0, 134).file(), 134},
+        {"gas monitor", ParamFixtures::RawImage(3).u8(0, 137).file(), 137},
+    };
+    for (const Unit& unit : units) {
+        for (const Unit& file : units)
+            EXPECT_EQ(ConfigRules::RawFileFitsUnit(file.file, unit.modelCode),
+                      &file == &unit ? UnitFit::Fits : UnitFit::OtherUnitType)
+                << file.name << " over " << unit.name;
+        const QByteArray damaged = Damaged(unit.file);
+        EXPECT_FALSE(ConfigRules::IsTypeBcdDeviceCode(std::uint8_t(damaged[2]))) << unit.name;
+        EXPECT_EQ(ConfigRules::RawFileFitsUnit(damaged, unit.modelCode), UnitFit::UnknownUnitType)
+            << unit.name;
+        // Files of the other families are judged by the file test alone.
+        EXPECT_EQ(
+            ConfigRules::RawFileFitsUnit(ParamFixtures::RawImage(1).typeASensor(3, 1).file(), unit.modelCode),
+            UnitFit::Fits);
+        EXPECT_EQ(ConfigRules::RawFileFitsUnit(ParamFixtures::RawImage(4).u8(0, 136).file(), unit.modelCode),
+                  UnitFit::Fits);
+    }
+}
+
+TEST_F(EditorOverPty, ADamagedTypeBFileIsNotOpenedOverTheUnitNorWrittenToIt)
+{
+    const QByteArray good = TypeBcdFile(simunits::SerialModel::TypeB);
+    Start(Family::TypeBCD, good.mid(2));
+    ReadIntoEditor();
+    const QByteArray unitImage = doc.GetImage();
+    const QByteArray unitMemory = unit->Memory().left(4096);
+    ASSERT_EQ(unitImage, good.mid(2));
+    const QString goodPath = QDir(dir.path()).filePath("north-shaft.cfg");
+    const QString damagedPath = QDir(dir.path()).filePath("north-shaft-damaged.cfg");
+    for (const auto& [path, bytes] : {std::pair{goodPath, good}, std::pair{damagedPath, Damaged(good)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const auto unitType = [&] {
+        auto* page = qobject_cast<CConfigManufactureTypeB*>(view->Sheet()->ManufacturePage());
+        view->Sheet()->SetActivePage(page);
+        return page ? page->ValueText(CConfigManufactureTypeB::IDC_UNIT_TYPE) : QString();
+    };
+    const QString unknown = QStringLiteral("north-shaft-damaged.cfg was not opened: its unit type (device "
+                                           "code 37) is not one of a Type B, C or D. "
+                                           "The file may be damaged.");
+
+    // Over the unit the damaged file is refused with its name and why; the editor keeps the unit's.
+    prompt.queueFile(damagedPath);
+    view->OnOpenConfigFile();
+    EXPECT_EQ(Boxes(), QStringList{unknown});
+    EXPECT_EQ(doc.GetImage(), unitImage);
+    EXPECT_EQ(unitType(), "Quorel Type B Logger");
+    // The good file opens as before.
+    prompt.clear();
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(doc.GetImage(), good.mid(2));
+
+    // Opened for a file ("Open Parameter File") it is shown, "Unknown" and all, but Write sends none
+    // of it: the unit keeps every byte.
+    view->SetReadFromUnit(false);
+    prompt.clear();
+    prompt.queueFile(damagedPath);
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(unitType(), "Unknown");
+    view->OnWriteToInstrument();
+    EXPECT_EQ(Boxes(),
+              QStringList{QStringLiteral(
+                  "north-shaft-damaged.cfg was not written to the Quorel: its unit type (device code 37) "
+                  "is not one of a Type B, C or D. The file may be damaged.")});
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(unit->Memory().left(4096), unitMemory);
+
+    // The good file opened the same way is written.
+    prompt.clear();
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    doc.SetImageByte(318, std::uint8_t(unitMemory[318] ^ 0x01));
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return !host.selfClosing.isEmpty() && Idle(); }, 60));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(unit->Register(318), std::uint8_t(unitMemory[318] ^ 0x01));
+}
+
+TEST_F(EditorOverPty, AnOpenThatLoadsNothingLeavesTheEditorNamingTheUnitsParameters)
+{
+    // "Open Parameter File" over the unit's parameters shows the editor for a file before the file is
+    // chosen. Cancel, or a file that does not open, leaves the unit's parameters in the editor: the
+    // Manufacturing page must go on naming them, not the file opened last.
+    const QByteArray good = TypeBcdFile(simunits::SerialModel::TypeB);
+    Start(Family::TypeBCD, good.mid(2));
+    const QString goodPath = QDir(dir.path()).filePath("north-shaft.cfg");
+    const QString shortPath = QDir(dir.path()).filePath("cut-short.cfg");
+    for (const auto& [path, bytes] : {std::pair{goodPath, good}, std::pair{shortPath, good.left(1000)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A file opened earlier leaves its name with the document.
+    view->SetReadFromUnit(false);
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(view->AreParametersLoaded());
+    ReadIntoEditor();
+    auto* page = qobject_cast<CConfigManufactureTypeB*>(view->Sheet()->ManufacturePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(view->Sheet()->SetActivePage(page));
+    const QString unitFile = page->ValueText(CConfigManufactureTypeB::IDC_FILE);
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Config File Name");
+    EXPECT_NE(unitFile, "north-shaft.cfg");
+
+    struct Case
+    {
+        const char* name;
+        QString path; // empty: Cancel
+    };
+    for (const Case& c : {Case{"cancelled", QString()}, Case{"cut short", shortPath}}) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        view->SetReadFromUnit(false); // what "Open Parameter File" does first
+        if (!c.path.isEmpty())
+            prompt.queueFile(c.path);
+        view->OnOpenConfigFile();
+        EXPECT_TRUE(view->IsForConnectedUnit());
+        EXPECT_EQ(view->Sheet()->ManufacturePage(), page);
+        EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Config File Name");
+        EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE), unitFile);
+        EXPECT_EQ(doc.GetImage(), good.mid(2));
+    }
+    // A file that opens is shown as the file it is.
+    view->SetReadFromUnit(false);
+    prompt.queueFile(goodPath);
+    view->OnOpenConfigFile();
+    EXPECT_FALSE(view->IsForConnectedUnit());
+    page = qobject_cast<CConfigManufactureTypeB*>(view->Sheet()->ManufacturePage());
+    ASSERT_TRUE(view->Sheet()->SetActivePage(page));
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE_LABEL), "Parameter File Name");
+    EXPECT_EQ(page->ValueText(CConfigManufactureTypeB::IDC_FILE), "north-shaft.cfg");
+}
 
 TEST_F(EditorOverPty, TypeAUnitIsReadEditedWrittenSavedAndReopened)
 {

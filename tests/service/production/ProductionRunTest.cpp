@@ -3,7 +3,9 @@
 // runs, the serial list, the saved files, and the messages of every failure.
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 
+#include "controls/ColorStatic.h"
 #include "service/production/ProductionRules.h"
 #include "tests/service/ServiceTestKit.h"
 
@@ -194,6 +196,64 @@ TEST_F(ProductionRun, EveryFailureGivesItsMessageAndStops)
         EXPECT_EQ(PromptTexts().last(), QString::fromLatin1(c.message));
         EXPECT_EQ(server.Image()[100] != 0, c.imageWritten);
         EXPECT_TRUE(QDir(OutgoingFolder()).isEmpty());
+        server.SetFaultRule({});
+        comms.reset();
+        serviceHost.comms = nullptr;
+        Deliver();
+    }
+}
+
+TEST_F(ProductionRun, AStoppedRunGivesTheStatusLineBackToTheLink)
+{
+    // A run that stops after it has named its step ("Setting Install Date....", "Saving entire
+    // instrument config to disk...") must not go on naming it: the line shows the link's status again.
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProductionRun&)> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"install date not writable",
+         [](ProductionRun& t) {
+             t.server.SetFaultRule([](const Request& r) {
+                 return r.address == 722 && r.count <= 2 ? Fault::Exception : Fault::None;
+             });
+         },
+         kCommsError},
+        {"unit not new without a serial", [](ProductionRun& t) { t.server.SetRegister(0, 136); },
+         "Instrument is suspected not to be new but has invalid serial number!\r\nAborting...."},
+        {"no serial list", [](ProductionRun& t) { t.prompt.queueAnswer(Prompt::Answer::Yes); },
+         "Could not get new 5300 serial num list.  Aborting...."},
+        {"serial number dialog cancelled", [](ProductionRun& t) { t.prompt.queueAnswer(Prompt::Answer::No); },
+         "!!!!!!!!!!WARNING!!!!!!\r\nCould not write serial number! ABORTING..."},
+        {"serial number out of range",
+         [](ProductionRun& t) {
+             t.prompt.queueAnswer(Prompt::Answer::No);
+             t.serviceHost.serialAnswers = {4000};
+         },
+         "!!!!!!!!!!WARNING!!!!!!\r\nInvalid serial number! ABORTING..."},
+        {"nowhere to file the image",
+         [](ProductionRun& t) {
+             t.serviceHost.share.clear();
+             t.WriteFile(QStringLiteral("data"), "a file where the data folder should be");
+             t.prompt.queueAnswer(Prompt::Answer::No);
+             t.serviceHost.serialAnswers = {8000};
+         },
+         "Could not write file to locally or to the server.  Check available disk space."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetFaultRule({});
+        server.SetImage(QByteArray(8192, '\0'));
+        server.SetIdentity(0, 0, 274, kBuildDateText);
+        Connect();
+        prompt.clear();
+        c.arrange(*this);
+        StartConfiguration(ConfigImage());
+        ASSERT_TRUE(RunUntilPrompted(QString::fromLatin1(c.message)));
+        ASSERT_EQ(PromptTexts().last(), QString::fromLatin1(c.message));
+        EXPECT_EQ(page->StatusLine()->text(), comms->StatusText()->text() + QStringLiteral(" 5300"));
         server.SetFaultRule({});
         comms.reset();
         serviceHost.comms = nullptr;
