@@ -329,17 +329,16 @@ void CConfig::OnWriteToInstrument()
         reportMismatch();
         return;
     }
-    // A file opened without the unit met no unit test: a Type B-D image goes only to the unit type it
-    // was made for (opened over the unit, the file was tested so when it was opened).
+    // A file opened without the unit met no unit test: a damaged Type B-D image is not written, and
+    // one of another unit type only when the user says so (opened over the unit, the file was tested
+    // so when it was opened).
     if (!m_forUnit && (m_deviceType == 2 || m_deviceType == 3)) {
         const ConfigRules::UnitFit fit =
             ConfigRules::TypeBcdImageFitsUnit(m_document->GetImageByte(0), unit->GetModelCode());
-        if (fit != ConfigRules::UnitFit::Fits) {
-            Prompt::current().warning(unitFitText(fit, QFileInfo(m_document->GetPathName()).fileName(),
-                                                  m_document->GetImageByte(0), m_document->GetImageByte(300),
-                                                  unit->GetModelCode(), unit->GetDeviceType() == 3, true));
+        if (!unitFitAccepted(fit, QFileInfo(m_document->GetPathName()).fileName(), m_document->GetImageByte(0),
+                             m_document->GetImageByte(300), unit->GetModelCode(), unit->GetDeviceType() == 3,
+                             true))
             return;
-        }
     }
     if (m_deviceType == 1 && (m_typeALogClear || !m_forUnit)) {
         if (Prompt::current().destructiveOkCancel(

@@ -61,22 +61,37 @@ QString CConfig::unitFitText(ConfigRules::UnitFit fit, const QString& fileName, 
             .arg(T(CConfigManufactureTypeB::UnitTypeName(std::uint8_t(deviceCode), channel1Sensor)))
             .arg(deviceCode);
     };
-    const QString subject = fileName.isEmpty() ? T("The parameters in the editor") : fileName;
     if (fit == ConfigRules::UnitFit::UnknownUnitType)
         return (writing
                     ? T("%1 was not written to the Quorel: its unit type (device code %2) is not one of a "
                         "Type B, C or D. The file may be damaged.")
                     : T("%1 was not opened: its unit type (device code %2) is not one of a Type B, C or D. "
                         "The file may be damaged."))
-            .arg(subject)
+            .arg(fileName.isEmpty() ? T("The parameters in the editor") : fileName)
             .arg(code);
     // Of the connected unit only its model code and device type are known: a 131 that is a Type C
     // (device type 3) carries the methanometer's sensor 25.
-    return (writing
-                ? T("%1 was not written to the Quorel: it holds the parameters of a %2, and the connected "
-                    "Quorel is a %3.")
-                : T("%1 was not opened: it holds the parameters of a %2, and the connected Quorel is a %3."))
-        .arg(subject, unitType(code, sensor1), unitType(unitCode, unitIsTypeC ? 25 : 0));
+    return (writing ? T("%1 holds the parameters of a %2, and the connected Quorel is a %3. Do you want to "
+                        "write it to the Quorel anyway?")
+                    : T("%1 holds the parameters of a %2, and the connected Quorel is a %3. Do you want to "
+                        "open it anyway?"))
+        .arg(fileName.isEmpty() ? T("The editor") : fileName, unitType(code, sensor1),
+             unitType(unitCode, unitIsTypeC ? 25 : 0));
+}
+
+bool CConfig::unitFitAccepted(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
+                              std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing)
+{
+    if (fit == ConfigRules::UnitFit::Fits)
+        return true;
+    const QString text = unitFitText(fit, fileName, code, sensor1, unitCode, unitIsTypeC, writing);
+    if (fit == ConfigRules::UnitFit::UnknownUnitType) {
+        Prompt::current().warning(text);
+        return false;
+    }
+    // A good file of another Type B-D model whose sensors match the unit's: the user may mean it (one
+    // set of levels for several models), so it is asked, No by default.
+    return Prompt::current().destructiveYesNo(text) == Prompt::Answer::Yes;
 }
 
 QString CConfig::configFolder() const
@@ -169,15 +184,13 @@ bool CConfig::openConfigFile()
                 T("The sensor configuration of the Quorel does not match the configuration to be uploaded"));
             return false;
         }
-        // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for
-        // must be the unit's own as well.
+        // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for is
+        // checked too (a damaged file is refused, another model's is asked).
         const ConfigRules::UnitFit fit = ConfigRules::RawFileFitsUnit(file, modelCode);
-        if (fit != ConfigRules::UnitFit::Fits) {
-            Prompt::current().warning(unitFitText(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
-                                                  std::uint8_t(file.size() > 302 ? file.at(302) : 0),
-                                                  modelCode, unit && unit->GetDeviceType() == 3, false));
+        if (!unitFitAccepted(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
+                             std::uint8_t(file.size() > 302 ? file.at(302) : 0), modelCode,
+                             unit && unit->GetDeviceType() == 3, false))
             return false;
-        }
     }
 
     FileMan container;

@@ -299,6 +299,64 @@ TEST_F(EditorOverPty, ADamagedTypeBFileIsNotOpenedOverTheUnitNorWrittenToIt)
     EXPECT_EQ(unit->Register(318), std::uint8_t(unitMemory[318] ^ 0x01));
 }
 
+TEST_F(EditorOverPty, AnotherModelsFileWithTheUnitsSensorsGoesOnlyWhenTheUserSaysSo)
+{
+    // A good file of another Type B-D model (device code 129) whose sensors are the unit's passes the
+    // sensor test: it may be meant (one set of levels for several models), so the user is asked, No
+    // by default, before it is opened over the unit or written to it.
+    const QByteArray good = TypeBcdFile(simunits::SerialModel::TypeB);
+    Start(Family::TypeBCD, good.mid(2));
+    ReadIntoEditor();
+    const QByteArray unitImage = doc.GetImage();
+    const QByteArray unitMemory = unit->Memory().left(4096);
+    QByteArray other = good;
+    other[2] = char(129);
+    const QString path = QDir(dir.path()).filePath("detector.cfg");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+    }
+    const QString opening = QStringLiteral(
+        "detector.cfg holds the parameters of a Quorel Detector (device code 129), and the connected "
+        "Quorel is a Quorel Type B Logger (device code 128). Do you want to open it anyway?");
+    const QString writing = QStringLiteral(
+        "detector.cfg holds the parameters of a Quorel Detector (device code 129), and the connected "
+        "Quorel is a Quorel Type B Logger (device code 128). Do you want to write it to the Quorel anyway?");
+
+    // Over the unit: No keeps the unit's parameters, Yes opens the file.
+    prompt.queueFile(path);
+    prompt.queueAnswer(Prompt::Answer::No);
+    view->OnOpenConfigFile();
+    EXPECT_EQ(Boxes(), QStringList{opening});
+    EXPECT_EQ(doc.GetImage(), unitImage);
+    prompt.clear();
+    prompt.queueFile(path);
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    view->OnOpenConfigFile();
+    EXPECT_EQ(Boxes(), QStringList{opening});
+    EXPECT_EQ(doc.GetImage(), other.mid(2));
+
+    // Opened for a file: No at Write sends nothing, Yes writes it.
+    view->SetReadFromUnit(false);
+    prompt.clear();
+    prompt.queueFile(path);
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    doc.SetImageByte(318, std::uint8_t(unitMemory[318] ^ 0x01));
+    prompt.queueAnswer(Prompt::Answer::No);
+    view->OnWriteToInstrument();
+    EXPECT_EQ(Boxes(), QStringList{writing});
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(unit->Memory().left(4096), unitMemory);
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return !host.selfClosing.isEmpty() && Idle(); }, 60));
+    EXPECT_EQ(Boxes(), QStringList{writing});
+    EXPECT_EQ(unit->Register(318), std::uint8_t(unitMemory[318] ^ 0x01));
+}
+
 TEST_F(EditorOverPty, AnOpenThatLoadsNothingLeavesTheEditorNamingTheUnitsParameters)
 {
     // "Open Parameter File" over the unit's parameters shows the editor for a file before the file is
