@@ -157,6 +157,8 @@ void CTrelvixApp::bringPageForward(QMdiSubWindow* frame)
 
 void CTrelvixApp::OnStartPage()
 {
+    if (!LeaveConfigPage())
+        return;
     CMainFrame* frame = m_pMainFrame;
     if (frame)
         frame->SetCurrentPage(0);
@@ -170,6 +172,8 @@ void CTrelvixApp::OnStartPage()
 
 void CTrelvixApp::OnSessionSelector()
 {
+    if (!LeaveConfigPage())
+        return;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -190,6 +194,8 @@ void CTrelvixApp::OnSessionSelector()
 
 void CTrelvixApp::OnServiceTool()
 {
+    if (!LeaveConfigPage())
+        return;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -206,6 +212,8 @@ void CTrelvixApp::OnServiceTool()
 
 void CTrelvixApp::OnGraphPage()
 {
+    if (!LeaveConfigPage())
+        return;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 1;
     if (frame) {
@@ -239,6 +247,9 @@ void CTrelvixApp::OnGraphPage()
 
 void CTrelvixApp::ShowConfigPage(bool readFromUnit)
 {
+    // A new read replaces what the editor shows.
+    if (readFromUnit && !LeaveConfigPage())
+        return;
     QMdiSubWindow* page = ConfigFrame(); // built here the first time
     QWidget* view = page ? page->widget() : nullptr;
     auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
@@ -254,6 +265,26 @@ void CTrelvixApp::ShowConfigPage(bool readFromUnit)
         hooks->StartRetrieve();
     m_configShown = 1;
     m_firstVisit[0] = true;
+}
+
+bool CTrelvixApp::MayEndWithConfigPage()
+{
+    QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
+    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    return !hooks || hooks->MayLeave();
+}
+
+bool CTrelvixApp::LeaveConfigPage()
+{
+    QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
+    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    if (!hooks || !hooks->HoldsUnsavedChanges())
+        return true; // hidden as before; a later read or file replaces what it shows
+    if (!hooks->MayLeave())
+        return false;
+    // Closed as its Close button does, so that the page switch that follows asks nothing more.
+    hooks->CloseEditor();
+    return true;
 }
 
 void CTrelvixApp::CloseConfigPage()

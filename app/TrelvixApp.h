@@ -103,6 +103,12 @@ public:
     void ShowConfigPage(bool readFromUnit);
     // The parameter editor is hidden and the start page comes forward.
     void CloseConfigPage();
+    // Asked before the parameter editor in front would be hidden or read again: with changes neither
+    // written nor saved the user is asked; false (No) keeps the editor and its changes, Yes closes it.
+    // True at once when the editor is not the page shown or holds nothing that would be lost.
+    bool LeaveConfigPage();
+    // The same question for the end of the program: Yes leaves the editor as it is.
+    bool MayEndWithConfigPage();
     void OnPreferences();
     void OnOpenParameterFile();
     void OnEditParameters() { ShowConfigPage(true); }

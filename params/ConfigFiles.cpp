@@ -162,6 +162,7 @@ void CConfig::OnOpenConfigFile()
             m_sheet->RefreshCurrentPage();
         }
         m_loaded = true;
+        noteParametersKept();
         return;
     }
 
@@ -187,6 +188,7 @@ void CConfig::OnOpenConfigFile()
                 m_typeALogClear = ConfigRules::TypeALogClearNeeded(old9, old10, m_document->GetImageByte(9),
                                                                    m_document->GetImageByte(10));
             m_loaded = true;
+            noteParametersKept();
             return;
         }
     }
@@ -210,7 +212,8 @@ void CConfig::OnSaveConfigFile()
     QString path;
     if (!Prompt::current().saveFile(question, path))
         return;
-    m_document->OnSaveDocument(path);
+    if (m_document->OnSaveDocument(path))
+        noteParametersKept(); // the changes are in the file
 }
 
 void CConfig::OnDoPatch()
