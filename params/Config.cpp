@@ -239,7 +239,11 @@ void CConfig::setDeviceType(int type)
 void CConfig::enableEditorControls(bool enable)
 {
     m_close->setEnabled(enable);
-    m_write->setEnabled(enable);
+    // Write needs a connected unit, as the link's messages keep it: a request that ends with the unit
+    // gone (its "Quorel Listening" arrived while the failure box was up) leaves Write greyed until
+    // "Quorel Connected".
+    CCommsBase* unit = enable ? comms() : nullptr;
+    m_write->setEnabled(unit && unit->IsUnitConnected());
     m_host->EnableNavigation(enable);
     update();
 }

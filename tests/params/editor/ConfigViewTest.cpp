@@ -982,3 +982,29 @@ TEST_F(ConfigViewTest, EveryPageShownAndLeftUntouchedLeavesNothingToLose)
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
     }
 }
+
+TEST_F(ConfigViewTest, AWriteThatLosesTheUnitLeavesWriteGreyedUntilTheUnitIsBack)
+{
+    // The link drops during a write: "Quorel Listening" arrives while the failure box is up. After the
+    // box Close is enabled and the changes kept, but Write stays greyed with no unit to write to (the
+    // bar shows none), until the unit is connected again.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    view->OnWriteToInstrument();
+    ASSERT_EQ(view->GetCommsState(), CConfig::StateWriting);
+    prompt.whileTelling = [&] {
+        comms.Listen();
+        PostRegisteredMessage(view.get(), msg::QuorelListening);
+        QCoreApplication::sendPostedEvents();
+    };
+    comms.Fail(0);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(kUploadFailed));
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(view->CloseButton()->isEnabled());
+    EXPECT_FALSE(view->WriteButton()->isEnabled());
+
+    comms.Connect(7, 140);
+    PostRegisteredMessage(view.get(), msg::QuorelConnected);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(view->WriteButton()->isEnabled());
+}
