@@ -155,10 +155,10 @@ void CTrelvixApp::bringPageForward(QMdiSubWindow* frame)
     }
 }
 
-void CTrelvixApp::OnStartPage()
+bool CTrelvixApp::OnStartPage()
 {
     if (!LeaveConfigPage())
-        return;
+        return false;
     CMainFrame* frame = m_pMainFrame;
     if (frame)
         frame->SetCurrentPage(0);
@@ -168,12 +168,13 @@ void CTrelvixApp::OnStartPage()
     bringPageForward(m_pStartFrame);
     if (frame)
         frame->SetStatusText(2, QString());
+    return true;
 }
 
-void CTrelvixApp::OnSessionSelector()
+bool CTrelvixApp::OnSessionSelector()
 {
     if (!LeaveConfigPage())
-        return;
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -190,12 +191,13 @@ void CTrelvixApp::OnSessionSelector()
         frame->SetCurrentPage(2);
         frame->SetStatusText(2, QString());
     }
+    return true;
 }
 
-void CTrelvixApp::OnServiceTool()
+bool CTrelvixApp::OnServiceTool()
 {
     if (!LeaveConfigPage())
-        return;
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -208,12 +210,13 @@ void CTrelvixApp::OnServiceTool()
         frame->SetCurrentPage(1);
         frame->SetStatusText(2, QString());
     }
+    return true;
 }
 
-void CTrelvixApp::OnGraphPage()
+bool CTrelvixApp::OnGraphPage()
 {
     if (!LeaveConfigPage())
-        return;
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 1;
     if (frame) {
@@ -243,6 +246,7 @@ void CTrelvixApp::OnGraphPage()
     m_graphPageFlag = 1;
     if (frame)
         frame->SetStatusText(2, QString());
+    return true;
 }
 
 void CTrelvixApp::ShowConfigPage(bool readFromUnit)
@@ -533,7 +537,8 @@ void CTrelvixApp::postLogToSelector(const boost::shared_ptr<Session>& session, c
 
 void CTrelvixApp::OpenRecentFile(const QString& path)
 {
-    OnSessionSelector();
+    if (!OnSessionSelector())
+        return; // the parameter editor in front kept its changes
     auto session = boost::shared_ptr<Session>(new Session(0, QString(), 0));
     if (!OpenSessionFile(session, path, true))
         return;
@@ -550,7 +555,8 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         return true;
     }
     if (ext == TranslateText(QStringLiteral(".log"))) {
-        OnSessionSelector();
+        if (!OnSessionSelector())
+            return true; // the parameter editor in front kept its changes
         QFile file(path);
         auto session = boost::shared_ptr<Session>(new Session(1, QString(), 0));
         if (!OpenReadableFile(file) || !session->ImportRawDumpFile(file)) {

@@ -95,11 +95,12 @@ public:
     // The application's commands; true when `id` is one of them.
     bool OnAppCommand(int id);
 
-    // Page switches: each hides the other page frames, shows its own and tells the main frame.
-    void OnStartPage();
-    void OnSessionSelector();
-    void OnServiceTool();
-    void OnGraphPage();
+    // Page switches: each hides the other page frames, shows its own and tells the main frame. False
+    // (nothing switched) when the parameter editor in front keeps unwritten changes (LeaveConfigPage).
+    bool OnStartPage();
+    bool OnSessionSelector();
+    bool OnServiceTool();
+    bool OnGraphPage();
     void ShowConfigPage(bool readFromUnit);
     // The parameter editor is hidden and the start page comes forward.
     void CloseConfigPage();
