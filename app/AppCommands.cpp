@@ -155,8 +155,10 @@ void CTrelvixApp::bringPageForward(QMdiSubWindow* frame)
     }
 }
 
-void CTrelvixApp::OnStartPage()
+bool CTrelvixApp::OnStartPage()
 {
+    if (!LeaveConfigPage())
+        return false;
     CMainFrame* frame = m_pMainFrame;
     if (frame)
         frame->SetCurrentPage(0);
@@ -166,10 +168,13 @@ void CTrelvixApp::OnStartPage()
     bringPageForward(m_pStartFrame);
     if (frame)
         frame->SetStatusText(2, QString());
+    return true;
 }
 
-void CTrelvixApp::OnSessionSelector()
+bool CTrelvixApp::OnSessionSelector()
 {
+    if (!LeaveConfigPage())
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -186,10 +191,13 @@ void CTrelvixApp::OnSessionSelector()
         frame->SetCurrentPage(2);
         frame->SetStatusText(2, QString());
     }
+    return true;
 }
 
-void CTrelvixApp::OnServiceTool()
+bool CTrelvixApp::OnServiceTool()
 {
+    if (!LeaveConfigPage())
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 0;
     hidePageFrames({m_pSessionSelectorFrame, m_pStartFrame, m_pConfigFrame});
@@ -202,10 +210,13 @@ void CTrelvixApp::OnServiceTool()
         frame->SetCurrentPage(1);
         frame->SetStatusText(2, QString());
     }
+    return true;
 }
 
-void CTrelvixApp::OnGraphPage()
+bool CTrelvixApp::OnGraphPage()
 {
+    if (!LeaveConfigPage())
+        return false;
     CMainFrame* frame = m_pMainFrame;
     m_graphPageCheck = 1;
     if (frame) {
@@ -235,10 +246,14 @@ void CTrelvixApp::OnGraphPage()
     m_graphPageFlag = 1;
     if (frame)
         frame->SetStatusText(2, QString());
+    return true;
 }
 
 void CTrelvixApp::ShowConfigPage(bool readFromUnit)
 {
+    // A new read replaces what the editor shows.
+    if (readFromUnit && !LeaveConfigPage())
+        return;
     QMdiSubWindow* page = ConfigFrame(); // built here the first time
     QWidget* view = page ? page->widget() : nullptr;
     auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
@@ -254,6 +269,26 @@ void CTrelvixApp::ShowConfigPage(bool readFromUnit)
         hooks->StartRetrieve();
     m_configShown = 1;
     m_firstVisit[0] = true;
+}
+
+bool CTrelvixApp::MayEndWithConfigPage()
+{
+    QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
+    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    return !hooks || hooks->MayLeave();
+}
+
+bool CTrelvixApp::LeaveConfigPage()
+{
+    QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
+    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    if (!hooks || !hooks->HoldsUnsavedChanges())
+        return true; // hidden as before; a later read or file replaces what it shows
+    if (!hooks->MayLeave())
+        return false;
+    // Closed as its Close button does, so that the page switch that follows asks nothing more.
+    hooks->CloseEditor();
+    return true;
 }
 
 void CTrelvixApp::CloseConfigPage()
@@ -502,7 +537,8 @@ void CTrelvixApp::postLogToSelector(const boost::shared_ptr<Session>& session, c
 
 void CTrelvixApp::OpenRecentFile(const QString& path)
 {
-    OnSessionSelector();
+    if (!OnSessionSelector())
+        return; // the parameter editor in front kept its changes
     auto session = boost::shared_ptr<Session>(new Session(0, QString(), 0));
     if (!OpenSessionFile(session, path, true))
         return;
@@ -519,7 +555,8 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         return true;
     }
     if (ext == TranslateText(QStringLiteral(".log"))) {
-        OnSessionSelector();
+        if (!OnSessionSelector())
+            return true; // the parameter editor in front kept its changes
         QFile file(path);
         auto session = boost::shared_ptr<Session>(new Session(1, QString(), 0));
         if (!OpenReadableFile(file) || !session->ImportRawDumpFile(file)) {

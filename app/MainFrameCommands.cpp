@@ -137,8 +137,8 @@ bool CMainFrame::OnCommand(int id)
             const QString titles = GetWindowTitles();
             const int index = m_dialogs.graphSelect(titles);
             if (index >= 0 && index < titles.count(QLatin1Char('\r'))) {
-                if (app)
-                    app->OnGraphPage();
+                if (app && !app->OnGraphPage())
+                    return true; // the parameter editor kept its changes, and the front
                 ShowWindowAt(index);
             }
         }
@@ -186,8 +186,8 @@ bool CMainFrame::OnCommand(int id)
         const int k =
             frame::WindowItemTarget(id, m_windowList.GetCurrentIndex(), int(titles.count(QLatin1Char('\r'))));
         if (k >= 0) {
-            if (app)
-                app->OnGraphPage();
+            if (app && !app->OnGraphPage())
+                return true; // the parameter editor kept its changes, and the front
             ShowWindowAt(k);
         }
         return true;

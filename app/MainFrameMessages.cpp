@@ -236,8 +236,13 @@ bool CMainFrame::OnClose()
         return false;
     }
 
-    // Every graph window answers the save question; a cancel keeps the program running.
+    // The parameter editor's unwritten changes, then every graph window's save question; a No or a
+    // cancel keeps the program running.
     if (auto* app = CTrelvixApp::theApp()) {
+        if (!app->MayEndWithConfigPage()) {
+            m_tray->OnCloseAbandoned();
+            return false;
+        }
         for (QWidget* view : app->GraphViews()) {
             auto* hooks = dynamic_cast<GraphViewHooks*>(view);
             if (hooks && !hooks->SaveModified()) {

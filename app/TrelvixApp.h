@@ -95,14 +95,21 @@ public:
     // The application's commands; true when `id` is one of them.
     bool OnAppCommand(int id);
 
-    // Page switches: each hides the other page frames, shows its own and tells the main frame.
-    void OnStartPage();
-    void OnSessionSelector();
-    void OnServiceTool();
-    void OnGraphPage();
+    // Page switches: each hides the other page frames, shows its own and tells the main frame. False
+    // (nothing switched) when the parameter editor in front keeps unwritten changes (LeaveConfigPage).
+    bool OnStartPage();
+    bool OnSessionSelector();
+    bool OnServiceTool();
+    bool OnGraphPage();
     void ShowConfigPage(bool readFromUnit);
     // The parameter editor is hidden and the start page comes forward.
     void CloseConfigPage();
+    // Asked before the parameter editor in front would be hidden or read again: with changes neither
+    // written nor saved the user is asked; false (No) keeps the editor and its changes, Yes closes it.
+    // True at once when the editor is not the page shown or holds nothing that would be lost.
+    bool LeaveConfigPage();
+    // The same question for the end of the program: Yes leaves the editor as it is.
+    bool MayEndWithConfigPage();
     void OnPreferences();
     void OnOpenParameterFile();
     void OnEditParameters() { ShowConfigPage(true); }

@@ -159,8 +159,10 @@ int CPropertySheet::ActivateFrom(int index)
 {
     if (index < 0)
         return m_active;
+    CPropertyPage* filled = nullptr;
     for (; index < m_pages.size(); ++index) {
         CPropertyPage* target = m_pages[index];
+        filled = target;
         target->Create();
         m_active = index;
         {
@@ -173,6 +175,9 @@ int CPropertySheet::ActivateFrom(int index)
             break;
         target->m_activationRefused = false;
     }
+    // Whether it came forward or every later page refused, the page now in front has just filled itself.
+    if (filled)
+        OnPageActivated(filled);
     return m_active;
 }
 

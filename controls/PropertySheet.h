@@ -81,6 +81,9 @@ protected:
     // Brings page `index` to the front without asking the page in front to be left, skipping pages
     // that refuse (see above); the index of the page in front afterwards.
     int ActivateFrom(int index);
+    // The page in front has just filled itself (its OnSetActive ran): a sheet that wants to know what
+    // the page showed before the user touched it looks now.
+    virtual void OnPageActivated(CPropertyPage* page) {}
 
 private:
     void onTabChanged(int index);

@@ -45,6 +45,13 @@ public:
     virtual void SetReadFromUnit(bool readFromUnit) = 0;
     // Starts reading the parameters of the connected unit.
     virtual void StartRetrieve() = 0;
+    // Parameters changed in the editor and neither written nor saved would be lost by leaving it.
+    virtual bool HoldsUnsavedChanges() const { return false; }
+    // Asked before the editor is left (closed, another page brought forward, the program ended): true
+    // when nothing would be lost or the user lets the unwritten changes go; false keeps the editor.
+    virtual bool MayLeave() { return true; }
+    // Closes the editor (its Close button without the question).
+    virtual void CloseEditor() {}
 };
 
 // What the main frame asks of a view, document or child frame before it handles a command itself.

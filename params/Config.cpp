@@ -69,7 +69,10 @@ CConfig::CConfig(CConfigDoc* document, ConfigHost* host, QWidget* parent)
 
     connect(m_write, &QPushButton::clicked, this, [this] { OnWriteToInstrument(); });
     connect(m_retrieve, &QPushButton::clicked, this, [this] { OnRetrieve(); });
-    connect(m_close, &QPushButton::clicked, this, [this] { OnClose(); });
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        if (MayLeave())
+            OnClose();
+    });
 
     m_bufferA = boost::make_shared<QByteArray>();
     m_bufferB = boost::make_shared<QByteArray>();
@@ -207,7 +210,8 @@ bool CConfig::OnCommand(int id)
         OnSaveConfigFile();
         return true;
     case IDC_CLOSE:
-        OnClose();
+        if (MayLeave())
+            OnClose();
         return true;
     case cmd::ID_FILE_NEW:
     case IDC_GROUP:
@@ -236,7 +240,11 @@ void CConfig::setDeviceType(int type)
 void CConfig::enableEditorControls(bool enable)
 {
     m_close->setEnabled(enable);
-    m_write->setEnabled(enable);
+    // Write needs a connected unit, as the link's messages keep it: a request that ends with the unit
+    // gone (its "Quorel Listening" arrived while the failure box was up) leaves Write greyed until
+    // "Quorel Connected".
+    CCommsBase* unit = enable ? comms() : nullptr;
+    m_write->setEnabled(unit && unit->IsUnitConnected());
     m_host->EnableNavigation(enable);
     update();
 }
@@ -259,6 +267,38 @@ void CConfig::sendTrayOption(int option)
 {
     if (QObject* frame = m_host->MainFrameWindow())
         SendRegisteredMessage(frame, msg::TrayMenuOption, WPARAM_T(option));
+}
+
+// ---- What leaving would lose.
+
+void CConfig::noteParametersKept()
+{
+    m_keptEdits = m_sheet ? m_sheet->EditCount() : 0;
+}
+
+bool CConfig::HoldsUnsavedChanges() const
+{
+    if (!m_loaded || !m_document || m_state == StateReading)
+        return false;
+    // What the user changes reaches the document when its page is left; a page may also store, as it
+    // is left, values it was never shown (levels a sensor does not have are stored as 0): the user's
+    // changes are counted on the pages, not read from the document's bytes.
+    return m_sheet && (m_sheet->EditCount() != m_keptEdits || m_sheet->IsPageInFrontChanged());
+}
+
+QString CConfig::LeaveQuestion()
+{
+    return T("The parameter changes in the editor have not been written to the Quorel or saved to a file.") +
+           QStringLiteral("\r\n\r\n") +
+           T("Discard them? (No keeps them in the editor, to write to the Quorel or save to a file.)");
+}
+
+bool CConfig::MayLeave()
+{
+    if (!HoldsUnsavedChanges())
+        return true;
+    return Prompt::current().destructiveYesNo(LeaveQuestion(), T("Edit Parameters"), Prompt::Icon::Warning) ==
+           Prompt::Answer::Yes;
 }
 
 // ---- Reading.
@@ -364,6 +404,7 @@ void CConfig::OnWriteToInstrument()
             m_document->BuildQR5400Container(*m_bufferA);
         else
             m_document->BuildCorvelleContainer(*m_bufferA, CorvelleTarget::Unit);
+        m_sentEdits = m_sheet ? m_sheet->EditCount() : 0;
         accepted = unit->WriteParameters(this, m_bufferA, 2);
     } else {
         m_state = StatePreWriteRead;
@@ -395,6 +436,7 @@ void CConfig::OnCommsFinished()
         if (m_sheet)
             m_sheet->BuildPages(m_document);
         m_loaded = true;
+        noteParametersKept();
         m_unwrittenChanges = false;
         m_state = StateIdle;
         if (m_host->IsTrayMode())
@@ -413,12 +455,16 @@ void CConfig::OnCommsFinished()
         m_bufferB = boost::make_shared<QByteArray>();
         if (m_document)
             m_document->GetWritableImage(*m_bufferB);
+        m_sentEdits = m_sheet ? m_sheet->EditCount() : 0;
         if (!unit || !unit->WriteParameters(this, m_bufferB, m_forUnit ? 1 : 3))
             uploadRefused();
         return;
     case StateWriting:
         hideWaitBox();
         m_unwrittenChanges = false;
+        // What was sent is in the unit now (a patch's changes were never the editor's).
+        if (!m_patchWrite)
+            m_keptEdits = m_sentEdits;
         enableEditorControls(true);
         if (!m_host->IsTrayMode())
             m_host->ShowSelfClosingMessage(this, T("Configuration Uploaded OK"));

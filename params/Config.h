@@ -88,6 +88,10 @@ public:
     void OnInitialUpdate() override;
     void SetReadFromUnit(bool readFromUnit) override;
     void StartRetrieve() override;
+    // Parameters changed in the editor and neither written to the unit nor saved to a file would be
+    // lost: the user is asked (No, the default, keeps the editor). True at once when nothing would be.
+    bool MayLeave() override;
+    void CloseEditor() override { OnClose(); }
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, bool& enabled, bool& checked, QString& text) override;
     // Activation of the view (either way): toolbar 128, raw-file flag cleared.
@@ -116,6 +120,11 @@ public:
     // A write failed part way: the editor stays open with the user's changes until they are written,
     // saved or closed (a drop of the link does not close it).
     bool HasUnwrittenChanges() const { return m_unwrittenChanges; }
+    // The user changed values on the pages since the parameters were last read, opened, written or
+    // saved (a value changed on the page in front counts before the page is left).
+    bool HoldsUnsavedChanges() const override;
+    // The question MayLeave asks.
+    static QString LeaveQuestion();
     QString LastFileName() const { return m_lastFileName; }
     CConfigSheet* Sheet() const { return m_sheet; }
     CConfigDoc* Document() const { return m_document; }
@@ -161,6 +170,8 @@ private:
     // The steps of OnOpenConfigFile; true when a file was loaded into the editor.
     bool openConfigFile();
     void sendTrayOption(int option);
+    // The parameters shown are those of the unit or of a file from now on.
+    void noteParametersKept();
     QString configFolder() const;
 
     CConfigDoc* m_document;
@@ -177,6 +188,10 @@ private:
     boost::shared_ptr<QByteArray> m_bufferB;
     bool m_typeALogClear = false;
     bool m_unwrittenChanges = false;
+    // The sheet's count of pages left with changed values (CConfigSheet::EditCount) when the
+    // parameters were last read, opened, written or saved; and when the write under way took them.
+    int m_keptEdits = 0;
+    int m_sentEdits = 0;
     // The write running (or last run) carries a patched container: its parameters are not the
     // editor's, so a failure cannot be mended by writing the editor again.
     bool m_patchWrite = false;

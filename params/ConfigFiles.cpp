@@ -231,6 +231,7 @@ bool CConfig::openConfigFile()
             m_sheet->RefreshCurrentPage();
         }
         m_loaded = true;
+        noteParametersKept();
         return true;
     }
 
@@ -256,6 +257,7 @@ bool CConfig::openConfigFile()
                 m_typeALogClear = ConfigRules::TypeALogClearNeeded(old9, old10, m_document->GetImageByte(9),
                                                                    m_document->GetImageByte(10));
             m_loaded = true;
+            noteParametersKept();
             return true;
         }
     }
@@ -280,7 +282,8 @@ void CConfig::OnSaveConfigFile()
     QString path;
     if (!Prompt::current().saveFile(question, path))
         return;
-    m_document->OnSaveDocument(path);
+    if (m_document->OnSaveDocument(path))
+        noteParametersKept(); // the changes are in the file
 }
 
 void CConfig::OnDoPatch()

@@ -7,6 +7,7 @@
 #include "params/sheet/ConfigBlank.h"
 #include "params/sheet/ConfigPageFactory.h"
 #include "params/sheet/ConfigTimeFiles.h"
+#include "params/sheet/PageValues.h"
 #include "tables/Translation.h"
 
 CConfigSheet::CConfigSheet(const QString& caption, QWidget* parent, ConfigHost* host, QObject* view)
@@ -56,6 +57,21 @@ bool CConfigSheet::ReactivateCurrentPage()
         return false;
     ActivateFrom(GetActiveIndex());
     return true;
+}
+
+void CConfigSheet::OnPageActivated(CPropertyPage* page)
+{
+    // The page left (or, brought back, filled again from what it stored) differs from what it showed.
+    if (m_filledPage && PageValues(m_filledPage) != m_filledValues)
+        ++m_editCount;
+    m_filledPage = page;
+    m_filledValues = PageValues(page);
+}
+
+bool CConfigSheet::IsPageInFrontChanged() const
+{
+    CPropertyPage* page = GetActivePage();
+    return page && page == m_filledPage && PageValues(page) != m_filledValues;
 }
 
 void CConfigSheet::removeAllPages(bool keepManufacture)

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "controls/PropertyPage.h"
 #include "controls/PropertySheet.h"
 
 class CConfigBlank;
@@ -60,6 +61,12 @@ public:
     // Brings the page in front again without leaving it (after the document changed under it); a page
     // that refuses hands the front to the next one.
     void RefreshCurrentPage() { ActivateFrom(GetActiveIndex()); }
+    // True when the user changed a value on the page in front since it last filled itself from the
+    // document (such a change reaches the document only when the page is left).
+    bool IsPageInFrontChanged() const;
+    // How many times a page was left, or filled again, holding values other than those it showed when
+    // it filled itself: grows with every change the user makes and takes into the document.
+    int EditCount() const { return m_editCount; }
 
     // The pages of the last build.
     CConfigPage* ManufacturePage() const { return m_manufacture; }
@@ -76,6 +83,9 @@ public:
 
     // Whether channel `channel`'s gas name gives it a gas page (types 2, 3, 4).
     static bool HasGasName(const QString& gasName);
+
+protected:
+    void OnPageActivated(CPropertyPage* page) override;
 
 private:
     void build(CConfigDoc* document, bool keepManufacture);
@@ -95,4 +105,8 @@ private:
     CConfigPage* m_calValues = nullptr;
     CConfigPage* m_lel = nullptr;
     CConfigDoc* m_document = nullptr;
+    // The page in front and its values (PageValues) as it filled itself.
+    QPointer<CPropertyPage> m_filledPage;
+    QStringList m_filledValues;
+    int m_editCount = 0;
 };

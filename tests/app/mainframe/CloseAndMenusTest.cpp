@@ -343,7 +343,7 @@ TEST_F(FrameTest, APageShownAfterAnEmptyGraphPageTakesItsToolbarAndWindowsMark)
     start();
     const struct
     {
-        void (CTrelvixApp::*show)();
+        bool (CTrelvixApp::*show)();
         int toolBar;
         int checkedItem; // 1-based among the page items of the Windows menu
     } cases[] = {{&CTrelvixApp::OnSessionSelector, 214, 2}, {&CTrelvixApp::OnStartPage, 128, 1}};

@@ -17,6 +17,7 @@
 #include "export/GraphExportCommands.h"
 #include "params/Config.h"
 #include "params/SetTime.h"
+#include "params/sheet/ConfigSheet.h"
 #include "sessions/SessionList.h"
 #include "tables/ProfileDefaults.h"
 #include "tests/app/InstalledFiles.h"
@@ -322,6 +323,16 @@ void RoadTest::ReadWriteReadBack(const std::function<void(CConfig&)>& edit, cons
         ADD_FAILURE() << "while writing: " << prompt.calls()[i].text.toStdString();
     ReadParameters();
     check(*Editor());
+    // Every page brought forward and left with nothing changed: leaving the editor loses nothing, so
+    // it would ask nothing.
+    CConfigSheet* sheet = Editor()->Sheet();
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        EXPECT_TRUE(sheet->SetActivePage(i)) << i;
+        EXPECT_TRUE(sheet->ReactivateCurrentPage()) << i; // as Write and Save do
+        EXPECT_FALSE(Editor()->HoldsUnsavedChanges()) << sheet->TabTitles().join(u',').toStdString() << " at " << i;
+    }
+    EXPECT_TRUE(sheet->SetActivePage(0));
+    EXPECT_FALSE(Editor()->HoldsUnsavedChanges());
     app->CloseConfigPage();
     Spin(50);
 }

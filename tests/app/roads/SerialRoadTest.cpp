@@ -11,6 +11,8 @@
 
 #include "app/AppComPortMap.h"
 #include "app/ComPortTable.h"
+#include "app/TrayIcon.h"
+#include "app/TrayMode.h"
 #include "comms/serial/QuorelComms.h"
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
@@ -260,4 +262,144 @@ TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFr
     EXPECT_TRUE(page->isVisible()) << Told();
     EXPECT_EQ(Frame()->MdiArea()->activeSubWindow(), page);
     EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Cancelled write"));
+}
+
+TEST_F(SerialRoad, UnwrittenParameterChangesAreAskedAboutBeforeTheEditorOrTheProgramIsLeft)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    QMdiSubWindow* page = app->GetConfigFrame();
+    const auto editorInFront = [&] {
+        return page->isVisible() && Frame()->MdiArea()->activeSubWindow() == page && app->IsConfigShown();
+    };
+    ASSERT_TRUE(editorInFront());
+    const auto asked = [&] {
+        std::vector<ScriptedPrompt::Call> questions;
+        for (const ScriptedPrompt::Call& call : prompt.calls())
+            if (call.text == CConfig::LeaveQuestion()) {
+                EXPECT_EQ(call.kind, QStringLiteral("yesNo"));
+                EXPECT_TRUE(call.destructive); // No, keeping the changes, is the default
+                questions.push_back(call);
+            }
+        return questions.size();
+    };
+
+    // A changed site text, still on the page in front: the main window's close (Alt+F4, File > Exit)
+    // asks, and No keeps the program, the editor in front and the text.
+    TypeSite(*editor, CConfigMainTypeB::IDC_SITE, QStringLiteral("Not yet written"));
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::No);
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_EQ(asked(), 1u) << Told();
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Frame()->IsClosing());
+    EXPECT_TRUE(editorInFront());
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Not yet written"));
+
+    // The change taken into the parameters by turning the page; then each way out of the editor: the
+    // toolbar's start-page button, the session selector's, the graph page's, the editor's Close, a new
+    // read (Instrument Parameters), File > Exit. No keeps the editor in front every time.
+    ASSERT_TRUE(editor->Sheet()->SetActivePage(0));
+    for (int command : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR, cmd::ID_GRAPH_PAGE, int(CConfig::IDC_CLOSE),
+                        cmd::ID_CONFIG_PAGE, cmd::ID_APP_EXIT}) {
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::No);
+        if (command == CConfig::IDC_CLOSE)
+            editor->CloseButton()->click();
+        else
+            Frame()->OnCommand(command);
+        Spin(50);
+        EXPECT_EQ(asked(), 1u) << command << Told();
+        EXPECT_TRUE(editorInFront()) << command;
+        EXPECT_TRUE(Frame()->isVisible()) << command;
+        EXPECT_EQ(editor->GetCommsState(), CConfig::StateIdle) << command;
+    }
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Not yet written"));
+
+    // Yes lets them go: the start page comes forward, once, with no second question.
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    Frame()->OnCommand(cmd::ID_START_PAGE);
+    Spin(50);
+    EXPECT_EQ(asked(), 1u);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(app->IsConfigShown());
+
+    // An editor whose changes were saved to a file closes without a question.
+    ReadParameters();
+    TypeSite(*editor, CConfigMainTypeB::IDC_SITE, QStringLiteral("Saved to a file"));
+    const QString saved = root + QStringLiteral("/saved.cfg");
+    prompt.clear();
+    prompt.queueFile(saved);
+    editor->OnSaveConfigFile();
+    ASSERT_TRUE(QFile::exists(saved)) << Told();
+    editor->CloseButton()->click();
+    Spin(50);
+    EXPECT_EQ(asked(), 0u) << Told();
+    EXPECT_FALSE(app->IsConfigShown());
+
+    // Unchanged: the toolbar's start-page button asks nothing. Changed again, Yes ends the program.
+    ReadParameters();
+    prompt.clear();
+    Frame()->OnCommand(cmd::ID_START_PAGE);
+    Spin(50);
+    EXPECT_TRUE(prompt.calls().empty()) << Told();
+    EXPECT_FALSE(page->isVisible());
+    ReadParameters();
+    TypeSite(*editor, CConfigMainTypeB::IDC_SITE, QStringLiteral("Let go"));
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_EQ(asked(), 1u);
+    EXPECT_TRUE(Frame()->IsClosing());
+}
+
+TEST_F(SerialRoad, InTrayModeClosingHidesWithUnwrittenChangesAndOnlyTheTraysExitAsks)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 1);
+    app->SetTrayCheck([] { return true; });
+    StartApp();
+    app->SetTrayCheck({});
+    ASSERT_TRUE(Frame()->IsTrayMode());
+    CTrayMode* tray = Frame()->TrayMode();
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_OPEN);
+    ExpectConnected();
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    TypeSite(*editor, CConfigMainTypeB::IDC_SITE, QStringLiteral("Kept in the tray"));
+    ASSERT_TRUE(Frame()->isVisible());
+
+    // Closing the window only hides it: nothing is lost, nothing asked.
+    prompt.clear();
+    Frame()->close();
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_TRUE(prompt.calls().empty()) << Told();
+
+    // The tray's Exit asks; No keeps the program, its icon and the changes.
+    prompt.queueAnswer(Prompt::Answer::No);
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_EXIT);
+    Spin(100);
+    ASSERT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_EQ(prompt.calls()[0].text, CConfig::LeaveQuestion());
+    EXPECT_FALSE(Frame()->IsClosing());
+    EXPECT_TRUE(tray->TrayIcon().IsAdded());
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_OPEN);
+    ASSERT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(app->GetConfigFrame()->isVisible());
+    EXPECT_EQ(SiteShown(*editor, CConfigMainTypeB::IDC_SITE), QStringLiteral("Kept in the tray"));
+
+    // Yes ends it.
+    prompt.clear();
+    prompt.queueAnswer(Prompt::Answer::Yes);
+    tray->OnTrayMenuCommand(CTrayMode::ID_TRAY_EXIT);
+    Spin(100);
+    EXPECT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_TRUE(Frame()->IsClosing());
+    EXPECT_FALSE(tray->TrayIcon().IsAdded());
 }

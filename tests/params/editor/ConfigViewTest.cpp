@@ -7,14 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "comms/CommsMsgDlg.h"
+#include "controls/ControlId.h"
 #include "params/Config.h"
 #include "params/ConfigDoc.h"
+#include "params/pages/ConfigMainTypeB.h"
 #include "params/sheet/ConfigPageFactory.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Profile.h"
@@ -858,4 +861,150 @@ TEST_F(ConfigViewTest, PictureOfTheEditorForReview)
     view->Sheet()->ShowLoadingPage();
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->grab().save(QStringLiteral(TRELVIX_BUILD_DIR "/params_editor_loading.png")));
+}
+
+TEST_F(ConfigViewTest, LeavingAsksOnlyWhileChangesAreNeitherWrittenNorSaved)
+{
+    const auto typeSite = [&](const QString& text) {
+        CConfigSheet* sheet = view->Sheet();
+        ASSERT_TRUE(sheet->SetActivePage(sheet->MainPage()));
+        auto* site = FindControlAs<QLineEdit>(sheet->MainPage(), CConfigMainTypeB::IDC_SITE);
+        ASSERT_NE(site, nullptr);
+        site->setText(text);
+    };
+    const auto siteShown = [&] {
+        CConfigSheet* sheet = view->Sheet();
+        auto* site = FindControlAs<QLineEdit>(sheet->MainPage(), CConfigMainTypeB::IDC_SITE);
+        return site ? site->text() : QString();
+    };
+    const RawImage unit = RawImage(2).u8(0, 136);
+
+    // Read and untouched: leaving loses nothing and asks nothing.
+    ReadFromUnit(2, unit.image());
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    EXPECT_TRUE(view->MayLeave());
+    EXPECT_TRUE(prompt.calls().empty());
+
+    ASSERT_TRUE(view->Sheet()->SetActivePage(view->Sheet()->MainPage()));
+    const QString original = siteShown();
+    // A changed site text: the question, the safe No the default; No keeps the editor, from its Close
+    // button too.
+    typeSite(QStringLiteral("Shaft 9"));
+    EXPECT_TRUE(view->HoldsUnsavedChanges());
+    prompt.queueAnswer(Answer::No);
+    EXPECT_FALSE(view->MayLeave());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text, CConfig::LeaveQuestion());
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("yesNo"));
+    EXPECT_TRUE(prompt.calls()[0].destructive);
+    prompt.queueAnswer(Answer::No);
+    view->CloseButton()->click();
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(view->AreParametersLoaded());
+    // Changed back, nothing would be lost.
+    typeSite(original);
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    typeSite(QStringLiteral("Shaft 9"));
+
+    // A failed write leaves them unwritten; a write that succeeds closes the unit's editor.
+    view->OnWriteToInstrument();
+    comms.Finish(QByteArray(1, '\0'));
+    comms.Fail(0);
+    EXPECT_TRUE(view->HoldsUnsavedChanges());
+    view->OnWriteToInstrument();
+    comms.Finish(QByteArray(1, '\0'));
+    comms.Finish();
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+
+    // A file's editor stays open after its write: what was written is no longer at risk; a change
+    // made while the write ran, after its bytes were taken, is.
+    prompt.clear();
+    view->SetReadFromUnit(false);
+    prompt.queueFile(WriteFile("b.cfg", unit.file()));
+    view->OnOpenConfigFile();
+    ASSERT_TRUE(view->AreParametersLoaded());
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    typeSite(QStringLiteral("Shaft 10"));
+    EXPECT_TRUE(view->HoldsUnsavedChanges());
+    view->OnWriteToInstrument();
+    comms.Finish(QByteArray(1, '\0'));
+    typeSite(QStringLiteral("Shaft 11"));
+    ASSERT_TRUE(view->Sheet()->SetActivePage(0));
+    comms.Finish();
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_TRUE(view->HoldsUnsavedChanges());
+
+    // Saved to a file: nothing to lose.
+    const QString saved = QDir(dir.path()).filePath("saved.cfg");
+    prompt.queueFile(saved);
+    view->OnSaveConfigFile();
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    prompt.clear();
+    view->CloseButton()->click();
+    EXPECT_EQ(host.closed, 2);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ConfigViewTest, EveryPageShownAndLeftUntouchedLeavesNothingToLose)
+{
+    // Each family's pages fill themselves and write back what they showed: turning through them all
+    // changes nothing, so leaving asks nothing.
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+    };
+    RawImage typeB(2);
+    typeB.u8(0, 136).typeBChannel(1, 2, 3, 0).typeBChannel(2, 5, 1, 1);
+    const Case cases[] = {
+        {"type-b.cfg", typeB.file()},
+        {"q5400.cfg", Q5400Container(2)},
+        {"corvelle.cfg", CorvelleContainer(true)},
+    };
+    view->SetReadFromUnit(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        prompt.queueFile(WriteFile(c.name, c.file));
+        view->OnOpenConfigFile();
+        ASSERT_TRUE(view->AreParametersLoaded()) << Texts().join(u'|').toStdString();
+        CConfigSheet* sheet = view->Sheet();
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            ASSERT_TRUE(sheet->SetActivePage(i)) << Texts().join(u'|').toStdString();
+            ASSERT_TRUE(sheet->ReactivateCurrentPage()) << Texts().join(u'|').toStdString();
+            EXPECT_FALSE(view->HoldsUnsavedChanges()) << sheet->TabTitles().join(u',').toStdString() << " at " << i;
+        }
+        ASSERT_TRUE(sheet->SetActivePage(0));
+        EXPECT_FALSE(view->HoldsUnsavedChanges());
+        EXPECT_TRUE(view->MayLeave());
+        EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+    }
+}
+
+TEST_F(ConfigViewTest, AWriteThatLosesTheUnitLeavesWriteGreyedUntilTheUnitIsBack)
+{
+    // The link drops during a write: "Quorel Listening" arrives while the failure box is up. After the
+    // box Close is enabled and the changes kept, but Write stays greyed with no unit to write to (the
+    // bar shows none), until the unit is connected again.
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    view->OnWriteToInstrument();
+    ASSERT_EQ(view->GetCommsState(), CConfig::StateWriting);
+    prompt.whileTelling = [&] {
+        comms.Listen();
+        PostRegisteredMessage(view.get(), msg::QuorelListening);
+        QCoreApplication::sendPostedEvents();
+    };
+    comms.Fail(0);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(kUploadFailed));
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_TRUE(view->CloseButton()->isEnabled());
+    EXPECT_FALSE(view->WriteButton()->isEnabled());
+
+    comms.Connect(7, 140);
+    PostRegisteredMessage(view.get(), msg::QuorelConnected);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(view->WriteButton()->isEnabled());
 }
