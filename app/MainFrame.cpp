@@ -100,6 +100,10 @@ void CMainFrame::OnCreate()
     m_toolBar = new CMainToolBar(this);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     connect(m_toolBar, &CMainToolBar::buttonHovered, this, [this](int id) { OnToolTip(id); });
+    // A button's text in the message pane describes the button under the pointer: it goes when the
+    // pointer leaves the toolbar, so that it does not stay under the page or graph the click brought
+    // forward ("Session Selector" under a graph window).
+    connect(m_toolBar, &CMainToolBar::pointerLeft, this, [this] { SetStatusText(1, QString()); });
     buildStatusBar();
 
     // A fresh profile on a Japanese desktop uses the infrared link.

@@ -59,6 +59,12 @@ void CMainToolBar::addButton(int id, QAction* command)
     addAction(button);
 }
 
+void CMainToolBar::leaveEvent(QEvent* event)
+{
+    QToolBar::leaveEvent(event);
+    emit pointerLeft();
+}
+
 void CMainToolBar::HideButton(int id)
 {
     m_hidden.insert(id);

@@ -49,9 +49,12 @@ public:
 
 signals:
     void buttonHovered(int id);
+    // The pointer left the toolbar: the tip of the button it was over no longer applies.
+    void pointerLeft();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -402,7 +402,7 @@ void CStartPage::setFtpButtonOnly()
 
 void CStartPage::setBarStatus(const QColor& colour)
 {
-    setStatus(barText() + QStringLiteral(" ") + deviceTypeName(), colour);
+    setStatus(comms::StatusWithDeviceTypeName(barText(), deviceTypeName()), colour);
 }
 
 QString CStartPage::barText() const

@@ -156,6 +156,23 @@ QString ListeningStatusText(int deviceType)
     return TranslateText(QStringLiteral("Listening for Quorel Type A - D"));
 }
 
+bool IsListeningStatusText(const QString& barText)
+{
+    for (const char* text : {"Listening for Quorel Type A - D", "Listening for Quorel 5300", "Listening for K7/Tlm"}) {
+        const QString plain = QString::fromLatin1(text);
+        if (barText == plain || barText == TranslateText(plain))
+            return true;
+    }
+    return false;
+}
+
+QString StatusWithDeviceTypeName(const QString& barText, const QString& deviceTypeName)
+{
+    if (IsListeningStatusText(barText))
+        return barText;
+    return barText + QLatin1Char(' ') + deviceTypeName;
+}
+
 QString PortOpenFailureText(int comNumber, const QString& device, const QString& reason)
 {
     QString why = reason.trimmed();

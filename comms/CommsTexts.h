@@ -65,6 +65,16 @@ QString LogAndClockOutOfReachText();
 // The status text while listening: "Listening for K7/Tlm" for the link, "Listening for Quorel 5300"
 // for the 5300, else "Listening for Quorel Type A - D".
 QString ListeningStatusText(int deviceType);
+// True for any of the listening texts above (as the bar shows them, translated or not), including the
+// link's own state text "Listening for K7/Tlm".
+bool IsListeningStatusText(const QString& barText);
+
+// The bar's status text followed by a space and the device type name, as the start page and the
+// service page show a unit's state ("Communications Inactive Type B"). A listening text already says
+// which units are listened for and names no unit yet: the type name of the last unit after it reads
+// as a second name, stale or the same ("Listening for Quorel Type A - D Type B", "Listening for
+// Quorel 5300 5300"), so the listening text stands alone.
+QString StatusWithDeviceTypeName(const QString& barText, const QString& deviceTypeName);
 
 // The warning for a serial port whose device is there but will not open (another program holds it,
 // or the user may not use it): "COM3 (/dev/ttyUSB0) could not be opened: <reason>." and what to do.

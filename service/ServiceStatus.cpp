@@ -1,12 +1,13 @@
 #include "service/ServiceStatus.h"
 
+#include "comms/CommsTexts.h"
 #include "tables/Translation.h"
 
 namespace service {
 
 QString PlainStatusText(const QString& barText, const QString& deviceTypeName)
 {
-    return barText + QLatin1Char(' ') + deviceTypeName;
+    return comms::StatusWithDeviceTypeName(barText, deviceTypeName);
 }
 
 QString ConnectedStatusText(const QString& plain, int deviceType, int firmwareVersion,

@@ -214,9 +214,10 @@ QString CSessionSelector::LogRowText(const Log& log)
 QString CSessionSelector::DateText(const OleDateTime& t)
 {
     // "%c" in the user's locale: the date and the time, as the wall-clock fields stand (no time-zone
-    // conversion: the fields are shown as the unit logged them).
+    // conversion: the fields are shown as the unit logged them). A stamp that holds no date reads as
+    // the date type formats one, "Invalid DateTime", rather than an empty cell with no word of why.
     if (!t.isValid())
-        return {};
+        return QStringLiteral("Invalid DateTime");
     const QLocale locale;
     const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
     const QDateTime dt(QDate(t.year(), t.month(), t.day()), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);

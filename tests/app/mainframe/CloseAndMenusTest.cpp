@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
 
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
@@ -420,4 +423,25 @@ TEST(MainToolBarClick, ACommandRunsAfterTheClickOfItsButtonHasEnded)
     QWidget* again = bar->widgetForAction(bar->Button(cmd::ID_DO_LINEARISATION));
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
+}
+
+TEST_F(FrameTest, AButtonsTextInTheMessagePaneGoesWhenThePointerLeavesTheToolBar)
+{
+    start();
+    frame->show();
+    QApplication::processEvents();
+    QWidget* button = frame->MainToolBar()->widgetForAction(frame->MainToolBar()->Button(cmd::ID_SESSION_SELECTOR));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(frame->StatusText(1), QStringLiteral("Session Selector"));
+
+    // The pointer goes down into the page the click would bring forward.
+    QWidget* central = frame->centralWidget();
+    QTest::mouseMove(central, central->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->StatusText(1).isEmpty()) << frame->StatusText(1).toStdString();
+    auto* pane = frame->statusBar()->findChild<QLabel*>(QStringLiteral("pane1"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->text().isEmpty());
 }

@@ -6,14 +6,17 @@
 // ("Do Linearisation Comms"), the factors written and the run filed as incomplete; a second exposure
 // downloaded and analysed in the final phase, and the complete linearisation log filed.
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/AppComPortMap.h"
+#include "app/StartPage.h"
 #include "app/ComPortTable.h"
 #include "app/TrayIcon.h"
 #include "app/TrayMode.h"
 #include "comms/serial/QuorelComms.h"
+#include "controls/ColorStatic.h"
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
 #include "docview/CommandIds.h"
@@ -402,4 +405,33 @@ TEST_F(SerialRoad, InTrayModeClosingHidesWithUnwrittenChangesAndOnlyTheTraysExit
     EXPECT_EQ(prompt.calls().size(), 1u) << Told();
     EXPECT_TRUE(Frame()->IsClosing());
     EXPECT_FALSE(tray->TrayIcon().IsAdded());
+}
+
+TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeningText)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    auto* start = qobject_cast<CStartPage*>(app->StartFrame() ? app->StartFrame()->widget() : nullptr);
+    ASSERT_NE(start, nullptr);
+    QPushButton* connect = Comms()->ConnectButton();
+    ASSERT_TRUE(RunUntil([&] { return Comms()->IsUnitConnected() && !Comms()->IsBusy() && connect->isEnabled(); }, 60))
+        << Told();
+    ASSERT_EQ(Comms()->GetDeviceTypeName(), QStringLiteral("Type B"));
+
+    // The bar's Disconnect: the unit, still on the line, answers the listening polls and is told in
+    // range (green) until the user connects again.
+    connect->click();
+    ASSERT_TRUE(RunUntil([&] { return start->StatusColour() == QColor(0, 0, 127); }, 30)) // listening
+        << start->StatusText().toStdString() << " " << Told();
+    ASSERT_TRUE(RunUntil([&] { return start->StatusColour() == QColor(0, 127, 0); }, 30)) // in range
+        << start->StatusText().toStdString() << " " << Told();
+    Spin(300); // a few more polls
+    const QString bar = Comms()->StatusText()->text();
+    EXPECT_EQ(bar, QStringLiteral("Listening for Quorel Type A - D"));
+    // The page shows what the bar says, not the type of the unit that was connected after it.
+    EXPECT_EQ(start->StatusText().toStdString(), bar.toStdString());
+    EXPECT_EQ(start->StatusLine()->text().toStdString(), bar.toStdString());
+    EXPECT_LE(start->StatusLine()->fontMetrics().horizontalAdvance(start->StatusLine()->text()),
+              start->StatusLine()->contentsRect().width());
 }

@@ -86,6 +86,33 @@ TEST(CommsTexts, SmallTexts)
     EXPECT_EQ(LinkChoiceText(2), "BT Comms - K7/Tlm");
 }
 
+TEST(CommsTexts, ATypeNameFollowsTheBarTextButNeverAListeningText)
+{
+    const struct
+    {
+        const char* bar;
+        const char* type;
+        const char* shown;
+    } cases[] = {
+        // A listening text names no unit: the last unit's name after it would be stale or repeated.
+        {"Listening for Quorel Type A - D", "Type B", "Listening for Quorel Type A - D"},
+        {"Listening for Quorel Type A - D", "Type A - D", "Listening for Quorel Type A - D"},
+        {"Listening for Quorel 5300", "5300", "Listening for Quorel 5300"},
+        {"Listening for K7/Tlm", "Type K7", "Listening for K7/Tlm"},
+        // Every other bar text is followed by the name, as before.
+        {"In Range", "Type K7", "In Range Type K7"},
+        {"Communications Inactive", "Type B", "Communications Inactive Type B"},
+        {"ERROR: Communications now Inactive", "5300", "ERROR: Communications now Inactive 5300"},
+        {"Connected: Serial # 6123", "5300", "Connected: Serial # 6123 5300"},
+        {"Listening for Quorel Type A - D now", "Type C", "Listening for Quorel Type A - D now Type C"},
+        {"", "Type A", " Type A"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusWithDeviceTypeName(QString::fromLatin1(c.bar), QString::fromLatin1(c.type)),
+                  QString::fromLatin1(c.shown))
+            << c.bar << " / " << c.type;
+}
+
 TEST(CommsTexts, LinkChoiceOfTheObjectInUse)
 {
     EXPECT_EQ(LinkChoiceIndex(0, 1), 0);

@@ -62,7 +62,8 @@ TEST_F(ServicePage, ConnectionMessagesSetButtonsStatusAndColour)
 
     comms->Disconnect();
     Deliver();
-    EXPECT_EQ(page->StatusLine()->text(), QStringLiteral("Listening for Quorel 5300 5300"));
+    // The listening text names the units listened for; no unit's name follows it.
+    EXPECT_EQ(page->StatusLine()->text(), QStringLiteral("Listening for Quorel 5300"));
     EXPECT_EQ(page->StatusLine()->TextColor(), QColor(0, 0, 127));
     for (int id : kConnectedButtons)
         EXPECT_FALSE(page->Button(id)->isEnabled()) << id;

@@ -198,6 +198,30 @@ TEST_F(SelectorView, RowsOfALogAndItsSessions)
     EXPECT_FALSE(FindControl(view.get(), CSessionSelector::IDC_SHOW)->isEnabled());
 }
 
+TEST_F(SelectorView, ASessionWhoseStampHoldsNoDateSaysSoInItsStartAndFinish)
+{
+    // No gases: the sessions' own stamps give their start and end.
+    const LogPtr log = MakeLog(QStringLiteral("Unit"), 2, 0);
+    log->GetSession(1)->SetStartTime(OleDateTime::invalid());
+    log->GetSession(1)->SetEndTime(OleDateTime::invalid());
+    log->GetSession(2)->SetStartTime(OleDateTime(2026, 12, 11, 20, 30, 0));
+    log->GetSession(2)->SetEndTime(OleDateTime::invalid());
+    view->show();
+    view->OnLogProcessFinished(log);
+    Deliver();
+    ASSERT_EQ(List().GetItemCount(), 3);
+    const QString invalid = QStringLiteral("Invalid DateTime");
+    EXPECT_EQ(List().GetItemText(1, 1).toStdString(), invalid.toStdString());
+    EXPECT_EQ(List().GetItemText(1, 2).toStdString(), invalid.toStdString());
+    EXPECT_EQ(List().GetItemText(2, 1), CSessionSelector::DateText(OleDateTime(2026, 12, 11, 20, 30, 0)));
+    EXPECT_TRUE(List().GetItemText(2, 1).contains(QStringLiteral("2026")));
+    EXPECT_EQ(List().GetItemText(2, 2).toStdString(), invalid.toStdString());
+    // Shown whole in its column.
+    const QFontMetrics fm(List().font());
+    for (int c : {1, 2})
+        EXPECT_GE(List().columnWidth(c), fm.horizontalAdvance(invalid)) << c;
+}
+
 TEST_F(SelectorView, OpenOptionsChooseTheSessionsShown)
 {
     const struct
