@@ -150,7 +150,10 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
     boxes->addWidget(m_promptQrgBox);
     boxes->addWidget(m_classicBox);
     boxes->addStretch(1);
-    layout->addLayout(boxes, 6, 0);
+    // The check boxes beside the CSV format, and the open options in a row across the page under
+    // them: beside the check boxes, the open options' longest radio text made the page wider than a
+    // 1024-pixel screen at the default font.
+    layout->addLayout(boxes, 5, 0);
 
     m_openGroup = WithControlId(new QGroupBox(QStringLiteral("When opening QEL files>>>"), this), 1849);
     m_openRecent = WithControlId(new QRadioButton(QStringLiteral("Open most recent"), m_openGroup), 1420);
@@ -171,9 +174,10 @@ CPrefsFiles::CPrefsFiles(PrefsHost& host)
     openLayout->addWidget(m_openRecent, 0, 0);
     openLayout->addWidget(m_recentEdit, 0, 1);
     openLayout->addWidget(m_sessionsLabel, 0, 2);
-    openLayout->addWidget(m_openAll, 1, 0, 1, 3);
-    openLayout->addWidget(m_openNone, 2, 0, 1, 3);
-    layout->addWidget(m_openGroup, 6, 1, 1, 3);
+    openLayout->addWidget(m_openAll, 1, 0, 1, 4);
+    openLayout->addWidget(m_openNone, 2, 0, 1, 4);
+    openLayout->setColumnStretch(3, 1); // room to spare goes after the count, not between its controls
+    layout->addWidget(m_openGroup, 6, 0, 1, 4);
     layout->setRowStretch(7, 1);
 
     using namespace ProfileDefaults;

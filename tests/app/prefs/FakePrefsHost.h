@@ -2,9 +2,11 @@
 // A host for the preferences sheet that records what the sheet asked of the application, the main
 // frame and the comms object, and answers from its fields.
 
+#include <optional>
 #include <set>
 #include <vector>
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,7 @@ public:
     int waits = 0;
     int mainWindowCloses = 0;
     QWidget* mainWindow = nullptr;
+    std::optional<QFont> programFont; // given to each page as the program's font does; none: left alone
 
     bool IsComPortPresent(int number) override { return presentPorts.count(number) != 0; }
     void SetRestart(bool r) override { restart = r; }
@@ -44,6 +47,11 @@ public:
     void CreateComms(int kind) override { createdComms.push_back(kind); }
     void CloseMainWindow() override { ++mainWindowCloses; }
     QWidget* MainWindow() override { return mainWindow; }
+    void ApplyLanguageFont(QWidget* window) override
+    {
+        if (programFont)
+            window->setFont(*programFont);
+    }
     bool IsUnitConnected() override { return waits > 0 ? connectedAfterWait : unitConnected; }
     int SearchPort() override { return foundPort; }
     void ReopenPort(int port) override { reopenedPorts.push_back(port); }
