@@ -184,8 +184,7 @@ void CSessionDetails::OnInitDialog()
 void CSessionDetails::ShowText()
 {
     m_edit->setPlainText(m_shown);
-    LayColumns();
-    FitToText();
+    FitToText(LayColumns());
 }
 
 qreal CSessionDetails::ColumnGap(const QFont& font)
@@ -204,8 +203,8 @@ int CSessionDetails::TextWidth(const QString& text, const QFont& font)
 
 // The text stays as it is (what is selected and copied is the text itself); each line's tabs get
 // stops of their own, so that a run of tabs is one column step and the columns of one table line up
-// as in the printout.
-void CSessionDetails::LayColumns()
+// as in the printout. Returns the pixels of the widest line so laid out.
+int CSessionDetails::LayColumns()
 {
     QTextDocument* document = m_edit->document();
     const QFont font = document->defaultFont();
@@ -230,13 +229,16 @@ void CSessionDetails::LayColumns()
         QTextCursor(block).setBlockFormat(format);
     }
     cursor.endEditBlock();
+    qreal widest = 0;
+    for (const TextColumns::Line& line : layout)
+        widest = std::max(widest, line.width);
+    return int(std::ceil(widest));
 }
 
 // The text box widens (up to the screen) so that its widest line, a peak's date after a long gas
 // name for one, is read whole without scrolling sideways.
-void CSessionDetails::FitToText()
+void CSessionDetails::FitToText(int text)
 {
-    const int text = TextWidth(m_shown, m_edit->document()->defaultFont());
     const int chrome = 2 * int(m_edit->document()->documentMargin()) + 2 * m_edit->frameWidth() +
                        m_edit->verticalScrollBar()->sizeHint().width() + 4;
     int wanted = text + chrome;

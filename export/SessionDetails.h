@@ -66,8 +66,8 @@ private:
     void OnScreenOnly();
     void ChooseText();
     void ShowText();
-    void LayColumns();
-    void FitToText();
+    int LayColumns();
+    void FitToText(int textWidth);
     void FillLists();
 
     QTableView* m_lower = nullptr;

@@ -14,23 +14,23 @@ struct Cut
 Cut CutLine(const QString& line)
 {
     Cut cut;
-    QString cell;
-    int i = 0;
+    qsizetype start = 0;
+    qsizetype i = 0;
     while (i < line.size()) {
         if (line[i] != QLatin1Char('\t')) {
-            cell += line[i++];
+            ++i;
             continue;
         }
+        cut.cells << line.mid(start, i - start);
         int run = 0;
         while (i < line.size() && line[i] == QLatin1Char('\t')) {
             ++run;
             ++i;
         }
-        cut.cells << cell;
         cut.runs.push_back(run);
-        cell.clear();
+        start = i;
     }
-    cut.cells << cell;
+    cut.cells << line.mid(start);
     cut.runs.push_back(0);
     return cut;
 }
