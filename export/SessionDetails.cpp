@@ -1,22 +1,27 @@
 #include "export/SessionDetails.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
 #include "export/ExportHost.h"
 #include "export/ListCtrlPrint.h"
 #include "export/ReportTextWalker.h"
+#include "export/TextColumns.h"
 #include "platform/Profile.h"
 #include "tables/Translation.h"
 
@@ -111,10 +116,14 @@ CSessionDetails::CSessionDetails(QWidget* parent) : QDialog(parent)
     SetControlId(this, kDialogId);
     setWindowTitle(QStringLiteral("Session Details"));
 
-    m_edit = new QPlainTextEdit(this);
+    // The text box shows the text as plain text; its document lays each line's tab stops out
+    // (LayColumns), so the cells of a table stand in columns.
+    m_edit = new QTextEdit(this);
     SetControlId(m_edit, kTextId);
     m_edit->setReadOnly(true);
-    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setAcceptRichText(false);
+    m_edit->document()->setUndoRedoEnabled(false);
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
     m_edit->setMinimumSize(kTextMinimumWidth, 440);
     m_edit->setTabStopDistance(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
     m_checkBox = new QCheckBox(QStringLiteral("Show Screen Data only"), this);
@@ -175,32 +184,61 @@ void CSessionDetails::OnInitDialog()
 void CSessionDetails::ShowText()
 {
     m_edit->setPlainText(m_shown);
-    FitToText();
+    FitToText(LayColumns());
 }
 
-int CSessionDetails::TextWidth(const QString& text, const QFontMetrics& metrics, qreal tabStop)
+qreal CSessionDetails::ColumnGap(const QFont& font)
 {
-    int widest = 0;
-    const int tab = std::max(1, int(tabStop));
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        // Tabs jump to the next multiple of the tab distance, as the edit box lays them out.
-        int x = 0;
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                x = (x / tab + 1) * tab;
-            x += metrics.horizontalAdvance(cells[i]);
-        }
-        widest = std::max(widest, x);
+    return QFontMetricsF(font).horizontalAdvance(QStringLiteral("xxxx"));
+}
+
+int CSessionDetails::TextWidth(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const qreal widest = TextColumns::Widest(
+        lines, [&](const QString& cell) { return metrics.horizontalAdvance(cell); }, ColumnGap(font));
+    return int(std::ceil(widest));
+}
+
+// The text stays as it is (what is selected and copied is the text itself); each line's tabs get
+// stops of their own, so that a run of tabs is one column step and the columns of one table line up
+// as in the printout. Returns the pixels of the widest line so laid out.
+int CSessionDetails::LayColumns()
+{
+    QTextDocument* document = m_edit->document();
+    const QFont font = document->defaultFont();
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    const std::vector<TextColumns::Line> layout = TextColumns::Layout(
+        lines, [&](const QString& cell) { return metrics.horizontalAdvance(cell); }, ColumnGap(font));
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    std::size_t i = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && i < layout.size();
+         block = block.next(), ++i) {
+        if (layout[i].tabStops.empty())
+            continue;
+        QList<QTextOption::Tab> tabs;
+        for (const qreal stop : layout[i].tabStops)
+            tabs << QTextOption::Tab(stop, QTextOption::LeftTab);
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions(tabs);
+        QTextCursor(block).setBlockFormat(format);
     }
-    return widest;
+    cursor.endEditBlock();
+    qreal widest = 0;
+    for (const TextColumns::Line& line : layout)
+        widest = std::max(widest, line.width);
+    return int(std::ceil(widest));
 }
 
 // The text box widens (up to the screen) so that its widest line, a peak's date after a long gas
 // name for one, is read whole without scrolling sideways.
-void CSessionDetails::FitToText()
+void CSessionDetails::FitToText(int text)
 {
-    const int text = TextWidth(m_shown, m_edit->fontMetrics(), m_edit->tabStopDistance());
     const int chrome = 2 * int(m_edit->document()->documentMargin()) + 2 * m_edit->frameWidth() +
                        m_edit->verticalScrollBar()->sizeHint().width() + 4;
     int wanted = text + chrome;

@@ -10,8 +10,8 @@
 #include <QString>
 
 class QCheckBox;
-class QFontMetrics;
-class QPlainTextEdit;
+class QFont;
+class QTextEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -31,8 +31,11 @@ public:
     static constexpr int kHelpTopic = 21;
     static constexpr int kTextMinimumWidth = 620; // pixels of the text box at least
 
-    // Pixels the widest line of a text takes with its tabs laid out every tabStop pixels.
-    static int TextWidth(const QString& text, const QFontMetrics& metrics, qreal tabStop);
+    // Pixels the widest line of a text takes in the text box's font, its tabbed lines laid out in
+    // columns (TextColumns) one gap apart.
+    static int TextWidth(const QString& text, const QFont& font);
+    // The room between two columns of the shown text, in the given font.
+    static qreal ColumnGap(const QFont& font);
 
     explicit CSessionDetails(QWidget* parent = nullptr);
     ~CSessionDetails() override;
@@ -63,7 +66,8 @@ private:
     void OnScreenOnly();
     void ChooseText();
     void ShowText();
-    void FitToText();
+    int LayColumns();
+    void FitToText(int textWidth);
     void FillLists();
 
     QTableView* m_lower = nullptr;
@@ -73,7 +77,7 @@ private:
     QString m_shown;
     int m_check = 0;
     QCheckBox* m_checkBox = nullptr;
-    QPlainTextEdit* m_edit = nullptr;
+    QTextEdit* m_edit = nullptr;
     QStandardItemModel* m_upperModel = nullptr;
     QStandardItemModel* m_lowerModel = nullptr;
     bool m_initialised = false;

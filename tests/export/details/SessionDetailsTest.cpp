@@ -6,17 +6,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include "controls/ControlId.h"
 #include "export/ExportHost.h"
 #include "export/SessionDetails.h"
+#include "export/TextColumns.h"
 #include "platform/Profile.h"
 #include "tests/export/PdfPrintKit.h"
 
@@ -77,7 +78,7 @@ TEST_F(SessionDetailsTest, TheProfileChoosesTheTextAndOkAloneWritesTheChoice)
     Profile::WriteInt(kSection, kEntry, 1);
     auto dlg = Open();
     auto* box = FindControlAs<QCheckBox>(dlg.get(), CSessionDetails::kScreenOnlyId);
-    auto* edit = FindControlAs<QPlainTextEdit>(dlg.get(), CSessionDetails::kTextId);
+    auto* edit = FindControlAs<QTextEdit>(dlg.get(), CSessionDetails::kTextId);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(edit->toPlainText(), QString(kScreen).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(host.topic, CSessionDetails::kHelpTopic);
@@ -264,20 +265,19 @@ TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)
     // outgrows the box's least width (the dates of a peak line lay there, cut, on a real screen).
     CSessionDetails probe; // the box's font as the dialog shows it
     probe.show();
-    const auto* probeEdit = FindControlAs<QPlainTextEdit>(&probe, CSessionDetails::kTextId);
-    const QFontMetrics metrics = probeEdit->fontMetrics();
-    const qreal tab = probeEdit->tabStopDistance();
+    const auto* probeEdit = FindControlAs<QTextEdit>(&probe, CSessionDetails::kTextId);
+    const QFont font = probeEdit->document()->defaultFont();
     probe.hide();
     QString peak = QStringLiteral("Battery Volts\t\tPeak High:  4.100 V \t\t13 Dec 2026 20:03:30");
-    while (CSessionDetails::TextWidth(peak, metrics, tab) < CSessionDetails::kTextMinimumWidth + 20)
+    while (CSessionDetails::TextWidth(peak, font) < CSessionDetails::kTextMinimumWidth + 20)
         peak += QLatin1Char('0');
     auto dlg = std::make_unique<CSessionDetails>();
     dlg->m_entireSessionText = QStringLiteral("-PEAK VALUES-\r\n\r\n") + peak + QStringLiteral("\r\n");
     dlg->m_screenDataText = dlg->m_entireSessionText;
     dlg->show();
     QApplication::processEvents();
-    auto* edit = FindControlAs<QPlainTextEdit>(dlg.get(), CSessionDetails::kTextId);
-    const int width = CSessionDetails::TextWidth(peak, edit->fontMetrics(), edit->tabStopDistance());
+    auto* edit = FindControlAs<QTextEdit>(dlg.get(), CSessionDetails::kTextId);
+    const int width = CSessionDetails::TextWidth(peak, edit->document()->defaultFont());
     ASSERT_LT(width + 60, dlg->screen()->availableGeometry().width() - 80) << "the line fits on the screen";
     EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0)
         << "text " << width << " viewport " << edit->viewport()->width();
@@ -292,12 +292,52 @@ TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)
     EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());
 }
 
-TEST(SessionDetailsTextWidth, TabsJumpToTheNextStop)
+// Columns of a table from its widest cells, ten pixels a character, a gap of 5: a run of tabs is one
+// column step, a blank line starts a new table, a line without a tab sets no column.
+TEST(SessionDetailsTextWidth, ARunOfTabsIsOneColumnStepAndColumnsFollowTheWidestCell)
 {
-    const QFontMetrics metrics{QFont()};
-    const int x = metrics.horizontalAdvance(QStringLiteral("ab"));
-    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab"), metrics, 100), x);
-    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab\tab"), metrics, 100), 100 + x);
-    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("ab\t\tab\r\nab"), metrics, 100), 200 + x);
-    EXPECT_EQ(CSessionDetails::TextWidth(QStringLiteral("\tab"), metrics, 100), 100 + x);
+    const TextColumns::Width width = [](const QString& s) { return qreal(10 * s.size()); };
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        std::vector<std::vector<qreal>> starts; // per line
+        qreal widest;
+    };
+    const std::vector<Case> cases = {
+        {"one line", {QStringLiteral("ab")}, {{0}}, 20},
+        {"one tab", {QStringLiteral("ab\tab")}, {{0, 25}}, 45},
+        {"a run of tabs is one step", {QStringLiteral("ab\t\tab"), QStringLiteral("ab")}, {{0, 25}, {0}}, 45},
+        {"leading tabs", {QStringLiteral("\tab")}, {{0, 5}}, 25},
+        {"widest first cell sets the column",
+         {QStringLiteral("H2S\t\tPeak\t\td"), QStringLiteral("Battery Volts\t\tPeak High\td"),
+          QStringLiteral("Serial Number:QR1")},
+         {{0, 135, 230}, {0, 135, 230}, {0}},
+         240},
+        {"a blank line starts a new table",
+         {QStringLiteral("Instrument Switched On\t\td"), QString(), QStringLiteral("Log Stop\t\td")},
+         {{0, 225}, {0}, {0, 85}},
+         235},
+        {"trailing tabs end at the next column",
+         {QStringLiteral("CO\t\tabc\t"), QStringLiteral("O2\tab\tabcd\t")},
+         {{0, 25, 60}, {0, 25, 60, 105}},
+         105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TextColumns::Line> layout = TextColumns::Layout(c.lines, width, 5);
+        ASSERT_EQ(layout.size(), c.starts.size());
+        for (std::size_t l = 0; l < layout.size(); ++l)
+            EXPECT_EQ(layout[l].cellStarts, c.starts[l]) << l;
+        EXPECT_EQ(TextColumns::Widest(c.lines, width, 5), c.widest);
+    }
+    // Each tab lands on a stop of its own: the last of a run on the column, the others just short of it.
+    const std::vector<TextColumns::Line> runs =
+        TextColumns::Layout({QStringLiteral("ab\t\t\tab\tc")}, width, 5);
+    ASSERT_EQ(runs[0].tabStops.size(), 4u);
+    EXPECT_LT(runs[0].tabStops[0], runs[0].tabStops[1]);
+    EXPECT_LT(runs[0].tabStops[1], runs[0].tabStops[2]);
+    EXPECT_GT(runs[0].tabStops[0], 20); // past the cell before it
+    EXPECT_EQ(runs[0].tabStops[2], 25);
+    EXPECT_EQ(runs[0].tabStops[3], 50);
 }
