@@ -271,17 +271,21 @@ void CTrelvixApp::ShowConfigPage(bool readFromUnit)
     m_firstVisit[0] = true;
 }
 
-bool CTrelvixApp::MayEndWithConfigPage()
+ConfigViewHooks* CTrelvixApp::shownConfigHooks() const
 {
     QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
-    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    return dynamic_cast<ConfigViewHooks*>(view);
+}
+
+bool CTrelvixApp::MayEndWithConfigPage()
+{
+    ConfigViewHooks* hooks = shownConfigHooks();
     return !hooks || hooks->MayLeave();
 }
 
 bool CTrelvixApp::LeaveConfigPage()
 {
-    QWidget* view = m_pConfigFrame && !m_pConfigFrame->isHidden() ? m_pConfigFrame->widget() : nullptr;
-    auto* hooks = dynamic_cast<ConfigViewHooks*>(view);
+    ConfigViewHooks* hooks = shownConfigHooks();
     if (!hooks || !hooks->HoldsUnsavedChanges())
         return true; // hidden as before; a later read or file replaces what it shows
     if (!hooks->MayLeave())

@@ -31,6 +31,7 @@ class PrefsHost;
 class Session;
 class SingleInstance;
 class ConfigHost;
+class ConfigViewHooks;
 class SelectorHost;
 class StartPageHost;
 class ServiceHost;
@@ -272,6 +273,8 @@ private:
     void hidePageFrames(std::initializer_list<QMdiSubWindow*> frames);
     // Shows a page frame over the whole client area, on top and active.
     void bringPageForward(QMdiSubWindow* frame);
+    // The parameter editor's view while its page is shown; null otherwise.
+    ConfigViewHooks* shownConfigHooks() const;
     void dropStartupDocument();
     void postLogToSelector(const boost::shared_ptr<Session>& session, const QString& sourceName,
                            const QString& filePath, int constructionByte);

@@ -69,8 +69,8 @@ void Settle()
     }
 }
 
-// Lists a download of `count` long sessions (at least two), ticks `count` of them, presses Display and times it up to the
-// windows built and painted; then closes them and clears the list (not timed).
+// Lists a download of `count` long sessions (at least two), ticks `count` of them, presses Display and times
+// it up to the windows built and painted; then closes them and clears the list (not timed).
 void DisplaySessions(benchmark::State& state, int count)
 {
     CTrelvixApp* app = CTrelvixApp::theApp();

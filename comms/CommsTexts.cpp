@@ -107,14 +107,16 @@ namespace {
 // (" Added", " Processed", " Stored") is not translated.
 QString SessionStepText(long long sessionNumber, QLatin1StringView step)
 {
-    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) + step;
+    return TranslateText(QStringLiteral("Session")) + QLatin1Char(' ') + QString::number(sessionNumber) +
+           step;
 }
 
 } // namespace
 
 QString SessionStatusText(long long sessionNumber, bool processed)
 {
-    return SessionStepText(sessionNumber, processed ? QLatin1StringView(" Processed") : QLatin1StringView(" Added"));
+    return SessionStepText(sessionNumber,
+                           processed ? QLatin1StringView(" Processed") : QLatin1StringView(" Added"));
 }
 
 QString SessionStoredText(long long sessionNumber)
@@ -158,7 +160,8 @@ QString ListeningStatusText(int deviceType)
 
 bool IsListeningStatusText(const QString& barText)
 {
-    for (const char* text : {"Listening for Quorel Type A - D", "Listening for Quorel 5300", "Listening for K7/Tlm"}) {
+    for (const char* text :
+         {"Listening for Quorel Type A - D", "Listening for Quorel 5300", "Listening for K7/Tlm"}) {
         const QString plain = QString::fromLatin1(text);
         if (barText == plain || barText == TranslateText(plain))
             return true;

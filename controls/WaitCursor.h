@@ -1,8 +1,8 @@
 #pragma once
 // The wait cursor over every window of the program while work that the event loop waits for runs on
-// the user-interface thread (the selector writing the session files of a log). WaitCursorLifted gives the normal cursor back while a box or dialog asks the user something
-// in the middle of that work, and sets the wait cursor again afterwards.
-// Thread rule: user-interface thread only.
+// the user-interface thread (the selector writing the session files of a log). WaitCursorLifted gives the
+// normal cursor back while a box or dialog asks the user something in the middle of that work, and sets the
+// wait cursor again afterwards. Thread rule: user-interface thread only.
 
 class WaitCursor
 {

@@ -229,10 +229,7 @@ int CSessionDetails::LayColumns()
         QTextCursor(block).setBlockFormat(format);
     }
     cursor.endEditBlock();
-    qreal widest = 0;
-    for (const TextColumns::Line& line : layout)
-        widest = std::max(widest, line.width);
-    return int(std::ceil(widest));
+    return int(std::ceil(TextColumns::Widest(layout)));
 }
 
 // The text box widens (up to the screen) so that its widest line, a peak's date after a long gas

@@ -102,8 +102,13 @@ std::vector<TextColumns::Line> TextColumns::Layout(const QStringList& lines, con
 
 qreal TextColumns::Widest(const QStringList& lines, const Width& width, qreal gap)
 {
+    return Widest(Layout(lines, width, gap));
+}
+
+qreal TextColumns::Widest(const std::vector<Line>& layout)
+{
     qreal widest = 0;
-    for (const Line& line : Layout(lines, width, gap))
+    for (const Line& line : layout)
         widest = std::max(widest, line.width);
     return widest;
 }

@@ -31,4 +31,5 @@ public:
 
     // The widest line of Layout.
     static qreal Widest(const QStringList& lines, const Width& width, qreal gap);
+    static qreal Widest(const std::vector<Line>& layout);
 };

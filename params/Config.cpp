@@ -375,9 +375,9 @@ void CConfig::OnWriteToInstrument()
     if (!m_forUnit && (m_deviceType == 2 || m_deviceType == 3)) {
         const ConfigRules::UnitFit fit =
             ConfigRules::TypeBcdImageFitsUnit(m_document->GetImageByte(0), unit->GetModelCode());
-        if (!unitFitAccepted(fit, QFileInfo(m_document->GetPathName()).fileName(), m_document->GetImageByte(0),
-                             m_document->GetImageByte(300), unit->GetModelCode(), unit->GetDeviceType() == 3,
-                             true))
+        if (!unitFitAccepted(fit, QFileInfo(m_document->GetPathName()).fileName(),
+                             m_document->GetImageByte(0), m_document->GetImageByte(300), unit->GetModelCode(),
+                             unit->GetDeviceType() == 3, true))
             return;
     }
     if (m_deviceType == 1 && (m_typeALogClear || !m_forUnit)) {

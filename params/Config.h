@@ -157,9 +157,9 @@ private:
     bool unitMatches(CCommsBase* unit) const;
     void reportMismatch();
     // Why a Type B-D image is not opened over the unit (`writing` false) or not written to it (true),
-    // or, for another unit type's, the question whether to go on: `fit` from ConfigRules, `fileName` the file's name (empty: the editor's parameters),
-    // `code` and `sensor1` the image's bytes 0 and 300, `unitCode` the unit's model code,
-    // `unitIsTypeC` whether the unit is a Type C (device type 3).
+    // or, for another unit type's, the question whether to go on: `fit` from ConfigRules, `fileName` the
+    // file's name (empty: the editor's parameters), `code` and `sensor1` the image's bytes 0 and 300,
+    // `unitCode` the unit's model code, `unitIsTypeC` whether the unit is a Type C (device type 3).
     static QString unitFitText(ConfigRules::UnitFit fit, const QString& fileName, std::uint8_t code,
                                std::uint8_t sensor1, int unitCode, bool unitIsTypeC, bool writing);
     // Whether a Type B-D image of `fit` may go on: a damaged one is refused with its text, another

@@ -23,8 +23,9 @@ QString StoreFailures::Text(bool logFilesHoldThem) const
     if (m_more == 0)
         return {};
     const QString newLine = QStringLiteral("\r\n");
-    QString text = m_more == 1 ? TranslateText(QStringLiteral("1 more session could not be saved in"))
-                               : TranslateText(QStringLiteral("%1 more sessions could not be saved in")).arg(m_more);
+    QString text = m_more == 1
+                       ? TranslateText(QStringLiteral("1 more session could not be saved in"))
+                       : TranslateText(QStringLiteral("%1 more sessions could not be saved in")).arg(m_more);
     for (const QString& folder : m_folders)
         text += newLine + folder;
     if (logFilesHoldThem && !m_logFileMissing && !m_logFiles.isEmpty()) {
