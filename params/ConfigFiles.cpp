@@ -16,6 +16,7 @@
 #include "params/ConfigHost.h"
 #include "params/ConfigRules.h"
 #include "params/core/PatchBudget.h"
+#include "params/core/PatchFile.h"
 #include "params/core/PatchPrograms.h"
 #include "params/core/UserParamFile.h"
 #include "params/pages/ConfigManufactureTypeB.h"
@@ -301,9 +302,13 @@ void CConfig::OnDoPatch()
             OnClose();
         return;
     }
+    // A file that is no patch file says so and why; nothing is asked or written.
     FileMan container;
-    if (!container.LoadFile(path))
+    QString refusal;
+    if (!ReadPatchFile(path, container, refusal)) {
+        prompt.stop(refusal);
         return;
+    }
     const int programs = container.CountBlocks(QStringLiteral("PATCH"));
     if (programs == 0) {
         prompt.stop(QStringLiteral("File contains no patching blocks!"));
