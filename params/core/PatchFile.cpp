@@ -6,6 +6,12 @@
 #include <QFileInfo>
 
 #include "data/core/FileMan.h"
+#include "data/params/CorvelleChCalBlock.h"
+#include "data/params/CorvelleChConfigBlock.h"
+#include "data/params/CorvelleHWConfigBlock.h"
+#include "data/params/CorvelleOpInfoBlock.h"
+#include "data/params/CorvelleUserBlock.h"
+#include "data/params/TlmCommsBlock.h"
 #include "platform/ReadableFile.h"
 
 namespace {
@@ -53,3 +59,36 @@ bool ReadPatchFile(const QString& path, FileMan& container, QString& refusal)
     return refusal.isEmpty();
 }
 
+int CorvelleBlockSize(const QString& name)
+{
+    const std::pair<const char*, int> sizes[] = {
+        {"HW_INFO", CorvelleHWConfigBlock::kImageSize},   {"USER", CorvelleUserBlock::kImageSize},
+        {"CH_CONFIG", CorvelleChConfigBlock::kImageSize}, {"CH_CAL", CorvelleChCalBlock::kImageSize},
+        {"OP_INFO", CorvelleOpInfoBlock::kImageSize},     {"COMMU", TlmCommsBlock::kImageSize},
+    };
+    for (const auto& [blockName, size] : sizes)
+        if (name == QLatin1String(blockName))
+            return size;
+    return 0;
+}
+
+std::optional<ResizedBlock> FirstResizedBlock(const FileMan& container, const QStringList& written)
+{
+    for (const QString& name : written) {
+        const QByteArray* bytes = container.FindBlockData(name);
+        const int fixed = CorvelleBlockSize(name);
+        if (bytes && fixed > 0 && bytes->size() != fixed)
+            return ResizedBlock{name, bytes->size(), fixed};
+    }
+    return std::nullopt;
+}
+
+QString ResizedBlockRefusal(const ResizedBlock& block)
+{
+    return Refused(
+        QStringLiteral("The patch changes the size of the %1 block to %2 bytes; the Quorel keeps it "
+                       "at %3 bytes.")
+            .arg(block.name)
+            .arg(block.size)
+            .arg(block.fixedSize));
+}
