@@ -8,6 +8,7 @@
 #include "comms/CommsBase.h"
 #include "comms/CommsRef.h"
 #include "comms/WorkerWait.h"
+#include "comms/link/LinkRules.h"
 #include "data/core/FileMan.h"
 #include "data/params/CorvelleHWConfigBlock.h"
 #include "data/params/QR5400ChCfgBlock.h"
@@ -16,6 +17,7 @@
 #include "params/ConfigHost.h"
 #include "params/ConfigRules.h"
 #include "params/core/PatchBudget.h"
+#include "params/core/PatchFile.h"
 #include "params/core/PatchPrograms.h"
 #include "params/core/UserParamFile.h"
 #include "params/pages/ConfigManufactureTypeB.h"
@@ -301,9 +303,13 @@ void CConfig::OnDoPatch()
             OnClose();
         return;
     }
+    // A file that is no patch file says so and why; nothing is asked or written.
     FileMan container;
-    if (!container.LoadFile(path))
+    QString refusal;
+    if (!ReadPatchFile(path, container, refusal)) {
+        prompt.stop(refusal);
         return;
+    }
     const int programs = container.CountBlocks(QStringLiteral("PATCH"));
     if (programs == 0) {
         prompt.stop(QStringLiteral("File contains no patching blocks!"));
@@ -363,6 +369,17 @@ void CConfig::OnDoPatch()
         return;
     case PatchProgramsRun::Outcome::Done:
         break;
+    }
+    // The unit keeps its parameter blocks at fixed sizes: a block the programs resized is not sent
+    // (the write sends HW_INFO .. OP_INFO, and COMMU to a Tlm or NX unit).
+    if (container.GetVersion() == 140) {
+        QStringList written;
+        for (int id : linkrules::WriteOrder(true, !m_document->IsTlmOrNxUnit()))
+            written << linkrules::BlockName(id);
+        if (const auto resized = FirstResizedBlock(container, written)) {
+            prompt.stop(ResizedBlockRefusal(*resized));
+            return;
+        }
     }
     const QStringList summary = run.summary;
     if (prompt.destructiveYesNo(summary.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +

@@ -19,7 +19,16 @@ PatchProgramsRun RunPatchPrograms(FileMan& container, int programs, PatchBudget&
             run.userMessage = machine->EndedWithUserMessage();
             return run;
         }
-        run.summary << machine->GetDescription() + QStringLiteral(": ") + machine->GetMessage();
+        run.summary << PatchSummaryLine(machine->GetDescription(), machine->GetMessage());
     }
     return run;
+}
+
+QString PatchSummaryLine(const QString& description, const QString& message)
+{
+    if (message.isEmpty())
+        return description;
+    if (description.isEmpty())
+        return message;
+    return description + QStringLiteral(": ") + message;
 }

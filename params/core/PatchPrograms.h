@@ -26,8 +26,12 @@ struct PatchProgramsRun
     Outcome outcome = Outcome::Done;
     QString message;          // Failed: the machine's message
     bool userMessage = false; // Failed: the program's own halt message
-    QStringList summary;      // "<description>: <message>" of each program that finished, in order
+    QStringList summary;      // PatchSummaryLine of each program that finished, in order
 };
 
 // Runs programs 0 .. `programs` - 1 of "PATCH"; trace output goes to `trace`.
 PatchProgramsRun RunPatchPrograms(FileMan& container, int programs, PatchBudget& budget, std::ostream& trace);
+
+// The line that tells what one finished program did: "<description>: <message>", or the one of the two
+// that is not empty (a program that halts without a message says only what it is).
+QString PatchSummaryLine(const QString& description, const QString& message);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -266,4 +267,43 @@ TEST_F(LinkRoad, ChoosingTheLinkAgainKeepsTheParameterEditorInFront)
     // The editor shows what it showed, the typed site text with it.
     ASSERT_FALSE(kept.isNull());
     EXPECT_EQ(kept->text(), QStringLiteral("Not yet written"));
+}
+
+TEST_F(LinkRoad, AWriteThatLosesTheRelayLeavesWriteGreyedUnderCommsError)
+{
+    // The relay goes in the middle of a parameter write: the unit drops the connection at its first
+    // block, and the relay is gone before the link looks for the unit again, so the bar ends on
+    // "Comms Error". The editor keeps the changes; Write stays greyed while no unit is connected.
+    StartUnit(LinkModel::K7);
+    StartApp();
+    ExpectConnected();
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    CConfigSheet* sheet = editor->Sheet();
+    ASSERT_TRUE(sheet->SetActivePage(sheet->MainPage()));
+    FindControlAs<QLineEdit>(sheet->MainPage(), CConfigMainCorvelle::IDC_SITE)
+        ->setText(QStringLiteral("Lost"));
+    unit->InjectFault(0xC009, SimLinkUnit::Fault::DropAfterBytes, 0);
+    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+    editor->OnWriteToInstrument();
+    bool relayGone = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!relayGone && unit->Count(0xC009) >= 1) {
+                relay.SetUnit(nullptr);
+                relay.Stop();
+                relayGone = true;
+            }
+            return relayGone && Comms()->StatusText()->text() == QStringLiteral("Comms Error") &&
+                   editor->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy();
+        },
+        60))
+        << Told() << " bar: " << Comms()->StatusText()->text().toStdString();
+    Spin(300);
+    EXPECT_EQ(Comms()->StatusText()->text(), QStringLiteral("Comms Error"));
+    EXPECT_TRUE(editor->AreParametersLoaded());
+    EXPECT_FALSE(Comms()->IsUnitConnected());
+    EXPECT_FALSE(editor->WriteButton()->isEnabled()) << Told();
+    EXPECT_TRUE(editor->CloseButton()->isEnabled());
 }

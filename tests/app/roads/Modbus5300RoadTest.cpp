@@ -4,8 +4,12 @@
 // log comes as a raw download file opened in the selector, whose sessions are shown in front with
 // their traces, exported and printed; the parameters are read, the site text written and read back;
 // the clock, which the link cannot reach, is refused.
+#include <atomic>
+
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "controls/ControlId.h"
 #include "params/Config.h"
@@ -92,4 +96,44 @@ TEST_F(ModbusRoad, The5300)
     // The clock cannot be reached: both requests refused.
     EXPECT_FALSE(Comms()->ReadClock(Selector(), boost::make_shared<OleDateTime>()));
     EXPECT_FALSE(Comms()->SetClock(Selector(), OleDateTime(2030, 1, 1, 0, 0, 0)));
+}
+
+TEST_F(ModbusRoad, AWriteThatLosesTheUnitLeavesWriteGreyedWhileItIsGone)
+{
+    // The 5300's gateway drops every connection from the first register write on: the write fails,
+    // the editor keeps the changes, and Write stays greyed while the bar has no unit.
+    ASSERT_TRUE(server.IsRunning());
+    Load(server);
+    const QString comms = QStringLiteral("Communications");
+    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
+    Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
+    Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
+    StartApp();
+    ExpectConnected();
+    ReadParameters();
+    CConfig* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* site = Site(*editor);
+    ASSERT_NE(site, nullptr);
+    site->setText(QStringLiteral("Lost write"));
+    static std::atomic<bool> gone;
+    gone = false;
+    server.SetFaultRule([](const SimModbusServer::Request& r) {
+        if (r.function == 16)
+            gone = true;
+        return gone ? SimModbusServer::Fault::Drop : SimModbusServer::Fault::None;
+    });
+    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+    editor->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Told().find("not written, or only in part") != std::string::npos &&
+                   editor->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy();
+        },
+        120))
+        << Told();
+    Spin(1000);
+    EXPECT_FALSE(Comms()->IsUnitConnected()) << Comms()->StatusText()->text().toStdString();
+    EXPECT_FALSE(editor->WriteButton()->isEnabled()) << Comms()->StatusText()->text().toStdString();
+    EXPECT_TRUE(editor->AreParametersLoaded());
 }

@@ -520,9 +520,8 @@ TEST_F(ConfigViewTest, A5400FileIsComparedByItsFourCharacterChannelTexts)
 {
     // The channel texts at bytes 34-37 name the gas; the 12-byte text at 2 is free text that may
     // differ between a unit and a file for the same gases.
-    const auto container = [](const char* text0, const char (&gas0)[5], const char* text1) {
-        return Q5400ContainerWithConfigs(
-            {Q5400ChConfig(gas0, 3, text0), Q5400ChConfig("O2  ", 4, text1)});
+    const auto container = [](const char* text0, const char(&gas0)[5], const char* text1) {
+        return Q5400ContainerWithConfigs({Q5400ChConfig(gas0, 3, text0), Q5400ChConfig("O2  ", 4, text1)});
     };
     view->SetReadFromUnit(false);
     prompt.queueFile(WriteFile("unit.cfg", container("CHANNEL ONE", "CO  ", "CHANNEL 3")));
@@ -605,6 +604,53 @@ TEST_F(ConfigViewTest, PatchRunsEveryProgramThenAsksBeforeTheWrite)
     view->OnDoPatch();
     EXPECT_EQ(Texts(), (QStringList{"Invalid Patching File.  Aborting...",
                                     "Service Error: Program is from wrong version of VM"}));
+}
+
+TEST_F(ConfigViewTest, AFileThatIsNoPatchFileIsNamedWithWhyAndNothingIsAskedOrWritten)
+{
+    ReadFromUnit(7, CorvelleContainer(false), 140);
+    const QByteArray good =
+        ContainerBuilder(140).add("PATCH", PatchAsm::Assemble(3, "HALT", "Raise the alarms")).bytes();
+    const QString tail = QStringLiteral(" Nothing was written to the Quorel.");
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QString told;
+    };
+    const Case cases[] = {
+        {"text", WriteFile("notes.txt", "Shaft 4 alarms: 35 ppm\n"),
+         "notes.txt is not a patch file: it does not begin as a patch file does (it may be a text or "
+         "parameter file)." +
+             tail},
+        {"empty", WriteFile("empty.pat", {}), "empty.pat is not a patch file: the file is empty." + tail},
+        {"cut short", WriteFile("short.pat", good.left(good.size() - 7)),
+         "short.pat cannot be used as a patch file: it is cut short or damaged." + tail},
+        {"header only", WriteFile("head.pat", good.left(2)),
+         "head.pat cannot be used as a patch file: it is cut short or damaged." + tail},
+        {"a folder", dir.path(),
+         QFileInfo(dir.path()).fileName() + " could not be read (it is not an ordinary file)." + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        comms.requests.clear();
+        prompt.queueFile(c.file);
+        view->OnDoPatch();
+        EXPECT_EQ(Texts(), QStringList{c.told});
+        EXPECT_EQ(prompt.calls().back().kind, "stop"); // told, not asked
+        EXPECT_TRUE(comms.Kinds().isEmpty());
+        EXPECT_TRUE(ControlsEnabled());
+        EXPECT_EQ(host.closed, 0);
+    }
+    // The good file it was cut from still goes to the question and the write.
+    prompt.clear();
+    prompt.queueFile(WriteFile("good.pat", good));
+    prompt.queueAnswer(Answer::Yes);
+    view->OnDoPatch();
+    EXPECT_EQ(comms.Kinds(), QStringList{"Write0"});
+    EXPECT_EQ(prompt.calls().back().kind, "yesNo");
+    comms.Finish();
 }
 
 TEST_F(ConfigViewTest, AParameterFileOpenedOverTheUnitKeepsTheUnitsHardwareBlock)
@@ -974,7 +1020,8 @@ TEST_F(ConfigViewTest, EveryPageShownAndLeftUntouchedLeavesNothingToLose)
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
             ASSERT_TRUE(sheet->SetActivePage(i)) << Texts().join(u'|').toStdString();
             ASSERT_TRUE(sheet->ReactivateCurrentPage()) << Texts().join(u'|').toStdString();
-            EXPECT_FALSE(view->HoldsUnsavedChanges()) << sheet->TabTitles().join(u',').toStdString() << " at " << i;
+            EXPECT_FALSE(view->HoldsUnsavedChanges())
+                << sheet->TabTitles().join(u',').toStdString() << " at " << i;
         }
         ASSERT_TRUE(sheet->SetActivePage(0));
         EXPECT_FALSE(view->HoldsUnsavedChanges());

@@ -104,15 +104,19 @@ TEST(PatchBudget, RunsEndAsTheFileSays)
         QStringList programs;
         PatchProgramsRun::Outcome outcome;
         QString message;
-        int summaryLines;
+        QStringList summary; // a program that halts with no message is named without a dangling ": "
     };
     const Case cases[] = {
-        {"two good programs", {"HALT", "HALTMSG \"Done\""}, PatchProgramsRun::Outcome::Done, {}, 2},
+        {"two good programs",
+         {"HALT", "HALTMSG \"Done\""},
+         PatchProgramsRun::Outcome::Done,
+         {},
+         {"P", "P: Done"}},
         {"the second fails",
          {"HALT", "FATAL", "HALT"},
          PatchProgramsRun::Outcome::Failed,
          QStringLiteral("Fatal error instruction executed"),
-         1},
+         {"P"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -122,7 +126,7 @@ TEST(PatchBudget, RunsEndAsTheFileSays)
         const PatchProgramsRun run = RunPatchPrograms(c, int(k.programs.size()), budget, trace);
         EXPECT_EQ(run.outcome, k.outcome);
         EXPECT_EQ(run.message, k.message);
-        EXPECT_EQ(run.summary.size(), k.summaryLines);
+        EXPECT_EQ(run.summary, k.summary);
     }
     // A block of no known version makes no machine.
     FileMan bad(140);
@@ -137,4 +141,20 @@ TEST(PatchBudget, RunsEndAsTheFileSays)
     const PatchProgramsRun run = RunPatchPrograms(loop, 1, cancelled, trace);
     EXPECT_EQ(run.outcome, PatchProgramsRun::Outcome::Cancelled);
     EXPECT_EQ(cancelled.instructionsLeft, PatchBudget::kInstructions);
+}
+
+TEST(PatchBudget, ASummaryLineNamesTheProgramAndItsMessageWithoutADanglingColon)
+{
+    struct Case
+    {
+        QString description, message, line;
+    };
+    const Case cases[] = {
+        {"Raise the STEL alarm", "Done", "Raise the STEL alarm: Done"},
+        {"Raise the STEL alarm", "", "Raise the STEL alarm"},
+        {"", "Done", "Done"},
+        {"", "", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(PatchSummaryLine(k.description, k.message), k.line) << k.description.toStdString();
 }
