@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "app/AppComPortMap.h"
+#include "app/MainToolBar.h"
 #include "app/StartPage.h"
 #include "app/ComPortTable.h"
 #include "app/TrayIcon.h"
@@ -434,4 +437,68 @@ TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeni
     EXPECT_EQ(start->StatusLine()->text().toStdString(), bar.toStdString());
     EXPECT_LE(start->StatusLine()->fontMetrics().horizontalAdvance(start->StatusLine()->text()),
               start->StatusLine()->contentsRect().width());
+}
+
+TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    CMainToolBar* bar = Frame()->MainToolBar();
+    ASSERT_NE(bar, nullptr);
+    // The page buttons whose tool button is drawn pressed.
+    const auto checkedButtons = [&] {
+        std::vector<int> ids;
+        for (int id : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR, cmd::ID_GRAPH_PAGE}) {
+            QAction* button = bar->Button(id);
+            auto* shown = button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
+            if (shown && shown->isVisible() && shown->isChecked())
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    const auto click = [&](int id) {
+        QAction* button = bar->Button(id);
+        QWidget* shown = button ? bar->widgetForAction(button) : nullptr;
+        ASSERT_NE(shown, nullptr) << id;
+        QTest::mouseClick(shown, Qt::LeftButton);
+        Spin(50); // the command runs from the event loop
+    };
+    QMdiSubWindow* page = app->GetConfigFrame();
+    const auto editorInFront = [&] { return page->isVisible() && Frame()->MdiArea()->activeSubWindow() == page; };
+    const std::vector<int> none;
+    Spin(300);
+    EXPECT_EQ(checkedButtons(), std::vector<int>{cmd::ID_START_PAGE});
+
+    // The editor opened from the start page, and then from the session selector: it has no button of
+    // its own, and the page it was opened from is behind it. The home button's question answered No
+    // keeps the editor in front, and so no button pressed.
+    for (int from : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR}) {
+        click(from);
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), std::vector<int>{from});
+        Frame()->OnCommand(cmd::ID_EDIT_PARAMETERS);
+        ASSERT_TRUE(RunUntil([&] { return editorInFront() && Editor()->AreParametersLoaded() && !Comms()->IsBusy(); }))
+            << Told();
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), none) << from;
+
+        TypeSite(*Editor(), CConfigMainTypeB::IDC_SITE, QStringLiteral("Kept in the editor"));
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::No);
+        click(cmd::ID_START_PAGE);
+        ASSERT_EQ(prompt.calls().size(), 1u) << Told();
+        EXPECT_EQ(prompt.calls().front().text, CConfig::LeaveQuestion());
+        EXPECT_TRUE(editorInFront()) << from;
+        EXPECT_EQ(checkedButtons(), none) << from;
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), none) << from;
+
+        // Yes lets the changes go: the start page is in front, and its button is the pressed one.
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::Yes);
+        click(cmd::ID_START_PAGE);
+        EXPECT_FALSE(page->isVisible()) << Told();
+        EXPECT_EQ(checkedButtons(), std::vector<int>{cmd::ID_START_PAGE}) << from;
+    }
 }
