@@ -502,3 +502,58 @@ TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
         EXPECT_EQ(checkedButtons(), std::vector<int>{cmd::ID_START_PAGE}) << from;
     }
 }
+
+TEST_F(SerialRoad, ThePageButtonsAreGreyedFromTheMomentTheEditorTalksToTheUnit)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    CMainToolBar* bar = Frame()->MainToolBar();
+    ASSERT_NE(bar, nullptr);
+    const auto tool = [&](int id) {
+        QAction* button = bar->Button(id);
+        return button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
+    };
+    const std::vector<int> pageButtons{cmd::ID_FILE_OPEN, cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR};
+    const auto enabledButtons = [&] {
+        std::vector<int> ids;
+        for (int id : pageButtons)
+            if (QToolButton* b = tool(id); b && b->isEnabled())
+                ids.push_back(id);
+        return ids;
+    };
+    const std::vector<int> none;
+    QMdiSubWindow* page = app->GetConfigFrame();
+    const auto editorInFront = [&] { return page->isVisible() && Frame()->MdiArea()->activeSubWindow() == page; };
+
+    // The parameter read, then the write: each request greys the buttons as it starts, and a click on
+    // the home button meanwhile does nothing; the request ends as it would have.
+    for (const bool write : {false, true}) {
+        if (!write) {
+            Spin(300);
+            ASSERT_EQ(enabledButtons(), pageButtons);
+            Frame()->OnCommand(cmd::ID_EDIT_PARAMETERS);
+        } else {
+            ReadParameters();
+            Spin(300);
+            ASSERT_EQ(enabledButtons(), pageButtons);
+            TypeSite(*Editor(), CConfigMainTypeB::IDC_SITE, QStringLiteral("Greyed while written"));
+            Editor()->OnWriteToInstrument();
+        }
+        ASSERT_TRUE(Comms()->IsBusy() || Editor()->GetCommsState() != CConfig::StateIdle) << write;
+        EXPECT_EQ(enabledButtons(), none) << write;
+        prompt.clear();
+        QTest::mouseClick(tool(cmd::ID_START_PAGE), Qt::LeftButton);
+        Spin(50);
+        EXPECT_TRUE(prompt.calls().empty()) << write << Told();
+        EXPECT_TRUE(editorInFront()) << write;
+        EXPECT_NE(Editor()->GetCommsState(), CConfig::StateIdle) << write;
+        ASSERT_TRUE(RunUntil([&] { return Editor()->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy(); }))
+            << Told();
+        Spin(300);
+        EXPECT_EQ(enabledButtons(), pageButtons) << write;
+    }
+    // The write went through and closed the editor, as a write for the unit does.
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(UnitText(42, 20), QByteArray("Greyed while written"));
+}
