@@ -85,6 +85,13 @@ protected:
         auto* edit = FindControlAs<QLineEdit>(sheet->MainPage(), control);
         return edit ? edit->text() : QString();
     }
+    // The main tool bar's button of command `id`, as it is drawn; null when the bar has none.
+    QToolButton* ToolButton(int id) const
+    {
+        CMainToolBar* bar = Frame()->MainToolBar();
+        QAction* button = bar ? bar->Button(id) : nullptr;
+        return button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
+    }
     QByteArray UnitText(int address, int length) const
     {
         QByteArray t;
@@ -444,22 +451,18 @@ TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
     StartUnit(SerialModel::TypeB, 3);
     StartApp();
     ExpectConnected();
-    CMainToolBar* bar = Frame()->MainToolBar();
-    ASSERT_NE(bar, nullptr);
     // The page buttons whose tool button is drawn pressed.
     const auto checkedButtons = [&] {
         std::vector<int> ids;
         for (int id : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR, cmd::ID_GRAPH_PAGE}) {
-            QAction* button = bar->Button(id);
-            auto* shown = button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
+            QToolButton* shown = ToolButton(id);
             if (shown && shown->isVisible() && shown->isChecked())
                 ids.push_back(id);
         }
         return ids;
     };
     const auto click = [&](int id) {
-        QAction* button = bar->Button(id);
-        QWidget* shown = button ? bar->widgetForAction(button) : nullptr;
+        QToolButton* shown = ToolButton(id);
         ASSERT_NE(shown, nullptr) << id;
         QTest::mouseClick(shown, Qt::LeftButton);
         Spin(50); // the command runs from the event loop
@@ -508,17 +511,11 @@ TEST_F(SerialRoad, ThePageButtonsAreGreyedFromTheMomentTheEditorTalksToTheUnit)
     StartUnit(SerialModel::TypeB, 3);
     StartApp();
     ExpectConnected();
-    CMainToolBar* bar = Frame()->MainToolBar();
-    ASSERT_NE(bar, nullptr);
-    const auto tool = [&](int id) {
-        QAction* button = bar->Button(id);
-        return button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
-    };
     const std::vector<int> pageButtons{cmd::ID_FILE_OPEN, cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR};
     const auto enabledButtons = [&] {
         std::vector<int> ids;
         for (int id : pageButtons)
-            if (QToolButton* b = tool(id); b && b->isEnabled())
+            if (QToolButton* b = ToolButton(id); b && b->isEnabled())
                 ids.push_back(id);
         return ids;
     };
@@ -543,7 +540,7 @@ TEST_F(SerialRoad, ThePageButtonsAreGreyedFromTheMomentTheEditorTalksToTheUnit)
         ASSERT_TRUE(Comms()->IsBusy() || Editor()->GetCommsState() != CConfig::StateIdle) << write;
         EXPECT_EQ(enabledButtons(), none) << write;
         prompt.clear();
-        QTest::mouseClick(tool(cmd::ID_START_PAGE), Qt::LeftButton);
+        QTest::mouseClick(ToolButton(cmd::ID_START_PAGE), Qt::LeftButton);
         Spin(50);
         EXPECT_TRUE(prompt.calls().empty()) << write << Told();
         EXPECT_TRUE(editorInFront()) << write;
