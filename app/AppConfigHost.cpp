@@ -1,5 +1,6 @@
 #include "app/AppConfigHost.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 
 #include "app/MainFrame.h"
@@ -35,6 +36,11 @@ void AppConfigHost::EnableNavigation(bool enable)
         frame->update();
     }
     m_app.EnableNavigation(enable);
+    // The page buttons follow at once, not at the next idle update: a click in between would switch
+    // pages under the request that has just started.
+    if (CMainFrame* frame = m_app.GetMainFrame();
+        frame && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        frame->UpdateCommandUI();
 }
 
 int AppConfigHost::SerialKindByte()

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
@@ -193,7 +194,15 @@ QAction* CMainFrame::Action(int id)
             addAction(a);
         }
     }
-    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    connect(a, &QAction::triggered, this, [this, id] {
+        const QPointer<CMainFrame> self(this);
+        OnCommand(id);
+        // A click toggles a checkable page button by itself; its mark follows the rules again at once
+        // (a No to the question a page switch asks leaves the window in front as it was), not at the
+        // next idle update.
+        if (self && !m_closing && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+            UpdateCommandUI();
+    });
     m_actions.insert(id, a);
     return a;
 }
@@ -424,6 +433,7 @@ void CMainFrame::UpdateCommandUI()
     s.statusBarVisible = statusBar()->isVisible();
 
     QMdiSubWindow* child = MdiArea() ? MdiArea()->activeSubWindow() : nullptr;
+    s.editorInFront = app && child && child->isVisible() && app->IsConfigFrame(child);
     auto* view = child ? dynamic_cast<CommandTarget*>(child->widget()) : nullptr;
     auto* startPage = child ? qobject_cast<CStartPage*>(child->widget()) : nullptr;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {

@@ -33,6 +33,8 @@ const char* const kWebSite = "www.morvane-environmental.example";
 CommandUi UpdateRule(int id, const CommandState& s)
 {
     const bool readyForRequest = s.connected && !s.busy;
+    // A page button is checked while its page is the one in front.
+    const auto pageInFront = [&s](int page) { return !s.editorInFront && s.pageIndex == page; };
     switch (id) {
     case cmd::ID_DOWNLOAD_LOG:
         return rule(readyForRequest, tr("&Download Log"));
@@ -72,11 +74,11 @@ CommandUi UpdateRule(int id, const CommandState& s)
     case cmd::ID_GRAPH_PAGE:
         return rule(s.graphDocumentCount > 0 && s.appNavigation, {}, true, s.graphPageCheck);
     case cmd::ID_SESSION_SELECTOR:
-        return rule(s.appNavigation, {}, true, s.pageIndex == 2);
+        return rule(s.appNavigation, {}, true, pageInFront(2));
     case cmd::ID_START_PAGE:
-        return rule(s.appNavigation, {}, true, s.pageIndex == 0);
+        return rule(s.appNavigation, {}, true, pageInFront(0));
     case cmd::ID_SERVICE_TOOL:
-        return rule(true, {}, true, s.pageIndex == 1);
+        return rule(true, {}, true, pageInFront(1));
     case cmd::ID_TILE:
         return rule(true, tr("&Tile"));
     case cmd::ID_CASCADE:

@@ -26,6 +26,9 @@ struct CommandState
     bool connectOffered = false;
     int pageIndex = 0;   // 0 start page, 1 service page, 2 session selector, 3 graph page
     int highestPage = 2; // the highest page the forward step may reach
+    // The parameter editor is the window in front. It has no page button of its own, and the current
+    // page stays the one it was opened from, whose button must not claim the front meanwhile.
+    bool editorInFront = false;
     bool frameNavigation = true;
     bool appNavigation = true;
     bool windowListCanGoForward = false;

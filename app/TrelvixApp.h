@@ -167,6 +167,8 @@ public:
         return which >= 0 && which < 3 && m_firstVisit[std::size_t(which)];
     }
     bool IsConfigShown() const { return m_configShown != 0; }
+    // Whether `window` is the parameter editor's frame (never builds it).
+    bool IsConfigFrame(const QMdiSubWindow* window) const { return window && window == m_pConfigFrame; }
     QMdiSubWindow* LastGraphFrame() const { return m_lastGraphFrame; }
     // The session document of the framework's new-file command at start-up. It never has a window
     // (so no chart is built before a session opens) and goes when the first session opens while it

@@ -205,6 +205,26 @@ int SessionModel(int family)
     return LinkModel(LinkNames::LinkNameInUse(), LinkNames::LinkOverIrDA() != 0);
 }
 
+// A K7, Tlm or NX session takes its model from the unit last on the link. Without one (a session
+// opened from disk, or fetched from the telemetry server) the session still holds its family and its
+// serial number: it is named as a part of that family is in a joined session.
+bool ModelUnknown(int family, int model)
+{
+    return family == 7 && model == 0;
+}
+
+QString UnitTypeText(int family, int device, int model)
+{
+    if (ModelUnknown(family, model))
+        return T("Quorel Logger") + QStringLiteral(" - ") + T("Type K7/Tlm");
+    return TypeText(family, device, model);
+}
+
+QString UnitSerialText(int family, int device, int model, std::uint64_t serial)
+{
+    return SerialText(family, device, model, serial, ModelUnknown(family, model));
+}
+
 void InstrumentDetails(QString& out, const Session& s, int family, int device, int model)
 {
     const GasPtr gas0 = s.GetGas(0);
@@ -218,7 +238,7 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
             out += T("Quorel Logger") + QStringLiteral(" - ") +
                    (code == QStringLiteral("140") ? T("Type K7/Tlm") : T("Type A-D"));
     } else {
-        out += TypeText(family, device, model);
+        out += UnitTypeText(family, device, model);
     }
     out += CRLF;
     if (joined) {
@@ -240,7 +260,7 @@ void InstrumentDetails(QString& out, const Session& s, int family, int device, i
         }
     } else {
         out += T("Serial Number") + QStringLiteral(":") +
-               SerialText(family, device, model, s.GetSerialNumber(), false) + CRLF;
+               UnitSerialText(family, device, model, s.GetSerialNumber()) + CRLF;
         const double firmware = double(float(s.GetFirmwareVersion()) / 100.0f);
         out +=
             T("Firmware Version:") + TAB +

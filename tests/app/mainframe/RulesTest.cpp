@@ -1,5 +1,7 @@
 // The main frame's pure rules: command update rules, service buttons, page stepping, the Windows
 // menu, separator tidying, the service requests' bytes, tool tips and help pages.
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "app/MainFrameRules.h"
@@ -89,6 +91,22 @@ TEST(UpdateRules, TableOfStates)
         const CommandUi ui = UpdateRule(c.id, c.state);
         EXPECT_TRUE(ui.handled) << c.name;
         EXPECT_EQ(ui.enabled, c.enabled) << c.name;
+    }
+}
+
+TEST(UpdateRules, NoPageButtonIsCheckedWhileTheParameterEditorIsInFront)
+{
+    // The editor has no page button; the page it was opened from stays the current one behind it.
+    for (const auto& [page, id] : {std::pair{0, cmd::ID_START_PAGE}, std::pair{1, cmd::ID_SERVICE_TOOL},
+                                   std::pair{2, cmd::ID_SESSION_SELECTOR}}) {
+        CommandState s;
+        s.pageIndex = page;
+        EXPECT_TRUE(UpdateRule(id, s).checked) << page;
+        s.editorInFront = true;
+        const CommandUi ui = UpdateRule(id, s);
+        EXPECT_TRUE(ui.checkable) << page;
+        EXPECT_FALSE(ui.checked) << page;
+        EXPECT_TRUE(ui.enabled) << page; // the way back to the page stays open
     }
 }
 

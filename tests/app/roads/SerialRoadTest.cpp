@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "app/AppComPortMap.h"
+#include "app/MainToolBar.h"
 #include "app/StartPage.h"
 #include "app/ComPortTable.h"
 #include "app/TrayIcon.h"
@@ -81,6 +84,13 @@ protected:
         sheet->SetActivePage(sheet->MainPage());
         auto* edit = FindControlAs<QLineEdit>(sheet->MainPage(), control);
         return edit ? edit->text() : QString();
+    }
+    // The main tool bar's button of command `id`, as it is drawn; null when the bar has none.
+    QToolButton* ToolButton(int id) const
+    {
+        CMainToolBar* bar = Frame()->MainToolBar();
+        QAction* button = bar ? bar->Button(id) : nullptr;
+        return button ? qobject_cast<QToolButton*>(bar->widgetForAction(button)) : nullptr;
     }
     QByteArray UnitText(int address, int length) const
     {
@@ -434,4 +444,113 @@ TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeni
     EXPECT_EQ(start->StatusLine()->text().toStdString(), bar.toStdString());
     EXPECT_LE(start->StatusLine()->fontMetrics().horizontalAdvance(start->StatusLine()->text()),
               start->StatusLine()->contentsRect().width());
+}
+
+TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    // The page buttons whose tool button is drawn pressed.
+    const auto checkedButtons = [&] {
+        std::vector<int> ids;
+        for (int id : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR, cmd::ID_GRAPH_PAGE}) {
+            QToolButton* shown = ToolButton(id);
+            if (shown && shown->isVisible() && shown->isChecked())
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    const auto click = [&](int id) {
+        QToolButton* shown = ToolButton(id);
+        ASSERT_NE(shown, nullptr) << id;
+        QTest::mouseClick(shown, Qt::LeftButton);
+        Spin(50); // the command runs from the event loop
+    };
+    QMdiSubWindow* page = app->GetConfigFrame();
+    const auto editorInFront = [&] { return page->isVisible() && Frame()->MdiArea()->activeSubWindow() == page; };
+    const std::vector<int> none;
+    Spin(300);
+    EXPECT_EQ(checkedButtons(), std::vector<int>{cmd::ID_START_PAGE});
+
+    // The editor opened from the start page, and then from the session selector: it has no button of
+    // its own, and the page it was opened from is behind it. The home button's question answered No
+    // keeps the editor in front, and so no button pressed.
+    for (int from : {cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR}) {
+        click(from);
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), std::vector<int>{from});
+        Frame()->OnCommand(cmd::ID_EDIT_PARAMETERS);
+        ASSERT_TRUE(RunUntil([&] { return editorInFront() && Editor()->AreParametersLoaded() && !Comms()->IsBusy(); }))
+            << Told();
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), none) << from;
+
+        TypeSite(*Editor(), CConfigMainTypeB::IDC_SITE, QStringLiteral("Kept in the editor"));
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::No);
+        click(cmd::ID_START_PAGE);
+        ASSERT_EQ(prompt.calls().size(), 1u) << Told();
+        EXPECT_EQ(prompt.calls().front().text, CConfig::LeaveQuestion());
+        EXPECT_TRUE(editorInFront()) << from;
+        EXPECT_EQ(checkedButtons(), none) << from;
+        Spin(300);
+        EXPECT_EQ(checkedButtons(), none) << from;
+
+        // Yes lets the changes go: the start page is in front, and its button is the pressed one.
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::Yes);
+        click(cmd::ID_START_PAGE);
+        EXPECT_FALSE(page->isVisible()) << Told();
+        EXPECT_EQ(checkedButtons(), std::vector<int>{cmd::ID_START_PAGE}) << from;
+    }
+}
+
+TEST_F(SerialRoad, ThePageButtonsAreGreyedFromTheMomentTheEditorTalksToTheUnit)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    StartApp();
+    ExpectConnected();
+    const std::vector<int> pageButtons{cmd::ID_FILE_OPEN, cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR};
+    const auto enabledButtons = [&] {
+        std::vector<int> ids;
+        for (int id : pageButtons)
+            if (QToolButton* b = ToolButton(id); b && b->isEnabled())
+                ids.push_back(id);
+        return ids;
+    };
+    const std::vector<int> none;
+    QMdiSubWindow* page = app->GetConfigFrame();
+    const auto editorInFront = [&] { return page->isVisible() && Frame()->MdiArea()->activeSubWindow() == page; };
+
+    // The parameter read, then the write: each request greys the buttons as it starts, and a click on
+    // the home button meanwhile does nothing; the request ends as it would have.
+    for (const bool write : {false, true}) {
+        if (!write) {
+            Spin(300);
+            ASSERT_EQ(enabledButtons(), pageButtons);
+            Frame()->OnCommand(cmd::ID_EDIT_PARAMETERS);
+        } else {
+            ReadParameters();
+            Spin(300);
+            ASSERT_EQ(enabledButtons(), pageButtons);
+            TypeSite(*Editor(), CConfigMainTypeB::IDC_SITE, QStringLiteral("Greyed while written"));
+            Editor()->OnWriteToInstrument();
+        }
+        ASSERT_TRUE(Comms()->IsBusy() || Editor()->GetCommsState() != CConfig::StateIdle) << write;
+        EXPECT_EQ(enabledButtons(), none) << write;
+        prompt.clear();
+        QTest::mouseClick(ToolButton(cmd::ID_START_PAGE), Qt::LeftButton);
+        Spin(50);
+        EXPECT_TRUE(prompt.calls().empty()) << write << Told();
+        EXPECT_TRUE(editorInFront()) << write;
+        EXPECT_NE(Editor()->GetCommsState(), CConfig::StateIdle) << write;
+        ASSERT_TRUE(RunUntil([&] { return Editor()->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy(); }))
+            << Told();
+        Spin(300);
+        EXPECT_EQ(enabledButtons(), pageButtons) << write;
+    }
+    // The write went through and closed the editor, as a write for the unit does.
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(UnitText(42, 20), QByteArray("Greyed while written"));
 }

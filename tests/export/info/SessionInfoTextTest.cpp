@@ -421,6 +421,19 @@ TEST_F(InfoTest, K7ModelComesFromTheLinkInUse)
     EXPECT_EQ(Line(text, QStringLiteral("Firmware Version")), QStringLiteral("Firmware Version:\t3.12"));
 }
 
+TEST_F(InfoTest, AK7SessionWithoutItsUnitOnTheLinkStillNamesItsFamilyAndSerial)
+{
+    // No K7, Tlm or NX unit was on the link (a session file opened from disk, or a telemetry server's
+    // log): the family and serial number the session holds are shown, as for a part of a joined
+    // session. The firmware and calibration lines are as before.
+    MakeSession(window, 7, 140, {GasPlan()});
+    const QString text = Whole(window);
+    EXPECT_EQ(Line(text, QStringLiteral("Instrument Type")).toStdString(),
+              "Instrument Type:\tQuorel Logger - Type K7/Tlm");
+    EXPECT_EQ(Line(text, QStringLiteral("Serial Number")).toStdString(), "Serial Number:\t00004711");
+    EXPECT_EQ(Line(text, QStringLiteral("Firmware Version")).toStdString(), "Firmware Version:\t3.12");
+}
+
 TEST_F(InfoTest, PeakHeadingFollowsTheLanguageNumber)
 {
     MakeSession(window, 2, 128, {GasPlan()});
