@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "data/params/AlarmOrder.h"
 #include "data/params/CorvelleHWConfigBlock.h"
 #include "data/params/CorvelleOpInfoBlock.h"
 #include "data/params/CorvelleUserBlock.h"
@@ -110,7 +111,17 @@ std::optional<QString> Refusal(const OnlineParamsValues& v)
     const QString phones = TlmCommsBlock::JoinAlarmNumbers(v.phone1.trimmed(), v.phone2.trimmed());
     if (phones.size() > kPhoneBytes)
         return QStringLiteral("The mobile phone numbers are too long (at most 27 digits for both).");
-    return std::nullopt;
+    return AlarmOrderRefusal(v.highAlarmTenths, v.lowAlarmTenths);
+}
+
+std::optional<QString> AlarmOrderRefusal(unsigned highTenths, unsigned lowTenths)
+{
+    const std::optional<AlarmOrder::Inversion> inverted =
+        AlarmOrder::Refusal({{QStringLiteral("High Alarm"), highTenths / 10.0, TenthsText(highTenths)}},
+                            {{QStringLiteral("Low Alarm"), lowTenths / 10.0, TenthsText(lowTenths)}});
+    if (!inverted)
+        return std::nullopt;
+    return inverted->message;
 }
 
 std::optional<QString> ToBlocks(const OnlineParamsValues& v, CorvelleUserBlock& user, TlmCommsBlock& comms)

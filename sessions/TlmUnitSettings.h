@@ -40,13 +40,21 @@ OnlineParamsValues FromBlocks(const CorvelleUserBlock& user, const TlmCommsBlock
 // Writes the values into the blocks. Every interval text is read as its leading decimal number (none:
 // 0); the site text is cut to 64 characters; each phone number is kept as its "+" and digits. A value
 // that does not fit its field (log interval above 65535 s, an alarm level above 6553.5, a transmission
-// interval above 2^32 - 1 s, phone numbers longer than their 28 bytes together) leaves both blocks
-// unchanged and answers the message naming it (untranslated); nothing when all were written.
+// interval above 2^32 - 1 s, phone numbers longer than their 28 bytes together), or a high alarm below
+// the low alarm, leaves both blocks unchanged and answers the message naming it (untranslated);
+// nothing when all were written.
 std::optional<QString> ToBlocks(const OnlineParamsValues& values, CorvelleUserBlock& user,
                                 TlmCommsBlock& comms);
-// The message ToBlocks would answer for these values (the first value that does not fit), without
-// writing anything; the dialog asks it before it closes, so that the user can correct the entry.
+// The message ToBlocks would answer for these values (the first value that does not fit, then an
+// inverted alarm pair), without writing anything; the dialog asks it before it closes, so that the
+// user can correct the entry.
 std::optional<QString> Refusal(const OnlineParamsValues& values);
+
+// The unit raises its high alarm at a level above its low one (the low alarm of an oxygen unit falls,
+// below the high one too). A high level below the low level (tenths) is refused with a message that
+// names both fields and their values (untranslated); a level of 0 is an alarm that is off and is not
+// compared. Equal levels pass.
+std::optional<QString> AlarmOrderRefusal(unsigned highTenths, unsigned lowTenths);
 
 // The leading decimal number of a text (blanks before it skipped; "12abc" -> 12, "abc" -> 0); values
 // past 2^63 stop growing.

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "data/params/AlarmOrder.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
@@ -488,6 +489,23 @@ bool CConfigGas5300::OnKillActive()
         for (int i = 0; i < kLevels; ++i)
             if (outOfRange[std::size_t(i)])
                 return refuse(i);
+    }
+    // No high alarm below a low alarm. Only levels in use are compared: a hidden or disabled edit, 0,
+    // and (with service feature 1, after the question) a level past the sensor's range are not.
+    if ((m_flags & R::kHighAlarms) && (m_flags & R::kLowAlarms)) {
+        const auto level = [&](Level l, const char* field) {
+            const LevelText::Result& v = values[std::size_t(l)];
+            const bool used = enabled(l) && v.status == LevelText::Parse::Ok && v.raw <= range;
+            return AlarmOrder::Level{QString::fromLatin1(field), used ? double(v.raw) : 0.0,
+                                     Edit(l)->text().trimmed()};
+        };
+        const Level highs[] = {HighNonLatching, HighLatching};
+        if (const std::optional<AlarmOrder::Inversion> inverted = AlarmOrder::Refusal(
+                {level(HighNonLatching, "Non-Latching High Alarm"), level(HighLatching, "Latching High Alarm")},
+                {level(LowNonLatching, "Non-Latching Low Alarm"), level(LowLatching, "Latching Low Alarm")})) {
+            FocusAlarmEdit(kLevelIds[std::size_t(highs[inverted->high])]);
+            return ShowBox(inverted->message);
+        }
     }
 
     // Write the channel block.

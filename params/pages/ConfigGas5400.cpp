@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "data/params/AlarmOrder.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
@@ -340,7 +341,12 @@ void CConfigGas5400::OnSetActive()
 
 bool CConfigGas5400::Fail(int row, const char* text)
 {
-    Prompt::current().information(QString::fromLatin1(text));
+    return Fail(row, QString::fromLatin1(text));
+}
+
+bool CConfigGas5400::Fail(int row, const QString& text)
+{
+    Prompt::current().information(text);
     BitBinding::ShowCheck(FindControlAs<QCheckBox>(this, kEnableIds[std::size_t(row)]), true);
     UpdateEnables();
     auto* edit = FindControlAs<QLineEdit>(this, kLevelIds[std::size_t(row)]);
@@ -379,6 +385,17 @@ bool CConfigGas5400::ValidateAlarms()
     if (!within(1))
         return Fail(1,
                     "Non Latching High Alarm must be below the sensor overflow value and greater than 0!!!");
+    // No set high alarm below a set low alarm (rows 2 and 3 exist with the low-alarms flag).
+    if (f[kLowAlarms]) {
+        const auto level = [this](int row, const char* field) {
+            const QString text = FindControlAs<QLineEdit>(this, kLevelIds[std::size_t(row)])->text().trimmed();
+            return AlarmOrder::Level{QString::fromLatin1(field), Enabled(row) ? TextNumber(text) : 0.0, text};
+        };
+        if (const std::optional<AlarmOrder::Inversion> inverted =
+                AlarmOrder::Refusal({level(0, "High Latching Alarm"), level(1, "High Non-Latching Alarm")},
+                                    {level(2, "Low Latching Alarm"), level(3, "Low Non-Latching Alarm")}))
+            return Fail(int(inverted->high), inverted->message); // rows 0 and 1 are the high alarms
+    }
     g_validating = false;
     return true;
 }

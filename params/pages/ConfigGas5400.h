@@ -96,6 +96,7 @@ private:
     void UpdateEnables();
     void ApplyVisibility();
     bool Fail(int row, const char* text);
+    bool Fail(int row, const QString& text);
 
     ConfigHost* m_host = nullptr;
     QButtonGroup* m_mode = nullptr;

@@ -15,6 +15,7 @@
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "data/params/AlarmOrder.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
@@ -314,6 +315,17 @@ bool CConfigGasTypeB::OnKillActive()
         if (r.status == LevelText::Parse::OutOfRange)
             return Refuse(level, QString::fromLatin1(level == Cal ? kCalLevelText : kLevelText));
         raw[level] = r.raw;
+    }
+    // A high alarm below the low alarm is refused as well (a level of 0 is an alarm that is off).
+    if (m_levelRead[High] && m_levelRead[Low]) {
+        const auto shown = [this](Level level, const char* field, std::int64_t value) {
+            return AlarmOrder::Level{QString::fromLatin1(field), double(value),
+                                     m_levels[level].Edit()->text().trimmed()};
+        };
+        if (const std::optional<AlarmOrder::Inversion> inverted =
+                AlarmOrder::Refusal({shown(High, "Instantaneous High Alarm", raw[High])},
+                                    {shown(Low, "Instantaneous Low Alarm", raw[Low])}))
+            return Refuse(High, inverted->message);
     }
 
     const auto put16 = [&](int offset, std::int64_t value) {

@@ -28,6 +28,7 @@
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
+#include "sessions/TlmUnitSettings.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -522,6 +523,19 @@ bool CConfigMainCorvelle::OnKillActive()
             return false;
         }
         raw[i] = r.raw;
+    }
+    // The telemetry alarms go out to the unit only in order; a K7 keeps them greyed and as read.
+    if (IsTelemetryGroup(m_group)) {
+        if (const std::optional<QString> refused =
+                TlmUnitSettings::AlarmOrderRefusal(unsigned(raw[3]), unsigned(raw[2]))) {
+            {
+                FocusBoxGuard::Scope open(m_boxGuard);
+                Prompt::current().stop(TranslateText(*refused), T("Validation Error"));
+            }
+            m_highAlarm.Edit()->setFocus();
+            m_highAlarm.Edit()->selectAll();
+            return false;
+        }
     }
     ConfigDocCore::CorvelleSet& b = m_document->CorvelleBlocks();
     if (m_host && m_host->HasServiceFeature(1)) {

@@ -151,6 +151,10 @@ void COnlineParams::OnOK()
     // A value the settings file cannot hold: the dialog stays open with every entry as typed.
     if (const std::optional<QString> refused = TlmUnitSettings::Refusal(v)) {
         Prompt::current().stop(TranslateText(*refused));
+        if (refused == TlmUnitSettings::AlarmOrderRefusal(v.highAlarmTenths, v.lowAlarmTenths)) {
+            edit(kHighAlarm)->setFocus();
+            edit(kHighAlarm)->selectAll();
+        }
         return;
     }
     done(kIdOk);

@@ -10,8 +10,9 @@
 // address ("Invalid email address!"), every alarm entry starts with a number, and the transmission
 // interval is at least 30 minutes ("Minimum transmission interval = 30 minutes", caption "Validation
 // Failed"), and every value fits the unit's settings file (TlmUnitSettings::Refusal: a logging
-// interval above 65535 s, a transmission interval above 2^32 - 1 s, phone numbers too long); on a
-// refusal it stays open with the entries as typed. Cancel (2) closes with kIdCancel.
+// interval above 65535 s, a transmission interval above 2^32 - 1 s, phone numbers too long) and the
+// high alarm is not below the low alarm; on a refusal it stays open with the entries as typed.
+// Cancel (2) closes with kIdCancel.
 //
 // Controls: edits 1969 site, 1416/1417 logging minutes/seconds, 1418/1419 transmission hours/minutes,
 // 1984/1985 phone numbers, 1987 e-mail, 1988/1989/1990 high/average/low alarm; labels 1970-1974, 1976,

@@ -209,6 +209,42 @@ TEST_F(MainCorvelleTest, ATlmUnitIsHeldToTheIntervalWhateverTheLoadedHardwareBlo
     EXPECT_TRUE(page->OnKillActive());
 }
 
+// A Tlm's high alarm typed below its low alarm is refused on leaving, naming both levels, and the
+// block keeps what it held; equal levels pass. Stored in that order, the pair still shows. A K7, whose
+// telemetry alarms are greyed, leaves with the stored pair as it is.
+TEST_F(MainCorvelleTest, ATlmHighAlarmBelowItsLowAlarmIsRefused)
+{
+    auto& b = doc.CorvelleBlocks();
+    prompt.clear();
+    Control<QLineEdit>(Page::IDC_HIGH_ALARM)->setText(QStringLiteral("4.9"));
+    EXPECT_FALSE(page->OnKillActive());
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text,
+              "The High Alarm (4.9) is below the Low Alarm (5.0). The High Alarm must not be below the Low Alarm.");
+    EXPECT_EQ(prompt.calls()[0].caption, "Validation Error");
+    EXPECT_EQ(Control<QLineEdit>(Page::IDC_HIGH_ALARM)->selectedText(), "4.9");
+    EXPECT_EQ(b.user.telemetryHighAlarm, 2000);
+    Control<QLineEdit>(Page::IDC_HIGH_ALARM)->setText(QStringLiteral("5.0"));
+    EXPECT_TRUE(page->OnKillActive());
+    EXPECT_EQ(b.user.telemetryHighAlarm, 50);
+
+    for (const char* name : {"Corvelle", "Tlm"}) {
+        SCOPED_TRACE(name);
+        LinkNames::SetLinkModelName(QString::fromLatin1(name));
+        ASSERT_TRUE(sheet.SetActivePage(sheet.ManufacturePage()));
+        b.user.telemetryHighAlarm = 40;
+        b.user.telemetryLowAlarm = 300;
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_EQ(Control<QLineEdit>(Page::IDC_HIGH_ALARM)->text(), "4.0");
+        EXPECT_EQ(Control<QLineEdit>(Page::IDC_LOW_ALARM)->text(), "30.0");
+        prompt.clear();
+        EXPECT_EQ(page->OnKillActive(), page->Group() == CorvelleGroup::K7);
+        EXPECT_EQ(prompt.calls().size(), page->Group() == CorvelleGroup::K7 ? 0u : 1u);
+        EXPECT_EQ(b.user.telemetryHighAlarm, 40);
+        EXPECT_EQ(b.user.telemetryLowAlarm, 300);
+    }
+}
+
 TEST_F(MainCorvelleTest, TheK7AndUnknownNamesLeaveCommuAlone)
 {
     for (const char* name : {"Corvelle", "Something else"}) {

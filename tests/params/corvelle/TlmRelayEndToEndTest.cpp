@@ -210,3 +210,33 @@ TEST_F(TlmEditorOverRelay, ReadEditWriteAndReadBack)
             boxes << c.text;
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
 }
+
+// A high alarm typed below the low alarm is refused at Write with a message naming both, and nothing
+// goes to the unit; corrected, the pair is written.
+TEST_F(TlmEditorOverRelay, AHighAlarmBelowTheLowAlarmIsNotWritten)
+{
+    Read();
+    ASSERT_TRUE(view.Sheet()->SetActivePage(Main()));
+    ASSERT_EQ(Main()->Group(), CorvelleGroup::Tlm);
+    Edit(Main(), Page::IDC_TX_HOURS)->setText(QStringLiteral("1"));
+    prompt.clear();
+    Edit(Main(), Page::IDC_HIGH_ALARM)->setText(QStringLiteral("1.0"));
+    Edit(Main(), Page::IDC_LOW_ALARM)->setText(QStringLiteral("20.0"));
+    view.OnWriteToInstrument();
+    Spin(300); // time for a request to reach the unit, had one gone
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].text,
+              "The High Alarm (1.0) is below the Low Alarm (20.0). The High Alarm must not be below the Low Alarm.");
+    EXPECT_TRUE(unit.CommittedBlocks().empty());
+    EXPECT_EQ(host.closed, 0);
+
+    Edit(Main(), Page::IDC_HIGH_ALARM)->setText(QStringLiteral("25.0"));
+    view.OnWriteToInstrument();
+    ASSERT_TRUE(
+        WaitUntil([this] { return host.closed == 1 && view.GetCommsState() == CConfig::StateIdle; }, 20000));
+    EXPECT_EQ(unit.CommittedBlocks(), (std::vector<int>{1, 4, 5}));
+    CorvelleUserBlock user;
+    ASSERT_TRUE(user.FromBytes(unit.Block(kUser)));
+    EXPECT_EQ(user.telemetryHighAlarm, 250);
+    EXPECT_EQ(user.telemetryLowAlarm, 200);
+}

@@ -538,6 +538,62 @@ TEST_F(EditorOverPty, TypeBMainAndGasPagesEditedAndWritten)
     EXPECT_TRUE(FindControlAs<QRadioButton>(gas, CConfigGasTypeB::IDC_PEAK_HIGH)->isChecked());
 }
 
+// A high alarm typed below the low alarm on a gas page is refused at Write with a message naming
+// both; no register write reaches the unit. Corrected, the pair is written.
+TEST_F(EditorOverPty, TypeBHighAlarmBelowTheLowAlarmIsNotWritten)
+{
+    // A monitor (code 131) whose channel 1 is an oxygen sensor read in tenths: high 23.5, low 19.5.
+    ParamFixtures::RawImage image(2);
+    image.u8(0, 131)
+        .u16(22, 0)
+        .u8(30, 0x09)
+        .typeBChannel(1, 5, 3, 1)
+        .u8(302, 1 << 6)
+        .u8(303, 0x02)
+        .u8(304, 0x80 | (1 << 5))
+        .u16(306, 1000)
+        .u16(308, 235)
+        .u16(310, 195)
+        .u16(312, 0)
+        .u8(314, 30)
+        .u16(315, 0);
+    Start(Family::TypeBCD, image.image());
+    ReadIntoEditor();
+    CConfigSheet* sheet = view->Sheet();
+    ASSERT_FALSE(sheet->GasPages().empty());
+    auto* gas = qobject_cast<CConfigGasTypeB*>(sheet->GasPages().front());
+    ASSERT_NE(gas, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(gas));
+    auto* high = FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_HIGH);
+    EXPECT_EQ(high->text(), "23.5");
+    EXPECT_EQ(FindControlAs<QLineEdit>(gas, CConfigGasTypeB::IDC_LOW)->text(), "19.5");
+    const auto writes = [&] {
+        int n = 0;
+        for (const QByteArray& c : unit->Commands())
+            n += c.endsWith('$') || c.endsWith('!');
+        return n;
+    };
+
+    high->setText("18.0");
+    view->OnWriteToInstrument();
+    RunUntil([] { return false; }, 1); // a second for a write to reach the unit, had one started
+    EXPECT_EQ(Boxes(), QStringList{"The Instantaneous High Alarm (18.0) is below the Instantaneous Low Alarm "
+                                   "(19.5). The Instantaneous High Alarm must not be below the Instantaneous "
+                                   "Low Alarm."});
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(host.closed, 0);
+    EXPECT_EQ(unit->Register(308) | (unit->Register(309) << 8), 235);
+
+    prompt.clear();
+    high->setText("24.0");
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
+    EXPECT_GT(writes(), 0);
+    EXPECT_EQ(unit->Register(308) | (unit->Register(309) << 8), 240);
+    EXPECT_EQ(unit->Register(310) | (unit->Register(311) << 8), 195);
+}
+
 TEST_F(EditorOverPty, SetTimeDialogReadsAndSetsTheUnitsClock)
 {
     Start(Family::TypeA);

@@ -160,7 +160,7 @@ TEST_F(Gas5400Test, AVisitThatTypesNothingLeavesTheBlocks)
 {
     Channel single;
     single.low = single.stel = true;
-    single.levels = {999, 1, 37, 12, 45, 9, 501, 77, 88, 99};
+    single.levels = {999, 40, 37, 12, 45, 9, 501, 77, 88, 99}; // the high alarms above the low ones
     Channel dual = single;
     dual.dual = true;
     // Raw values above the switch level that the second range shows rounded down (3005 shows "300").
@@ -277,6 +277,68 @@ TEST_F(Gas5400Test, AlarmRulesMessagesAndFocus)
     EXPECT_TRUE(Leave());
     EXPECT_EQ(doc.Q5400Blocks().chUser[0].stelLatchingAlarm, 400);
     EXPECT_EQ(doc.Q5400Blocks().chUser[0].twaLatchingAlarm, 100);
+}
+
+// A set high alarm below a set low alarm is refused on leaving, naming the two with the high one in
+// front and the blocks as they were; equal levels pass, and an alarm that is off (its box cleared) is
+// not compared. A stored pair in that order still opens, with the message.
+TEST_F(Gas5400Test, AHighAlarmBelowALowAlarmIsRefused)
+{
+    struct Case
+    {
+        std::array<const char*, 4> texts; // high latching, high non-latching, low latching, low non-latching
+        bool lowLatchingOn;
+        const char* message; // null: accepted
+        int row;
+    };
+    const Case cases[] = {
+        {{"20.0", "15.0", "30.0", "2.0"}, true,
+         "The High Non-Latching Alarm (15.0) is below the Low Latching Alarm (30.0). The High Non-Latching Alarm "
+         "must not be below the Low Latching Alarm.",
+         1},
+        {{"12.0", "15.0", "3.0", "13.0"}, true,
+         "The High Latching Alarm (12.0) is below the Low Non-Latching Alarm (13.0). The High Latching Alarm must "
+         "not be below the Low Non-Latching Alarm.",
+         0},
+        {{"20.0", "15.0", "15.0", "2.0"}, true, nullptr, 0},
+        {{"20.0", "15.0", "30.0", "2.0"}, false, nullptr, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.texts[1]) + " / " + k.texts[2]);
+        Channel c;
+        c.low = true;
+        c.levels = {200, 150, 30, 20, 0, 0, 500, 0, 0, 0};
+        Load(c);
+        Page* page = Open();
+        ASSERT_NE(page, nullptr);
+        prompt.clear();
+        for (int i = 0; i < 4; ++i)
+            Edit(page, i)->setText(QString::fromLatin1(k.texts[std::size_t(i)]));
+        Enable(page, 2)->setChecked(k.lowLatchingOn);
+        EXPECT_EQ(Leave(), k.message == nullptr);
+        EXPECT_EQ(Texts(), k.message ? QStringList{QString::fromLatin1(k.message)} : QStringList());
+        const QR5400UserChSettingsBlock& user = doc.Q5400Blocks().chUser[0];
+        if (k.message) {
+            EXPECT_EQ(sheet.GetActivePage(), page);
+            EXPECT_EQ(QApplication::focusWidget(), Edit(page, k.row));
+            EXPECT_EQ(user.highNonLatchingAlarm, 150);
+            EXPECT_EQ(user.lowLatchingAlarm, 30);
+        } else {
+            EXPECT_EQ(user.lowLatchingAlarm, k.lowLatchingOn ? 150 : 0);
+        }
+    }
+
+    Channel stored;
+    stored.low = true;
+    stored.levels = {200, 150, 300, 20, 0, 0, 500, 0, 0, 0};
+    Load(stored);
+    prompt.clear();
+    Page* page = Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(sheet.GetActivePage(), page);
+    EXPECT_EQ(Edit(page, 2)->text(), "30.0");
+    EXPECT_EQ(Texts(), QStringList{"The High Non-Latching Alarm (15.0) is below the Low Latching Alarm (30.0). The "
+                                   "High Non-Latching Alarm must not be below the Low Latching Alarm."});
 }
 
 // A message box that, while it is open, lets the page's focus changes ask for the check again.

@@ -291,6 +291,51 @@ TEST(Gas5300Page, LeaveChecksWithServiceFeature1)
     EXPECT_EQ(f.U16(Block(1, 3)), 100);
 }
 
+// The oxygen channel (high alarm 23.5 rising, latching low alarm 19.5 falling) leaves as stored; a high
+// alarm typed below the low alarm is refused, naming both, with the typed text kept and the image as it
+// was. With service feature 1 a level past the sensor's range, kept after the question, is not compared.
+TEST(Gas5300Page, AHighAlarmBelowTheLowAlarmIsRefused)
+{
+    UnitFixture f(Pages5300::UnitImage().image());
+    Page* page = GasPage(f, 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->OnKillActive());
+    struct Case
+    {
+        const char* high;
+        const char* message; // null: the page is left
+        int raw;
+    };
+    for (const Case& c : {Case{"19.0",
+                               "The Non-Latching High Alarm (19.0) is below the Latching Low Alarm (19.5). The "
+                               "Non-Latching High Alarm must not be below the Latching Low Alarm.",
+                               235},
+                          Case{"19.5", nullptr, 195}, Case{"24", nullptr, 240}}) {
+        SCOPED_TRACE(c.high);
+        f.prompt.clear();
+        f.Type(page, Page::IDC_HIGH_NON_LATCHING, QString::fromLatin1(c.high));
+        EXPECT_EQ(page->OnKillActive(), c.message == nullptr);
+        std::vector<QString> shown;
+        for (const auto& call : f.prompt.calls())
+            shown.push_back(call.text);
+        EXPECT_EQ(shown, c.message ? std::vector<QString>{QString::fromLatin1(c.message)} : std::vector<QString>{});
+        EXPECT_EQ(page->ControlText(Page::IDC_HIGH_NON_LATCHING), QString::fromLatin1(c.high));
+        EXPECT_EQ(f.U16(Block(2, 1)), c.raw);
+        EXPECT_EQ(f.U16(Block(2, 7)), 195);
+    }
+
+    UnitFixture service(Pages5300::UnitImage().image(), 1 << 1);
+    page = GasPage(service, 1);
+    ASSERT_NE(page, nullptr);
+    service.Type(page, Page::IDC_LOW_LATCHING, "30");
+    service.prompt.queueAnswer(Prompt::Answer::Yes);
+    EXPECT_TRUE(page->OnKillActive());
+    ASSERT_EQ(service.prompt.calls().size(), 1u);
+    EXPECT_EQ(service.prompt.calls()[0].text,
+              "Warning: Alarm level is set to disabled do you really wish to continue???");
+    EXPECT_EQ(service.U16(Block(2, 7)), 300);
+}
+
 TEST(Gas5300Page, UndisplayedStelAndTwaKeepTheirStoredLevels)
 {
     ParamFixtures::RawImage image = Pages5300::UnitImage();

@@ -236,6 +236,7 @@ TEST_F(GasPageTest, LevelsAgainstTheOverflowLimit)
         ASSERT_NE(page, nullptr);
         prompt.clear();
         auto* low = Control<QLineEdit>(page, Page::IDC_LOW);
+        Control<QLineEdit>(page, Page::IDC_HIGH)->setText("100"); // the high alarm not below any low
         low->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(Leave(), c.accepted) << c.text;
         if (c.accepted) {
@@ -249,6 +250,46 @@ TEST_F(GasPageTest, LevelsAgainstTheOverflowLimit)
             EXPECT_EQ(view->Sheet()->GetActivePage(), page);
             EXPECT_EQ(Raw(1, 10), 195) << c.text;
             EXPECT_EQ(low->selectedText(), low->text());
+        }
+        view.reset();
+    }
+}
+
+// A high alarm typed below the low alarm is refused on leaving, naming both, and the record keeps its
+// levels; equal levels pass, and so does a low alarm that is off (0). The oxygen channel's stored pair
+// (high 25.0, low 19.5: the low alarm falls, the high one rises) is in order.
+TEST_F(GasPageTest, AHighAlarmBelowTheLowAlarmIsRefused)
+{
+    struct Case
+    {
+        const char* high;
+        const char* low;
+        const char* message; // nullptr: accepted
+    };
+    for (const Case c : {Case{"18", "19.5",
+                              "The Instantaneous High Alarm (18) is below the Instantaneous Low Alarm (19.5). The "
+                              "Instantaneous High Alarm must not be below the Instantaneous Low Alarm."},
+                         Case{"19.4", "19.5",
+                              "The Instantaneous High Alarm (19.4) is below the Instantaneous Low Alarm (19.5). The "
+                              "Instantaneous High Alarm must not be below the Instantaneous Low Alarm."},
+                         Case{"25.0", "19.5", nullptr}, Case{"19.5", "19.5", nullptr}, Case{"18", "0", nullptr}}) {
+        SCOPED_TRACE(std::string(c.high) + " over " + c.low);
+        Page* page = Open(Unit(131, kOxygen).image());
+        ASSERT_NE(page, nullptr);
+        prompt.clear();
+        auto* high = Control<QLineEdit>(page, Page::IDC_HIGH);
+        high->setText(QString::fromLatin1(c.high));
+        Control<QLineEdit>(page, Page::IDC_LOW)->setText(QString::fromLatin1(c.low));
+        EXPECT_EQ(Leave(), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(prompt.calls().size(), 1u);
+            EXPECT_EQ(prompt.calls()[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(view->Sheet()->GetActivePage(), page);
+            EXPECT_EQ(high->selectedText(), high->text());
+            EXPECT_EQ(Raw(1, 8), 250);
+            EXPECT_EQ(Raw(1, 10), 195);
+        } else {
+            EXPECT_TRUE(prompt.calls().empty());
         }
         view.reset();
     }

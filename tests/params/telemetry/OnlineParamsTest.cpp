@@ -97,6 +97,40 @@ TEST(TlmUnitSettings, AnEntryThatDoesNotFitStopsWithTheBlocksUnchanged)
     }
 }
 
+// The high alarm is raised above the low one; a level of 0 is an alarm that is off. An oxygen unit's
+// low alarm falls (19.5) and its high alarm rises (23.5): in order too.
+TEST(TlmUnitSettings, AHighAlarmBelowTheLowAlarmIsRefused)
+{
+    struct Case
+    {
+        unsigned high, low;
+        const char* message; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {125, 21, nullptr},
+        {235, 195, nullptr}, // oxygen
+        {100, 100, nullptr},
+        {0, 125, nullptr}, // high alarm off
+        {125, 0, nullptr}, // low alarm off
+        {21, 125, "The High Alarm (2.1) is below the Low Alarm (12.5). The High Alarm must not be below the "
+                  "Low Alarm."},
+        {99, 100, "The High Alarm (9.9) is below the Low Alarm (10.0). The High Alarm must not be below the "
+                  "Low Alarm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.high << " over " << c.low);
+        const std::optional<QString> refused = TlmUnitSettings::AlarmOrderRefusal(c.high, c.low);
+        EXPECT_EQ(refused.value_or(QString()), c.message ? QString::fromLatin1(c.message) : QString());
+        // The settings file's writer refuses the same pair and leaves the blocks as they were.
+        Blocks b;
+        OnlineParamsValues v = TlmUnitSettings::FromBlocks(b.user, b.comms);
+        v.highAlarmTenths = c.high;
+        v.lowAlarmTenths = c.low;
+        EXPECT_EQ(TlmUnitSettings::ToBlocks(v, b.user, b.comms), refused);
+        EXPECT_EQ(b.user.telemetryHighAlarm, c.message ? 125 : std::int32_t(c.high));
+    }
+}
+
 TEST(TlmUnitSettings, NumbersTenthsAndNames)
 {
     EXPECT_EQ(TlmUnitSettings::LeadingNumber("  42abc"), 42);

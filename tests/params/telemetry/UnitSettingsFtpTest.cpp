@@ -149,6 +149,47 @@ TEST_F(UnitSettingsFtp, CancelChangesNothing)
     EXPECT_TRUE(prompt.calls().empty());
 }
 
+// A high alarm below the low alarm never reaches the unit's folder: "Upload Parameters" names the two
+// levels and keeps the dialog open; Cancel then uploads nothing, and a corrected high alarm goes up.
+// The unit's file already holds the inverted pair, and still opens.
+TEST_F(UnitSettingsFtp, AHighAlarmBelowTheLowAlarmIsNotUploaded)
+{
+    server.Put("UNIT7/UNIT7.cfg", Build({.lowAlarm = 300})); // 30.0, above the high alarm's 12.5
+    start();
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected ? "corrected" : "cancelled");
+        prompt.clear();
+        select("[UNIT7]");
+        bool stayedOpen = false;
+        editor = std::make_unique<OnWindow<COnlineParams>>([&](COnlineParams* d) {
+            shown[COnlineParams::kHighAlarm] = FindControlAs<QLineEdit>(d, COnlineParams::kHighAlarm)->text();
+            FindControlAs<QLineEdit>(d, COnlineParams::kSiteId)->setText("North shaft");
+            FindControlAs<QPushButton>(d, COnlineParams::kIdOk)->click();
+            stayedOpen = d->isVisible();
+            if (corrected) {
+                FindControlAs<QLineEdit>(d, COnlineParams::kHighAlarm)->setText("35.0");
+                FindControlAs<QPushButton>(d, COnlineParams::kIdOk)->click();
+            } else {
+                FindControlAs<QPushButton>(d, COnlineParams::kIdCancel)->click();
+            }
+        });
+        dlg.OnOnlineParameters();
+        EXPECT_EQ(shown[COnlineParams::kHighAlarm], "12.5");
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text, "The High Alarm (12.5) is below the Low Alarm (30.0). The High Alarm "
+                                          "must not be below the Low Alarm.");
+        if (!corrected) {
+            EXPECT_FALSE(server.Exists("UNIT7/UNIT7.fcf"));
+            continue;
+        }
+        const QByteArray user = BlockOf(server.Read("UNIT7/UNIT7.fcf"), "USER");
+        EXPECT_EQ(U16(user, 30), 350);
+        EXPECT_EQ(U16(user, 28), 300);
+        EXPECT_EQ(user.mid(50, 11), "North shaft");
+    }
+}
+
 TEST_F(UnitSettingsFtp, NoConfigurationOrNoSelectionStopsWithAMessage)
 {
     server.Put("UNIT8/UNIT8_0101.log", Pattern(300));
