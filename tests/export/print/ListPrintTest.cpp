@@ -12,6 +12,7 @@
 #include "export/ListCtrlPrint.h"
 #include "export/PrintStatus.h"
 #include "platform/ScriptedPrompt.h"
+#include "tests/data/core/FileSizeLimit.h"
 #include "tests/export/PdfPrintKit.h"
 
 namespace {
@@ -361,4 +362,37 @@ TEST_F(ListPrintTest, PdfModePrintsToItsFileWithoutAskingForAPrinter)
     EXPECT_EQ(source.asked, 0);
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(PdfTitle(path), QStringLiteral("Report"));
+}
+
+// A report printed to a PDF file that cannot be written whole (a full disk; here a file-size limit)
+// stops with a message naming the file, and an older file of that name is kept as it was (the user's
+// Cancel still ends the job without a message, as before).
+TEST_F(ListPrintTest, APdfThatCannotBeWrittenWholeIsToldAndTheOlderFileKept)
+{
+    const int perPage = MeasuredRowsPerPage();
+    const QString path = Pdf(QStringLiteral("report.pdf"));
+    const QByteArray older = "%PDF-1.4 an older report\n%%EOF\n";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(older), older.size());
+    }
+    PdfPrinterSource source(path);
+    const int n = 12 * perPage;
+    auto list =
+        MakeReportList({QStringLiteral("Label"), QStringLiteral("Value")}, Rows(QStringLiteral("Row"), n));
+    CListCtrlPrint job;
+    job.m_title = QStringLiteral("Session Details");
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = list.get();
+    job.m_rowCount = n;
+    WithFileSizeLimit(4096, [&] {
+        job.OnFilePrint();
+        return true;
+    });
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), older);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains(path)) << prompt.calls()[0].text.toStdString();
 }
