@@ -457,17 +457,21 @@ void CSessionSelector::OnShowSession()
     if (m_building)
         return;
     m_building = true;
+    bool refused = false;
     {
         QWidget* area = nullptr;
         for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
             area = qobject_cast<QMdiArea*>(w);
         const WindowBuildScope scope(area, {m_show, m_join, m_open, m_clear});
-        showSessions();
+        refused = showSessions();
     }
+    // The scope gave the buttons back as they were; a session not shown may leave nothing to show.
+    if (refused)
+        UpdateButtonsAndLogMarks();
     m_building = false;
 }
 
-void CSessionSelector::showSessions()
+bool CSessionSelector::showSessions()
 {
     bool refused = false;
     for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l) {
@@ -494,6 +498,7 @@ void CSessionSelector::showSessions()
         refreshMarks();
     if (anyOpen() && m_host)
         m_host->ShowGraphPage();
+    return refused;
 }
 
 void CSessionSelector::OnJoinSessions()

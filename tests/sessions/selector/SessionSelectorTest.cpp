@@ -282,9 +282,10 @@ TEST_F(SelectorView, ASessionFileThatCannotBeOpenedIsNotShown)
         QStringList states;          // log row, session rows after Show Session
         QStringList opened;          // windows made
         int graphShown;
+        bool showEnabled; // Show Session: something is still ticked
     } cases[] = {
-        {{1, 2}, {"4", "1", "1"}, {}, 0},
-        {{1}, {"5", "1", "2"}, {QStringLiteral("Session 2")}, 1}, // mixed rows keep the log mark
+        {{1, 2}, {"4", "1", "1"}, {}, 0, false},
+        {{1}, {"5", "1", "2"}, {QStringLiteral("Session 2")}, 1, true}, // mixed rows keep the log mark
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unreadable.size());
@@ -306,6 +307,7 @@ TEST_F(SelectorView, ASessionFileThatCannotBeOpenedIsNotShown)
         EXPECT_EQ(States(), c.states) << States().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(windows.opened, c.opened);
         EXPECT_EQ(host.graphShown, c.graphShown);
+        EXPECT_EQ(FindControl(view.get(), CSessionSelector::IDC_SHOW)->isEnabled(), c.showEnabled);
         EXPECT_EQ(log->GetSession(1)->GetOpenState(), 0);
     }
 }
