@@ -1,4 +1,5 @@
 #include "platform/Profile.h"
+#include "platform/ProfileWriteFailures.h"
 
 #include <atomic>
 #include <memory>

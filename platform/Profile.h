@@ -37,9 +37,6 @@ void UseFile(const QString& path);
 // A number that changes with every write or removal made through this interface and every UseFile:
 // a reader that caches a value reads it again only when the number has changed.
 std::uint64_t Revision();
-// A number that grows with every write or removal the store could not keep (a full disk, a file that
-// cannot be replaced): a caller compares it before and after its writes.
-std::uint64_t WriteFailures();
 QString StorePath();
 
 } // namespace Profile

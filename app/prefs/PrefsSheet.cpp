@@ -8,6 +8,7 @@
 #include "app/prefs/PrefsLanguage.h"
 #include "app/prefs/PrefsMisc.h"
 #include "platform/Profile.h"
+#include "platform/ProfileWriteFailures.h"
 #include "platform/Prompt.h"
 #include "platform/ShortWrite.h"
 #include "tables/Translation.h"
