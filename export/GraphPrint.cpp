@@ -8,6 +8,7 @@
 
 #include "chart/Chart.h"
 #include "controls/SCDlg.h"
+#include "export/PrintFileTarget.h"
 #include "export/PrintInfo.h"
 #include "export/PrinterSource.h"
 #include "graph/GraphView.h"
@@ -82,7 +83,8 @@ void SetLabelStyles(CGraphView& view, CChart& chart, int value)
     }
 }
 
-bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o)
+// `started`: the painter began on the printer (the document was started).
+bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o, bool& started)
 {
     const int charts = view.ChartCount();
     for (int c = 0; c < charts; ++c) {
@@ -94,6 +96,7 @@ bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o)
     }
     QCPPainter painter;
     bool ok = painter.begin(&printer);
+    started = ok;
     if (ok) {
         const QRect page = LogicalPage(painter, printer);
         const int cw = page.width() / 2;
@@ -130,7 +133,7 @@ bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o)
     return ok;
 }
 
-bool PrintOverlay(CGraphView& view, QPrinter& printer, const Options& o)
+bool PrintOverlay(CGraphView& view, QPrinter& printer, const Options& o, bool& started)
 {
     CChart* chart = view.Chart(0);
     const std::vector<GraphTrace*>& traces = view.DisplayedTraces();
@@ -148,6 +151,7 @@ bool PrintOverlay(CGraphView& view, QPrinter& printer, const Options& o)
     chart->SetInt(kFontSizeY, 60);
     QCPPainter painter;
     bool ok = painter.begin(&printer);
+    started = ok;
     if (ok) {
         chart->Render(painter, LogicalPage(painter, printer));
         ok = painter.end();
@@ -201,8 +205,16 @@ bool PrintGraphs(CGraphView& view, bool withDialog)
     printer->setDocName(QStringLiteral("Trelvix"));
     printer->setPageOrientation(QPageLayout::Landscape);
     const Options o = ReadOptions(view);
-    const bool printed =
-        view.IsSeparate() ? PrintSeparate(view, *printer, o) : PrintOverlay(view, *printer, o);
+    // A PDF file is written beside its target and put in place only when whole.
+    PrintFileTarget file(*printer);
+    bool started = false;
+    const bool printed = view.IsSeparate() ? PrintSeparate(view, *printer, o, started)
+                                           : PrintOverlay(view, *printer, o, started);
+    QString why;
+    if (started && file.ToFile() && !file.Finish(printed, &why)) {
+        Prompt::current().warning(file.FailureText(why), QStringLiteral("Trelvix"));
+        return false;
+    }
     if (!printed) {
         Prompt::current().stop(TranslateText(QStringLiteral("Could not start print job.")));
         return false;

@@ -12,6 +12,7 @@
 
 #include "export/ExportHost.h"
 #include "export/ListPrintLayout.h"
+#include "export/PrintFileTarget.h"
 #include "export/PrintStatus.h"
 #include "export/PrinterSource.h"
 #include "platform/Prompt.h"
@@ -105,8 +106,12 @@ void CPrinterJob::OnFilePrint()
         status.reset();
     };
 
+    // A PDF file is written beside its target and put in place only when whole; a cancelled or cut
+    // printout leaves an older file of that name as it was.
+    PrintFileTarget fileTarget(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
+        fileTarget.Discard(); // before the printer goes
         cleanUp();
         m_printer.reset();
         Prompt::current().stop(TranslateText(QStringLiteral("Could not start print job.")));
@@ -122,6 +127,7 @@ void CPrinterJob::OnFilePrint()
     int done = 0;
     unsigned average = 0;
     bool aborted = false;
+    bool cancelled = false; // the user (or the program closing) stopped the job
     bool first = true;
     for (int page = run.start; page != run.stop; page += run.step) {
         ++done;
@@ -148,6 +154,7 @@ void CPrinterJob::OnFilePrint()
         painter.restore();
         if (!AbortProc()) {
             aborted = true;
+            cancelled = true;
             break;
         }
         average = unsigned(clock.elapsed() / done);
@@ -155,9 +162,17 @@ void CPrinterJob::OnFilePrint()
     if (aborted)
         printer.abort();
     painter.end();
-    // An aborted job leaves no file behind.
-    if (aborted && toFile)
-        QFile::remove(file);
+    // A cancelled job leaves no file of its own behind; one that could not be written is told.
+    QString why;
+    bool written = true;
+    if (cancelled)
+        fileTarget.Discard();
+    else if (aborted && toFile && !fileTarget.ToFile())
+        QFile::remove(file); // a file of another format than PDF, as before
+    else
+        written = fileTarget.Finish(!aborted, &why);
     cleanUp();
+    if (toFile && !written)
+        Prompt::current().warning(fileTarget.FailureText(why), QStringLiteral("Trelvix"));
     m_printer.reset();
 }

@@ -1,4 +1,5 @@
 #include "platform/Profile.h"
+#include "platform/ProfileWriteFailures.h"
 
 #include <atomic>
 #include <memory>
@@ -13,6 +14,7 @@ std::mutex g_mutex;
 std::unique_ptr<QSettings> g_settings;
 QString g_path;
 std::atomic<std::uint64_t> g_revision{0};
+std::atomic<std::uint64_t> g_writeFailures{0}; // writes and removals the store refused
 
 // Called with g_mutex held.
 QSettings& settings()
@@ -44,7 +46,10 @@ bool written(QSettings& s)
 {
     ++g_revision;
     s.sync();
-    return s.status() == QSettings::NoError;
+    if (s.status() == QSettings::NoError)
+        return true;
+    ++g_writeFailures;
+    return false;
 }
 
 } // namespace
@@ -149,6 +154,11 @@ void UseFile(const QString& path)
     g_settings.reset();
     g_path = path;
     ++g_revision;
+}
+
+std::uint64_t WriteFailures()
+{
+    return g_writeFailures.load();
 }
 
 std::uint64_t Revision()

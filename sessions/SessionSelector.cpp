@@ -457,33 +457,48 @@ void CSessionSelector::OnShowSession()
     if (m_building)
         return;
     m_building = true;
+    bool refused = false;
     {
         QWidget* area = nullptr;
         for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
             area = qobject_cast<QMdiArea*>(w);
         const WindowBuildScope scope(area, {m_show, m_join, m_open, m_clear});
-        showSessions();
+        refused = showSessions();
     }
+    // The scope gave the buttons back as they were; a session not shown may leave nothing to show.
+    if (refused)
+        UpdateButtonsAndLogMarks();
     m_building = false;
 }
 
-void CSessionSelector::showSessions()
+bool CSessionSelector::showSessions()
 {
+    bool refused = false;
     for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l) {
         const LogPtr log = m_doc->GetLog(l);
         for (int i = 1; i <= log->GetSessionCount(); ++i) {
             const SessionPtr s = log->GetSession(i);
             if (log->GetFlagByte() != 0 && s->GetOpenState() == 1) {
-                if (SessionHost* host = SessionHost::current())
-                    host->OpenSessionFile(s, s->GetFilePath(), true);
-                s->SetOpenState(2);
+                SessionHost* host = SessionHost::current();
+                const bool opened = host && host->OpenSessionFile(s, s->GetFilePath(), true);
+                // A file that could not be opened (damaged, gone; its message has been shown) is not
+                // shown: its row is unticked and no empty graph page comes up for it.
+                if (opened || s->GetView()) {
+                    s->SetOpenState(2);
+                } else {
+                    s->SetOpenState(Session::NotShown);
+                    refused = true;
+                }
             } else {
                 s->AutoSave();
             }
         }
     }
+    if (refused)
+        refreshMarks();
     if (anyOpen() && m_host)
         m_host->ShowGraphPage();
+    return refused;
 }
 
 void CSessionSelector::OnJoinSessions()

@@ -117,7 +117,8 @@ private:
     bool anyWantedOpen() const;
     bool anyOpen() const;
     // Show Session's work: every ticked session's window opened, every unticked one's closed.
-    void showSessions();
+    // True when a ticked session could not be shown (its row is unticked).
+    bool showSessions();
 
     CSessionSelectorDoc* m_doc;
     SelectorHost* m_host;

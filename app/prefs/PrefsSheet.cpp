@@ -8,7 +8,9 @@
 #include "app/prefs/PrefsLanguage.h"
 #include "app/prefs/PrefsMisc.h"
 #include "platform/Profile.h"
+#include "platform/ProfileWriteFailures.h"
 #include "platform/Prompt.h"
+#include "platform/ShortWrite.h"
 #include "tables/Translation.h"
 
 CPrefsSheet::CPrefsSheet(const QString& caption, QWidget* parent, int firstPage, PrefsHost& host)
@@ -60,6 +62,7 @@ void CPrefsSheet::EndForRestart()
 int OpenPreferences(PrefsHost& host, const std::function<int(CPrefsSheet&)>& run)
 {
     int result = QDialog::Rejected;
+    const std::uint64_t failures = Profile::WriteFailures();
     {
         // Owned by the main window, as a sheet opened without a parent is on the desktop the program
         // was made for: the window system keeps it over that window while the boxes of its pages
@@ -67,6 +70,16 @@ int OpenPreferences(PrefsHost& host, const std::function<int(CPrefsSheet&)>& run
         CPrefsSheet sheet(TranslateText(QStringLiteral("Application Preferences")), host.MainWindow(), 0,
                           host);
         result = run ? run(sheet) : sheet.DoModal();
+        // Preferences the profile did not keep are told once; a restart for them would lose them, so
+        // it is not made.
+        if (Profile::WriteFailures() != failures) {
+            host.SetRestart(false);
+            const QString path = Profile::StorePath();
+            Prompt::current().warning(TranslateText(QStringLiteral("Could not write to file!")) +
+                                          QStringLiteral("\n") + path + QStringLiteral("\n") +
+                                          ShortWriteReason(path, 1),
+                                      QStringLiteral("Trelvix"));
+        }
         if (host.IsRestartSet())
             host.CloseMainWindow();
     }

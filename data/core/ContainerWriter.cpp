@@ -1,11 +1,13 @@
 #include "data/core/ContainerWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include <QSaveFile>
 
 #include "platform/ByteWriter.h"
+#include "platform/ShortWrite.h"
 
 namespace {
 
@@ -204,9 +206,10 @@ bool ContainerWriter::SaveFile(const QString& path, QString* why) const
     // A short write (a full disk, a file-size limit) can leave the device reporting no error; the bytes
     // are flushed and the size on disk checked, so a cut file never replaces the old one.
     if (!WriteTo(sink) || !file.flush() || std::uint64_t(file.size()) != Size()) {
-        const QString text = file.error() != QFileDevice::NoError
-                                 ? file.errorString()
-                                 : QStringLiteral("Not every byte could be written");
+        // Qt's buffer may have written part of the file and left only "Unknown error" behind.
+        const qint64 missing = qint64(Size()) - std::max<qint64>(file.size(), 0);
+        const QString text = KnownWriteReason(
+            file.error() != QFileDevice::NoError ? file.errorString() : QString(), path, missing);
         file.cancelWriting();
         file.commit(); // discards the temporary file
         return fail(text);

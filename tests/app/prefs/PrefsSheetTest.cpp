@@ -11,6 +11,7 @@
 #include "app/prefs/PrefsFiles.h"
 #include "app/prefs/PrefsLanguage.h"
 #include "app/prefs/PrefsMisc.h"
+#include "tests/data/core/FileSizeLimit.h"
 
 TEST_F(PrefsFixture, TabOrderTitlesAndButtons)
 {
@@ -126,6 +127,47 @@ TEST_F(PrefsFixture, OpenerClosesMainWindowAfterRestartAndSetsAutoConnect)
     EXPECT_EQ(host.mainWindowCloses, 1);
     EXPECT_EQ(host.autoConnects, (std::vector<bool>{false, true}));
     EXPECT_EQ(Profile::GetInt("Miscellaneous", "Miscellaneous Restart", 0), 1);
+}
+
+// Preferences the profile cannot keep (a disk with no room left; here a file-size limit of 0, so every
+// write of the profile is refused) are told once, with the profile's name, after the sheet ends; a
+// restart asked for is not made, as the restarted program would not have them.
+TEST_F(PrefsFixture, PreferencesTheProfileCannotKeepAreToldAndNoRestartIsMade)
+{
+    const struct
+    {
+        const char* name;
+        std::function<int(CPrefsSheet&)> run;
+    } cases[] = {
+        {"OK",
+         [](CPrefsSheet& sheet) {
+             sheet.OnInitDialog();
+             sheet.PressOk();
+             return sheet.result();
+         }},
+        {"restart",
+         [](CPrefsSheet& sheet) {
+             sheet.OnInitDialog();
+             sheet.EndForRestart();
+             return sheet.result();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        host.restart = false;
+        host.mainWindowCloses = 0;
+        WithFileSizeLimit(0, [&] {
+            OpenPreferences(host, c.run);
+            return true;
+        });
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].kind, "warning");
+        EXPECT_TRUE(prompt.calls()[0].text.contains(Profile::StorePath()))
+            << prompt.calls()[0].text.toStdString();
+        EXPECT_FALSE(host.restart);
+        EXPECT_EQ(host.mainWindowCloses, 0);
+    }
 }
 
 TEST_F(PrefsFixture, SheetStaysOverTheMainWindowWhileItsQuestionsAreAsked)

@@ -239,3 +239,24 @@ TEST(ContainerView, ReadsInPlaceAndRefusesWhatFileManRefuses)
         }
     }
 }
+
+// A file cut short once part of it is on the disk (a disk that fills up; here the file-size limit)
+// gives a reason the user can act on. The small files of one session (below the file's 16 KiB write
+// buffer) came back with Qt's "Unknown error": the buffer's flush wrote part, and the refused rest
+// left no system error behind.
+TEST(ContainerWriter, AWriteCutShortSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("session.qrg"));
+    for (const int size : {12 * 1024, 256 * 1024}) {
+        SCOPED_TRACE(size);
+        ContainerWriter writer(140, 2);
+        writer.AddBlock(QStringLiteral("NEW"), QByteArray(size, 'n'));
+        QString why;
+        EXPECT_FALSE(WithFileSizeLimit(8 * 1024, [&] { return writer.SaveFile(target, &why); }));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_NE(why, QStringLiteral("Unknown error"));
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include "export/GraphPrint.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
+#include "tests/data/core/FileSizeLimit.h"
 #include "tests/export/PdfPrintKit.h"
 #include "tests/graph/view/GraphViewFixture.h"
 
@@ -250,5 +252,38 @@ TEST(GraphPrint, LeavesLabelInsertModeFirst)
         EXPECT_FALSE(f.view.view->IsLabelInsert()) << separate;
         EXPECT_FALSE(PdfText(f.Pdf()).contains(prompt)) << separate;
         EXPECT_TRUE(PdfText(f.Pdf()).contains(QStringLiteral("Gas 1"))) << separate;
+    }
+}
+
+// A printout to a PDF file that cannot be written whole (a full disk; here a file-size limit that
+// stops the writes part of the way) is told with the file's name, the command reports no success, and
+// an older file of that name is left as it was, not replaced by a cut PDF that no reader opens. Both
+// layouts: the overlay writes one page (no page start fails), the separate layout five charts on two.
+TEST(GraphPrint, APdfThatCannotBeWrittenWholeIsToldAndTheOlderFileKept)
+{
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate" : "overlay");
+        PrintFixture f(5, separate);
+        const QByteArray older = "%PDF-1.4 an older printout\n%%EOF\n";
+        {
+            QFile old(f.Pdf());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(older), older.size());
+        }
+        PdfPrinterSource source(f.Pdf());
+        bool printed = true;
+        WithFileSizeLimit(4096, [&] {
+            printed = PrintGraphs(*f.view.view, true);
+            return true;
+        });
+        EXPECT_FALSE(printed);
+        QFile back(f.Pdf());
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), older);
+        ASSERT_EQ(f.prompt.calls().size(), 1u);
+        EXPECT_TRUE(f.prompt.calls()[0].text.contains(f.Pdf())) << f.prompt.calls()[0].text.toStdString();
+        // Nothing else is left in the folder (no temporary file).
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("graphs.pdf")});
     }
 }

@@ -2,7 +2,9 @@
 // in order, the second list's separator heading, page ranges, and Cancel during a run.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "export/ListCtrlPrint.h"
 #include "export/PrintStatus.h"
 #include "platform/ScriptedPrompt.h"
+#include "tests/data/core/FileSizeLimit.h"
 #include "tests/export/PdfPrintKit.h"
 
 namespace {
@@ -306,31 +309,52 @@ public:
     QWidget window;
 };
 
+// Cancel leaves no file of its own: none where there was none, and an older file of the chosen name
+// as it was (the printout is written beside it and put in place only when whole).
 TEST_F(ListPrintTest, CancelDuringPageTwoOfFiveStopsAfterThatPageWithoutAMessage)
 {
     const int perPage = MeasuredRowsPerPage();
-    MainWindowHost host;
-    ExportHost* previousHost = ExportHost::install(&host);
-    const QString path = Pdf(QStringLiteral("cancel.pdf"));
-    PdfPrinterSource source(path);
-    auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 5 * perPage));
-    CancellingPrint job;
-    job.cancelOn = 2;
-    job.mainWindow = &host.window;
-    job.m_pageFormat = QStringLiteral("Page %d of %d");
-    job.m_list = list.get();
-    job.m_rowCount = 5 * perPage;
-    job.OnFilePrint();
+    for (const QByteArray& older : {QByteArray(), QByteArray("%PDF-1.4 an older report\n%%EOF\n")}) {
+        SCOPED_TRACE(older.isEmpty() ? "no older file" : "an older file");
+        prompt.clear();
+        MainWindowHost host;
+        ExportHost* previousHost = ExportHost::install(&host);
+        const QString path = Pdf(QStringLiteral("cancel.pdf"));
+        QFile::remove(path);
+        if (!older.isEmpty()) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(older), older.size());
+        }
+        PdfPrinterSource source(path);
+        auto list = MakeReportList({QStringLiteral("A")}, Rows(QStringLiteral("R"), 5 * perPage));
+        CancellingPrint job;
+        job.cancelOn = 2;
+        job.mainWindow = &host.window;
+        job.m_pageFormat = QStringLiteral("Page %d of %d");
+        job.m_list = list.get();
+        job.m_rowCount = 5 * perPage;
+        job.OnFilePrint();
 
-    EXPECT_EQ(job.printed, (QList<int>{1, 2}));
-    EXPECT_TRUE(job.pageTexts.value(0).startsWith(QStringLiteral("Page 1 of 5, ?? left")));
-    EXPECT_TRUE(prompt.calls().empty());
-    EXPECT_FALSE(QFile::exists(path)); // the aborted job leaves no file
-    EXPECT_EQ(job.StatusDialog(), nullptr);
-    EXPECT_TRUE(CPrintStatus::UserAbort());
-    EXPECT_EQ(job.mainWindowEnabled, (QList<bool>{false, false})); // disabled while the job runs
-    EXPECT_TRUE(host.window.isEnabled());
-    ExportHost::install(previousHost);
+        EXPECT_EQ(job.printed, (QList<int>{1, 2}));
+        EXPECT_TRUE(job.pageTexts.value(0).startsWith(QStringLiteral("Page 1 of 5, ?? left")));
+        EXPECT_TRUE(prompt.calls().empty());
+        if (older.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(path)); // the aborted job leaves no file
+        } else {
+            QFile back(path);
+            ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+            EXPECT_EQ(back.readAll(), older);
+        }
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                      .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(job.StatusDialog(), nullptr);
+        EXPECT_TRUE(CPrintStatus::UserAbort());
+        EXPECT_EQ(job.mainWindowEnabled, (QList<bool>{false, false})); // disabled while the job runs
+        EXPECT_TRUE(host.window.isEnabled());
+        ExportHost::install(previousHost);
+    }
 }
 
 TEST_F(ListPrintTest, ADocumentThatCannotStartIsReported)
@@ -361,4 +385,37 @@ TEST_F(ListPrintTest, PdfModePrintsToItsFileWithoutAskingForAPrinter)
     EXPECT_EQ(source.asked, 0);
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(PdfTitle(path), QStringLiteral("Report"));
+}
+
+// A report printed to a PDF file that cannot be written whole (a full disk; here a file-size limit)
+// stops with a message naming the file, and an older file of that name is kept as it was (the user's
+// Cancel still ends the job without a message, as before).
+TEST_F(ListPrintTest, APdfThatCannotBeWrittenWholeIsToldAndTheOlderFileKept)
+{
+    const int perPage = MeasuredRowsPerPage();
+    const QString path = Pdf(QStringLiteral("report.pdf"));
+    const QByteArray older = "%PDF-1.4 an older report\n%%EOF\n";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(older), older.size());
+    }
+    PdfPrinterSource source(path);
+    const int n = 12 * perPage;
+    auto list =
+        MakeReportList({QStringLiteral("Label"), QStringLiteral("Value")}, Rows(QStringLiteral("Row"), n));
+    CListCtrlPrint job;
+    job.m_title = QStringLiteral("Session Details");
+    job.m_pageFormat = QStringLiteral("Page %d of %d");
+    job.m_list = list.get();
+    job.m_rowCount = n;
+    WithFileSizeLimit(4096, [&] {
+        job.OnFilePrint();
+        return true;
+    });
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), older);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_TRUE(prompt.calls()[0].text.contains(path)) << prompt.calls()[0].text.toStdString();
 }

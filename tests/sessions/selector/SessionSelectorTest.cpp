@@ -40,8 +40,11 @@ public:
     bool refuseClose = false; // the windows refuse to close (a cancelled save question)
     std::function<void()> whileClosing; // what the window's save question's event loop delivers
     std::vector<std::unique_ptr<QObject>> windows;
-    bool OpenSessionFile(const boost::shared_ptr<Session>& s, const QString&, bool) override
+    QStringList unreadable; // session files whose open fails (the application has told why)
+    bool OpenSessionFile(const boost::shared_ptr<Session>& s, const QString& path, bool) override
     {
+        if (unreadable.contains(path))
+            return false;
         OpenSessionWindow(s);
         return true;
     }
@@ -266,6 +269,47 @@ TEST_F(SelectorView, LogMarkFollowsItsSessionRows)
     view->OnShowSession();
     view->OnActivateView(true);
     EXPECT_EQ(States(), (QStringList{"5", "2", "2"}));
+}
+
+// A log of opened session files: a ticked session whose file cannot be opened (cut short, damaged)
+// is not taken as shown. Its row is unticked, and the graph page comes up only for a session that was
+// opened; one that opens still opens.
+TEST_F(SelectorView, ASessionFileThatCannotBeOpenedIsNotShown)
+{
+    const struct
+    {
+        std::vector<int> unreadable; // session numbers whose file does not open
+        QStringList states;          // log row, session rows after Show Session
+        QStringList opened;          // windows made
+        int graphShown;
+        bool showEnabled; // Show Session: something is still ticked
+    } cases[] = {
+        {{1, 2}, {"4", "1", "1"}, {}, 0, false},
+        {{1}, {"5", "1", "2"}, {QStringLiteral("Session 2")}, 1, true}, // mixed rows keep the log mark
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadable.size());
+        view->OnClearSessionList();
+        const LogPtr log(new Log(QStringLiteral("Files"), QStringLiteral("/data/files.qrg"), 1));
+        for (int i = 1; i <= 2; ++i)
+            log->AddSession(MakeSession(i, QStringLiteral("Files"), 1));
+        view->OnLogProcessFinished(log);
+        windows.opened.clear();
+        windows.unreadable.clear();
+        for (const int i : c.unreadable)
+            windows.unreadable << log->GetSession(i)->GetFilePath();
+        host.graphShown = 0;
+        for (int row : {1, 2}) {
+            List().SetItemState(row, 2);
+            view->OnMarkChanged(row, 2);
+        }
+        view->OnShowSession();
+        EXPECT_EQ(States(), c.states) << States().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(windows.opened, c.opened);
+        EXPECT_EQ(host.graphShown, c.graphShown);
+        EXPECT_EQ(FindControl(view.get(), CSessionSelector::IDC_SHOW)->isEnabled(), c.showEnabled);
+        EXPECT_EQ(log->GetSession(1)->GetOpenState(), 0);
+    }
 }
 
 TEST_F(SelectorView, RefusedCloseLeavesTheRowTicked)
