@@ -5,7 +5,12 @@
 #include <memory>
 #include <mutex>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include "platform/IniFileCheck.h"
 
 namespace Profile {
 namespace {
@@ -41,14 +46,66 @@ QString key(const QString& section, const QString& entry)
     return section + QLatin1Char('/') + e;
 }
 
-// Every write and removal ends here.
+// The profile file as it stood before a write, to put back if the write is cut short.
+struct StoredFile
+{
+    bool existed = false;
+    QByteArray bytes;
+    QDateTime modified; // UTC
+};
+
+StoredFile readStored(const QString& path)
+{
+    StoredFile stored;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return stored;
+    stored.existed = true;
+    stored.bytes = f.readAll();
+    stored.modified = f.fileTime(QFileDevice::FileModificationTime).toUTC();
+    return stored;
+}
+
+// Puts the file back as it was (in place: on a full disk the cut copy's room is all there is). Its
+// modification time is set apart from the cut copy's, so that QSettings, which trusts size and time,
+// reads it again at the next sync.
+void putBack(const QString& path, const StoredFile& stored)
+{
+    if (!stored.existed) {
+        QFile::remove(path);
+        return;
+    }
+    const QDateTime cutTime = QFileInfo(path).lastModified().toUTC();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    if (f.write(stored.bytes) != stored.bytes.size() || !f.flush())
+        return;
+    f.setFileTime(stored.modified == cutTime ? stored.modified.addSecs(-1) : stored.modified,
+                  QFileDevice::FileModificationTime);
+}
+
+// Every write and removal ends here. QSettings replaces the file with its new copy even when the disk
+// took only part of it (its status stays NoError), so the file is read back: a copy without every
+// entry is put back to what it was, the refused values are dropped, and the write counts as failed.
 bool written(QSettings& s)
 {
     ++g_revision;
+    const QString path = s.fileName();
+    const StoredFile before = readStored(path);
     s.sync();
-    if (s.status() == QSettings::NoError)
+    if (s.status() != QSettings::NoError) {
+        ++g_writeFailures;
+        return false;
+    }
+    QFile f(path);
+    const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    if (IniFileCheck::HoldsEntries(now, s.allKeys().size()))
         return true;
     ++g_writeFailures;
+    putBack(path, before);
+    s.sync(); // reads the file put back, so that reads answer what is stored
     return false;
 }
 

@@ -1,7 +1,21 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/IniFileCheck.h"
 #include "platform/Profile.h"
+#include "platform/ProfileWriteFailures.h"
+#include "tests/data/core/FileSizeLimit.h"
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 TEST(Profile, DefaultsAtEveryReadAndTypedRoundTrips)
 {
@@ -40,4 +54,67 @@ TEST(Profile, ValuesSurviveReopeningTheStore)
     Profile::UseFile(dir.path() + "/p.ini");
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("Quorel Type"), 2), 3);
     Profile::UseFile(previous);
+}
+
+// A disk that fills while the profile is rewritten must not leave it cut short (or empty) and call
+// that a success: the write is refused and the stored profile keeps every entry it had.
+TEST(Profile, AWriteTheDiskCutsShortIsRefusedAndTheStoredProfileKeptWhole)
+{
+    const QString previous = Profile::StorePath();
+    const QString site = QStringLiteral("Site");
+    const QString notes = QStringLiteral("Notes");
+    for (const qint64 room : {qint64(0), qint64(512)}) {
+        SCOPED_TRACE(room);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/p.ini");
+        Profile::UseFile(path);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(
+                Profile::WriteString(site, QStringLiteral("Entry %1").arg(i), QString(40, QLatin1Char('x'))));
+        const QByteArray before = fileBytes(path);
+        const auto failures = Profile::WriteFailures();
+
+        // The new profile is larger than the limit; the old one still fits under it.
+        const bool kept = WithFileSizeLimit(rlim_t(before.size() + room), [&] {
+            return Profile::WriteString(site, notes, QString(4096, QLatin1Char('n')));
+        });
+        EXPECT_FALSE(kept);
+        EXPECT_EQ(Profile::WriteFailures(), failures + 1);
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(Profile::GetString(site, notes, QStringLiteral("none")), QStringLiteral("none"));
+        EXPECT_EQ(Profile::GetString(site, QStringLiteral("Entry 39")), QString(40, QLatin1Char('x')));
+
+        // With room again the next write keeps everything.
+        ASSERT_TRUE(Profile::WriteString(site, notes, QStringLiteral("short")));
+        Profile::UseFile(dir.path() + QStringLiteral("/other.ini"));
+        Profile::UseFile(path);
+        EXPECT_EQ(Profile::GetString(site, notes), QStringLiteral("short"));
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(Profile::GetString(site, QStringLiteral("Entry %1").arg(i)),
+                      QString(40, QLatin1Char('x')));
+    }
+    Profile::UseFile(previous);
+}
+
+TEST(IniFileCheck, AFileHoldsItsEntriesOnlyWhenNoLineIsMissingOrCut)
+{
+    struct Case
+    {
+        const char* text;
+        qsizetype entries;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"", 0, true},
+        {"", 1, false},
+        {"[Site]\nA=1\nB=x=y\n", 2, true},
+        {"[Site]\nA=1\nB=x=y\n[Other]\nC=\n", 3, true},
+        {"[Site]\nA=1\nB=x=y\n", 3, false}, // a whole line lost at the cut
+        {"[Site]\nA=1\nB=x", 2, false},     // the last line cut
+        {"[Site]\nA=1\n", 1, true},
+        {"[Site]\n", 1, false},
+        {"[Site]\nA=1\nB=2\nC=3\n", 2, true}, // another program's entry added
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IniFileCheck::HoldsEntries(QByteArray(c.text), c.entries), c.whole) << c.text;
 }
