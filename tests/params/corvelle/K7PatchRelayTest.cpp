@@ -21,6 +21,7 @@
 #include "tables/NameTables.h"
 #include "tests/comms/link/LinkTestKit.h"
 #include "tests/params/corvelle/DialogDriver.h"
+#include "tests/params/corvelle/RelayEditorFixture.h"
 #include "tests/params/editor/EditorKit.h"
 #include "tests/params/support/ParamFileBuilder.h"
 #include "tests/params/support/PatchAssembler.h"
@@ -35,51 +36,20 @@ namespace {
 
 constexpr int kUser = 1;
 
-class K7PatchOverRelay : public ::testing::Test
+class K7PatchOverRelay : public RelayEditorFixture
 {
 protected:
-    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
+    K7PatchOverRelay() : RelayEditorFixture(SimLinkUnit::Family::K7) {}
     void SetUp() override
     {
-        LinkNames::Reset();
-        Profile::UseFile(dir.filePath(QStringLiteral("profile.ini")));
-        linkfixture::PutBlocks(unit);
+        PrepareUnit();
         CorvelleUserBlock user;
         ASSERT_TRUE(user.FromBytes(unit.Block(kUser)));
         user.siteId = QStringLiteral("Shaft 4");
         QByteArray image;
         ASSERT_TRUE(user.ToBytes(image));
         unit.SetBlock(kUser, image);
-        relay.SetUnit(&unit);
-        link = std::make_unique<CCommsThread>(RelayConnection(relay.Port()));
-        link->SetTiming(Fast());
-        link->InitControls();
-        link->EnableComms(true);
-        link->Start(&frame);
-        ASSERT_TRUE(WaitUntil([this] { return link->IsUnitConnected(); }));
-        host.link = link.get();
-        host.dataFolder = dir.path();
-        view.OnInitialUpdate();
-        link->AddListener(&view);
-    }
-    void TearDown() override
-    {
-        link->StopWorker();
-        link.reset();
-        LinkNames::Reset();
-        Profile::UseFile({});
-    }
-    void Read()
-    {
-        host.closed = 0;
-        view.SetReadFromUnit(true);
-        view.StartRetrieve();
-        ASSERT_TRUE(WaitUntil(
-            [this] {
-                return view.AreParametersLoaded() && view.GetCommsState() == CConfig::StateIdle &&
-                       !link->IsRequestRunning();
-            },
-            20000));
+        StartLink();
     }
     QString SiteShown()
     {
@@ -97,23 +67,6 @@ protected:
                     .bytes());
         return path;
     }
-
-    class LinkHost : public RecordingConfigHost
-    {
-    public:
-        CCommsBase* link = nullptr;
-        CCommsBase* Comms() override { return link; }
-    };
-
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    SimRelay relay;
-    SimLinkUnit unit{SimLinkUnit::Family::K7};
-    QObject frame;
-    std::unique_ptr<CCommsThread> link;
-    LinkHost host;
-    CConfigDoc doc;
-    CConfig view{&doc, &host};
 };
 
 } // namespace

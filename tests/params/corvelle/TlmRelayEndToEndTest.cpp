@@ -28,6 +28,7 @@
 #include "tables/NameTables.h"
 #include "tests/comms/link/LinkTestKit.h"
 #include "tests/params/corvelle/DialogDriver.h"
+#include "tests/params/corvelle/RelayEditorFixture.h"
 #include "tests/params/editor/EditorKit.h"
 #include "tests/sim/LinkUnitImages.h"
 
@@ -60,69 +61,22 @@ QByteArray CommuImage()
     return image;
 }
 
-class TlmEditorOverRelay : public ::testing::Test
+class TlmEditorOverRelay : public RelayEditorFixture
 {
 protected:
-    static void SetUpTestSuite() { LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res")); }
+    TlmEditorOverRelay() : RelayEditorFixture(SimLinkUnit::Family::Tlm) {}
     void SetUp() override
     {
-        LinkNames::Reset();
-        Profile::UseFile(dir.filePath(QStringLiteral("profile.ini")));
-        linkfixture::PutBlocks(unit);
+        PrepareUnit();
         QByteArray hw = unit.Block(kHwInfo);
         hw[89] = 1; // a telemetry unit
         fixture::PutText(hw, 12, QByteArray("1.30\0\0\0\0\0\0\0\0", 12)); // takes two alarm numbers
         ParameterFields::StoreChecksum(hw);
         unit.SetBlock(kHwInfo, hw);
         unit.SetBlock(kCommu, CommuImage());
-        relay.SetUnit(&unit, QStringLiteral("Tlm"));
-        link = std::make_unique<CCommsThread>(RelayConnection(relay.Port()));
-        link->SetTiming(Fast());
-        link->InitControls();
-        link->EnableComms(true);
-        link->Start(&frame);
-        ASSERT_TRUE(WaitUntil([this] { return link->IsUnitConnected(); }));
-        host.comms = nullptr;
-        host.link = link.get();
-        view.OnInitialUpdate();
-        link->AddListener(&view);
-    }
-    void TearDown() override
-    {
-        link->StopWorker();
-        link.reset();
-        LinkNames::Reset();
-        Profile::UseFile({});
-    }
-    void Read()
-    {
-        view.SetReadFromUnit(true);
-        view.StartRetrieve();
-        ASSERT_TRUE(WaitUntil(
-            [this] {
-                return view.AreParametersLoaded() && view.GetCommsState() == CConfig::StateIdle &&
-                       !link->IsRequestRunning();
-            },
-            20000));
+        StartLink(QStringLiteral("Tlm"));
     }
     Page* Main() { return qobject_cast<Page*>(view.Sheet()->MainPage()); }
-
-    class LinkHost : public RecordingConfigHost
-    {
-    public:
-        CCommsBase* link = nullptr;
-        CCommsBase* Comms() override { return link; }
-    };
-
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    SimRelay relay;
-    SimLinkUnit unit{SimLinkUnit::Family::Tlm};
-    QObject frame;
-    std::unique_ptr<CCommsThread> link;
-    LinkHost host;
-    CConfigDoc doc;
-    CConfig view{&doc, &host};
 };
 
 } // namespace
