@@ -289,12 +289,18 @@ void Session::AutoSave()
         SessionPtr copy = Clone();
         copy->m_shownCopyOf = weak_from_this();
         if (host) {
-            if (!path.isEmpty() && QFileInfo(path).isFile()) {
-                host->OpenSessionFile(copy, path, true); // the file names the instrument
-            } else {
+            // The file names the instrument. A file that cannot be read (cut short, damaged: the host
+            // has said so) leaves the readings this session holds, which are shown as below.
+            const bool fromFile =
+                !path.isEmpty() && QFileInfo(path).isFile() && host->OpenSessionFile(copy, path, true);
+            if (!fromFile) {
                 // No file of its own (a session the selector did not store, such as a K7 or 5400
                 // session): the copy would otherwise show serial number 0 and no calibration date,
                 // and be saved so.
+                if (!path.isEmpty()) {
+                    copy = Clone(); // a failed read may have left the first copy half filled
+                    copy->m_shownCopyOf = weak_from_this();
+                }
                 copy->TakeInstrumentOf(*this);
                 host->OpenSessionWindow(copy);
             }

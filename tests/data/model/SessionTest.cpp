@@ -28,6 +28,8 @@ public:
     bool OpenSessionFile(const SessionPtr& session, const QString& path, bool withWindow) override
     {
         calls << QStringLiteral("file:") + path + (withWindow ? QStringLiteral(":1") : QStringLiteral(":0"));
+        if (refuseFile)
+            return false;
         opened = session;
         return true;
     }
@@ -49,6 +51,7 @@ public:
     SessionPtr opened;
     QObject* window = nullptr; // the window a new session window gets, when set
     bool refuseClose = false;  // the window refuses to close (its save question cancelled)
+    bool refuseFile = false;   // a session file cannot be read (cut short, damaged)
 };
 
 struct HostGuard
@@ -316,6 +319,33 @@ TEST(Session, AutoSaveOfAShownSessionOpensACopy)
     idle.AutoSave(); // state 0: nothing
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_EQ(idle.GetOpenState(), 0);
+}
+
+// A downloaded session whose stored file has since been damaged is still shown, from the readings the
+// session holds, after the host has said the file cannot be read: not an empty graph page.
+TEST(Session, AShownSessionWhoseFileCannotBeReadIsShownFromItsOwnReadings)
+{
+    FakeHost host;
+    host.refuseFile = true;
+    HostGuard guard(&host);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Unit_Session 2.qrg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("cut short");
+    file.close();
+
+    Session s(2, QString(), 0);
+    s.SetName(QStringLiteral("Session 2"));
+    s.SetSerialNumber(1063042);
+    s.SetFilePath(dir.filePath(QStringLiteral("Unit: Session 2.qrg")));
+    s.SetOpenState(1);
+    s.AutoSave();
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("file:") + file.fileName() + QStringLiteral(":1"),
+                                       QStringLiteral("window")}));
+    ASSERT_TRUE(host.opened);
+    EXPECT_EQ(host.opened->GetName(), QStringLiteral("Copy of Session 2"));
+    EXPECT_EQ(host.opened->GetSerialNumber(), 1063042u);
+    EXPECT_EQ(s.GetOpenState(), 2);
 }
 
 // A downloaded session the selector did not store as a file (K7, 5400: the parse marks it changed)
