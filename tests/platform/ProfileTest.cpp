@@ -5,7 +5,7 @@
 #include "platform/IniFileCheck.h"
 #include "platform/Profile.h"
 #include "platform/ProfileWriteFailures.h"
-#include "tests/data/core/FileSizeLimit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 

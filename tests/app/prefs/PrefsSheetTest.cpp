@@ -11,7 +11,7 @@
 #include "app/prefs/PrefsFiles.h"
 #include "app/prefs/PrefsLanguage.h"
 #include "app/prefs/PrefsMisc.h"
-#include "tests/data/core/FileSizeLimit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 TEST_F(PrefsFixture, TabOrderTitlesAndButtons)
 {

@@ -11,7 +11,7 @@
 #include "data/core/FileMan.h"
 #include "platform/ByteWriter.h"
 #include "tests/data/core/ContainerImage.h"
-#include "tests/data/core/FileSizeLimit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 

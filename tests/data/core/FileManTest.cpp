@@ -15,7 +15,7 @@
 #include "platform/CodePage.h"
 #include "tables/Translation.h"
 #include "tests/data/core/ContainerImage.h"
-#include "tests/data/core/FileSizeLimit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 

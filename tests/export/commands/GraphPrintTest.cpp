@@ -10,9 +10,9 @@
 #include "export/GraphPrint.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
-#include "tests/data/core/FileSizeLimit.h"
 #include "tests/export/PdfPrintKit.h"
 #include "tests/graph/view/GraphViewFixture.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tables/LocaleText.h"
 
-#include "tests/data/core/FileSizeLimit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "export/ListCtrlPrint.h"
 #include "export/PrintStatus.h"
 #include "platform/ScriptedPrompt.h"
-#include "tests/data/core/FileSizeLimit.h"
 #include "tests/export/PdfPrintKit.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace {
 
