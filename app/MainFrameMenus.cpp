@@ -19,6 +19,7 @@
 
 #include "app/MainFrameRules.h"
 #include "app/MainToolBar.h"
+#include "app/MenuLetters.h"
 #include "app/RecentFiles.h"
 #include "app/StartPage.h"
 #include "app/ToolBarIcons.h"
@@ -130,6 +131,31 @@ std::vector<Popup> menuResource(int resource)
             quorel,
             windows,
             help};
+}
+
+// Each item of the menu about to show gets an underlined letter of its own (frame::MenuLetters), over
+// the texts the update rules have just set. An item whose text was lettered here and not set again
+// since is lettered from the text it had before, so the letters stay the same from one show to the next.
+void giveMenuLetters(QMenu* menu)
+{
+    static const char* const kLettered = "trelvixLetteredText";
+    static const char* const kBefore = "trelvixTextBeforeLetter";
+    QList<QAction*> items;
+    QStringList captions;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        items << a;
+        const bool ours = a->property(kLettered).toString() == a->text();
+        captions << (ours ? a->property(kBefore).toString() : a->text());
+    }
+    const QStringList lettered = frame::MenuLetters(captions);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        items[i]->setProperty(kBefore, captions[i]);
+        items[i]->setProperty(kLettered, lettered[i]);
+        if (items[i]->text() != lettered[i])
+            items[i]->setText(lettered[i]);
+    }
 }
 
 // Translated view-mode texts of the graph menu.
@@ -256,9 +282,10 @@ void CMainFrame::buildMenus(int resource)
             a->setText(text.section(QLatin1Char('\t'), 0, 0));
             menu->addAction(a);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this] {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             OnInitMenu();
             UpdateCommandUI();
+            giveMenuLetters(menu);
         });
         tops.push_back(menu->menuAction());
     }

@@ -89,6 +89,9 @@ CStartPage::CStartPage(StartPageHost* host, QWidget* parent)
 {
     SetControlId(this, kFormId);
     setFrameShape(QFrame::NoFrame);
+    // The page itself draws no focus: Tab goes round its buttons only. It still takes the focus when
+    // its window is activated or clicked, where the buttons' commands and the page's own keys need it.
+    setFocusPolicy(Qt::ClickFocus);
     buildControls();
 }
 

@@ -166,6 +166,9 @@ COpenSession::COpenSession(SelectorHost* host, QWidget* parent, std::function<QD
     m_infoBox = new QCheckBox(QStringLiteral("Do not display session information  (faster)"), this);
     SetControlId(m_infoBox, IDC_SESSION_INFO);
     m_infoBox->hide();
+    // Enter presses "Display" wherever the focus is, as OK; a navigation button takes Enter only while
+    // it has the focus itself (a focused push button answers Enter).
+    m_ok->setDefault(true);
 
     connect(m_gotoQel, &QPushButton::clicked, this, [this] { OnGotoDefault(IDC_GOTO_QEL); });
     connect(m_gotoQrg, &QPushButton::clicked, this, [this] { OnGotoDefault(IDC_GOTO_QRG); });

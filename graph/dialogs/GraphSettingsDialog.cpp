@@ -3,9 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/PropertyPage.h"
 #include "controls/PropertySheet.h"
 #include "graph/dialogs/DialogButtons.h"
 #include "graph/dialogs/PageControls.h"
@@ -61,6 +63,7 @@ GraphSettingsDialog::GraphSettingsDialog(const QString& caption, QWidget* parent
 
 void GraphSettingsDialog::PlaceSheet(CPropertySheet* sheet)
 {
+    m_sheet = sheet;
     sheet->setParent(this);
     sheet->SetEmbedded();
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -82,4 +85,23 @@ void GraphSettingsDialog::OnInitDialog()
     m_setLabel->setText(TranslateText(QStringLiteral("Set as default")));
     m_use->setText(TranslateText(QStringLiteral("Use")));
     m_cancel->setText(TranslateText(QStringLiteral("Cancel")));
+}
+
+void GraphSettingsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    // The focus starts on the settings, not on the dialog's buttons: the first Tab stop of the page in
+    // front, in the order Tab takes.
+    QWidget* page = m_sheet ? m_sheet->GetActivePage() : nullptr;
+    if (!page)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }

@@ -35,6 +35,8 @@ protected:
     GraphSettingsDialog(const QString& caption, QWidget* parent);
     // Puts `sheet` (made embedded here) in the upper area; the dialog owns it.
     void PlaceSheet(CPropertySheet* sheet);
+    // At the first show the keyboard focus goes to the first field of the page in front.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_caption;
@@ -44,4 +46,6 @@ private:
     QPushButton* m_setDefault = nullptr;
     QPushButton* m_use = nullptr;
     QPushButton* m_cancel = nullptr;
+    CPropertySheet* m_sheet = nullptr;
+    bool m_shown = false;
 };

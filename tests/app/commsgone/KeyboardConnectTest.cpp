@@ -74,7 +74,7 @@ TEST_F(CommsGoneTest, QuorelMenuConnectsByTheKeyboardAndNeverPrints)
     menu->close();
     processEvents();
     ASSERT_NE(connect, nullptr) << "the Quorel menu has a Connect item";
-    EXPECT_EQ(text, QStringLiteral("Connect"));
+    EXPECT_EQ(text, QStringLiteral("Co&nnect")); // "&Clear Log" has the C
     EXPECT_TRUE(greyed);
 
     // The user's Disconnect holds the link; the unit answers the next poll and stays let go.

@@ -46,7 +46,7 @@ TEST_F(GraphKeyboardTest, EscapeEndsLabelGraphModeWithNothingInserted)
     ASSERT_NE(menu, nullptr);
     QAction* item = GraphMenuItem(cmd::ID_INSERT_LABEL);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Insert Label"));
+    EXPECT_EQ(item->text(), QStringLiteral("&Insert Label")); // with its own letter
     menu->setActiveAction(item);
     QTest::keyClick(menu, Qt::Key_Return);
     Settle();

@@ -7,8 +7,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -377,4 +379,46 @@ TEST(GraphOptionsDialog, ActualTimeDisablesTheRelativeControls)
     EXPECT_FALSE(Ctl<QWidget>(page, Overlay::IDC_FROM_START)->isEnabled());
     f.dlg.OnUse();
     EXPECT_EQ(f.dlg.m_options.timeAxisMode, 0);
+}
+
+// The dialog opens with the keyboard focus on the first field of the page it opens on, not on "Use",
+// and the field shows it; from a text field Enter still presses "Use", as in any dialog (a focused
+// button takes its own Enter).
+TEST(GraphOptionsDialog, OpensWithTheFocusOnTheFirstFieldOfItsPage)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        int firstField;
+        bool enterUses;
+    };
+    const Case cases[] = {
+        {"General", CGraphOptionsDialog::GeneralPage, General::IDC_MAIN_TITLE, true},
+        {"Range", CGraphOptionsDialog::RangePage, Range::IDC_SELECT_ALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f(2);
+        f.dlg.m_page = c.page;
+        f.Open();
+        f.dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dlg));
+        QWidget* field = Ctl<QWidget>(f.Page(c.page), c.firstField);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        auto* use = Ctl<QPushButton>(&f.dlg, GraphSettingsDialog::IDC_USE);
+        EXPECT_FALSE(use->hasFocus());
+        f.dlg.setAttribute(Qt::WA_KeyboardFocusChange);
+        const QImage focused = field->grab().toImage();
+        field->clearFocus();
+        EXPECT_NE(field->grab().toImage(), focused) << "the focus is drawn on the field";
+        if (!c.enterUses)
+            continue;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(f.dlg.result(), int(QDialog::Accepted));
+    }
 }

@@ -366,6 +366,57 @@ TEST_F(Browser, DoubleClickOnALabelActsAsOk)
     EXPECT_EQ(dlg->GetResultCount(), 1);
 }
 
+// Enter from the fields and lists presses "Display" (OK): with a row ticked from the keyboard the
+// dialog returns it; with none it stays open (OK's rule). Either way it stays in the folder: no
+// navigation button is the default. A navigation button with the focus still takes its own Enter.
+TEST_F(Browser, EnterActsAsDisplayFromTheFieldsAndLists)
+{
+    struct Case
+    {
+        const char* name;
+        int focusId;
+        bool tick;
+        bool accepted;
+        const char* folderAfter;
+    };
+    const Case cases[] = {
+        {"list, a row ticked", COpenSession::IDC_LIST, true, true, "qel"},
+        {"list, nothing ticked", COpenSession::IDC_LIST, false, false, "qel"},
+        {"folder tree, a row ticked", COpenSession::IDC_TREE, true, true, "qel"},
+        {"kind box, a row ticked", COpenSession::IDC_QRG_BOX, true, true, "qel"},
+        {"the .qrg button itself", COpenSession::IDC_GOTO_QRG, false, false, "mixed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        UseFolders(Folder(QStringLiteral("qel")), Folder(QStringLiteral("mixed")));
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        for (int id : {COpenSession::IDC_GOTO_QEL, COpenSession::IDC_GOTO_QRG, COpenSession::IDC_GOTO_MLG,
+                       COpenSession::IDC_CHANGE_DIR, COpenSession::IDC_KEEP_OPEN})
+            EXPECT_FALSE(FindControlAs<QPushButton>(dlg.get(), id)->isDefault()) << id;
+        if (c.tick) {
+            List().setFocus();
+            List().setCurrentIndex(List().model()->index(3, 0));
+            QTest::keyClick(&List(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(List().GetItemState(3), 2);
+        }
+        QWidget* focus = FindControlAs<QWidget>(dlg.get(), c.focusId);
+        if (c.focusId == COpenSession::IDC_TREE)
+            dlg->ToggleFolderTree();
+        focus->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg->result(), c.accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        EXPECT_EQ(dlg->isVisible(), !c.accepted);
+        EXPECT_EQ(dlg->GetResultCount(), c.accepted ? 1 : 0);
+        EXPECT_EQ(dlg->CurrentFolder(), Folder(QString::fromLatin1(c.folderAfter)));
+        dlg->hide();
+    }
+}
+
 // A picture of the browser for a look by eye: written only when TRELVIX_SCREENSHOT_DIR names a folder.
 TEST_F(Browser, Screenshot)
 {
