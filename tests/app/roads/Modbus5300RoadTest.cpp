@@ -26,6 +26,19 @@ namespace {
 class ModbusRoad : public roads::RoadTest
 {
 protected:
+    // The program started with the profile pointing at the simulated 5300's server, the unit connected.
+    void StartOnThe5300()
+    {
+        ASSERT_TRUE(server.IsRunning());
+        Load(server);
+        const QString comms = QStringLiteral("Communications");
+        Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
+        Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
+        Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
+        StartApp();
+        ExpectConnected();
+    }
+
     SimModbusServer server;
 };
 
@@ -40,14 +53,9 @@ QLineEdit* Site(CConfig& e)
 
 TEST_F(ModbusRoad, The5300)
 {
-    ASSERT_TRUE(server.IsRunning());
-    Load(server);
-    const QString comms = QStringLiteral("Communications");
-    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
-    Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
-    Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
-    StartApp();
-    ExpectConnected();
+    StartOnThe5300();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Comms()->GetSerialNumberText(), QString::number(k5300Serial));
 
     // No log registers: Download Log is refused, nothing waits for an answer.
@@ -102,14 +110,9 @@ TEST_F(ModbusRoad, AWriteThatLosesTheUnitLeavesWriteGreyedWhileItIsGone)
 {
     // The 5300's gateway drops every connection from the first register write on: the write fails,
     // the editor keeps the changes, and Write stays greyed while the bar has no unit.
-    ASSERT_TRUE(server.IsRunning());
-    Load(server);
-    const QString comms = QStringLiteral("Communications");
-    Profile::WriteInt(comms, QStringLiteral("Quorel Type"), 4);
-    Profile::WriteString(comms, QStringLiteral("Modbus Host"), QStringLiteral("127.0.0.1"));
-    Profile::WriteInt(comms, QStringLiteral("Modbus Port"), server.Port());
-    StartApp();
-    ExpectConnected();
+    StartOnThe5300();
+    if (HasFatalFailure())
+        return;
     ReadParameters();
     CConfig* editor = Editor();
     ASSERT_NE(editor, nullptr);
