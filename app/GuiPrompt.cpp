@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,6 +17,23 @@ namespace {
 QString captionOr(const QString& caption)
 {
     return caption.isEmpty() ? QStringLiteral("Trelvix") : caption;
+}
+
+// A box is as wide as its text needs, and a window manager cuts a longer caption in the middle
+// ("Could not save...tracted session"). The box is kept at least as wide as its caption in a bold
+// title font, with room for the title bar's icon and buttons (pixels).
+constexpr int kTitleBarRoom = 120;
+
+void fitCaption(QMessageBox* box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    QFont title = box->font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box->windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::Icon boxIcon(Prompt::Icon icon)
@@ -65,6 +84,7 @@ Prompt::Answer ask(QWidget* parent, const QString& text, const QString& caption,
                    QMessageBox::StandardButton safeDefault = QMessageBox::NoButton)
 {
     auto* box = new QMessageBox(boxIcon(icon), captionOr(caption), text, buttons, parent);
+    fitCaption(box);
     if (safeDefault != QMessageBox::NoButton) {
         // Enter answers the safe button, and Escape too.
         box->setDefaultButton(safeDefault);
