@@ -1,6 +1,5 @@
 #include "app/AppConfigHost.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
 
 #include "app/MainFrame.h"
@@ -38,9 +37,8 @@ void AppConfigHost::EnableNavigation(bool enable)
     m_app.EnableNavigation(enable);
     // The page buttons follow at once, not at the next idle update: a click in between would switch
     // pages under the request that has just started.
-    if (CMainFrame* frame = m_app.GetMainFrame();
-        frame && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
-        frame->UpdateCommandUI();
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->UpdateCommandUIUnlessBusy();
 }
 
 int AppConfigHost::SerialKindByte()

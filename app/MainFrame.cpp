@@ -167,10 +167,7 @@ void CMainFrame::OnCreate()
 
     auto* idle = new QTimer(this);
     idle->setInterval(kIdleUpdateMs);
-    connect(idle, &QTimer::timeout, this, [this] {
-        if (QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr)
-            UpdateCommandUI();
-    });
+    connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUIUnlessBusy);
     idle->start();
 }
 

@@ -161,6 +161,9 @@ public:
     void EnableTopMenus(int count, bool enable);
     // Runs every update rule on the menu and toolbar actions (before a menu shows and when idle).
     void UpdateCommandUI();
+    // UpdateCommandUI, unless a menu or a modal box is up (whose event loop the rules must not change
+    // under it): the idle update, and the commands that want their marks at once.
+    void UpdateCommandUIUnlessBusy();
     // The tool tip of a toolbar button; also written into the message pane.
     QString OnToolTip(int id);
     void OpenUserManual();

@@ -226,8 +226,8 @@ QAction* CMainFrame::Action(int id)
         // A click toggles a checkable page button by itself; its mark follows the rules again at once
         // (a No to the question a page switch asks leaves the window in front as it was), not at the
         // next idle update.
-        if (self && !m_closing && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
-            UpdateCommandUI();
+        if (self && !m_closing)
+            UpdateCommandUIUnlessBusy();
     });
     m_actions.insert(id, a);
     return a;
@@ -439,6 +439,12 @@ void CMainFrame::OnInitMenu()
     }
     for (QAction* top : menuBar()->actions())
         TidyMenuSeparators(top->menu());
+}
+
+void CMainFrame::UpdateCommandUIUnlessBusy()
+{
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        UpdateCommandUI();
 }
 
 void CMainFrame::UpdateCommandUI()

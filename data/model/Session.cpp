@@ -286,8 +286,12 @@ void Session::AutoSave()
         // Shown again as a copy, from the session's own file when it exists.
         QString path = m_filePath;
         path.replace(QStringLiteral(": "), QStringLiteral("_"));
-        SessionPtr copy = Clone();
-        copy->m_shownCopyOf = weak_from_this();
+        const auto shownCopy = [this] {
+            SessionPtr c = Clone();
+            c->m_shownCopyOf = weak_from_this();
+            return c;
+        };
+        SessionPtr copy = shownCopy();
         if (host) {
             // The file names the instrument. A file that cannot be read (cut short, damaged: the host
             // has said so) leaves the readings this session holds, which are shown as below.
@@ -297,10 +301,8 @@ void Session::AutoSave()
                 // No file of its own (a session the selector did not store, such as a K7 or 5400
                 // session): the copy would otherwise show serial number 0 and no calibration date,
                 // and be saved so.
-                if (!path.isEmpty()) {
-                    copy = Clone(); // a failed read may have left the first copy half filled
-                    copy->m_shownCopyOf = weak_from_this();
-                }
+                if (!path.isEmpty())
+                    copy = shownCopy(); // a failed read may have left the first copy half filled
                 copy->TakeInstrumentOf(*this);
                 host->OpenSessionWindow(copy);
             }

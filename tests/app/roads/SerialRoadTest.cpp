@@ -61,6 +61,13 @@ protected:
                              pty.slavePath());
         UsePtySerialComms(*app, pty.slavePath());
     }
+    // The program started on a Type B unit with three runs, the unit connected.
+    void StartOnATypeBUnit()
+    {
+        StartUnit(SerialModel::TypeB, 3);
+        StartApp();
+        ExpectConnected();
+    }
     void TearDown() override
     {
         RoadTest::TearDown();
@@ -222,9 +229,7 @@ TEST_F(SerialRoad, TypeDLinearisation)
 
 TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFront)
 {
-    StartUnit(SerialModel::TypeB, 3);
-    StartApp();
-    ExpectConnected();
+    StartOnATypeBUnit();
     ReadParameters();
     CConfig* editor = Editor();
     ASSERT_NE(editor, nullptr);
@@ -279,9 +284,7 @@ TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFr
 
 TEST_F(SerialRoad, UnwrittenParameterChangesAreAskedAboutBeforeTheEditorOrTheProgramIsLeft)
 {
-    StartUnit(SerialModel::TypeB, 3);
-    StartApp();
-    ExpectConnected();
+    StartOnATypeBUnit();
     ReadParameters();
     CConfig* editor = Editor();
     ASSERT_NE(editor, nullptr);
@@ -419,9 +422,7 @@ TEST_F(SerialRoad, InTrayModeClosingHidesWithUnwrittenChangesAndOnlyTheTraysExit
 
 TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeningText)
 {
-    StartUnit(SerialModel::TypeB, 3);
-    StartApp();
-    ExpectConnected();
+    StartOnATypeBUnit();
     auto* start = qobject_cast<CStartPage*>(app->StartFrame() ? app->StartFrame()->widget() : nullptr);
     ASSERT_NE(start, nullptr);
     QPushButton* connect = Comms()->ConnectButton();
@@ -448,9 +449,7 @@ TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeni
 
 TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
 {
-    StartUnit(SerialModel::TypeB, 3);
-    StartApp();
-    ExpectConnected();
+    StartOnATypeBUnit();
     // The page buttons whose tool button is drawn pressed.
     const auto checkedButtons = [&] {
         std::vector<int> ids;
@@ -508,9 +507,7 @@ TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)
 
 TEST_F(SerialRoad, ThePageButtonsAreGreyedFromTheMomentTheEditorTalksToTheUnit)
 {
-    StartUnit(SerialModel::TypeB, 3);
-    StartApp();
-    ExpectConnected();
+    StartOnATypeBUnit();
     const std::vector<int> pageButtons{cmd::ID_FILE_OPEN, cmd::ID_START_PAGE, cmd::ID_SESSION_SELECTOR};
     const auto enabledButtons = [&] {
         std::vector<int> ids;
