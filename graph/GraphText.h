@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/OleDateTime.h"
+#include "platform/WallClock.h"
 
 namespace graphtext {
 
@@ -28,20 +29,20 @@ inline QString Fixed(double value, int decimals, int width = 0)
     return text;
 }
 
-// Date and time in the user's locale.
+// Date and time in the user's locale, as the unit's clock logged them (no time-zone conversion).
 inline QString DateTimeText(const OleDateTime& t)
 {
-    return QLocale().toString(t.toQDateTime(), QLocale::ShortFormat);
+    return QLocale().toString(WallClock(t), QLocale::ShortFormat);
 }
 
 // Date only / time only in the user's locale.
 inline QString DateText(const OleDateTime& t)
 {
-    return QLocale().toString(t.toQDateTime().date(), QLocale::ShortFormat);
+    return QLocale().toString(WallClock(t).date(), QLocale::ShortFormat);
 }
 inline QString TimeText(const OleDateTime& t)
 {
-    return QLocale().toString(t.toQDateTime().time(), QLocale::ShortFormat);
+    return QLocale().toString(WallClock(t).time(), QLocale::ShortFormat);
 }
 
 // A palette colour as the chart's colour value (0xRRGGBB).

@@ -1,6 +1,7 @@
 #include "service/ServiceStatus.h"
 
 #include "comms/CommsTexts.h"
+#include "platform/WallClock.h"
 #include "tables/Translation.h"
 
 namespace service {
@@ -18,7 +19,7 @@ QString ConnectedStatusText(const QString& plain, int deviceType, int firmwareVe
     return plain + TranslateText(QStringLiteral(" - Firmware Version:")) +
            QString::asprintf("%2.2f ", firmwareVersion / 100.0) +
            TranslateText(QStringLiteral("Build Date: ")) +
-           locale.toString(buildDate.toQDateTime(), QLocale::ShortFormat);
+           locale.toString(WallClock(buildDate), QLocale::ShortFormat);
 }
 
 } // namespace service

@@ -8,6 +8,7 @@
 #include "params/ConfigHost.h"
 #include "params/pages/PageControls.h"
 #include "platform/OleDateTime.h"
+#include "platform/WallClock.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -42,7 +43,7 @@ QString CConfigManufacture5400::DateText(const OleDateTime& date)
 {
     if (!date.isValid())
         return QStringLiteral("Invalid DateTime");
-    const QDateTime when = date.toQDateTime();
+    const QDateTime when = WallClock(date);
     const QLocale locale = QLocale::system();
     if (when.time() == QTime(0, 0))
         return locale.toString(when.date(), QLocale::ShortFormat);

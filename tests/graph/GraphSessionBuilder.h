@@ -18,7 +18,8 @@ struct GasPlan
     int sensorCode = -1; // -1: 3 + the gas's position (distinct names)
 };
 
-inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int family = 6, int deviceCode = 140)
+inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int family = 6, int deviceCode = 140,
+                                    const OleDateTime& start = OleDateTime(2024, 3, 12, 8, 0, 0))
 {
     SessionPtr s(new Session(3, QStringLiteral("Site survey"), 0));
     s->SetFamily(family);
@@ -26,7 +27,6 @@ inline SessionPtr BuildGraphSession(const std::vector<GasPlan>& gases, int famil
     s->SetInstrumentName(QStringLiteral("Quorel 5400"));
     s->SetName(QStringLiteral("Tank entry"));
     s->SetSerialNumber(1234);
-    const OleDateTime start(2024, 3, 12, 8, 0, 0);
     s->SetStartTime(start);
     int longest = 0;
     for (std::size_t g = 0; g < gases.size(); ++g) {

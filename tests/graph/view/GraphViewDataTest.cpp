@@ -14,6 +14,7 @@
 #include "chart/PlotTime.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/graph/view/GraphViewFixture.h"
+#include "tests/platform/ScopedTimeZone.h"
 
 using namespace chartprop;
 
@@ -280,6 +281,37 @@ TEST(GraphViewData, HiddenTracesAndTheirTable)
     f.view->ShowHiddenTraces();
     EXPECT_EQ(chart->GetTableInt(1, TableShown), 0);
     EXPECT_TRUE(chart->TableCellRect(1, 0, 0).isEmpty());
+}
+
+TEST(GraphViewData, ReadoutTellsTheTimeOfAReadingLoggedInTheHourADaylightSavingChangeSkips)
+{
+    // The unit's clock does not follow the computer's daylight saving: its readings in the hour the
+    // computer's zone skips are read out at their logged time like any other.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    for (const SkippedWallClock& c : kSkippedWallClocks) {
+        const ScopedTimeZone zone(c.zone);
+        SCOPED_TRACE(c.zone);
+        const QDate day(c.year, c.month, c.day);
+        const QTime time(c.hour, c.minute);
+        ASSERT_FALSE(QDateTime(day, time, Qt::LocalTime).isValid()) << "not a skipped time here";
+        const OleDateTime skipped(c.year, c.month, c.day, c.hour, c.minute, 0);
+        GasPlan plan = Plan(180, 60);
+        GraphViewFixture f(BuildGraphSession({plan}, 6, 140, skipped - OleDateTimeSpan::fromSeconds(3600)));
+        CChart* chart = f.view->Chart(0);
+        double px = 0, py = 0, vx = skipped.value(), vy = 10;
+        chart->ConvertCoords(0, px, py, vx, vy, 1);
+        f.host.status.clear();
+        f.view->ShowDataReadout(int(std::lround(px)), int(std::lround(py)));
+        ASSERT_EQ(f.host.status.size(), 1);
+        const QString text = f.host.status.front();
+        // Status pane 2; the snapped sample is the one at the skipped time (a minute apart, the pixel
+        // moves it less).
+        const QString expected = QStringLiteral("2:") +
+                                 QLocale().toString(QDateTime(day, time, Qt::UTC), QLocale::ShortFormat) +
+                                 QStringLiteral(" ");
+        EXPECT_TRUE(text.startsWith(expected)) << text.toStdString() << " / " << expected.toStdString();
+        EXPECT_EQ(text.count("--"), 0) << text.toStdString();
+    }
 }
 
 TEST(GraphViewData, ReadoutOfTracesWithDifferentIntervalsAndPastTheirEnds)

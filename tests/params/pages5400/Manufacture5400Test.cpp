@@ -12,6 +12,7 @@
 #include "tables/NameTables.h"
 #include "tests/params/editor/EditorKit.h"
 #include "tests/params/support/ParamFileBuilder.h"
+#include "tests/platform/ScopedTimeZone.h"
 
 using Page = CConfigManufacture5400;
 
@@ -31,6 +32,17 @@ TEST(Manufacture5400Rules, LogShareFileNameAndDate)
     EXPECT_EQ(Page::FileNameText("AB12", 4711, true), "AB12 (SVN REV 4711)");
     EXPECT_EQ(Page::DateText(OleDateTime::invalid()), "Invalid DateTime");
     EXPECT_FALSE(Page::DateText(OleDateTime(2023, 6, 15, 0, 0, 0)).isEmpty());
+}
+
+TEST(Manufacture5400Rules, AManufacturingTimeInTheHourADaylightSavingChangeSkipsIsShown)
+{
+    for (const SkippedWallClock& z : kSkippedWallClocks) {
+        const ScopedTimeZone zone(z.zone);
+        const QDateTime wall(QDate(z.year, z.month, z.day), QTime(z.hour, z.minute), Qt::UTC);
+        EXPECT_EQ(Page::DateText(OleDateTime(z.year, z.month, z.day, z.hour, z.minute, 0)),
+                  QLocale::system().toString(wall, QLocale::ShortFormat))
+            << z.zone;
+    }
 }
 
 TEST(Manufacture5400Page, ShowsTheBlocks)

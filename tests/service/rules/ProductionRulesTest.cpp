@@ -6,6 +6,7 @@
 #include "service/ModbusRules.h"
 #include "service/ServiceStatus.h"
 #include "service/production/ProductionRules.h"
+#include "tests/platform/ScopedTimeZone.h"
 
 using namespace production;
 
@@ -173,4 +174,21 @@ TEST(ServiceStatus, The5300ShowsFirmwareAndBuildDate)
               plain + QStringLiteral(" - Firmware Version:1.23 Build Date: ") +
                   c.toString(built.toQDateTime(), QLocale::ShortFormat));
     EXPECT_EQ(service::ConnectedStatusText(plain, 2, 123, built, c), plain);
+}
+
+TEST(ServiceStatus, ABuildDateInTheHourADaylightSavingChangeSkipsIsShown)
+{
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    for (const SkippedWallClock& z : kSkippedWallClocks) {
+        const ScopedTimeZone zone(z.zone);
+        const OleDateTime built(z.year, z.month, z.day, z.hour, z.minute, 0);
+        const QString text = service::ConnectedStatusText(QStringLiteral("5300"), 4, 123, built, uk);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Build Date: %1/%2/%3 %4:%5")
+                                      .arg(z.day, 2, 10, QLatin1Char('0'))
+                                      .arg(z.month, 2, 10, QLatin1Char('0'))
+                                      .arg(z.year)
+                                      .arg(z.hour, 2, 10, QLatin1Char('0'))
+                                      .arg(z.minute, 2, 10, QLatin1Char('0'))))
+            << z.zone << ": " << text.toStdString();
+    }
 }
