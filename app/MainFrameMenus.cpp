@@ -25,6 +25,7 @@
 #include "app/ToolBarIcons.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "controls/LiteralText.h"
 #include "docview/CommandIds.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -434,7 +435,7 @@ void CMainFrame::OnInitMenu()
         if (list[std::size_t(i)].isEmpty())
             continue;
         QAction* a = Action(cmd::ID_RECENT_FIRST + i);
-        a->setText(list[std::size_t(i)]);
+        a->setText(LiteralText(list[std::size_t(i)])); // the command opens the stored path, not this text
         file->insertAction(before, a);
     }
     for (QAction* top : menuBar()->actions())
