@@ -400,7 +400,12 @@ void CMainFrame::OnInitMenu()
     }
 
     // Page check marks.
-    const frame::PageChecks checks = frame::PageCheckMarks(m_toolBarId, currentIndex);
+    CTrelvixApp* app = CTrelvixApp::theApp();
+    QMdiSubWindow* front = MdiArea() ? MdiArea()->currentSubWindow() : nullptr;
+    const bool unlistedPageInFront =
+        app && front && front->isVisible() &&
+        (app->IsConfigFrame(front) || (front->widget() && front->widget() == app->BuiltServicePageView()));
+    const frame::PageChecks checks = frame::PageCheckMarks(m_toolBarId, currentIndex, unlistedPageInFront);
     if (checks.startPage)
         Action(cmd::ID_WINDOW_START_PAGE)->setChecked(*checks.startPage);
     if (checks.sessionSelector)

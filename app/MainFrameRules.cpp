@@ -181,9 +181,14 @@ int WindowItemTarget(int id, int currentIndex, int titleCount)
     return k < titleCount ? k : -1;
 }
 
-PageChecks PageCheckMarks(int toolBarId, int currentIndex)
+PageChecks PageCheckMarks(int toolBarId, int currentIndex, bool unlistedPageInFront)
 {
     PageChecks c;
+    if (unlistedPageInFront) {
+        c.startPage = false;
+        c.sessionSelector = false;
+        return c;
+    }
     switch (toolBarId) {
     case 211:
         c.startPage = true;
