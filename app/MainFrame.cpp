@@ -395,6 +395,18 @@ void CMainFrame::OnUpdateFrameTitle()
     setWindowTitle(title);
 }
 
+bool CMainFrame::event(QEvent* event)
+{
+    // The update rules do not run while a modal box is up (UpdateCommandUIUnlessBusy), so the tool bar
+    // and menus keep, for as long as the box stays, the marks they had when it showed. A command that
+    // changed the page in front (a download that brought the selector forward) or a page button that
+    // Qt pressed on its click may not have been followed yet: the rules run once now, as the box
+    // shows and blocks this window, before its event loop starts.
+    if (event->type() == QEvent::WindowBlocked && !m_closing && m_toolBar)
+        UpdateCommandUI();
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);

@@ -263,6 +263,9 @@ public:
     const QByteArray& CommandText() const { return m_commandText; }
 
 protected:
+    // A modal box about to block the frame: the command marks are brought up to date first (see
+    // the .cpp).
+    bool event(QEvent* event) override;
     void customEvent(QEvent* event) override;
     // Keeps the frame's own title: a maximised child window does not add its title to it.
     void changeEvent(QEvent* event) override;

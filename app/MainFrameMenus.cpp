@@ -25,6 +25,7 @@
 #include "app/ToolBarIcons.h"
 #include "app/TrelvixApp.h"
 #include "comms/CommsBase.h"
+#include "controls/LiteralText.h"
 #include "docview/CommandIds.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -399,7 +400,12 @@ void CMainFrame::OnInitMenu()
     }
 
     // Page check marks.
-    const frame::PageChecks checks = frame::PageCheckMarks(m_toolBarId, currentIndex);
+    CTrelvixApp* app = CTrelvixApp::theApp();
+    QMdiSubWindow* front = MdiArea() ? MdiArea()->currentSubWindow() : nullptr;
+    const bool unlistedPageInFront =
+        app && front && front->isVisible() &&
+        (app->IsConfigFrame(front) || (front->widget() && front->widget() == app->BuiltServicePageView()));
+    const frame::PageChecks checks = frame::PageCheckMarks(m_toolBarId, currentIndex, unlistedPageInFront);
     if (checks.startPage)
         Action(cmd::ID_WINDOW_START_PAGE)->setChecked(*checks.startPage);
     if (checks.sessionSelector)
@@ -434,7 +440,7 @@ void CMainFrame::OnInitMenu()
         if (list[std::size_t(i)].isEmpty())
             continue;
         QAction* a = Action(cmd::ID_RECENT_FIRST + i);
-        a->setText(list[std::size_t(i)]);
+        a->setText(LiteralText(list[std::size_t(i)])); // the command opens the stored path, not this text
         file->insertAction(before, a);
     }
     for (QAction* top : menuBar()->actions())

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "controls/LiteralText.h"
 #include "docview/CommandIds.h"
 #include "tables/Translation.h"
 
@@ -159,11 +160,12 @@ std::vector<MenuItem> WindowMenuItems(const QStringList& titles, int currentInde
     std::vector<MenuItem> items;
     int i = 0;
     if (currentIndex > 9 && currentIndex < titles.size()) {
-        items.push_back({cmd::ID_WINDOW_FIRST, QStringLiteral("&3 ") + titles[currentIndex]});
+        items.push_back({cmd::ID_WINDOW_FIRST, QStringLiteral("&3 ") + LiteralText(titles[currentIndex])});
         i = 1;
     }
     for (int n = 0; n < titles.size() && i < 9 && i < titles.size(); ++n, ++i)
-        items.push_back({cmd::ID_WINDOW_FIRST + i, QStringLiteral("&%1 ").arg(i + 3) + titles[i]});
+        items.push_back(
+            {cmd::ID_WINDOW_FIRST + i, QStringLiteral("&%1 ").arg(i + 3) + LiteralText(titles[i])});
     if (i == 9)
         items.push_back({cmd::ID_MORE_WINDOWS, TranslateText(QStringLiteral("More Windows..."))});
     return items;
@@ -179,9 +181,14 @@ int WindowItemTarget(int id, int currentIndex, int titleCount)
     return k < titleCount ? k : -1;
 }
 
-PageChecks PageCheckMarks(int toolBarId, int currentIndex)
+PageChecks PageCheckMarks(int toolBarId, int currentIndex, bool unlistedPageInFront)
 {
     PageChecks c;
+    if (unlistedPageInFront) {
+        c.startPage = false;
+        c.sessionSelector = false;
+        return c;
+    }
     switch (toolBarId) {
     case 211:
         c.startPage = true;

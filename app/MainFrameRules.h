@@ -85,14 +85,16 @@ std::vector<MenuItem> WindowMenuItems(const QStringList& titles, int currentInde
 // the current window when the current index is above 9, else the first one.
 int WindowItemTarget(int id, int currentIndex, int titleCount);
 
-// The check marks of the Windows menu by loaded toolbar id.
+// The check marks of the Windows menu by loaded toolbar id. A page the menu does not list (the
+// parameter editor, the service page) in front checks nothing: the start page, the service page and
+// the editor load the same toolbar, so the id alone cannot tell that the start page is in front.
 struct PageChecks
 {
     std::optional<bool> startPage;       // 32917
     std::optional<bool> sessionSelector; // 32918
     int windowItem = 0;                  // window item to check, 0 none
 };
-PageChecks PageCheckMarks(int toolBarId, int currentIndex);
+PageChecks PageCheckMarks(int toolBarId, int currentIndex, bool unlistedPageInFront = false);
 
 // Positions (descending) of the separators TidyMenuSeparators removes from a menu whose items are
 // given as "is a separator" flags, top first.

@@ -12,6 +12,7 @@
 
 #include "chart/Chart.h"
 #include "chart/ChartProps.h"
+#include "controls/LiteralText.h"
 #include "docview/CommandIds.h"
 #include "graph/GraphHost.h"
 #include "graph/GraphView.h"
@@ -95,7 +96,8 @@ std::vector<CGraphView::MenuItem> CGraphView::ContextMenuItems(const MenuFacts& 
         for (int i = 0; i < std::min(n, kMaxCopyItems); ++i) {
             MenuItem copy;
             copy.id = i + 1;
-            copy.text = TranslateText(QStringLiteral("Copy")) + QLatin1Char(' ') + f.names[std::size_t(i)];
+            copy.text = TranslateText(QStringLiteral("Copy")) + QLatin1Char(' ') +
+                        LiteralText(f.names[std::size_t(i)]);
             copy.bitmap = kCopyMark;
             copy.colour = f.colours[std::size_t(i)];
             items.push_back(copy);

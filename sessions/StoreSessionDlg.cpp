@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "controls/ControlId.h"
+#include "controls/LiteralText.h"
 #include "sessions/FileChooser.h"
 #include "tables/Translation.h"
 
@@ -100,7 +101,7 @@ void CStoreSessionDlg::OnInitDialog()
 {
     UpdateData(false);
     m_defaultRadio->setText(QStringLiteral("%1 (%2)").arg(
-        TranslateText(QStringLiteral("Use default location")), m_defaultFolder));
+        TranslateText(QStringLiteral("Use default location")), LiteralText(m_defaultFolder)));
     m_group->button(0)->setFocus();
     m_initialised = true;
 }

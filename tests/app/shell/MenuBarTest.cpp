@@ -63,8 +63,6 @@ protected:
     // The Windows menu's marks: which page item, or the current window's item, is checked.
     void ExpectMarks(char marked)
     {
-        if (marked == '-')
-            return; // the parameter editor leaves the page marks as they were
         QMenu* windows = frame->TopMenu(QStringLiteral("&Windows"));
         ASSERT_NE(windows, nullptr);
         QStringList checked;
@@ -72,7 +70,9 @@ protected:
             if (a->isVisible() && a->isChecked())
                 checked << a->text();
         }
-        if (marked == 'S')
+        if (marked == 'N')
+            EXPECT_EQ(checked, QStringList{}); // a page the menu does not list is in front
+        else if (marked == 'S')
             EXPECT_EQ(checked, QStringList{"&1 Start Page"});
         else if (marked == 'L')
             EXPECT_EQ(checked, QStringList{"&2 Session Selector"});
@@ -139,7 +139,7 @@ TEST_F(MenuBarStatesTest, CaptionsMenusAndLettersInEveryState)
         std::function<void()> act;
         bool graph; // the session menu set is expected; otherwise a page set
         int menuSet;
-        char marked; // Windows menu: S start page, L session selector, W the current window, - as was
+        char marked; // Windows menu: S start page, L session selector, W the current window, N nothing
     };
     const std::vector<Step> steps = {
         {"start page", [] {}, false, 128, 'S'},
@@ -152,12 +152,14 @@ TEST_F(MenuBarStatesTest, CaptionsMenusAndLettersInEveryState)
         {"start page with two graph windows", [this] { app->OnStartPage(); }, false, 128, 'S'},
         {"back to the graphs", [this] { app->OnGraphPage(); }, true, 215, 'W'},
         {"one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, true, 215, 'W'},
-        {"parameter editor", [this] { app->ShowConfigPage(false); }, false, 128, '-'},
+        {"parameter editor", [this] { app->ShowConfigPage(false); }, false, 128, 'N'},
         {"parameter editor closed", [this] { app->CloseConfigPage(); }, false, 128, 'S'},
-        {"service page", [this] { app->OnServiceTool(); }, false, 128, 'S'},
+        {"service page", [this] { app->OnServiceTool(); }, false, 128, 'N'},
         {"graph page from the service page", [this] { app->OnGraphPage(); }, true, 215, 'W'},
         {"last one closed", [this] { frame->OnCommand(cmd::ID_FILE_CLOSE); }, false, 214, 'L'},
         {"start page at the end", [this] { app->OnStartPage(); }, false, 128, 'S'},
+        {"parameter editor from the start page", [this] { app->ShowConfigPage(false); }, false, 128, 'N'},
+        {"start page again", [this] { app->CloseConfigPage(); }, false, 128, 'S'},
     };
     for (const Step& step : steps) {
         step.act();

@@ -166,6 +166,14 @@ TEST(GraphContextMenu, ItemsByPlace)
     }
 }
 
+TEST(GraphContextMenu, ATraceNameIsShownAsItStands)
+{
+    CGraphView::MenuFacts f = Facts(2);
+    f.names[1] = QStringLiteral("H2S & CO");
+    EXPECT_EQ(Describe(CGraphView::ContextMenuItems(f)),
+              kSettings + "|-|1:Copy CO @408#800000|2:Copy H2S && CO @408#008000|20:Paste off @409");
+}
+
 TEST(GraphContextMenu, TwentyTracesOfferNineteenCopies)
 {
     const std::vector<Item> items = CGraphView::ContextMenuItems(Facts(20));

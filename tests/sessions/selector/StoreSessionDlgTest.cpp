@@ -2,6 +2,7 @@
 // and Browse... selecting the third choice, a cancelled picker changing nothing, Escape handing the
 // visible choice to the caller.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,12 @@ TEST(StoreSessionDlg, ControlsTextsAndTheDefaultFolder)
     EXPECT_TRUE(Radio(dlg, 1420)->isChecked());
     EXPECT_EQ(FindControlAs<QLineEdit>(&dlg, 1415)->text(), dlg.m_folder);
     EXPECT_EQ(FindControl(&dlg, 2), nullptr); // no Cancel button
+
+    // A folder with "&" in its name is shown as it stands, with no underlined letter.
+    dlg.m_defaultFolder = QStringLiteral("/home/u/Sales & Service/");
+    dlg.OnInitDialog();
+    EXPECT_EQ(Radio(dlg, 1421)->text(), QStringLiteral("Use default location (/home/u/Sales && Service/)"));
+    EXPECT_TRUE(QKeySequence::mnemonic(Radio(dlg, 1421)->text()).isEmpty());
 }
 
 TEST(StoreSessionDlg, FolderFieldAndBrowseSelectTheThirdChoice)
