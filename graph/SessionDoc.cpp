@@ -123,11 +123,13 @@ bool CSessionDoc::OnSaveDocument(const QString& path)
     file.AddBlock(kGraphDataBlock, m_graphData);
     file.AddBlock(kQuickInfoBlock, quickInfo);
     file.SetKind(kFileKind);
-    if (!file.SaveFile(path)) {
+    QString why; // the system's reason, told after the path
+    if (!file.SaveFile(path, &why)) {
         if (m_session)
             m_session->SetFilePath(oldSessionPath);
         Prompt::current().stop(TranslateText(QStringLiteral("The session could not be saved to")) +
-                                   QStringLiteral(" ") + path,
+                                   QStringLiteral(" ") + path +
+                                   (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
                                TranslateText(QStringLiteral("Save failed")));
         return false;
     }

@@ -269,6 +269,31 @@ TEST_F(SessionDocTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), before);
 }
 
+// A save that fails tells the system's reason after the path, so that the user knows what to change.
+TEST_F(SessionDocTest, AFailedSaveTellsTheSystemsReason)
+{
+    WriteAll(Path("plain"), "a file where a folder should be");
+    const struct
+    {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"gone/s.qrg", "No such file or directory"},
+        {"plain/s.qrg", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        CSessionDoc doc;
+        doc.SetSession(BuildSession(3, 4, 50));
+        prompt.clear();
+        EXPECT_FALSE(doc.OnSaveDocument(Path(c.path))) << c.path;
+        ASSERT_EQ(int(prompt.calls().size()), 1) << c.path;
+        EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The session could not be saved to ") + Path(c.path) +
+                                              QStringLiteral("\n") + QString::fromLatin1(c.reason));
+        EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Save failed"));
+    }
+}
+
 TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
 {
     const QString path = Path("s.qrg");
@@ -294,7 +319,8 @@ TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(int(prompt.calls().size()), 1);
-    EXPECT_TRUE(prompt.calls().front().text.contains(path));
+    EXPECT_EQ(prompt.calls().front().text,
+              QStringLiteral("The session could not be saved to ") + path + QStringLiteral("\nFile too large"));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.qrg")});
