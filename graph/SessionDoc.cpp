@@ -19,9 +19,10 @@ const QString kSessionDataBlock = QStringLiteral("SessionDataBlock");
 const QString kGraphDataBlock = QStringLiteral("GraphDataBlock");
 const QString kQuickInfoBlock = QStringLiteral("SessionQuickInfoBlock");
 
-void ReportOpenFailure()
+void ReportOpenFailure(const QString& path)
 {
-    Prompt::current().stop(Session::InvalidFileText(), Session::OpenFailedCaption());
+    Prompt::current().stop(Session::FileNamedText(Session::InvalidFileText(), path),
+                           Session::OpenFailedCaption());
 }
 
 } // namespace
@@ -40,11 +41,12 @@ void CSessionDoc::SetSession(const boost::shared_ptr<Session>& session)
     m_session = session;
 }
 
-bool CSessionDoc::readArchive(const QByteArray& bytes, const boost::shared_ptr<Session>& session)
+bool CSessionDoc::readArchive(const QByteArray& bytes, const boost::shared_ptr<Session>& session,
+                              const QString& path)
 {
     // The session reports its own refusals (later version, bad magic word, early end).
     ArchiveStream archive(bytes, GetLanguageCodePage());
-    if (!session->Serialize(archive))
+    if (!session->Serialize(archive, path))
         return false;
     try {
         archive.bytes(kArchiveBlockSize); // preferences: not used
@@ -53,7 +55,7 @@ bool CSessionDoc::readArchive(const QByteArray& bytes, const boost::shared_ptr<S
         m_labelsMarker = labels.startsWith('&') ? 1 : 0;
         m_legacyLabels = m_labelsMarker ? labels : QByteArray();
     } catch (const ArchiveStream::Exception&) {
-        ReportOpenFailure();
+        ReportOpenFailure(path);
         return false;
     }
     return true;
@@ -78,15 +80,15 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
         const QByteArray oldLabels = m_legacyLabels;
         // A trial read into a scratch session first: a damaged file changes nothing that is shared.
         boost::shared_ptr<Session> scratch(new Session(0, QString(), 0));
-        if (!readArchive(bytes, scratch)) {
+        if (!readArchive(bytes, scratch, path)) {
             m_labelsMarker = oldMarker;
             m_legacyLabels = oldLabels;
             return false;
         }
-        if (session != scratch && !readArchive(bytes, session))
+        if (session != scratch && !readArchive(bytes, session, path))
             return false;
     } else if (read.result == SessionFileRead::Result::Refused) {
-        ReportOpenFailure();
+        ReportOpenFailure(path);
         return false;
     } else if (read.graphData) {
         SetGraphData(*read.graphData);
@@ -121,11 +123,13 @@ bool CSessionDoc::OnSaveDocument(const QString& path)
     file.AddBlock(kGraphDataBlock, m_graphData);
     file.AddBlock(kQuickInfoBlock, quickInfo);
     file.SetKind(kFileKind);
-    if (!file.SaveFile(path)) {
+    QString why; // the system's reason, told after the path
+    if (!file.SaveFile(path, &why)) {
         if (m_session)
             m_session->SetFilePath(oldSessionPath);
         Prompt::current().stop(TranslateText(QStringLiteral("The session could not be saved to")) +
-                                   QStringLiteral(" ") + path,
+                                   QStringLiteral(" ") + path +
+                                   (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
                                TranslateText(QStringLiteral("Save failed")));
         return false;
     }

@@ -157,7 +157,8 @@ public:
     static QString InstrumentDescription(int family, unsigned deviceCode, std::uint64_t serial, int range);
 
 private:
-    bool readArchive(const QByteArray& bytes, const boost::shared_ptr<Session>& session);
+    // `path` is the file the bytes came from, named in the refusal messages.
+    bool readArchive(const QByteArray& bytes, const boost::shared_ptr<Session>& session, const QString& path);
     const Session& s() const { return m_session ? *m_session : *m_empty; }
     Gas& gas(int i) const;
     float scaledAlarm(int i, std::uint16_t level) const;

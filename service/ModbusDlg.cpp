@@ -135,6 +135,12 @@ void CModbusDlg::ShowResult(int k, int value)
     m_results[k]->setText(QString::number(value));
 }
 
+void CModbusDlg::ClearResults(int from, int count)
+{
+    for (int i = from; i < count && i < kColumns; ++i)
+        m_results[i]->clear();
+}
+
 void CModbusDlg::TransferRegisters(int base, int count, bool read)
 {
     CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
@@ -143,6 +149,9 @@ void CModbusDlg::TransferRegisters(int base, int count, bool read)
     if (!read) {
         for (int i = 0; i < count && i < kColumns; ++i) {
             if (!comms->WriteRegister(base + i, m_data[i]->text().toInt() & 0xFF)) {
+                // No read-back follows: the results of an earlier transfer no longer tell what the
+                // registers hold.
+                ClearResults(0, count);
                 Prompt::current().warning(TranslateText(QStringLiteral("Modbus Unsuccessful")));
                 return;
             }
@@ -151,6 +160,8 @@ void CModbusDlg::TransferRegisters(int base, int count, bool read)
     for (int i = 0; i < count && i < kColumns; ++i) {
         int value = 0;
         if (!comms->ReadRegister(base + i, value)) {
+            // The registers read so far show their values; the rest show none rather than older ones.
+            ClearResults(i, count);
             Prompt::current().warning(TranslateText(QStringLiteral("Modbus Unsuccessful!")));
             return;
         }

@@ -68,6 +68,8 @@ protected:
 private:
     int BaseRegister() const;
     void ShowResult(int k, int value);
+    // Empties the results of columns `from` to `count` - 1 (a transfer that failed before reading them).
+    void ClearResults(int from, int count);
 
     ServiceHost* m_host;
     modbusdlg::Columns m_columns{true, false, false, false, false, false, false, false};

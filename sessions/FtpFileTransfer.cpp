@@ -4,6 +4,7 @@
 
 #include "platform/ftp/FtpConnection.h"
 #include "sessions/TlmFtpRules.h"
+#include "tables/Translation.h"
 
 FtpFileTransfer::Result FtpFileTransfer::Run(FtpConnection& connection, const QString& folder,
                                              const QString& name, const QString& localPath,
@@ -62,4 +63,32 @@ FtpFileTransfer::Result FtpFileTransfer::Run(FtpConnection& connection, const QS
         r.message = QStringLiteral("The transfer stopped on an unexpected fault");
         return r;
     }
+}
+
+QString FtpFileTransfer::NotTransferredText(const Result& result, const QString& remotePath)
+{
+    QString text =
+        QStringLiteral("Data file was not transferred: Error Number = %1").arg(int(result.outcome));
+    const auto line = [&text](const QString& more) {
+        if (!more.isEmpty())
+            text += QStringLiteral("\n") + more;
+    };
+    switch (result.outcome) {
+    case Outcome::NotFound:
+        line(TranslateText(QStringLiteral("The file is no longer on the FTP server:")) + QStringLiteral(" ") +
+             remotePath);
+        line(result.message);
+        break;
+    case Outcome::LocalFile:
+        line(TranslateText(QStringLiteral("The file could not be saved on this computer.")));
+        line(result.message);
+        break;
+    case Outcome::Cancelled:
+        line(TranslateText(QStringLiteral("The transfer was cancelled.")));
+        break;
+    default:
+        line(result.message);
+        break;
+    }
+    return text;
 }

@@ -35,4 +35,10 @@ struct FtpFileTransfer
 
     static Result Run(FtpConnection& connection, const QString& folder, const QString& name,
                       const QString& localPath, const BlockProgress& progress);
+
+    // The message of a transfer that ended with an error number (not found, local file, cancelled):
+    // "Data file was not transferred: Error Number = " and the number, then on lines of their own what
+    // the number means (naming `remotePath`, the file on the server, when it is not found there) and
+    // the transfer's own message, when it has one. A cancel tells no more than that it was cancelled.
+    static QString NotTransferredText(const Result& result, const QString& remotePath);
 };

@@ -392,7 +392,7 @@ void CSelectFileDlg::OnOpen()
             ReportFtpError(result.message);
         } else {
             Prompt::current().stop(
-                QStringLiteral("Data file was not transferred: Error Number = %1").arg(int(result.outcome)));
+                FtpFileTransfer::NotTransferredText(result, folder + QLatin1Char('/') + name));
         }
         done(kIdCancel);
         return;

@@ -304,13 +304,17 @@ public:
     bool ReadGasBlock(const QByteArray& block, int kind);
     // Reads the older archive form (never written). A later format version or a bad magic word shows
     // its message through the prompt; an archive that ends early shows "This is not a valid .mlg or
-    // .qrg Quorel file". Each gives false, and the caller fails the open.
-    bool Serialize(ArchiveStream& archive);
+    // .qrg Quorel file". Each gives false, and the caller fails the open. `path`, the file read, is
+    // named in each message (FileNamedText), so that the user knows which of several files failed.
+    bool Serialize(ArchiveStream& archive, const QString& path = QString());
 
     // The texts of the archive reader's refusals.
     static QString LaterVersionText();
     static QString InvalidFileText();
     static QString OpenFailedCaption();
+    // A refusal's `text` followed by the file it is about, on a line of its own; `text` alone when
+    // `path` is empty.
+    static QString FileNamedText(const QString& text, const QString& path);
 
 private:
     // Takes the fields that both forms of the "UnitInfoBlock" record carry (SSNUnitInfoBlock and

@@ -1,5 +1,8 @@
 // The older archive form of a session file (read only).
 #include "data/model/Session.h"
+
+#include <QDir>
+
 #include "platform/ArchiveStream.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
@@ -20,7 +23,14 @@ QString Session::OpenFailedCaption()
     return TranslateText(QStringLiteral("File Open failed"));
 }
 
-bool Session::Serialize(ArchiveStream& ar)
+QString Session::FileNamedText(const QString& text, const QString& path)
+{
+    if (path.isEmpty())
+        return text;
+    return text + QStringLiteral("\n") + QDir::toNativeSeparators(path);
+}
+
+bool Session::Serialize(ArchiveStream& ar, const QString& path)
 {
     try {
         // 1-3: format version and magic word (6002 as extracted, 6003 changed).
@@ -31,7 +41,7 @@ bool Session::Serialize(ArchiveStream& ar)
             magic = ar.u16();
         }
         if (version > 16) {
-            Prompt::current().information(LaterVersionText());
+            Prompt::current().information(FileNamedText(LaterVersionText(), path));
             return false;
         }
         if (magic == 6002) {
@@ -40,7 +50,7 @@ bool Session::Serialize(ArchiveStream& ar)
             m_asExtracted = false;
         } else {
             m_asExtracted = false;
-            Prompt::current().stop(InvalidFileText(), OpenFailedCaption());
+            Prompt::current().stop(FileNamedText(InvalidFileText(), path), OpenFailedCaption());
             return false;
         }
         ar.u16(); // 4: size word, not used
@@ -119,7 +129,7 @@ bool Session::Serialize(ArchiveStream& ar)
         m_flagByte = 0;
         return true;
     } catch (const ArchiveStream::Exception&) {
-        Prompt::current().stop(InvalidFileText(), OpenFailedCaption());
+        Prompt::current().stop(FileNamedText(InvalidFileText(), path), OpenFailedCaption());
         return false;
     }
 }

@@ -157,6 +157,53 @@ TEST_F(SessionDocTest, DamagedSessionBlockGivesTheInvalidFileMessage)
     EXPECT_TRUE(host.noted.isEmpty());
 }
 
+// Each refusal keeps its own text and caption and names the file after them, so that with several
+// sessions opened at once the user can tell which file is damaged.
+TEST_F(SessionDocTest, EveryRefusedFileIsNamedInItsMessage)
+{
+    SaveBuilt(Path("good.qrg"));
+    const QByteArray container = ReadAll(Path("good.qrg"));
+    FileMan refusedBlock(129);
+    refusedBlock.SetKind(2);
+    refusedBlock.AddBlock(QStringLiteral("SessionDataBlock"), QByteArray("not a session container"));
+    ArchiveBuilder badMagic;
+    badMagic.magic = 6004;
+    ArchiveBuilder later;
+    later.version = 17;
+    const QByteArray archive = ArchiveBuilder().Build();
+
+    const QString invalid = QStringLiteral("This is not a valid .mlg or .qrg Quorel file");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes; // empty: refusedBlock is saved
+        QString text;
+        QString kind;
+        QString caption;
+    } cases[] = {
+        {"refused block.qrg", {}, invalid, "stop", "File Open failed"},
+        {"cut container.qrg", container.left(container.size() / 2), invalid, "stop", "File Open failed"},
+        {"bad magic.mlg", badMagic.Build(), invalid, "stop", "File Open failed"},
+        {"cut archive.mlg", archive.left(archive.size() - 3), invalid, "stop", "File Open failed"},
+        {"no labels.mlg", archive, invalid, "stop", "File Open failed"},
+        {"later.mlg", later.Build(), Session::LaterVersionText(), "information", QString()},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(c.name);
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(refusedBlock.SaveFile(path));
+        else
+            WriteAll(path, c.bytes);
+        prompt.clear();
+        CSessionDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+        ASSERT_EQ(int(prompt.calls().size()), 1) << c.name;
+        EXPECT_EQ(prompt.calls()[0].text, c.text + QStringLiteral("\n") + path) << c.name;
+        EXPECT_EQ(prompt.calls()[0].kind, c.kind) << c.name;
+        EXPECT_EQ(prompt.calls()[0].caption, c.caption) << c.name;
+    }
+}
+
 TEST_F(SessionDocTest, ArchiveFormWithLabelsMarker)
 {
     QByteArray bytes = ArchiveBuilder().Build();
@@ -222,6 +269,31 @@ TEST_F(SessionDocTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), before);
 }
 
+// A save that fails tells the system's reason after the path, so that the user knows what to change.
+TEST_F(SessionDocTest, AFailedSaveTellsTheSystemsReason)
+{
+    WriteAll(Path("plain"), "a file where a folder should be");
+    const struct
+    {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"gone/s.qrg", "No such file or directory"},
+        {"plain/s.qrg", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        CSessionDoc doc;
+        doc.SetSession(BuildSession(3, 4, 50));
+        prompt.clear();
+        EXPECT_FALSE(doc.OnSaveDocument(Path(c.path))) << c.path;
+        ASSERT_EQ(int(prompt.calls().size()), 1) << c.path;
+        EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The session could not be saved to ") + Path(c.path) +
+                                              QStringLiteral("\n") + QString::fromLatin1(c.reason));
+        EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Save failed"));
+    }
+}
+
 TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
 {
     const QString path = Path("s.qrg");
@@ -247,7 +319,8 @@ TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(int(prompt.calls().size()), 1);
-    EXPECT_TRUE(prompt.calls().front().text.contains(path));
+    EXPECT_EQ(prompt.calls().front().text,
+              QStringLiteral("The session could not be saved to ") + path + QStringLiteral("\nFile too large"));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.qrg")});

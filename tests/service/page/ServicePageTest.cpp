@@ -217,6 +217,63 @@ TEST_F(ServicePage, ModbusDialogTransfersItsColumns)
     EXPECT_EQ(dlg->ResultEdit(0)->text(), QStringLiteral("9"));
 }
 
+// After a transfer that fails, no result shows a value that was not read by it: a technician would
+// take it for the unit's current one. Each case starts from results 1, 2 and 3 of a good read.
+TEST_F(ServicePage, AFailedTransferLeavesNoOlderResultShown)
+{
+    CModbusDlg* dlg = page->ModbusDialog();
+    Connect();
+    dlg->BaseEdit()->setText(QStringLiteral("100"));
+    dlg->ColumnCheck(2)->click();
+    page->OnDoModbus();
+    const struct
+    {
+        const char* name;
+        bool write;
+        int failing; // the register whose request the unit refuses
+        SimModbusServer::Fault fault;
+        QStringList results; // columns 0 to 2 afterwards
+        const char* message;
+    } cases[] = {
+        {"read, third refused", false, 102, SimModbusServer::Fault::Exception, {"51", "52", ""},
+         "Modbus Unsuccessful!"},
+        {"read, second refused", false, 101, SimModbusServer::Fault::Exception, {"51", "", ""},
+         "Modbus Unsuccessful!"},
+        {"read, first refused", false, 100, SimModbusServer::Fault::Exception, {"", "", ""},
+         "Modbus Unsuccessful!"},
+        {"write, second refused", true, 101, SimModbusServer::Fault::Exception, {"", "", ""},
+         "Modbus Unsuccessful"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetFaultRule({});
+        for (int k = 0; k < 3; ++k)
+            server.SetRegister(100 + k, 1 + k);
+        dlg->ReadRadio()->setChecked(true);
+        dlg->ModbusButton()->click();
+        ASSERT_EQ(dlg->ResultEdit(2)->text(), QStringLiteral("3"));
+        for (int k = 0; k < 3; ++k) {
+            server.SetRegister(100 + k, 51 + k);
+            dlg->DataEdit(k)->setText(QString::number(51 + k));
+        }
+        const int failing = c.failing;
+        const SimModbusServer::Fault fault = c.fault;
+        server.SetFaultRule([failing, fault](const SimModbusServer::Request& r) {
+            return r.address == failing ? fault : SimModbusServer::Fault::None;
+        });
+        (c.write ? dlg->WriteRadio() : dlg->ReadRadio())->setChecked(true);
+        prompt.clear();
+        dlg->ModbusButton()->click();
+        EXPECT_EQ(PromptTexts(), QStringList{QString::fromLatin1(c.message)});
+        QStringList shown;
+        for (int k = 0; k < 3; ++k)
+            shown << dlg->ResultEdit(k)->text();
+        EXPECT_EQ(shown, c.results);
+    }
+    server.SetFaultRule({});
+    Shot(dlg, "modbus_failed_read");
+}
+
 // A unit that is not a 5300 has no registers: the register tools refuse it with the not-connected
 // text, and nothing reaches the unit; a Type B logger on a pseudo-terminal stands for it.
 TEST_F(ServicePage, RegisterToolsRefuseAUnitThatIsNotA5300)

@@ -165,8 +165,25 @@ TEST_F(SelectFileDlgTest, AFileGoneFromTheServerIsErrorOneAndCancels)
     dlg.OnOpen();
     EXPECT_EQ(dlg.result(), CSelectFileDlg::kIdCancel);
     ASSERT_FALSE(prompt.calls().empty());
-    EXPECT_EQ(prompt.calls().back().text, "Data file was not transferred: Error Number = 1");
+    EXPECT_EQ(prompt.calls().back().text, "Data file was not transferred: Error Number = 1\n"
+                                          "The file is no longer on the FTP server: /UNIT7/UNIT7_0305.log");
     EXPECT_FALSE(QFile::exists(temp("UNIT7_0305.log")));
+}
+
+TEST_F(SelectFileDlgTest, ALocalFileThatCannotBeCreatedIsErrorTwoWithTheSystemsReason)
+{
+    ASSERT_TRUE(dlg.OnInitDialog());
+    enter("[UNIT7]");
+    select("UNIT7_0305.log");
+    ASSERT_TRUE(QDir().mkpath(temp("UNIT7_0305.log"))); // a folder where the copy would go
+    dlg.OnOpen();
+    EXPECT_EQ(dlg.result(), CSelectFileDlg::kIdCancel);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, "stop");
+    EXPECT_EQ(prompt.calls()[0].text, "Data file was not transferred: Error Number = 2\n"
+                                      "The file could not be saved on this computer.\n" +
+                                          temp("UNIT7_0305.log") + " could not be created: Is a directory");
+    EXPECT_TRUE(dlg.ChosenFileName().isEmpty());
 }
 
 TEST_F(SelectFileDlgTest, CancelInTheProgressBoxStopsTheTransferAndRemovesThePartialFile)
@@ -190,7 +207,8 @@ TEST_F(SelectFileDlgTest, CancelInTheProgressBoxStopsTheTransferAndRemovesThePar
     dlg.OnOpen();
     EXPECT_EQ(dlg.result(), CSelectFileDlg::kIdCancel);
     ASSERT_FALSE(prompt.calls().empty());
-    EXPECT_EQ(prompt.calls().back().text, "Data file was not transferred: Error Number = 4");
+    EXPECT_EQ(prompt.calls().back().text, "Data file was not transferred: Error Number = 4\n"
+                                          "The transfer was cancelled.");
     EXPECT_FALSE(QFile::exists(temp("big.log")));
     EXPECT_TRUE(dlg.ChosenFileName().isEmpty());
 }
