@@ -70,7 +70,7 @@ QDateEdit* makeDate(QWidget* parent, int id, const QDate& date)
 } // namespace
 
 CServicePage::CServicePage(ServiceHost* host, QWidget* parent)
-    : QScrollArea(parent), m_host(host), m_modbusDlg(std::make_unique<CModbusDlg>(host))
+    : QScrollArea(parent), m_host(host), m_modbusDlg(std::make_unique<CModbusDlg>(host, this))
 {
     SetControlId(this, IDD);
     setFrameShape(QFrame::NoFrame);

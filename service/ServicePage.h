@@ -194,6 +194,8 @@ private:
     QDateEdit* m_instrumentDate = nullptr;
     QTimeEdit* m_instrumentTime = nullptr;
     QList<QWidget*> m_configurationControls; // enabled in configuration mode only
+    // A window of its own over the main window (the page is its Qt parent, so that it stays in front of
+    // the main window when a message box of its own closes). Deleted here, before the page's children.
     std::unique_ptr<CModbusDlg> m_modbusDlg;
 
     QString m_configPath;

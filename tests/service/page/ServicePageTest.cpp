@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include "comms/serial/QuorelComms.h"
 #include "comms/serial/SerialPortOpener.h"
@@ -337,4 +339,23 @@ TEST(SerialNumberSelDialog, TakesWholeNumbersOnly)
     dlg.Edit()->setText(QStringLiteral("5555"));
     dlg.resize(dlg.sizeHint());
     Shot(&dlg, "serial_number_dialog");
+}
+
+// The Modbus dialog is a window over the main window: when one of its own boxes ("Modbus
+// Unsuccessful!") closes and the main window takes the focus back, the dialog stays in front of it
+// rather than going behind it.
+TEST_F(ServicePage, TheModbusDialogStandsOverTheMainWindow)
+{
+    QMainWindow frame;
+    frame.setCentralWidget(page.get());
+    frame.show();
+    page->OnDoModbus();
+    CModbusDlg* dlg = page->ModbusDialog();
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->isWindow());
+    ASSERT_NE(dlg->windowHandle(), nullptr);
+    EXPECT_EQ(dlg->windowHandle()->transientParent(), frame.windowHandle());
+    dlg->hide();
+    frame.takeCentralWidget();
+    page->setParent(nullptr); // the fixture owns the page
 }
