@@ -150,3 +150,41 @@ TEST(ChartLook, AChartDrawsOnlyWhenItCanAndOnceShown)
     EXPECT_TRUE(blue);
     EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.seen().join(QLatin1Char('\n')).toStdString();
 }
+
+// A reading at the foot of the shown range (a gas reading 0 on its gas range, which starts just below
+// 0; a flat line at the bottom of a user range) lies on the plot's bottom edge, where the time axis
+// is drawn: the trace is drawn over the axis line, so the reading is seen.
+TEST(ChartLook, ATraceAlongTheFootOfItsRangeIsDrawnOverTheTimeAxis)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {"zero on a gas range of 10", {0.0, 0.0, 0.0, 0.0}, -1e-6, 10.0},
+        {"a flat line at the bottom of a user range", {10.0, 10.0, 10.0}, 10.0 - 1e-5, 110.0},
+    };
+    for (const Case& c : cases) {
+        CChart chart;
+        chart.resize(600, 400);
+        Fill(chart, c.values, c.lo, c.hi);
+        chart.show();
+        chart.ResetImage();
+        QCoreApplication::processEvents();
+        const QImage image = chart.grab().toImage();
+        // The trace's blue along the bottom rows of the plot, over most of its width.
+        const QRect plot = chart.PlotRect();
+        int columns = 0;
+        for (int x = plot.left() + 10; x < plot.right() - 10; ++x) {
+            bool blue = false;
+            for (int y = plot.bottom() - 1; y <= plot.bottom() + 1; ++y) {
+                const QColor p = image.pixelColor(x, y);
+                blue = blue || (p.blue() > 150 && p.red() < 100 && p.green() < 100);
+            }
+            columns += blue;
+        }
+        EXPECT_GT(columns, (plot.width() - 20) * 9 / 10) << c.name;
+    }
+}
