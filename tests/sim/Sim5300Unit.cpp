@@ -156,7 +156,7 @@ void Load(SimModbusServer& server)
 
 QByteArray Raw5300Download(int sessions, const QDateTime& now)
 {
-    QByteArray memory = Builder(std::max(sessions, 0), now).Build();
+    QByteArray memory = Builder(std::max(sessions, 2), now).Build();
     QByteArray header = memory.left(kImage5300);
     PutParameters(header);
     memory.replace(0, kImage5300, header);

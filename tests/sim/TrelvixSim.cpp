@@ -20,9 +20,10 @@
 //   --ftp       the telemetry FTP server (Debian's pyftpdlib on 127.0.0.1) holding a Tlm and an NX
 //               unit's logs and settings; with --profile the account ("FTP" section, the password
 //               in the desktop's keyring, or printed when there is none) and the infrared link.
-// Each unit's log holds N sessions (3 by default, 0 for an empty log) ending shortly before now; its
-// clock runs from now; parameter writes stay for the run. --edge serves a Type B unit whose log holds
-// sessions at the edges of what a log can hold (SimUnits.h, MakeEdgeTypeB).
+// Each unit's log holds N sessions (3 by default; 0, an empty log, on the serial and link units, at
+// least 2 on the 5300) ending shortly before now; its clock runs from now; parameter writes stay for
+// the run. --edge serves a Type B unit whose log holds sessions at the edges of what a log can hold
+// (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
 #include <memory>
