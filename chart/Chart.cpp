@@ -15,6 +15,7 @@
 
 #include "chart/ChartProps.h"
 #include "chart/PlotTime.h"
+#include "chart/TraceGraph.h"
 #include "controls/FontFallback.h"
 
 namespace {
@@ -81,6 +82,11 @@ CChart::CChart(QWidget* parent) : QWidget(parent)
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss\ndd/MM/yy"));
     m_plot->xAxis->setTicker(ticker);
     m_plot->setSelectionRectMode(QCP::srmNone);
+    // The axes are drawn under the traces: a reading at the foot of its range (0 on a gas range)
+    // lies on the time axis's line and would be hidden under it. Tick labels lie outside the plot,
+    // where no trace is drawn.
+    m_plot->moveLayer(m_plot->layer(QStringLiteral("axes")), m_plot->layer(QStringLiteral("main")),
+                      QCustomPlot::limBelow);
     // Room right of the plot for half of the last time label, which is centred on its tick.
     m_plot->axisRect()->setMinimumMargins(QMargins(0, 0, 32, 0));
 
@@ -649,7 +655,7 @@ void CChart::applyAxes()
     }();
     for (int i = 0; i < subsets; ++i) {
         QCPAxis* axis = m_axes[std::size_t(m_subsetAxis[std::size_t(i)])];
-        QCPGraph* graph = m_plot->addGraph(m_plot->xAxis, axis);
+        QCPGraph* graph = new TraceGraph(m_plot->xAxis, axis);
         graph->setAdaptiveSampling(false); // the control hands it a per-column summary already
         QVariant colour = GetIndexed(SubsetColours, i);
         if (!colour.isValid())

@@ -12,7 +12,8 @@
 //   in 48's colour, 61 the box filled lightly in 61's colour.
 // A text may start with a two-character placement: "|l" above its point, "|E" above and "|e" below
 // its point's right; other texts stand right of the point, centred on it. A text that would run past
-// the plot's right edge ends at its point instead. A text whose point lies so little beyond the edge
+// the plot's right edge ends at its point instead; the texts of consecutive slots at one point and of
+// one placement (the lines of a callout) choose that side together, by the widest. A text whose point lies so little beyond the edge
 // that the edge would cut it ends at the edge while the view reaches the last reading (a log's end
 // stamped after it); it stays out of view with its point when the point lies farther out or the view
 // ends before the last reading (zoomed). 3242 is the text size in percent of the label font (3223 only
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -38,10 +41,14 @@ QColor Rgb(int value)
 }
 
 // A text that stands right of its point, unless it would run past the plot's right edge: then it
-// ends at its point instead (a callout at the last reading keeps its words on the chart).
+// ends at its point instead (a callout at the last reading keeps its words on the chart). The lines
+// of one callout (consecutive text slots at one point) share one group and choose their side
+// together, by the widest of them, so that they stay together on one side of the point.
 class EdgeText : public QCPItemText
 {
 public:
+    using Group = std::vector<EdgeText*>;
+
     explicit EdgeText(QCustomPlot* plot) : QCPItemText(plot) {}
     void setWantedAlignment(Qt::Alignment align)
     {
@@ -50,6 +57,10 @@ public:
     }
     // The last reading's x in plot units, asked at each drawing (the data can change under the text).
     void setDataEnd(std::function<double()> dataEnd) { m_dataEnd = std::move(dataEnd); }
+    // The texts this one chooses its side with (itself among them); owned by the plot like this one,
+    // and removed with it.
+    void setGroup(std::shared_ptr<Group> group) { m_group = std::move(group); }
+    Qt::Alignment wantedAlignment() const { return m_wanted; }
 
 protected:
     void draw(QCPPainter* painter) override
@@ -58,10 +69,10 @@ protected:
         if (m_wanted & Qt::AlignLeft) {
             const QPointF at = position->pixelPosition();
             const QRect clip = clipRect();
-            const QFontMetrics metrics(mainFont());
-            const double width =
-                metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
-                padding().left() + padding().right();
+            double width = ownWidth();
+            if (m_group)
+                for (const EdgeText* other : *m_group)
+                    width = std::max(width, other->ownWidth());
             if (at.x() > clip.right() && at.x() - width < clip.right() &&
                 clip.right() - width >= clip.left() && viewReachesDataEnd()) {
                 // The point lies just past the plot's right edge while the view reaches the last
@@ -84,6 +95,14 @@ protected:
     }
 
 private:
+    // The width of this text's box (text and padding), as it is drawn.
+    double ownWidth() const
+    {
+        const QFontMetrics metrics(mainFont());
+        return metrics.boundingRect(QRect(), int(Qt::TextDontClip | textAlignment()), text()).width() +
+               padding().left() + padding().right();
+    }
+
     bool viewReachesDataEnd() const
     {
         if (!m_dataEnd || !position->keyAxis())
@@ -94,6 +113,7 @@ private:
 
     Qt::Alignment m_wanted = Qt::AlignLeft | Qt::AlignVCenter;
     std::function<double()> m_dataEnd;
+    std::shared_ptr<Group> m_group;
 };
 
 } // namespace
@@ -237,6 +257,11 @@ void CChart::applyAnnotations()
         rect->setBrush(brush);
         m_annotationItems.push_back(rect);
     };
+    // The texts of the callout being laid, for its lines to choose their side together.
+    std::shared_ptr<EdgeText::Group> group;
+    int groupSlot = -1;
+    double groupX = 0.0;
+    QCPAxis* groupAxis = nullptr;
     for (auto it = m_indexed.lower_bound({3246, std::numeric_limits<int>::min()});
          it != m_indexed.end() && it->first.first == 3246; ++it) {
         const int slot = it->first.second;
@@ -340,6 +365,16 @@ void CChart::applyAnnotations()
             label->setSelectable(false);
             place(label->position, axis, x, y);
             label->setWantedAlignment(align);
+            // A text in the slot after another text at the same point, of the same alignment, is the
+            // next line of one callout.
+            if (!(group && groupSlot == slot - 1 && groupX == x && groupAxis == axis &&
+                  group->back()->wantedAlignment() == align))
+                group = std::make_shared<EdgeText::Group>();
+            group->push_back(label);
+            label->setGroup(group);
+            groupSlot = slot;
+            groupX = x;
+            groupAxis = axis;
             label->setFont(font);
             label->setColor(c);
             label->setText(text);

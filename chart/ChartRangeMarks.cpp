@@ -9,10 +9,6 @@
 
 #include "chart/Chart.h"
 
-namespace {
-constexpr int kMarkSpacing = 16; // pixels between the marks of several traces at one edge
-} // namespace
-
 std::vector<CChart::RangeMark> CChart::RangeMarks()
 {
     ensureApplied();
@@ -27,7 +23,13 @@ void CChart::updateRangeMarks()
     m_rangeMarkItems.clear();
     m_rangeMarks.clear();
     const QCPRange keys = m_plot->xAxis->range();
-    int top = 0, bottom = 0;
+    // Drawn over the annotations (the text of a low "Average" line, event stems at the log's end lie
+    // in the same corners) on the plot's own background, so that the value is read whole.
+    const QBrush back = m_plot->axisRect()->backgroundBrush().style() == Qt::NoBrush
+                            ? QBrush(Qt::white)
+                            : m_plot->axisRect()->backgroundBrush();
+    QCPItemText* lastTop = nullptr;
+    QCPItemText* lastBottom = nullptr;
     for (std::size_t s = 0; s < m_graphs.size(); ++s) {
         QCPGraph* graph = m_graphs[s];
         if (!graph || !graph->visible() || !graph->valueAxis())
@@ -42,16 +44,23 @@ void CChart::updateRangeMarks()
         const auto mark = [&](bool above, double extreme) {
             m_rangeMarks.push_back({int(s), above, extreme});
             auto* text = new QCPItemText(m_plot);
+            text->setLayer(QStringLiteral("legend"));
             text->setClipToAxisRect(false);
             text->setSelectable(false);
-            text->position->setType(QCPItemPosition::ptAxisRectRatio);
-            text->position->setAxisRect(m_plot->axisRect());
-            // At the right end of the edge: the legend box stands at the left.
-            text->position->setCoords(1.0, above ? 0.0 : 1.0);
+            // At the right end of the edge (the legend box stands at the left); a further mark at the
+            // same edge stands against the one before it, away from the edge.
+            QCPItemText*& last = above ? lastTop : lastBottom;
+            if (last) {
+                text->position->setParentAnchor(above ? last->bottomRight : last->topRight);
+                text->position->setCoords(0.0, 0.0);
+            } else {
+                text->position->setType(QCPItemPosition::ptAxisRectRatio);
+                text->position->setAxisRect(m_plot->axisRect());
+                text->position->setCoords(1.0, above ? 0.0 : 1.0);
+            }
             text->setPositionAlignment(Qt::AlignRight | (above ? Qt::AlignTop : Qt::AlignBottom));
-            const int row = above ? top++ : bottom++;
-            text->setPadding(
-                QMargins(4, above ? 2 + row * kMarkSpacing : 0, 4, above ? 0 : 2 + row * kMarkSpacing));
+            text->setPadding(QMargins(4, 1, 4, 1));
+            text->setBrush(back);
             text->setColor(colour);
             QFont f = m_plot->xAxis->tickLabelFont();
             f.setBold(true);
@@ -60,6 +69,7 @@ void CChart::updateRangeMarks()
                               .arg(above ? QChar(0x25B2) : QChar(0x25BC))
                               .arg(QString::number(extreme, 'g', 6)));
             m_rangeMarkItems.push_back(text);
+            last = text;
         };
         if (values.upper > shown.upper + tolerance)
             mark(true, values.upper);

@@ -274,7 +274,7 @@ SimLinkUnit::Family FamilyOf(LinkModel model)
 
 QByteArray LinkFlashLog(LinkModel model, int sessions, const QDateTime& now)
 {
-    return Memory(Sessions(model, std::max(sessions, 2), now, true));
+    return Memory(Sessions(model, std::max(sessions, 0), now, true));
 }
 
 void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now)

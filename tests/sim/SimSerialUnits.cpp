@@ -507,8 +507,114 @@ SimQuorelLogger::Family FamilyOf(SerialModel model)
 
 SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now)
 {
-    sessions = std::max(sessions, 2);
+    sessions = std::max(sessions, 0);
     return model == SerialModel::TypeA ? MakeTypeA(sessions, now) : MakeBcd(model, sessions, now);
+}
+
+SerialUnit MakeEdgeTypeB(const QDateTime& now)
+{
+    const BcdPlan plan = TypeBPlan();
+    constexpr int interval = 60;
+    SerialUnit u;
+    u.model = SerialModel::TypeB;
+    u.interval = interval;
+    u.madeAt = now;
+    u.memory = BcdHeader(plan, interval, now);
+    // Each sample: channel 0, CO with its STEL and TWA words, H2S, O2, flammable (counts).
+    struct Sample
+    {
+        int co, h2s, o2, lel;
+    };
+    std::vector<BcdRunSpec> runs;
+    int day = int(kEdgeRuns);
+    auto run = [&](const std::vector<Sample>& samples, bool withH2S, const std::vector<int>& alarmsAt) {
+        BcdRunSpec r;
+        r.interval = interval;
+        r.mask = withH2S ? 0x1F : 0x1B;
+        r.stelFlags = 0x02;
+        const int words = withH2S ? 6 : 5;
+        const QDateTime start(now.date().addDays(-day--), QTime(9, 0));
+        auto at = [&](int k) { return start.addSecs(qint64(k) * interval); };
+        r.events.emplace_back(0, BcdEventSpec{0, 15, BcdOf(at(0))});
+        for (int k : alarmsAt)
+            r.events.emplace_back(k * words, BcdEventSpec{0, 1, BcdOf(at(k))});
+        int peaks[4] = {0, 0, 0, 0};
+        int peakAt[4] = {0, 0, 0, 0};
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const Sample& s = samples[k];
+            r.data.push_back(std::uint16_t(11000 + 215));
+            const int values[4] = {s.co, s.h2s, s.o2, s.lel};
+            for (int g = 0; g < 4; ++g) {
+                if (g == 1 && !withH2S)
+                    continue;
+                const int v = values[g];
+                r.data.push_back(std::uint16_t(v < 0 ? 32768 + v : v));
+                if (g == 0) {
+                    r.data.push_back(std::uint16_t(0xA000 + std::max(v, 0) / 2));
+                    r.data.push_back(std::uint16_t(0xC711 + std::max(v, 0) / 4));
+                }
+                if (v > peaks[g]) {
+                    peaks[g] = v;
+                    peakAt[g] = int(k);
+                }
+            }
+        }
+        const QDateTime last = at(int(samples.size()) - 1);
+        r.lastSample = BcdOf(last);
+        r.end = BcdOf(last.addSecs(20));
+        const int n = int(samples.size());
+        for (int g = 0; g < 4; ++g) {
+            if (g == 1 && !withH2S)
+                continue;
+            BcdPeak p;
+            p.value = std::uint16_t(peaks[g]);
+            p.seconds = std::uint32_t((n - 1 - peakAt[g]) * interval + 20);
+            p.stel = std::uint16_t(0xA000 + (g == 0 ? peaks[0] / 2 : 0));
+            p.stelSeconds = p.seconds;
+            p.twa = std::uint16_t(0xC711 + (g == 0 ? peaks[0] / 4 : 0));
+            r.peaks.push_back(p);
+        }
+        runs.push_back(r);
+    };
+    // 1: one reading; 2: two readings.
+    run({{120, 5, 209, 3}}, true, {});
+    run({{120, 5, 209, 3}, {130, 6, 208, 4}}, true, {});
+    // 3: a flat line of zeros on every gas.
+    run(std::vector<Sample>(30, Sample{0, 0, 0, 0}), true, {});
+    // 4: every gas climbing to its full scale and past it (CO 500.0 ppm of 500.0, then 999.9).
+    {
+        std::vector<Sample> s;
+        for (int k = 0; k < 30; ++k) {
+            const int f = k < 10 ? k * 10 : k < 20 ? 100 : 199;
+            s.push_back({std::min(5000 * f / 100, 9999), std::min(500 * f / 100, 9999), std::min(250 * f / 100, 9999),
+                         std::min(1000 * f / 100, 9999)});
+        }
+        run(s, true, {});
+    }
+    // 5: oxygen (and H2S) reading below zero.
+    {
+        std::vector<Sample> s;
+        for (int k = 0; k < 30; ++k)
+            s.push_back({20, k < 15 ? -k : -15 + (k - 15), 5 - k, 2});
+        run(s, true, {});
+    }
+    // 6: H2S switched off (not logged).
+    {
+        std::vector<Sample> s;
+        for (int k = 0; k < 30; ++k)
+            s.push_back({100 + 5 * k, 0, 209, 2});
+        run(s, false, {});
+    }
+    // 7: an alarm in the first and in the last reading.
+    {
+        std::vector<Sample> s;
+        for (int k = 0; k < 30; ++k)
+            s.push_back({k == 0 || k == 29 ? 400 : 50, 1, 209, 2});
+        run(s, true, {0, 29});
+    }
+    u.sessions = int(runs.size());
+    LayRing(u.memory, runs);
+    return u;
 }
 
 void Load(SimQuorelLogger& logger, const SerialUnit& u, const QDateTime& now)

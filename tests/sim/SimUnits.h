@@ -67,6 +67,11 @@ struct SerialUnit
 // The model's name as the program shows it ("Type A" ...).
 QString ModelName(SerialModel model);
 SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now);
+// A Type B unit whose log holds runs at the edges of what a log can hold, one a day, oldest first:
+// one reading; two readings; a flat line of zeros; every gas climbing to its full scale and past it;
+// oxygen and H2S below zero; H2S switched off; an alarm in the first and in the last reading.
+inline constexpr int kEdgeRuns = 7;
+SerialUnit MakeEdgeTypeB(const QDateTime& now);
 // Puts `u` into `logger` (made for the model's family), sets its clock to `now` and lets it run, and
 // installs the unit's write behaviour: a Type A unit keeps its log header equal to its registers, a
 // Type D unit logs its linearisation exposures.

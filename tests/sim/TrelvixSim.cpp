@@ -2,7 +2,7 @@
 // it serves and how to point the program at it, then answers the program until it is stopped
 // (Ctrl+C).
 //
-//   trelvix-sim [MODE] [--sessions N] [--profile FILE [--com N]] [file.qel]
+//   trelvix-sim [MODE] [--sessions N] [--edge] [--profile FILE [--com N]] [file.qel]
 //
 // Modes:
 //   --type-a, --type-b (the default), --type-c, --type-d
@@ -20,8 +20,10 @@
 //   --ftp       the telemetry FTP server (Debian's pyftpdlib on 127.0.0.1) holding a Tlm and an NX
 //               unit's logs and settings; with --profile the account ("FTP" section, the password
 //               in the desktop's keyring, or printed when there is none) and the infrared link.
-// Each unit's log holds N sessions (3 by default) ending shortly before now; its clock runs from
-// now; parameter writes stay for the run.
+// Each unit's log holds N sessions (3 by default; 0, an empty log, on the serial and link units, at
+// least 2 on the 5300) ending shortly before now; its clock runs from now; parameter writes stay for
+// the run. --edge serves a Type B unit whose log holds sessions at the edges of what a log can hold
+// (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -70,6 +72,7 @@ struct Options
     simunits::SerialModel serial = simunits::SerialModel::TypeB;
     simunits::LinkModel link = simunits::LinkModel::K7;
     int sessions = 3;
+    bool edge = false;
     QString file, profile;
     int com = 3;
 };
@@ -78,7 +81,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | --ftp]\n"
-                 "                   [--sessions N] [--profile FILE [--com N]] [file.qel]\n");
+                 "                   [--sessions N] [--edge] [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
 
@@ -121,6 +124,8 @@ int RunSerial(const Options& o, const QDateTime& now)
             // A Type A unit's registers: the memory's header (unit number, serial word, log size).
             u.registers = u.memory.left(256);
         }
+    } else if (o.edge) {
+        u = MakeEdgeTypeB(now);
     } else {
         u = MakeSerialUnit(o.serial, o.sessions, now);
     }
@@ -136,7 +141,12 @@ int RunSerial(const Options& o, const QDateTime& now)
     sim.Start();
 
     Say(QStringLiteral("Simulated %1 logger on %2").arg(ModelName(u.model), pty.slavePath()));
-    if (o.file.isEmpty())
+    if (o.edge)
+        Say(QStringLiteral("Its log: %1 edge sessions, oldest first: one reading; two readings; a flat line of "
+                           "zeros; every gas to full scale and past it; O2 and H2S below zero; H2S switched off; "
+                           "an alarm in the first and last reading.")
+                .arg(simunits::kEdgeRuns));
+    else if (o.file.isEmpty())
         Say(QStringLiteral("Its log: %1 sessions%2, one sample every %3 s, the newest ending half an hour ago; "
                            "its clock runs from now.")
                 .arg(o.sessions)
@@ -354,8 +364,10 @@ bool ParseArguments(const QStringList& args, Options& o)
         bool ok = false;
         if (args[i] == QLatin1String("--sessions") && i + 1 < args.size()) {
             o.sessions = args[++i].toInt(&ok);
-            if (!ok || o.sessions < 2 || o.sessions > 10)
+            if (!ok || o.sessions < 0 || o.sessions > 10)
                 return false;
+        } else if (args[i] == QLatin1String("--edge")) {
+            o.edge = true;
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             o.profile = QFileInfo(args[++i]).absoluteFilePath();
         } else if (args[i] == QLatin1String("--com") && i + 1 < args.size()) {

@@ -169,6 +169,46 @@ TEST(ChartAnnotations, ATextWhosePointLiesFarPastTheRightEdgeStaysOutOfThePlot)
     }
 }
 
+// The lines of one callout (consecutive text slots at one point) stand on one side of their point:
+// near the last reading, where the longest line would run past the plot's right edge and the
+// shortest would not, every line ends at the point, so that a short first line ("2 CO") is not drawn across the next event's stem, apart
+// from the rest of its callout. Well inside the plot every line starts at the point.
+TEST(ChartAnnotations, TheLinesOfOneCalloutStandOnOneSideOfTheirPoint)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    struct Case
+    {
+        const char* name;
+        double x;
+        bool endAtPoint;
+    };
+    const Case cases[] = {{"near the last reading", kStart + 5.5 * kHour, true},
+                          {"in the middle", kStart + 3 * kHour, false}};
+    for (const Case& c : cases) {
+        Slot(*chart, 0, c.x, 12.0, 18, 0xFF0000);
+        Slot(*chart, 1, c.x, 13.0, 0, 0x000000, QStringLiteral("  Inst. Hi non-Latch"));
+        Slot(*chart, 2, c.x, 14.0, 0, 0x000000, QStringLiteral("  2 CO"));
+        chart->DrawnAnnotations();
+        chart->Plot()->toPixmap(800, 600); // draws the texts, which choose their side as they are drawn
+        std::vector<QCPItemText*> lines;
+        for (int i = 0; i < chart->Plot()->itemCount(); ++i)
+            if (auto* t = qobject_cast<QCPItemText*>(chart->Plot()->item(i));
+                t && t->text().startsWith(QLatin1String("  ")))
+                lines.push_back(t);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        const double at = lines[0]->position->pixelPosition().x();
+        for (QCPItemText* t : lines) {
+            EXPECT_DOUBLE_EQ(t->position->pixelPosition().x(), at) << c.name;
+            if (c.endAtPoint)
+                EXPECT_LE(t->bottomRight->pixelPosition().x(), at + 1.0)
+                    << c.name << ": " << t->text().toStdString();
+            else
+                EXPECT_GE(t->topLeft->pixelPosition().x(), at - 1.0) << c.name << ": " << t->text().toStdString();
+        }
+    }
+}
+
 TEST(ChartAnnotations, ACalloutHotSpotAnswersKindSixWithItsSlotUnderTheMouse)
 {
     auto chart = OneSubsetChart();

@@ -150,3 +150,105 @@ TEST(ChartLook, AChartDrawsOnlyWhenItCanAndOnceShown)
     EXPECT_TRUE(blue);
     EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.seen().join(QLatin1Char('\n')).toStdString();
 }
+
+// A reading at the foot of the shown range (a gas reading 0 on its gas range, which starts just below
+// 0; a flat line at the bottom of a user range) lies on the plot's bottom edge, where the time axis
+// is drawn: the trace is drawn over the axis line, so the reading is seen.
+TEST(ChartLook, ATraceAlongTheFootOfItsRangeIsDrawnOverTheTimeAxis)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {"zero on a gas range of 10", {0.0, 0.0, 0.0, 0.0}, -1e-6, 10.0},
+        {"a flat line at the bottom of a user range", {10.0, 10.0, 10.0}, 10.0 - 1e-5, 110.0},
+    };
+    for (const Case& c : cases) {
+        CChart chart;
+        chart.resize(600, 400);
+        Fill(chart, c.values, c.lo, c.hi);
+        chart.show();
+        chart.ResetImage();
+        QCoreApplication::processEvents();
+        const QImage image = chart.grab().toImage();
+        // The trace's blue along the bottom rows of the plot, over most of its width.
+        const QRect plot = chart.PlotRect();
+        int columns = 0;
+        for (int x = plot.left() + 10; x < plot.right() - 10; ++x) {
+            bool blue = false;
+            for (int y = plot.bottom() - 1; y <= plot.bottom() + 1; ++y) {
+                const QColor p = image.pixelColor(x, y);
+                blue = blue || (p.blue() > 150 && p.red() < 100 && p.green() < 100);
+            }
+            columns += blue;
+        }
+        EXPECT_GT(columns, (plot.width() - 20) * 9 / 10) << c.name;
+    }
+}
+
+// The marks stand in the bottom and top right corners, where the text of a horizontal line ("Average"
+// at a low level) and the stems of events at the log's end are drawn too: each mark is drawn over
+// them on the plot's own background, so its value is read whole; several marks at one edge stack
+// without covering one another.
+TEST(ChartLook, TheMarksAreReadOverTheTextsAndLinesBeneathThem)
+{
+    CChart chart;
+    chart.resize(600, 400);
+    // Two traces on one axis: below and above the range [0, 10], so two marks at each edge.
+    chart.SetDouble(NullValue, -3000.0);
+    chart.SetInt(Subsets, 2);
+    chart.SetIndexed(SubsetsPerAxis, 0, 2);
+    chart.SetIndexed(AxisCount, 0, 1);
+    chart.SetIndexed(SubsetColours, 0, 0x0000FF);
+    chart.SetIndexed(SubsetColours, 1, 0x00FF00);
+    std::vector<double> x;
+    for (int k = 0; k < 4; ++k)
+        x.push_back(kStart + double(k) * kStep);
+    chart.SetSubsetCells(0, std::vector<double>(x), {-1.5, 0.0, 12.0, 0.0});
+    chart.SetSubsetCells(1, std::move(x), {-2.5, 1.0, 14.0, 1.0});
+    chart.SetInt(WorkingAxis, 0);
+    chart.SetInt(YScaleMode, 3);
+    chart.SetDouble(YMin, 0.0);
+    chart.SetDouble(YMax, 10.0);
+    // A black "Average" line at 0.3 (its text at the bottom right) and one near the top.
+    for (int i = 0; i < 2; ++i) {
+        chart.SetIndexed(3003, i, 0);
+        chart.SetIndexed(3216, i, 1);
+        chart.SetIndexed(3213, i, i == 0 ? 0.3 : 9.6);
+        chart.SetIndexed(3217, i, 0x000000);
+        chart.SetIndexed(3214, i, QStringLiteral("Average value of the readings"));
+    }
+    chart.Reinitialize();
+    chart.show();
+    chart.ResetImage();
+    QCoreApplication::processEvents();
+    const QImage image = chart.grab().toImage();
+
+    std::vector<QRect> boxes;
+    for (int i = 0; i < chart.Plot()->itemCount(); ++i) {
+        auto* text = qobject_cast<QCPItemText*>(chart.Plot()->item(i));
+        if (!text || !(text->text().startsWith(QChar(0x25B2)) || text->text().startsWith(QChar(0x25BC))))
+            continue;
+        boxes.push_back(QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()).toRect());
+    }
+    ASSERT_EQ(boxes.size(), 4u);
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        const QRect box = boxes[a].adjusted(1, 1, -1, -1);
+        int dark = 0, coloured = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                dark += p.red() < 60 && p.green() < 60 && p.blue() < 60;
+                coloured += (p.blue() > 150 && p.red() < 100 && p.green() < 100) ||
+                            (p.green() > 150 && p.red() < 100 && p.blue() < 100);
+            }
+        EXPECT_EQ(dark, 0) << "mark " << a << " has black ink of the line's text in it";
+        EXPECT_GT(coloured, 10) << "mark " << a;
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].adjusted(1, 1, -1, -1).intersects(boxes[b].adjusted(1, 1, -1, -1)))
+                << "marks " << a << " and " << b;
+    }
+}
