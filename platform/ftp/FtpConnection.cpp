@@ -400,12 +400,17 @@ bool FtpConnection::Get(const QString& name, const QString& localPath, const Pro
     curl().easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
     curl().easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
     curl().easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
-    const bool ok = perform(QStringLiteral("Fetching %1").arg(name));
-    if (!ok || !file.flush()) {
+    const QString what = QStringLiteral("Fetching %1").arg(name);
+    const bool ok = perform(what);
+    const bool flushed = ok && file.flush();
+    if (!flushed) {
+        // A local write that failed (a full disk, a file-size limit) is told with the system's reason,
+        // not as the transfer's "Failure writing output to destination".
+        if (file.error() != QFileDevice::NoError)
+            m_error = what + QStringLiteral(": ") +
+                      QStringLiteral("%1 could not be written: %2").arg(localPath, file.errorString());
         file.close();
         file.remove();
-        if (ok)
-            m_error = QStringLiteral("%1 could not be written").arg(localPath);
         return false;
     }
     file.close();

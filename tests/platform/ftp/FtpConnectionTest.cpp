@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include "platform/ftp/FtpConnection.h"
+#include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/ftp/FtpTestServer.h"
 
 namespace {
@@ -142,6 +143,24 @@ TEST_P(FtpConnectionTest, CancelledFetchLeavesNoPartialFile)
     EXPECT_TRUE(c.List(entries));
     EXPECT_FALSE(c.WasCancelled());
     EXPECT_TRUE(c.Get("big.log", path));
+}
+
+// A download that cannot be written here (a full disk) says why, leaves no partial file, and the
+// connection still works.
+TEST_P(FtpConnectionTest, AFetchThatCannotBeWrittenHereTellsTheSystemsReason)
+{
+    ASSERT_TRUE(server.Put("UNIT7/big.log", pattern(1 << 20)));
+    FtpConnection c(account(server));
+    ASSERT_TRUE(c.ChangeFolder("UNIT7"));
+    const QString path = local.filePath("big.log");
+    EXPECT_FALSE(WithFileSizeLimit(64 * 1024, [&] { return c.Get("big.log", path); }));
+    EXPECT_FALSE(c.WasCancelled());
+    EXPECT_EQ(c.LastError(), QStringLiteral("Fetching big.log: %1 could not be written: File too large").arg(path))
+        << c.LastError().toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(c.Get("big.log", path)) << c.LastError().toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 1 << 20);
 }
 
 TEST_P(FtpConnectionTest, FilesAndListingsAboveTheirCapsAreRefusedWithAMessage)
