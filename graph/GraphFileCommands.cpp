@@ -55,6 +55,7 @@ bool GraphFileCommands::saveTo(const QString& path)
     if (!doc->OnSaveDocument(path))
         return false; // the document said why; its flags and the window's stay set
     m_view.SetModified(false);
+    m_view.UpdateFrameTitle(); // a Save As names the window after its new file
     return true;
 }
 

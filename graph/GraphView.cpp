@@ -389,18 +389,12 @@ void CGraphView::RebuildGraphs()
     }
     m_rebuilding = 0;
 
-    m_title = m_doc->GetFilePath().isEmpty() ? m_doc->GetDisplayName() : m_doc->GetFilePath();
+    UpdateFrameTitle();
     if (m_doc->GetLabelsMarker())
         ImportLegacyLabels();
     if (m_labelGraphRequest) {
         m_labelGraphRequest = 0;
         OnLabelGraph();
-    }
-    if (QWidget* frame = parentWidget()) {
-        while (frame && !frame->inherits("QMdiSubWindow"))
-            frame = frame->parentWidget();
-        if (frame)
-            frame->setWindowTitle(m_title);
     }
     m_current = 0;
     if (m_doc->IsLinearisationLog() && m_doc->GetGasCount() > 0) {
@@ -1147,4 +1141,14 @@ void CGraphView::ImportLegacyLabels()
 bool CGraphView::SaveModified()
 {
     return GraphFileCommands(*this).SaveModified();
+}
+
+void CGraphView::UpdateFrameTitle()
+{
+    m_title = m_doc->GetFilePath().isEmpty() ? m_doc->GetDisplayName() : m_doc->GetFilePath();
+    QWidget* frame = parentWidget();
+    while (frame && !frame->inherits("QMdiSubWindow"))
+        frame = frame->parentWidget();
+    if (frame)
+        frame->setWindowTitle(m_title);
 }

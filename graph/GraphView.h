@@ -428,6 +428,9 @@ public:
     void SetModified(bool on) { m_modified = on ? 1 : 0; }
     std::pair<double, double> ScrollLimits() const { return {m_scrollMin, m_scrollMax}; }
     QString Title() const { return m_title; }
+    // The window's title (and so its Windows menu entry): the document's file, or its display name
+    // while it has none. Called as the view is built and after the document is saved under a name.
+    void UpdateFrameTitle();
     // The units texts by units code (translated).
     const std::array<QString, 20>& UnitsTexts() const { return m_units; }
     // What the export layer writes back: the statistics window of a zoomed session information

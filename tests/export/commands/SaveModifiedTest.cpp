@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include "graph/GraphFileCommands.h"
@@ -162,4 +164,25 @@ TEST(SaveModified, YesSavesByKind)
     }
     EXPECT_EQ(GraphFileCommands::SaveName(QStringLiteral("../x: y/z"), QStringLiteral("qrg")),
               QStringLiteral(".._x_y_z.qrg"));
+}
+
+// A session saved under another name is named after its new file in its window's title, and so in the
+// Windows menu, as a window opened from that file is; before, it kept the old file's name while its
+// next Save went to the new file.
+TEST(SaveModified, SaveAsNamesTheWindowAfterItsNewFile)
+{
+    SaveFixture f;
+    QMdiArea area;
+    QMdiSubWindow* frame = area.addSubWindow(f.view.release()); // the window owns its view now
+    auto* view = static_cast<CGraphView*>(frame->widget());
+    view->OnInitialUpdate();
+    const QString before = frame->windowTitle();
+    EXPECT_EQ(before, f.doc->GetDisplayName());
+
+    const QString target = f.dir.filePath(QStringLiteral("North & South.qrg"));
+    f.chooser.saveAnswers.push_back(target);
+    ASSERT_TRUE(GraphFileCommands(*view).OnFileSaveAs());
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(frame->windowTitle(), target);
+    EXPECT_EQ(view->Title(), target);
 }
