@@ -28,8 +28,17 @@ void CChart::updateRangeMarks()
     const QBrush back = m_plot->axisRect()->backgroundBrush().style() == Qt::NoBrush
                             ? QBrush(Qt::white)
                             : m_plot->axisRect()->backgroundBrush();
-    QCPItemText* lastTop = nullptr;
-    QCPItemText* lastBottom = nullptr;
+    // The first mark at an edge stands at the edge's right end (the legend box stands at the left);
+    // each further one is placed against that first mark, one mark's height farther from the edge
+    // for each mark before it. (Placing each against the one before would chain the positions, and
+    // the chart library works out a chained position twice a link, once for x and once for y: a
+    // time that doubles with every mark.)
+    struct Edge
+    {
+        QCPItemText* first = nullptr;
+        double offset = 0.0; // pixels from the first mark's far side to the next mark
+    };
+    Edge top, bottom;
     for (std::size_t s = 0; s < m_graphs.size(); ++s) {
         QCPGraph* graph = m_graphs[s];
         if (!graph || !graph->visible() || !graph->valueAxis())
@@ -47,19 +56,9 @@ void CChart::updateRangeMarks()
             text->setLayer(QStringLiteral("legend"));
             text->setClipToAxisRect(false);
             text->setSelectable(false);
-            // At the right end of the edge (the legend box stands at the left); a further mark at the
-            // same edge stands against the one before it, away from the edge.
-            QCPItemText*& last = above ? lastTop : lastBottom;
-            if (last) {
-                text->position->setParentAnchor(above ? last->bottomRight : last->topRight);
-                text->position->setCoords(0.0, 0.0);
-            } else {
-                text->position->setType(QCPItemPosition::ptAxisRectRatio);
-                text->position->setAxisRect(m_plot->axisRect());
-                text->position->setCoords(1.0, above ? 0.0 : 1.0);
-            }
             text->setPositionAlignment(Qt::AlignRight | (above ? Qt::AlignTop : Qt::AlignBottom));
-            text->setPadding(QMargins(4, 1, 4, 1));
+            const QMargins padding(4, 1, 4, 1);
+            text->setPadding(padding);
             text->setBrush(back);
             text->setColor(colour);
             QFont f = m_plot->xAxis->tickLabelFont();
@@ -68,8 +67,23 @@ void CChart::updateRangeMarks()
             text->setText(QStringLiteral("%1 %2")
                               .arg(above ? QChar(0x25B2) : QChar(0x25BC))
                               .arg(QString::number(extreme, 'g', 6)));
+            Edge& edge = above ? top : bottom;
+            if (edge.first) {
+                text->position->setParentAnchor(above ? edge.first->bottomRight : edge.first->topRight);
+                text->position->setCoords(0.0, above ? edge.offset : -edge.offset);
+                // The box's height as the library draws it: the text's bounding height and the padding.
+                edge.offset +=
+                    QFontMetrics(f)
+                        .boundingRect(QRect(), int(Qt::TextDontClip | text->textAlignment()), text->text())
+                        .height() +
+                    padding.top() + padding.bottom();
+            } else {
+                text->position->setType(QCPItemPosition::ptAxisRectRatio);
+                text->position->setAxisRect(m_plot->axisRect());
+                text->position->setCoords(1.0, above ? 0.0 : 1.0);
+                edge.first = text;
+            }
             m_rangeMarkItems.push_back(text);
-            last = text;
         };
         if (values.upper > shown.upper + tolerance)
             mark(true, values.upper);

@@ -252,3 +252,47 @@ TEST(ChartLook, TheMarksAreReadOverTheTextsAndLinesBeneathThem)
                 << "marks " << a << " and " << b;
     }
 }
+
+// Many traces past one edge (a session of twenty gases over their ranges): their marks stand in one
+// column from the edge, each against the one before it, none over another. Before, each mark was placed
+// against the one before it, and working out such a chain of positions took twice as long for every
+// further mark: the chart never finished drawing.
+TEST(ChartLook, ManyMarksAtOneEdgeStandInOneColumn)
+{
+    constexpr int kTraces = 24;
+    CChart chart;
+    chart.resize(600, 700);
+    chart.SetDouble(NullValue, -3000.0);
+    chart.SetInt(Subsets, kTraces);
+    chart.SetIndexed(SubsetsPerAxis, 0, kTraces);
+    chart.SetIndexed(AxisCount, 0, 1);
+    std::vector<double> x;
+    for (int k = 0; k < 4; ++k)
+        x.push_back(kStart + double(k) * kStep);
+    for (int s = 0; s < kTraces; ++s) {
+        chart.SetIndexed(SubsetColours, s, 0x0000FF);
+        chart.SetSubsetCells(s, std::vector<double>(x), {1.0, 20.0 + s, 2.0, 1.0});
+    }
+    chart.SetInt(WorkingAxis, 0);
+    chart.SetInt(YScaleMode, 3);
+    chart.SetDouble(YMin, 0.0);
+    chart.SetDouble(YMax, 10.0);
+    chart.Reinitialize();
+    chart.show();
+    chart.ResetImage();
+    QCoreApplication::processEvents();
+
+    std::vector<QRectF> boxes;
+    for (int i = 0; i < chart.Plot()->itemCount(); ++i) {
+        auto* text = qobject_cast<QCPItemText*>(chart.Plot()->item(i));
+        if (text && text->text().startsWith(QChar(0x25B2)))
+            boxes.push_back(QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()));
+    }
+    ASSERT_EQ(boxes.size(), std::size_t(kTraces));
+    const double plotTop = chart.Plot()->axisRect()->rect().top();
+    EXPECT_NEAR(boxes[0].top(), plotTop, 1.0);
+    for (std::size_t k = 1; k < boxes.size(); ++k) {
+        EXPECT_NEAR(boxes[k].top(), boxes[k - 1].bottom(), 1.0) << "mark " << k;
+        EXPECT_NEAR(boxes[k].right(), boxes[0].right(), 1.0) << "mark " << k;
+    }
+}
