@@ -6,12 +6,10 @@ namespace frame {
 
 namespace {
 
-// The caption's characters as shown, each with its index in the caption, and the shown index of the
-// underlined one (-1 when none).
+// The caption's characters as shown, and the shown index of the underlined one (-1 when none).
 struct Shown
 {
     QString text;
-    std::vector<qsizetype> at; // caption index of each shown character
     int letter = -1;
 };
 
@@ -25,7 +23,6 @@ Shown Parse(const QString& caption)
                 s.letter = int(s.text.size());
         }
         s.text += caption[i];
-        s.at.push_back(i);
     }
     return s;
 }

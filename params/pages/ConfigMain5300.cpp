@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/LiteralText.h"
 #include "params/ConfigDoc.h"
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
@@ -30,7 +31,7 @@ std::uint16_t U16(const CConfigDoc& doc, int offset)
 QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int id, int choice, const char* text)
 {
     auto* button = Control<QRadioButton>(parent, id);
-    button->setText(T(text).replace(QLatin1Char('&'), QStringLiteral("&&"))); // "&" shown, no mnemonic
+    button->setText(LiteralText(T(text))); // "&" shown, no mnemonic
     group->addButton(button, choice);
     return button;
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/LiteralText.h"
 #include "controls/SXButton.h"
 #include "controls/SliderEx.h"
 #include "params/ConfigDoc.h"
@@ -248,7 +249,7 @@ void CConfigMain5400::OnSetActive()
     for (const auto& t : texts) {
         QWidget* w = FindControl(this, t.id);
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(T(t.text).replace(QLatin1Char('&'), QStringLiteral("&&"))); // no mnemonics
+            button->setText(LiteralText(T(t.text))); // no mnemonics
         else if (auto* box = qobject_cast<QGroupBox*>(w))
             box->setTitle(T(t.text));
         else if (auto* label = qobject_cast<QLabel*>(w))
