@@ -76,7 +76,7 @@ bool Session::ParseImageTypeBCD(const QByteArray& header, const QByteArray& runB
     // Header (4096 bytes): 0 device code, 1 firmware, 2 Type D serial prefix, 3 manufacture date,
     // 4 running serial, 24..26 calibration day, month, year - 1999, 42 name (64 bytes, UTF-8),
     // 147 Type D channel table (5 x 16-bit), 200 + 100c channel blocks, 300 model code,
-    // 302 decimal places (bits 6-7), 308/310 alarm levels, 312 STEL level, 315 TWA level.
+    // 302 decimal places (bits 6-7); each channel block: 8/10 alarm levels, 12 STEL level, 15 TWA level.
     const ByteReader H(header);
     const int device = H.u8At(0);
     const int model = H.u8At(300);
@@ -313,17 +313,23 @@ bool Session::ParseImageTypeBCD(const QByteArray& header, const QByteArray& runB
     // Events: system events stay with the session; the others go to the gases of their channel.
     HandOutChannelEvents(channels);
 
-    // Alarm levels.
+    // Alarm levels, each trace from its own channel's record (offsets from 200 + 100 x channel: 8 high,
+    // 10 low, 12 STEL, 15 TWA; channel 1's are bytes 308, 310, 312 and 315). A multi-gas unit keeps
+    // its own levels for each gas.
     for (qsizetype j = 0; j < g; ++j) {
         Gas& gas = *m_gases[std::size_t(j)];
-        if (channels[std::size_t(j)] == kChannelZero)
+        const int c = channels[std::size_t(j)];
+        if (c == kChannelZero) {
             gas.SetAlarmLevels(0, 0, 0, 0);
-        else if (gas.GetDataType() == 4)
-            gas.SetAlarmLevels(0, H.u16At(312), 0, 0);
+            continue;
+        }
+        const std::size_t block = 200 + 100 * std::size_t(c);
+        if (gas.GetDataType() == 4)
+            gas.SetAlarmLevels(0, H.u16At(block + 12), 0, 0);
         else if (gas.GetDataType() == 5)
-            gas.SetAlarmLevels(0, H.u16At(315), 0, 0);
+            gas.SetAlarmLevels(0, H.u16At(block + 15), 0, 0);
         else
-            gas.SetAlarmLevels(H.u16At(308), H.u16At(310), 0, 0);
+            gas.SetAlarmLevels(H.u16At(block + 8), H.u16At(block + 10), 0, 0);
     }
 
     SetStartTime(start);

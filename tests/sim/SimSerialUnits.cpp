@@ -114,6 +114,7 @@ struct ChannelPlan
     int range;          // full scale in counts
     bool stelTwa = false;
     std::function<int(int run, double t, Noise&)> reading; // counts
+    int high = -1, low = -1; // the channel's alarm levels in counts; -1: the plan's
 };
 
 struct BcdPlan
@@ -180,13 +181,14 @@ BcdRunSpec BcdRun(const BcdPlan& plan, int run, const RunTime& r, int interval, 
                 tr.peak = v;
                 tr.peakAt = k;
             }
-            // The alarm levels are channel 1's (bytes 308 and 310 lie in its record): its alarm sounds at
-            // the level and clears once the reading is back below four fifths of it.
-            if (c.channel == 1 && v >= plan.high && !tr.above) {
+            // Each channel's alarm sounds at its own high level and clears once the reading is back
+            // below four fifths of it.
+            const int high = c.high >= 0 ? c.high : plan.high;
+            if (v >= high && !tr.above) {
                 event(k, 0, c.channel); // the channel's alarm
                 acknowledgeAt = k + 5;
                 tr.above = true;
-            } else if (v < plan.high * 4 / 5) {
+            } else if (v < high * 4 / 5) {
                 tr.above = false;
             }
             if (!c.stelTwa)
@@ -273,8 +275,8 @@ QByteArray BcdHeader(const BcdPlan& p, int interval, const QDateTime& now)
         Put8(m, block + 3, c.stelTwa ? 2 : 0);
         Put8(m, block + 4, 0x80); // logged, instantaneous
         Put16(m, block + 6, c.range);
-        Put16(m, block + 8, p.high);
-        Put16(m, block + 10, p.low);
+        Put16(m, block + 8, c.high >= 0 ? c.high : p.high);
+        Put16(m, block + 10, c.low >= 0 ? c.low : p.low);
         Put16(m, block + 12, p.stel);
         Put8(m, block + 14, p.stelMinutes);
         Put16(m, block + 15, p.twa);
@@ -318,6 +320,13 @@ BcdPlan TypeBPlan()
         {3, 5, 1, 1, 250, false, [](int run, double t, Noise& n) { return 209 - int(OxygenDip(run).At(t)) + n.Next(1); }},
         {4, 6, 2, 2, 1000, false, [](int run, double t, Noise& n) { return int(Flammable(run).At(t)) + n.Next(2); }},
     };
+    // Each gas's own alarm levels, in tenths: CO takes the plan's 35.0 / 20.0 ppm.
+    p.channels[1].high = 100; // H2S 10.0 / 5.0 ppm
+    p.channels[1].low = 50;
+    p.channels[2].high = 235; // O2 23.5 / 19.5 %VOL
+    p.channels[2].low = 195;
+    p.channels[3].high = 200; // flammable 20.0 / 10.0 %LEL
+    p.channels[3].low = 100;
     return p;
 }
 
@@ -337,6 +346,8 @@ BcdPlan TypeCPlan()
         {1, 25, 2, 1, 500, false, [](int run, double t, Noise& n) { return int(Methane(run).At(t)) + 8 + n.Next(2); }},
         {2, 5, 1, 1, 2500, false, [](int run, double t, Noise& n) { return 2090 - int(OxygenDip(run).At(t) * 10) + n.Next(3); }},
     };
+    p.channels[1].high = 2350; // O2 23.50 / 19.50 %VOL
+    p.channels[1].low = 1950;
     return p;
 }
 
@@ -356,6 +367,8 @@ BcdPlan TypeDPlan()
         {1, 10, 12, 0, 1000, false, [](int run, double t, Noise& n) { return int(Ammonia(run).At(t)) + n.Next(3); }},
         {2, 3, 4, 0, 500, false, [](int run, double t, Noise& n) { return int(HydrogenSulphide(run).At(t)) + n.Next(2); }},
     };
+    p.channels[1].high = 100; // H2S 10.0 / 5.0 ppm
+    p.channels[1].low = 50;
     return p;
 }
 

@@ -119,6 +119,9 @@ inline QByteArray BcdRunBytes(const BcdRunSpec& r)
 struct BcdChannel
 {
     int sensor = 3, units = 0, range = 100;
+    // The channel's own alarm levels (bytes 8, 10, 12 and 15 of its block); -1 leaves them 0, and
+    // channel 1's are the builder's highAlarm ... twaAlarm.
+    int high = -1, low = -1, stel = -1, twa = -1;
 };
 
 class TypeBCDImageBuilder
@@ -165,6 +168,11 @@ public:
             put8(block + 1, channels[c].sensor << 3);
             put8(block + 2, (c == 0 ? channelZeroUnits : channels[c].units) << 2);
             put16(block + 6, channels[c].range);
+            for (const auto& [offset, level] :
+                 {std::pair{8, channels[c].high}, std::pair{10, channels[c].low},
+                  std::pair{12, channels[c].stel}, std::pair{15, channels[c].twa}})
+                if (level >= 0)
+                    put16(block + offset, level);
         }
         put8(300, model);
         put8(302, (m[302] & 0x3F) | placesByte);

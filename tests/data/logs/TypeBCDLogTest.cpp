@@ -135,6 +135,51 @@ TEST(TypeBCDLog, ChannelOrderWithStelAndTwa)
     EXPECT_EQ(s->GetGas(3)->GetStoredDecimalPlaces(), 1);
 }
 
+TEST(TypeBCDLog, EachGasTakesTheAlarmLevelsOfItsOwnChannel)
+{
+    // A multi-gas unit: CO on channel 1 with STEL and TWA (its levels at bytes 308-316), H2S on
+    // channel 2 and O2 on channel 3 with levels of their own.
+    TypeBCDImageBuilder b;
+    b.highAlarm = 350;
+    b.lowAlarm = 200;
+    b.stelAlarm = 2000;
+    b.twaAlarm = 300;
+    b.channels[2] = BcdChannel{5, 0, 1000, 150, 100, 151, 101};
+    b.channels[3] = BcdChannel{7, 1, 250, 235, 195};
+    BcdRunSpec r;
+    r.mask = 0x000F;
+    r.stelFlags = 0x0002;
+    BcdPeak co;
+    co.stel = 0xA000;
+    co.twa = 0xC711;
+    r.peaks = {co, BcdPeak{}, BcdPeak{}};
+    for (int s = 0; s < 3; ++s)
+        for (std::uint16_t w : {std::uint16_t(11200), std::uint16_t(10), std::uint16_t(0xA000),
+                                std::uint16_t(0xC711), std::uint16_t(5), std::uint16_t(209)})
+            r.data.push_back(w);
+    b.runs = {r};
+    const SessionPtr s = ParseBCD(b.Build()).log->GetSession(1);
+    ASSERT_EQ(s->GetGasCount(), 6);
+    const struct
+    {
+        int gas, dataType, high, low;
+    } cases[] = {
+        {0, 0, 350, 200}, // CO: channel 1
+        {1, 4, 0, 2000},  // CO STEL
+        {2, 5, 0, 300},   // CO TWA
+        {3, 0, 150, 100}, // H2S: channel 2's own levels, not CO's
+        {4, 0, 235, 195}, // O2: channel 3's
+        {5, 0, 0, 0},     // channel 0 (temperature) has none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gas);
+        const GasPtr gas = s->GetGas(c.gas);
+        EXPECT_EQ(gas->GetDataType(), c.dataType);
+        EXPECT_EQ(gas->GetHighNonLatchingAlarm(), c.high);
+        EXPECT_EQ(gas->GetLowNonLatchingAlarm(), c.low);
+    }
+}
+
 TEST(TypeBCDLog, LeapDayOfAYearWithoutOne)
 {
     TypeBCDImageBuilder b;
