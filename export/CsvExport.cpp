@@ -7,9 +7,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "controls/WriteFailure.h"
 #include "data/model/JoinedParts.h"
 #include "export/ExportPrefs.h"
-#include "export/WriteFailure.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "platform/Profile.h"

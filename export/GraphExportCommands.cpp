@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "chart/Chart.h"
+#include "controls/WriteFailure.h"
 #include "data/model/FileNameText.h"
 #include "docview/CommandIds.h"
 #include "export/CsvExport.h"
@@ -18,7 +19,6 @@
 #include "export/GraphPrint.h"
 #include "export/SessionInfoText.h"
 #include "export/TabulatedView.h"
-#include "export/WriteFailure.h"
 #include "graph/GraphView.h"
 #include "graph/SessionDoc.h"
 #include "platform/FileChooser.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-#include "export/WriteFailure.h"
+#include "controls/WriteFailure.h"
 #include "platform/ShortWrite.h"
 
 namespace {

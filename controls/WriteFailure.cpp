@@ -1,4 +1,4 @@
-#include "export/WriteFailure.h"
+#include "controls/WriteFailure.h"
 
 #include <QDir>
 #include <QFileDevice>
