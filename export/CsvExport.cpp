@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "controls/WriteFailure.h"
 #include "data/model/JoinedParts.h"
 #include "export/ExportPrefs.h"
 #include "graph/GraphView.h"
@@ -123,9 +124,9 @@ bool NeedsQuotes(const QString& text, const QString& separator)
     return !separator.isEmpty() && text.contains(separator);
 }
 
-void Failed()
+void Failed(const QString& path, const QString& why)
 {
-    Prompt::current().warning(T("Could not write to file!"), QStringLiteral("Trelvix"));
+    Prompt::current().warning(WriteFailureText(path, why), QStringLiteral("Trelvix"));
 }
 
 } // namespace
@@ -287,7 +288,7 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Failed();
+        Failed(path, WriteFailureReason(file, path));
         return result;
     }
     Output out(file);
@@ -464,8 +465,9 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
     }
 
     if (!out.flush() || !file.commit()) {
+        const QString why = WriteFailureReason(file, path);
         file.cancelWriting();
-        Failed();
+        Failed(path, why);
         return result;
     }
     result.written = true;

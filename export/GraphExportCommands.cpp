@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "chart/Chart.h"
+#include "controls/WriteFailure.h"
 #include "data/model/FileNameText.h"
 #include "docview/CommandIds.h"
 #include "export/CsvExport.h"
@@ -149,14 +150,21 @@ bool GraphExportCommands::WriteJpeg(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
     bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
+    QString why;
+    if (!ok && !image.isNull())
+        why = WriteFailureReason(file, path);
     if (ok) {
         QImageWriter writer(&file, "jpeg");
         writer.setQuality(100);
         ok = writer.write(image) && file.commit();
+        if (!ok)
+            why = file.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError
+                      ? WriteFailureReason(file, path)
+                      : writer.errorString();
     }
     if (!ok) {
         file.cancelWriting();
-        Prompt::current().warning(T("Could not write to file!"), QStringLiteral("Trelvix"));
+        Prompt::current().warning(WriteFailureText(path, why), QStringLiteral("Trelvix"));
     }
     return ok;
 }

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include "controls/WriteFailure.h"
 #include "platform/ShortWrite.h"
-#include "tables/Translation.h"
 
 namespace {
 
@@ -125,9 +125,5 @@ bool PrintFileTarget::Finish(bool complete, QString* why)
 
 QString PrintFileTarget::FailureText(const QString& why) const
 {
-    QString text = TranslateText(QStringLiteral("Could not write to file!")) + QStringLiteral("\n") +
-                   QDir::toNativeSeparators(m_target);
-    if (!why.isEmpty())
-        text += QStringLiteral("\n") + why;
-    return text;
+    return WriteFailureText(m_target, why);
 }

@@ -1,5 +1,7 @@
 #include "params/ConfigDoc.h"
 
+#include <QDir>
+
 #include "comms/LinkNames.h"
 #include "params/core/UserParamFile.h"
 #include "platform/Prompt.h"
@@ -52,8 +54,9 @@ bool CConfigDoc::OnSaveDocument(const QString& path)
         return false;
     QString error;
     if (!UserParamFile::SaveFile(path, bytes, ownerOnly, &error)) {
+        // Which file, and why: the user picks another place with what the message says.
         Prompt::current().stop(TranslateText(QStringLiteral("Failed to save document.")) + QLatin1Char('\n') +
-                               error);
+                               QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
         return false;
     }
     SetPathName(path);

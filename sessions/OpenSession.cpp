@@ -606,15 +606,15 @@ void COpenSession::FillFileList(const QString& pattern, bool clearFirst, bool ra
                                               QStringLiteral("Trelvix"), false);
         wait->show();
     }
-    // Files whose names end with the kind's ending exactly, case included; empty files are left out.
+    // Files whose names end with the kind's ending exactly, case included, a name that is only the
+    // ending too (the pattern's "*" stands for any text, none included); empty files are left out.
     const QString ending = pattern.startsWith(QLatin1Char('*')) ? pattern.mid(1) : pattern;
     QStringList names;
     if (!m_currentFolder.isEmpty()) {
         const QFileInfoList entries =
             QDir(m_currentFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
         for (const QFileInfo& fi : entries) {
-            if (fi.size() > 0 && fi.fileName().endsWith(ending, Qt::CaseSensitive) &&
-                fi.fileName().size() > ending.size())
+            if (fi.size() > 0 && fi.fileName().endsWith(ending, Qt::CaseSensitive))
                 names << fi.fileName();
         }
     }

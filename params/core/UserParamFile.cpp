@@ -1,11 +1,14 @@
 #include "params/core/UserParamFile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/ReadableFile.h"
+#include "platform/ShortWrite.h"
 
 namespace UserParamFile {
 
@@ -104,9 +107,12 @@ bool SaveFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QStr
     // A short write (a full disk, a file size limit) must never replace the old file: the bytes
     // are flushed and the size on disk checked before the rename.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        // A write cut short can leave Qt's "Unknown error" or no error at all behind. The size is read
+        // first: reading it flushes what is still buffered, which reports the system's own reason.
+        const qint64 missing = bytes.size() - std::max<qint64>(file.size(), 0);
         if (error)
-            *error =
-                file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Short write");
+            *error = KnownWriteReason(file.error() != QFileDevice::NoError ? file.errorString() : QString(),
+                                      path, missing);
         file.cancelWriting();
         return false;
     }

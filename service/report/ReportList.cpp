@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 
 #include "controls/ControlId.h"
+#include "controls/WriteFailure.h"
 #include "data/model/FileNameText.h"
 #include "export/ChartModuleApi.h"
 #include "export/ReportTextWalker.h"
@@ -132,7 +133,7 @@ void SaveCsv(const QString& text, const QString& name)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Prompt::current().information(TranslateText(QStringLiteral("Could not write to file!")));
+        Prompt::current().information(WriteFailureText(path, WriteFailureReason(file, path)));
 }
 
 } // namespace ReportList

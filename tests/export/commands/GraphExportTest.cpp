@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include "tables/DefaultFolders.h"
 #include "tests/export/PdfPrintKit.h"
 #include "tests/graph/view/GraphViewFixture.h"
+#include "tests/platform/FileSizeLimit.h"
 
 using Kind = GraphExportCommands::Kind;
 
@@ -41,6 +43,48 @@ TEST(GraphExport, JpegAndClipboardAtClientSize)
     EXPECT_EQ(QApplication::clipboard()->image().size(), client);
     EXPECT_EQ(chooser.saveQuestions.size(), 1u); // the clipboard asks for no file
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+// A JPEG that cannot be written: the message names the file and the reason, and a file of that name
+// stays as it was.
+TEST(GraphExport, AJpegThatCannotBeWrittenIsNamedWithItsReason)
+{
+    GraphViewFixture f(Gases({0, 0}), {900, 640});
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.jpg"));
+    const QByteArray before("the user's own picture");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    struct Case
+    {
+        const char* name;
+        QString path;
+        rlim_t sizeLimit; // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder that is gone", dir.filePath(QStringLiteral("gone/chart.jpg")), 0,
+         "No such file or directory"},
+        {"a file-size limit", kept, 2048, "Not every byte could be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompt prompt;
+        ScriptedChooser chooser;
+        chooser.saveAnswers.push_back(c.path);
+        const auto run = [&] { return GraphExportCommands::RunExport(*f.view, {Kind::Jpeg, false}); };
+        EXPECT_FALSE(c.sizeLimit ? WithFileSizeLimit(c.sizeLimit, run) : run());
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text.toStdString(),
+                  "Could not write to file!\n" + c.path.toStdString() + "\n" + c.reason);
+    }
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.jpg")});
 }
 
 // The JPEG file and the clipboard picture show the chart: each trace in its own colour across the

@@ -356,7 +356,11 @@ TEST_F(CsvExportTest, UnwritableTargetKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});
     // A folder that does not exist.
     EXPECT_FALSE(CsvExport::WriteCsvFile(dir.filePath(QStringLiteral("missing/out.csv")), false, in).written);
+    // Each message names the file and why it could not be written.
+    const std::string missing = dir.filePath(QStringLiteral("missing/out.csv")).toStdString();
     ASSERT_EQ(prompt.calls().size(), 2u);
-    for (const auto& call : prompt.calls())
-        EXPECT_EQ(call.text, QStringLiteral("Could not write to file!"));
+    EXPECT_EQ(prompt.calls()[0].text.toStdString(),
+              "Could not write to file!\n" + path.toStdString() + "\nNot every byte could be written");
+    EXPECT_EQ(prompt.calls()[1].text.toStdString(),
+              "Could not write to file!\n" + missing + "\nNo such file or directory");
 }

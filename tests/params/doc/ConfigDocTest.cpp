@@ -11,6 +11,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "tables/NameTables.h"
 #include "tests/params/support/ParamFileBuilder.h"
+#include "tests/platform/FileSizeLimit.h"
 
 using namespace ParamFixtures;
 
@@ -89,6 +90,39 @@ TEST_F(ConfigDocFiles, RefusedFilesAreReportedAndChangeNothing)
     EXPECT_EQ(doc.GetImage(), image);
     EXPECT_EQ(Read(unknownPath), unknown); // the files themselves untouched
     EXPECT_EQ(Read(cutPath), cut);
+}
+
+// A parameter file that cannot be saved: the message names the file and the reason, and a file of
+// that name stays as it was.
+TEST_F(ConfigDocFiles, AFailedSaveNamesTheFileAndTheReason)
+{
+    RawImage raw(2);
+    CConfigDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("unit.cfg", raw.file())));
+    const QByteArray before("the user's own parameters");
+    const QString kept = Write("kept.cfg", before);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        rlim_t sizeLimit; // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder that is gone", m_dir.filePath("gone/unit.cfg"), 0, "No such file or directory"},
+        {"a file-size limit", kept, 64, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompt prompt;
+        const auto save = [&] { return doc.OnSaveDocument(c.path); };
+        EXPECT_FALSE(c.sizeLimit ? WithFileSizeLimit(c.sizeLimit, save) : save());
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text.toStdString(),
+                  "Failed to save document.\n" + c.path.toStdString() + "\n" + c.reason);
+    }
+    EXPECT_EQ(Read(kept), before);
+    EXPECT_EQ(doc.GetPathName(), m_dir.filePath("unit.cfg"));
 }
 
 TEST_F(ConfigDocFiles, ATlmContainerIsSavedForItsOwnerOnly)

@@ -260,10 +260,11 @@ TEST(TestReportDlg, CopyAndCsvText)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), Utf16(CTestReportDlg::CsvText(dlg.Rows())));
-    // A folder where the file should go: the write fails with a message.
+    // A folder where the file should go: the write fails with a message that names it and says why.
     prompt.queueFile(dir.path());
     dlg.OnExportCsv();
-    EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Could not write to file!"));
+    EXPECT_EQ(prompt.calls().back().text.toStdString(),
+              "Could not write to file!\n" + dir.path().toStdString() + "\nFilename refers to a directory");
 }
 
 TEST(TestReportDlg, AutomaticCsvAfterTypeAReportWithSafeProposedName)

@@ -217,6 +217,26 @@ TEST_F(Browser, ASavedSessionRowClaimsNoCountsItsSummaryCannotGive)
     }
 }
 
+// A file named by its ending alone (a name typed as ".qrg" in a save dialog) is listed with its
+// information and opened like any other.
+TEST_F(Browser, AFileNamedOnlyByItsEndingIsListedAndOpened)
+{
+    Write(QStringLiteral("endings"), QStringLiteral(".qrg"), ContainerFile({QuickPlan{}}), 30);
+    Write(QStringLiteral("endings"), QStringLiteral(".qel"), ContainerFile({QuickPlan{}, QuickPlan{}}), 30);
+    Write(QStringLiteral("endings"), QStringLiteral("x.qrg"), ContainerFile({QuickPlan{}}), 30);
+    Make(); // the folder tree as the new folder makes it
+    dlg->NavigateTo(Folder(QStringLiteral("endings")));
+    EXPECT_EQ(Texts(),
+              (QStringList{QStringLiteral(".qrg"), QStringLiteral("x.qrg"), QStringLiteral(".qel")}));
+    EXPECT_FALSE(List().GetItemText(0, 1).isEmpty()); // its dates, as for x.qrg
+    dlg->OnExpandRow(2, 0x1000);                      // the log's two sessions
+    EXPECT_EQ(List().GetItemCount(), 5);
+    List().SetItemState(0, 2);
+    dlg->OnOK();
+    ASSERT_EQ(dlg->GetResultCount(), 1);
+    EXPECT_EQ(dlg->GetResultPath(0), Folder(QStringLiteral("endings")) + QStringLiteral(".qrg"));
+}
+
 TEST_F(Browser, TheListAlwaysAgreesWithTheCurrentFolder)
 {
     const QStringList before = Texts();
