@@ -6,8 +6,10 @@
 //
 // Modes:
 //   --type-a, --type-b (the default), --type-c, --type-d
-//               a serial logger on a pseudo-terminal; with --profile its device path is written into
-//               the profile as COM port N (3 by default) with the serial link chosen on that port. A
+//               a serial logger on a pseudo-terminal; with --profile a link to it beside the profile
+//               (FILE's name without its suffix, then "-COMN") is written into the profile as COM
+//               port N (3 by default) with the serial link chosen on that port; a start with the same
+//               profile points the same link at its own pseudo-terminal. A
 //               raw download file (.qel, as the program saves it) named instead gives the unit that
 //               download's memory (a Type A unit when its device code is below 128).
 //   --k7, --tlm, --nx
@@ -155,9 +157,21 @@ int RunSerial(const Options& o, const QDateTime& now)
     if (u.model == SerialModel::TypeD && o.file.isEmpty())
         Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
                            "exposure (10.0, 20.0, 40.0, 60.0, 80.0 ppm, 180 s each; calibration gas 40.0)."));
+    QString link;
     if (!o.profile.isEmpty()) {
+        // The port is named by a link beside the profile that each start points at its own
+        // pseudo-terminal: the unit started again with the same profile is found on the same port, as
+        // an adapter plugged in again is, while the program runs.
+        const QFileInfo profile(o.profile);
+        link =
+            profile.absolutePath() + QStringLiteral("/%1-COM%2").arg(profile.completeBaseName()).arg(o.com);
+        QFile::remove(link);
+        if (!QFile::link(pty.slavePath(), link))
+            link.clear();
+        const QString device = link.isEmpty() ? pty.slavePath() : link;
+        Say(QStringLiteral("Its port: %1").arg(device));
         UseProfile(o.profile);
-        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(o.com), pty.slavePath());
+        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(o.com), device);
         Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
         Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), o.com);
         if (u.model == SerialModel::TypeD) {
@@ -184,6 +198,10 @@ int RunSerial(const Options& o, const QDateTime& now)
     std::fflush(stdout);
     QCoreApplication::exec();
     sim.Stop();
+    // The pseudo-terminal goes with this process and its number may soon serve another: the port is
+    // left naming no device, as an adapter taken out does.
+    if (!link.isEmpty())
+        QFile::remove(link);
     return 0;
 }
 
