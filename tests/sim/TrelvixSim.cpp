@@ -205,20 +205,32 @@ int RunSerial(const Options& o, const QDateTime& now)
     return 0;
 }
 
+// The port a profile already names for this mode (0: none): a unit started again with the same profile
+// is served there, where the running program looks for it.
+int PortNamedBy(const QString& profile, const QString& key)
+{
+    if (profile.isEmpty() || !QFileInfo::exists(profile))
+        return 0;
+    const int port = QSettings(profile, QSettings::IniFormat).value(key).toInt();
+    return port > 0 && port < 65536 ? port : 0;
+}
+
 int RunLink(const Options& o, const QDateTime& now)
 {
     using namespace simunits;
-    SimRelay relay;
-    if (!relay.IsListening()) {
+    auto relay = std::make_unique<SimRelay>(PortNamedBy(o.profile, QStringLiteral("port")));
+    if (!relay->IsListening())
+        relay = std::make_unique<SimRelay>(); // that port is taken: a free one
+    if (!relay->IsListening()) {
         std::fprintf(stderr, "trelvix-sim: the relay could not listen on 127.0.0.1\n");
         return 1;
     }
     SimLinkUnit unit(FamilyOf(o.link));
     Load(unit, o.link, o.sessions, now);
-    relay.SetUnit(&unit, RelayName(o.link));
+    relay->SetUnit(&unit, RelayName(o.link));
     Say(QStringLiteral("Simulated %1 unit \"%2\" (serial %3) behind the infrared relay on 127.0.0.1:%4")
             .arg(ModelName(o.link), RelayName(o.link), unit.SerialText())
-            .arg(relay.Port()));
+            .arg(relay->Port()));
     Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, the newest ending half an hour ago; "
                        "its clock runs from now.")
             .arg(o.sessions));
@@ -229,7 +241,7 @@ int RunLink(const Options& o, const QDateTime& now)
         {
             QSettings relaySettings(o.profile, QSettings::IniFormat);
             relaySettings.setValue(QStringLiteral("hostName"), QStringLiteral("127.0.0.1"));
-            relaySettings.setValue(QStringLiteral("port"), relay.Port());
+            relaySettings.setValue(QStringLiteral("port"), relay->Port());
         }
         Say(QStringLiteral("Written to %1 (the infrared link, and the relay's hostName and port); start the "
                            "program with\n    TRELVIX_PROFILE=%1 TRELVIX_RELAY_SETTINGS=%1 scripts/run")
@@ -237,19 +249,23 @@ int RunLink(const Options& o, const QDateTime& now)
     } else {
         Say(QStringLiteral("Point the program's infrared link at it: an INI file with hostName=127.0.0.1 and "
                            "port=%1, named by TRELVIX_RELAY_SETTINGS\n(or start again with --profile FILE).")
-                .arg(relay.Port()));
+                .arg(relay->Port()));
     }
     Say(QStringLiteral("Ctrl+C stops."));
     std::fflush(stdout);
     QCoreApplication::exec();
-    relay.Stop();
+    relay->Stop();
     return 0;
 }
 
 int RunModbus(const Options& o, const QDateTime& now)
 {
     using namespace simunits;
-    SimModbusServer server;
+    auto running = std::make_unique<SimModbusServer>(
+        PortNamedBy(o.profile, QStringLiteral("Communications/Modbus Port")));
+    if (!running->IsRunning())
+        running = std::make_unique<SimModbusServer>(); // that port is taken: a free one
+    SimModbusServer& server = *running;
     if (!server.IsRunning()) {
         std::fprintf(stderr, "trelvix-sim: the Modbus server could not listen on 127.0.0.1\n");
         return 1;
