@@ -24,8 +24,9 @@
 //               in the desktop's keyring, or printed when there is none) and the infrared link.
 // Each unit's log holds N sessions (3 by default; 0, an empty log, on the serial and link units, at
 // least 2 on the 5300) ending shortly before now; its clock runs from now; parameter writes stay for
-// the run. --edge serves a Type B unit whose log holds sessions at the edges of what a log can hold
-// (SimUnits.h, MakeEdgeTypeB).
+// the run. --unit N gives a serial unit the unit number N (another unit of the same model, with
+// another serial number). --edge serves a Type B unit whose log holds sessions at the edges of what a log can
+// hold (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -77,13 +78,16 @@ struct Options
     bool edge = false;
     QString file, profile;
     int com = 3;
+    int unit = -1; // a serial unit's unit number in place of its own (-1: its own)
 };
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | --ftp]\n"
-                 "                   [--sessions N] [--edge] [--profile FILE [--com N]] [file.qel]\n");
+    std::fprintf(
+        stderr,
+        "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | "
+        "--ftp]\n"
+        "                   [--sessions N] [--edge] [--unit N] [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
 
@@ -130,6 +134,14 @@ int RunSerial(const Options& o, const QDateTime& now)
         u = MakeEdgeTypeB(now);
     } else {
         u = MakeSerialUnit(o.serial, o.sessions, now);
+    }
+    if (o.unit >= 0) {
+        // Another unit of the same model: its unit number (Type A: registers 1 and 2; Type B-D: memory
+        // addresses 4 and 5), and so its serial number, differ.
+        QByteArray& header = u.model == SerialModel::TypeA ? u.registers : u.memory;
+        const int low = u.model == SerialModel::TypeA ? 1 : 4;
+        header[low] = char(o.unit & 0xFF);
+        header[low + 1] = char(o.unit >> 8);
     }
     SimQuorelLogger unit(FamilyOf(u.model));
     Load(unit, u, now);
@@ -402,6 +414,10 @@ bool ParseArguments(const QStringList& args, Options& o)
                 return false;
         } else if (args[i] == QLatin1String("--edge")) {
             o.edge = true;
+        } else if (args[i] == QLatin1String("--unit") && i + 1 < args.size()) {
+            o.unit = args[++i].toInt(&ok);
+            if (!ok || o.unit < 0 || o.unit > 65535)
+                return false;
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             o.profile = QFileInfo(args[++i]).absoluteFilePath();
         } else if (args[i] == QLatin1String("--com") && i + 1 < args.size()) {
