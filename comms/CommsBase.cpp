@@ -605,6 +605,8 @@ void CCommsBase::NoComms(bool error)
     PostToListeners(msg::QuorelNoComms);
     m_receive.clear();
     m_inRange = false;
+    // No unit is connected any more: the button that read "Disconnect" has nothing to act on.
+    SetConnectIdle();
 }
 
 void CCommsBase::InRange()

@@ -369,6 +369,17 @@ void CConfig::OnWriteToInstrument()
         reportMismatch();
         return;
     }
+    // Kept after a broken write, the edits wait for the unit they were read from; another unit of the
+    // same type connected in its place is not given them.
+    if (m_forUnit && !m_readFromSerial.isEmpty() && unit->GetSerialNumberText() != m_readFromSerial) {
+        Prompt::current().stop(T("These parameters were read from the Quorel with serial number %1, but the "
+                                 "Quorel connected now "
+                                 "is %2. Nothing was written: connect the Quorel they were read from to "
+                                 "write them, or save them "
+                                 "to a file.")
+                                   .arg(m_readFromSerial, unit->GetSerialNumberText()));
+        return;
+    }
     // A file opened without the unit met no unit test: a damaged Type B-D image is not written, and
     // one of another unit type only when the user says so (opened over the unit, the file was tested
     // so when it was opened).
@@ -435,6 +446,7 @@ void CConfig::OnCommsFinished()
         enableEditorControls(true);
         if (m_sheet)
             m_sheet->BuildPages(m_document);
+        m_readFromSerial = unit ? unit->GetSerialNumberText() : QString();
         m_loaded = true;
         noteParametersKept();
         m_unwrittenChanges = false;

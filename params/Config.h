@@ -188,6 +188,8 @@ private:
     boost::shared_ptr<QByteArray> m_bufferB;
     bool m_typeALogClear = false;
     bool m_unwrittenChanges = false;
+    // The serial number of the unit whose parameters were read into the editor (empty: none read).
+    QString m_readFromSerial;
     // The sheet's count of pages left with changed values (CConfigSheet::EditCount) when the
     // parameters were last read, opened, written or saved; and when the write under way took them.
     int m_keptEdits = 0;

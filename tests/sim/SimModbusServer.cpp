@@ -20,9 +20,9 @@ modbus_mapping_t* Map(void* p)
 
 } // namespace
 
-SimModbusServer::SimModbusServer()
+SimModbusServer::SimModbusServer(int port)
 {
-    m_ctx = modbus_new_tcp("127.0.0.1", 0);
+    m_ctx = modbus_new_tcp("127.0.0.1", port);
     m_mapping = modbus_mapping_new(0, 0, 8192, 0);
     if (!m_ctx || !m_mapping)
         return;

@@ -33,7 +33,9 @@ public:
     };
     using FaultRule = std::function<Fault(const Request&)>;
 
-    SimModbusServer();
+    // Listens on 127.0.0.1 at `port`, or at a free port when it is 0 (Port() answers 0 when the
+    // listening failed).
+    explicit SimModbusServer(int port = 0);
     ~SimModbusServer();
     SimModbusServer(const SimModbusServer&) = delete;
     SimModbusServer& operator=(const SimModbusServer&) = delete;

@@ -56,13 +56,18 @@ bool readLine(int fd, QByteArray& line, const std::atomic<bool>& stop)
 
 } // namespace
 
-SimRelay::SimRelay()
+SimRelay::SimRelay(int port)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen >= 0 && port != 0) {
+        // The port of a relay stopped a moment ago may still hold its closed connections.
+        const int on = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0; // a free port
+    a.sin_port = htons(std::uint16_t(port)); // 0: a free port
     socklen_t len = sizeof a;
     if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         ::listen(m_listen, 8) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0) {

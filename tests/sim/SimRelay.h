@@ -43,7 +43,8 @@ public:
         Silence       // from the next command on
     };
 
-    SimRelay();
+    // Listens on 127.0.0.1 at `port`, or at a free port when it is 0.
+    explicit SimRelay(int port = 0);
     ~SimRelay();
     SimRelay(const SimRelay&) = delete;
     SimRelay& operator=(const SimRelay&) = delete;

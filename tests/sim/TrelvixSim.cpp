@@ -6,8 +6,10 @@
 //
 // Modes:
 //   --type-a, --type-b (the default), --type-c, --type-d
-//               a serial logger on a pseudo-terminal; with --profile its device path is written into
-//               the profile as COM port N (3 by default) with the serial link chosen on that port. A
+//               a serial logger on a pseudo-terminal; with --profile a link to it beside the profile
+//               (FILE's name without its suffix, then "-COMN") is written into the profile as COM
+//               port N (3 by default) with the serial link chosen on that port; a start with the same
+//               profile points the same link at its own pseudo-terminal. A
 //               raw download file (.qel, as the program saves it) named instead gives the unit that
 //               download's memory (a Type A unit when its device code is below 128).
 //   --k7, --tlm, --nx
@@ -22,8 +24,9 @@
 //               in the desktop's keyring, or printed when there is none) and the infrared link.
 // Each unit's log holds N sessions (3 by default; 0, an empty log, on the serial and link units, at
 // least 2 on the 5300) ending shortly before now; its clock runs from now; parameter writes stay for
-// the run. --edge serves a Type B unit whose log holds sessions at the edges of what a log can hold
-// (SimUnits.h, MakeEdgeTypeB).
+// the run. --unit N gives a serial unit the unit number N (another unit of the same model, with
+// another serial number). --edge serves a Type B unit whose log holds sessions at the edges of what a log can
+// hold (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -75,13 +78,16 @@ struct Options
     bool edge = false;
     QString file, profile;
     int com = 3;
+    int unit = -1; // a serial unit's unit number in place of its own (-1: its own)
 };
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | --ftp]\n"
-                 "                   [--sessions N] [--edge] [--profile FILE [--com N]] [file.qel]\n");
+    std::fprintf(
+        stderr,
+        "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | "
+        "--ftp]\n"
+        "                   [--sessions N] [--edge] [--unit N] [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
 
@@ -129,6 +135,14 @@ int RunSerial(const Options& o, const QDateTime& now)
     } else {
         u = MakeSerialUnit(o.serial, o.sessions, now);
     }
+    if (o.unit >= 0) {
+        // Another unit of the same model: its unit number (Type A: registers 1 and 2; Type B-D: memory
+        // addresses 4 and 5), and so its serial number, differ.
+        QByteArray& header = u.model == SerialModel::TypeA ? u.registers : u.memory;
+        const int low = u.model == SerialModel::TypeA ? 1 : 4;
+        header[low] = char(o.unit & 0xFF);
+        header[low + 1] = char(o.unit >> 8);
+    }
     SimQuorelLogger unit(FamilyOf(u.model));
     Load(unit, u, now);
     PtyPair pty;
@@ -155,9 +169,21 @@ int RunSerial(const Options& o, const QDateTime& now)
     if (u.model == SerialModel::TypeD && o.file.isEmpty())
         Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
                            "exposure (10.0, 20.0, 40.0, 60.0, 80.0 ppm, 180 s each; calibration gas 40.0)."));
+    QString link;
     if (!o.profile.isEmpty()) {
+        // The port is named by a link beside the profile that each start points at its own
+        // pseudo-terminal: the unit started again with the same profile is found on the same port, as
+        // an adapter plugged in again is, while the program runs.
+        const QFileInfo profile(o.profile);
+        link =
+            profile.absolutePath() + QStringLiteral("/%1-COM%2").arg(profile.completeBaseName()).arg(o.com);
+        QFile::remove(link);
+        if (!QFile::link(pty.slavePath(), link))
+            link.clear();
+        const QString device = link.isEmpty() ? pty.slavePath() : link;
+        Say(QStringLiteral("Its port: %1").arg(device));
         UseProfile(o.profile);
-        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(o.com), pty.slavePath());
+        Profile::WriteString(QStringLiteral("COM Ports"), QStringLiteral("COM%1").arg(o.com), device);
         Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 1);
         Profile::WriteInt(kComms, QStringLiteral("TypeA COM: Port"), o.com);
         if (u.model == SerialModel::TypeD) {
@@ -184,23 +210,39 @@ int RunSerial(const Options& o, const QDateTime& now)
     std::fflush(stdout);
     QCoreApplication::exec();
     sim.Stop();
+    // The pseudo-terminal goes with this process and its number may soon serve another: the port is
+    // left naming no device, as an adapter taken out does.
+    if (!link.isEmpty())
+        QFile::remove(link);
     return 0;
+}
+
+// The port a profile already names for this mode (0: none): a unit started again with the same profile
+// is served there, where the running program looks for it.
+int PortNamedBy(const QString& profile, const QString& key)
+{
+    if (profile.isEmpty() || !QFileInfo::exists(profile))
+        return 0;
+    const int port = QSettings(profile, QSettings::IniFormat).value(key).toInt();
+    return port > 0 && port < 65536 ? port : 0;
 }
 
 int RunLink(const Options& o, const QDateTime& now)
 {
     using namespace simunits;
-    SimRelay relay;
-    if (!relay.IsListening()) {
+    auto relay = std::make_unique<SimRelay>(PortNamedBy(o.profile, QStringLiteral("port")));
+    if (!relay->IsListening())
+        relay = std::make_unique<SimRelay>(); // that port is taken: a free one
+    if (!relay->IsListening()) {
         std::fprintf(stderr, "trelvix-sim: the relay could not listen on 127.0.0.1\n");
         return 1;
     }
     SimLinkUnit unit(FamilyOf(o.link));
     Load(unit, o.link, o.sessions, now);
-    relay.SetUnit(&unit, RelayName(o.link));
+    relay->SetUnit(&unit, RelayName(o.link));
     Say(QStringLiteral("Simulated %1 unit \"%2\" (serial %3) behind the infrared relay on 127.0.0.1:%4")
             .arg(ModelName(o.link), RelayName(o.link), unit.SerialText())
-            .arg(relay.Port()));
+            .arg(relay->Port()));
     Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, the newest ending half an hour ago; "
                        "its clock runs from now.")
             .arg(o.sessions));
@@ -211,7 +253,7 @@ int RunLink(const Options& o, const QDateTime& now)
         {
             QSettings relaySettings(o.profile, QSettings::IniFormat);
             relaySettings.setValue(QStringLiteral("hostName"), QStringLiteral("127.0.0.1"));
-            relaySettings.setValue(QStringLiteral("port"), relay.Port());
+            relaySettings.setValue(QStringLiteral("port"), relay->Port());
         }
         Say(QStringLiteral("Written to %1 (the infrared link, and the relay's hostName and port); start the "
                            "program with\n    TRELVIX_PROFILE=%1 TRELVIX_RELAY_SETTINGS=%1 scripts/run")
@@ -219,19 +261,23 @@ int RunLink(const Options& o, const QDateTime& now)
     } else {
         Say(QStringLiteral("Point the program's infrared link at it: an INI file with hostName=127.0.0.1 and "
                            "port=%1, named by TRELVIX_RELAY_SETTINGS\n(or start again with --profile FILE).")
-                .arg(relay.Port()));
+                .arg(relay->Port()));
     }
     Say(QStringLiteral("Ctrl+C stops."));
     std::fflush(stdout);
     QCoreApplication::exec();
-    relay.Stop();
+    relay->Stop();
     return 0;
 }
 
 int RunModbus(const Options& o, const QDateTime& now)
 {
     using namespace simunits;
-    SimModbusServer server;
+    auto running = std::make_unique<SimModbusServer>(
+        PortNamedBy(o.profile, QStringLiteral("Communications/Modbus Port")));
+    if (!running->IsRunning())
+        running = std::make_unique<SimModbusServer>(); // that port is taken: a free one
+    SimModbusServer& server = *running;
     if (!server.IsRunning()) {
         std::fprintf(stderr, "trelvix-sim: the Modbus server could not listen on 127.0.0.1\n");
         return 1;
@@ -368,6 +414,10 @@ bool ParseArguments(const QStringList& args, Options& o)
                 return false;
         } else if (args[i] == QLatin1String("--edge")) {
             o.edge = true;
+        } else if (args[i] == QLatin1String("--unit") && i + 1 < args.size()) {
+            o.unit = args[++i].toInt(&ok);
+            if (!ok || o.unit < 0 || o.unit > 65535)
+                return false;
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             o.profile = QFileInfo(args[++i]).absoluteFilePath();
         } else if (args[i] == QLatin1String("--com") && i + 1 < args.size()) {

@@ -4,6 +4,7 @@
 // user's Disconnect keeps the unit disconnected until the user connects or the unit is taken away.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSerialPort>
@@ -242,4 +243,22 @@ TEST_F(SerialOverPty, UserDisconnectStaysDisconnectedUntilTheUserConnects)
     sim->SetSilent(false);
     ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
     EXPECT_EQ(connects(), 3);
+}
+
+// The adapter taken out while a unit is connected (the port's other end gone): the bar tells of the
+// error and offers nothing to press until a unit is there again: its button no longer reads
+// "Disconnect", which had nothing left to disconnect.
+TEST_F(SerialOverPty, APortLostWhileConnectedLeavesNoDisconnectButton)
+{
+    Start(Family::TypeBCD);
+    FindAndConnect();
+    ASSERT_EQ(comms->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    ASSERT_TRUE(comms->ConnectButton()->isEnabled());
+
+    sim->Stop();
+    pty.CloseMaster();
+    ASSERT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_PORT_ERROR; }));
+    EXPECT_EQ(comms->StatusText()->text(), QStringLiteral("ERROR: Communications now Inactive"));
+    EXPECT_NE(comms->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    EXPECT_FALSE(comms->ConnectButton()->isEnabled());
 }

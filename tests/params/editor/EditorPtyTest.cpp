@@ -6,6 +6,7 @@
 // a unit that falls silent or is unplugged mid-write leaves the editor open with the edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -155,6 +156,22 @@ protected:
         view->SetReadFromUnit(true);
         view->StartRetrieve();
         ASSERT_TRUE(RunUntil([&] { return view->AreParametersLoaded() && Idle(); }));
+    }
+
+    // A Type B-D unit read into the editor, its image byte 318 changed, and the bar's Cancel pressed
+    // while the change is being written. Answers the unit's value of that byte before the edit.
+    std::uint8_t EditThenCancelTheWrite()
+    {
+        ReadIntoEditor();
+        const std::uint8_t before = unit->Register(318);
+        doc.SetImageByte(318, std::uint8_t(before ^ 0xA5));
+        // The boxes run an event loop, as real ones do, so what the comms post behind the cancel
+        // arrives while they are up.
+        prompt.whileTelling = [] { QCoreApplication::processEvents(); };
+        view->OnWriteToInstrument();
+        EXPECT_TRUE(RunUntil([&] { return view->GetCommsState() == CConfig::StateWriting; }, 60));
+        comms->AbortOperation();
+        return before;
     }
 
     QTemporaryDir dir;
@@ -766,16 +783,7 @@ TEST_F(EditorOverPty, AUnitUnpluggedMidWriteLeavesTheEditorOpenWhileTheMessageIs
 TEST_F(EditorOverPty, CancelPressedMidWriteLeavesTheEditorOpenWithTheEdits)
 {
     Start(Family::TypeBCD);
-    ReadIntoEditor();
-    const std::uint8_t before = unit->Register(318);
-    doc.SetImageByte(318, std::uint8_t(before ^ 0xA5));
-
-    // The user presses the bar's Cancel while the image is being written; the boxes run an event loop,
-    // as real ones do, so what the comms post behind the cancel arrives while they are up.
-    prompt.whileTelling = [] { QCoreApplication::processEvents(); };
-    view->OnWriteToInstrument();
-    ASSERT_TRUE(RunUntil([&] { return view->GetCommsState() == CConfig::StateWriting; }, 60));
-    comms->AbortOperation();
+    const std::uint8_t before = EditThenCancelTheWrite();
     const auto told = [&] {
         for (const QString& box : Boxes())
             if (box.contains(QStringLiteral("not written, or only in part")))
@@ -791,5 +799,45 @@ TEST_F(EditorOverPty, CancelPressedMidWriteLeavesTheEditorOpenWithTheEdits)
     // The message says the changes are still in the editor, and they are.
     EXPECT_EQ(host.closed, 0) << Boxes().join(",").toStdString();
     EXPECT_TRUE(view->AreParametersLoaded());
+    EXPECT_EQ(doc.GetImageByte(318), std::uint8_t(before ^ 0xA5));
+}
+
+// A write broken off keeps the edits for the unit they were read from. When another unit of the same
+// type is connected in its place (the first one's battery died, the next one was picked up), Write
+// does not give it the first unit's parameters: the user is told, and nothing is sent to it.
+TEST_F(EditorOverPty, EditsLeftByABrokenWriteAreNotWrittenToAnotherUnit)
+{
+    Start(Family::TypeBCD);
+    const QString first = comms->GetSerialNumberText();
+    const std::uint8_t before = EditThenCancelTheWrite();
+
+    // Another unit, the same type and model with another unit number, answers from now on.
+    static std::unique_ptr<SimQuorelLogger> other; // the simulator's thread may call it while the test ends
+    other = std::make_unique<SimQuorelLogger>(Family::TypeBCD);
+    QByteArray memory = unit->Memory();
+    memory[4] = char(std::uint8_t(memory[4]) + 1);
+    other->SetMemory(memory);
+    sim->SetResponder(other->Responder());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return comms->GetMode() == comms::COMMSMODE_CONNECTED && comms->GetSerialNumberText() != first &&
+                   Idle();
+        },
+        60));
+    const QString second = comms->GetSerialNumberText();
+    ASSERT_EQ(host.closed, 0);
+
+    prompt.clear();
+    view->OnWriteToInstrument();
+    RunUntil([&] { return !Boxes().isEmpty() && Idle(); }, 10);
+    const QString told = Boxes().join(QStringLiteral("|"));
+    EXPECT_EQ(Boxes().size(), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(first) && told.contains(second)) << told.toStdString();
+    const QList<QByteArray> asked = other->Commands();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const QByteArray& c) { return c.endsWith('$'); }),
+              0)
+        << "parameter writes sent to the other unit";
+    EXPECT_EQ(other->Register(318), before);
+    EXPECT_EQ(host.closed, 0);
     EXPECT_EQ(doc.GetImageByte(318), std::uint8_t(before ^ 0xA5));
 }
