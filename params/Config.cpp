@@ -373,10 +373,8 @@ void CConfig::OnWriteToInstrument()
     // same type connected in its place is not given them.
     if (m_forUnit && !m_readFromSerial.isEmpty() && unit->GetSerialNumberText() != m_readFromSerial) {
         Prompt::current().stop(T("These parameters were read from the Quorel with serial number %1, but the "
-                                 "Quorel connected now "
-                                 "is %2. Nothing was written: connect the Quorel they were read from to "
-                                 "write them, or save them "
-                                 "to a file.")
+                                 "Quorel connected now is %2. Nothing was written: connect the Quorel they "
+                                 "were read from to write them, or save them to a file.")
                                    .arg(m_readFromSerial, unit->GetSerialNumberText()));
         return;
     }
