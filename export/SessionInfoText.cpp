@@ -677,7 +677,10 @@ QString BuildText(SessionInfoSource& source, int pass)
                QStringLiteral(" ") + TimeText(highTime) + CRLF;
         const QString name = g.name();
         if (name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2")) {
-            const bool lowFromTrace = unrecorded;
+            // The Type A-D and K7, Tlm and NX logs record no peak low: an empty record (0 at the
+            // session's end) is no reading, and the oxygen low is then the lowest reading logged.
+            const bool noLowRecord = g.gas.GetPeakLowValue() == 0 && g.gas.GetPeakLowSeconds() == 0;
+            const bool lowFromTrace = unrecorded || noLowRecord;
             const double low = lowFromTrace ? drawn.minimum : g.gas.GetPeakLow();
             const OleDateTime lowTime = lowFromTrace ? drawn.minimumTime : g.gas.GetPeakLowTime();
             out += g.shortName() + TAB + (name.size() < 30 ? TAB : QString()) + T("Peak Low") +

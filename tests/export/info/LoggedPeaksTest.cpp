@@ -106,6 +106,39 @@ int GasNamed(const Session& s, const QString& shortName, int dataType = 0)
 
 } // namespace
 
+// The Type B-D logs record no peak low: the oxygen line gave 0.0 %VOL at the session's end (a
+// reading the unit never logged). It is the lowest oxygen reading the unit logged, at its time, in
+// the gas's own decimal places: one on the Type B, two on the Type C.
+TEST_F(LoggedPeaksTest, OxygenPeakLowIsTheLowestReadingLogged)
+{
+    struct Case
+    {
+        simunits::SerialModel model;
+        int places;
+    } cases[] = {{simunits::SerialModel::TypeB, 1}, {simunits::SerialModel::TypeC, 2}};
+    for (const Case& c : cases) {
+        const SessionPtr session = LoggedSession(c.model);
+        ASSERT_TRUE(session);
+        const int oxygen = GasNamed(*session, QStringLiteral("O2"));
+        ASSERT_GE(oxygen, 0);
+        GraphViewFixture f(session);
+        GraphInfoSource source(*f.view);
+        const QString text = BuildText(source, 1);
+        const Gas& gas = *session->GetGas(oxygen);
+        ASSERT_EQ(gas.GetDecimalPlaces(), c.places);
+        const QString lead = gas.GetUnitsText() + QStringLiteral("\t\t");
+        const QString units = f.view->UnitsTexts()[gas.GetUnitsCode()];
+        const Logged low = Extreme(*session, oxygen, false);
+        EXPECT_LT(low.value, 20.0); // the simulated dip
+        EXPECT_EQ(PeakLine(text, lead, "Peak Low").toStdString(),
+                  Expected(lead, "Peak Low", low, c.places, units).toStdString());
+        // The recorded peak high stays the unit's.
+        EXPECT_EQ(PeakLine(text, lead, "Peak High").toStdString(),
+                  Expected(lead, "Peak High", {gas.GetPeakHigh(), gas.GetPeakHighTime()}, c.places, units)
+                      .toStdString());
+    }
+}
+
 // A copied session takes every peak from its readings. The plain view shows no STEL or TWA trace, so
 // the traces are not in gas order: the CO STEL and TWA lines gave the H2S and oxygen traces' maxima,
 // and H2S the flammable gas's. Each gas now shows its own highest reading.
