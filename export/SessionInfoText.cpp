@@ -166,6 +166,53 @@ Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, con
     return st;
 }
 
+// The extremes of one gas's readings in display units, with the times they were logged.
+struct Extremes
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    OleDateTime minimumTime;
+    OleDateTime maximumTime;
+};
+
+// Gas `index`'s extremes as the window drew them: those of its displayed trace (display order is not
+// gas order: a STEL or TWA gas has no trace of its own in the plain view), else those of its own
+// readings.
+Extremes ExtremesOfGas(const Session& s, const SessionInfoWindow& w, int index)
+{
+    Extremes x;
+    for (const SessionInfoTrace& t : w.traces) {
+        if (t.gasIndex != index)
+            continue;
+        x.minimum = t.minimum;
+        x.maximum = t.maximum;
+        x.minimumTime = t.minimumTime;
+        x.maximumTime = t.maximumTime;
+        return x;
+    }
+    const GasPtr gas = s.GetGas(index);
+    const ReadingsPtr readings = gas->GetReadings();
+    const std::shared_ptr<const ReadingTimeline> line = s.GetGasTimeline(index);
+    const int stored = readings ? int(readings->size()) : 0;
+    const double divisor = gas->GetDisplayDivisor() > 0 ? gas->GetDisplayDivisor() : 1;
+    bool any = false;
+    for (const ReadingTimeline::Run& run : line->Runs()) {
+        for (int k = run.first; k < std::min(stored, run.first + run.count); ++k) {
+            const double v = double(std::int16_t((*readings)[std::size_t(k)])) / divisor;
+            if (!any || v < x.minimum) {
+                x.minimum = v;
+                x.minimumTime = OleDateTime(line->TimeOf(k));
+            }
+            if (!any || v > x.maximum) {
+                x.maximum = v;
+                x.maximumTime = OleDateTime(line->TimeOf(k));
+            }
+            any = true;
+        }
+    }
+    return x;
+}
+
 QString GasLabel(const GasFacts& g)
 {
     switch (g.type()) {
@@ -621,18 +668,21 @@ QString BuildText(SessionInfoSource& source, int pass)
         // peak of its own (a copy starts without one): its peaks are those of its readings, as for
         // the units that record none.
         const bool unrecorded = s.IsModified() || g.gas.IsJoined();
-        const bool fromTrace =
-            (g.family() == 1 || device == 133 || device == 140 || unrecorded) && i < int(w.traces.size());
-        const double high = fromTrace ? w.traces[i].maximum : g.gas.GetPeakHigh();
-        const OleDateTime highTime = fromTrace ? w.traces[i].maximumTime : g.gas.GetPeakHighTime();
+        const bool fromTrace = g.family() == 1 || device == 133 || device == 140 || unrecorded;
+        const Extremes drawn = ExtremesOfGas(s, w, i);
+        const double high = fromTrace ? drawn.maximum : g.gas.GetPeakHigh();
+        const OleDateTime highTime = fromTrace ? drawn.maximumTime : g.gas.GetPeakHighTime();
         out += GasLabel(g) + T("Peak High") + QStringLiteral(":  ") + Number(high, g.places(), 5) +
                QStringLiteral(" ") + units + QStringLiteral(" \t\t") + DateText(highTime) +
                QStringLiteral(" ") + TimeText(highTime) + CRLF;
         const QString name = g.name();
         if (name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2")) {
-            const bool lowFromTrace = unrecorded && i < int(w.traces.size());
-            const double low = lowFromTrace ? w.traces[i].minimum : g.gas.GetPeakLow();
-            const OleDateTime lowTime = lowFromTrace ? w.traces[i].minimumTime : g.gas.GetPeakLowTime();
+            // The Type A-D and K7, Tlm and NX logs record no peak low: an empty record (0 at the
+            // session's end) is no reading, and the oxygen low is then the lowest reading logged.
+            const bool noLowRecord = g.gas.GetPeakLowValue() == 0 && g.gas.GetPeakLowSeconds() == 0;
+            const bool lowFromTrace = unrecorded || noLowRecord;
+            const double low = lowFromTrace ? drawn.minimum : g.gas.GetPeakLow();
+            const OleDateTime lowTime = lowFromTrace ? drawn.minimumTime : g.gas.GetPeakLowTime();
             out += g.shortName() + TAB + (name.size() < 30 ? TAB : QString()) + T("Peak Low") +
                    QStringLiteral(":  ") + Number(low, g.places(), 5) + QStringLiteral(" ") + units +
                    QStringLiteral(" \t\t") + DateText(lowTime) + QStringLiteral(" ") + TimeText(lowTime) +

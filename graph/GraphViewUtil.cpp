@@ -228,7 +228,10 @@ void CGraphView::ShowDataReadout(int x, int y)
         const int units = m_doc->GetGasUnitsCode(g);
         const QString unitText =
             units >= 0 && units < int(m_units.size()) ? m_units[std::size_t(units)] : QString();
-        readout += trace->shortName + QStringLiteral(": ") + valueText + unitText + QStringLiteral("   ");
+        // Named as the legend names the trace: a STEL or TWA figure under the bare short name read as
+        // the gas's own reading.
+        const QString& name = trace->name.isEmpty() ? trace->shortName : trace->name;
+        readout += name + QStringLiteral(": ") + valueText + unitText + QStringLiteral("   ");
     }
     readout.prepend(timeText);
     if (m_state.options.snapCursor && m_state.options.timeAxisMode == 0) {
