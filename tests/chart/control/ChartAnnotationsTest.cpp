@@ -148,6 +148,32 @@ TEST(ChartAnnotations, ATextPastAZoomedViewIsNotDrawnAtItsEdge)
     }
 }
 
+// Zoomed to a stretch that ends just before an event (by less than its text's width) and well before
+// the last reading, the event's text is out of view with its point: it is not turned to end at its
+// point, which would leave its first words inside the plot, cut at the edge, beside no event.
+TEST(ChartAnnotations, ATextJustPastAZoomedViewIsNotCutAtItsEdge)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QString text = QStringLiteral("  2 Alarms Acknowledged");
+    const double at = kStart + 3 * kHour;
+    struct Case
+    {
+        const char* name;
+        double pastEnd; // share of the view's range between its end and the point
+    };
+    const double from = kStart + 1 * kHour;
+    for (const Case& c : {Case{"a hundredth of the range past", 0.01}, Case{"a twentieth past", 0.05}}) {
+        chart->SetInt(XScaleMode, 3);
+        chart->SetDouble(XMin, from);
+        chart->SetDouble(XMax, (at + c.pastEnd * from) / (1.0 + c.pastEnd)); // the point past the end
+        chart->Reinitialize();
+        Slot(*chart, 0, at, 12.0, 0, 0xFF0000, text);
+        chart->DrawnAnnotations();
+        EXPECT_EQ(RedPixels(*chart), 0) << c.name;
+    }
+}
+
 // A callout whose point lies well past the plot's right edge (an event after the period a zoom
 // shows) is not drawn inside the plot: its text would name an event at a time where it did not
 // happen. Only a text that the edge would cut is pulled in.
