@@ -315,6 +315,44 @@ TEST(ChartAnnotations, TablesAboveThePlotTakeRowsAndOverlaysStackInTheirCorner)
     EXPECT_EQ(chart->HitTest(header.center()).kind, charthot::TableCellBase + 8);
 }
 
+// A statistics row wider than its chart (a narrow window, large text) is drawn in smaller text that
+// fits: every cell and its text stand inside the chart, and the frame's right side is drawn on it.
+TEST(ChartAnnotations, ATableRowWiderThanTheChartIsDrawnWholeInSmallerText)
+{
+    std::unique_ptr<CChart> chart(ChartCreate(kGraphType, true, QRect(0, 0, 420, 300), nullptr, 1001));
+    chart->SetInt(Subsets, 1);
+    chart->SetSubsetCells(0, std::vector<double>{kStart, kStart + kHour}, std::vector<double>{1.0, 2.0});
+    const QStringList texts = {QStringLiteral("Average   8.7PPM"), QStringLiteral("Day Transition"),
+                               QStringLiteral("Min   1.1PPM"), QStringLiteral("Max   49.5PPM"),
+                               QStringLiteral("(Use Screen Data Only)")};
+    chart->SetInt(WorkingTable, 3);
+    chart->SetInt(TableRows, 1);
+    chart->SetInt(TableColumns, int(texts.size()));
+    chart->SetInt(TablePlacement, 4);
+    chart->SetTableCell(TableCellSymbol, 0, 0, 39);
+    for (int c = 0; c < texts.size(); ++c)
+        chart->SetTableCell(TableCellText, 0, c, texts[c]);
+    chart->SetInt(TableShown, 1);
+    chart->Reinitialize();
+    chart->show();
+    QCoreApplication::processEvents();
+    const QFontMetrics natural(chart->font());
+    ASSERT_GT(natural.horizontalAdvance(texts.join(QString())), chart->width()); // too wide as it is
+
+    const QRect inside = chart->rect();
+    const QRect last = chart->TableCellRect(3, 0, int(texts.size()) - 1);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_TRUE(inside.contains(chart->TableCellRect(3, 0, 0))) << chart->TableCellRect(3, 0, 0).left();
+    EXPECT_TRUE(inside.contains(last)) << last.right() << " of " << inside.right();
+    // The frame's right side: a dark column just right of the last cell, inside the picture.
+    const QImage image = chart->grab().toImage().scaled(chart->size());
+    int dark = 0;
+    for (int y = last.top(); y <= last.bottom(); ++y)
+        for (int x = last.right() - 1; x <= std::min(last.right() + 2, image.width() - 1); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GE(dark, last.height() / 2);
+}
+
 TEST(ChartAnnotations, TheCursorLineFollowsThePointerWhileTheCursorIsOn)
 {
     auto chart = OneSubsetChart();
