@@ -18,7 +18,10 @@ QFont Font(const QCustomPlot& plot, int percent)
 
 bool EndsAtPoint(double x, double width, const QRect& clip)
 {
-    return x + width > clip.right() && x - width >= clip.left();
+    // A point past the plot's right edge (the axis's end, one pixel right of the clip's last column)
+    // is never turned: its text would end outside the plot too, its first words cut at the edge.
+    const int edge = clip.left() + clip.width();
+    return x <= edge && x + width > clip.right() && x - width >= clip.left();
 }
 
 QRectF Box(QCustomPlot& plot, const QString& text, QPointF pixel, int percent, const QRect& clip)

@@ -15,8 +15,9 @@ namespace annotationtext {
 // is not above 0.
 QFont Font(const QCustomPlot& plot, int percent);
 
-// A text of `width` pixels standing right of its point at pixel x would run past the plot's right edge
-// (`clip`), and ending at the point keeps it inside: it is then drawn ending at its point.
+// A text of `width` pixels standing right of its point at pixel x, the point inside the plot (`clip`),
+// would run past the plot's right edge, and ending at the point keeps it inside: it is then drawn
+// ending at its point.
 bool EndsAtPoint(double x, double width, const QRect& clip);
 
 // The pixels a text takes when drawn at `pixel` (centred on its row) with the text size `percent`:

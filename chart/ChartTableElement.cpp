@@ -27,16 +27,16 @@ Qt::PenStyle ChartTableElement::LineStyle(int style)
     }
 }
 
-int ChartTableElement::cellWidth(const Cell& cell) const
+int ChartTableElement::cellWidth(const Cell& cell, const QFontMetrics& fm)
 {
-    const QFontMetrics fm(m_font);
     return (cell.symbol ? kSymbolWidth : 0) + (cell.text.isEmpty() ? 0 : fm.horizontalAdvance(cell.text)) +
            2 * kPad;
 }
 
-void ChartTableElement::layOut(std::vector<int>& columnX, std::vector<int>& rowY, int& width,
-                               int& height) const
+void ChartTableElement::layOut(const QFont& font, std::vector<int>& columnX, std::vector<int>& rowY,
+                               int& width, int& height) const
 {
+    const QFontMetrics metrics(font);
     int rows = 0, columns = 0;
     for (const Cell& c : m_cells) {
         rows = std::max(rows, c.row + 1);
@@ -44,8 +44,8 @@ void ChartTableElement::layOut(std::vector<int>& columnX, std::vector<int>& rowY
     }
     std::vector<int> widths(std::size_t(columns), 0);
     for (const Cell& c : m_cells)
-        widths[std::size_t(c.column)] = std::max(widths[std::size_t(c.column)], cellWidth(c));
-    const int lineHeight = QFontMetrics(m_font).height() + 2;
+        widths[std::size_t(c.column)] = std::max(widths[std::size_t(c.column)], cellWidth(c, metrics));
+    const int lineHeight = metrics.height() + 2;
     columnX.assign(std::size_t(columns) + 1, 0);
     for (int k = 0; k < columns; ++k)
         columnX[std::size_t(k) + 1] = columnX[std::size_t(k)] + widths[std::size_t(k)];
@@ -56,11 +56,36 @@ void ChartTableElement::layOut(std::vector<int>& columnX, std::vector<int>& rowY
     height = rowY.back();
 }
 
+QFont ChartTableElement::drawnFont() const
+{
+    std::vector<int> cx, ry;
+    int w = 0, h = 0;
+    layOut(m_font, cx, ry, w, h);
+    const int room = mRect.width() - 2; // the frame's lines
+    QFont font = m_font;
+    // Smaller by the share of the room the row lacks, again while the symbols' fixed widths keep it
+    // too wide; each step at least one unit smaller.
+    for (int step = 0; step < 8 && room > 0 && w > room; ++step) {
+        if (font.pixelSize() > 0) {
+            if (font.pixelSize() <= 1)
+                break;
+            font.setPixelSize(std::max(1, std::min(font.pixelSize() - 1, font.pixelSize() * room / w)));
+        } else {
+            if (font.pointSizeF() <= 1.0)
+                break;
+            font.setPointSizeF(
+                std::max(1.0, std::min(font.pointSizeF() - 0.5, font.pointSizeF() * room / w)));
+        }
+        layOut(font, cx, ry, w, h);
+    }
+    return font;
+}
+
 QSize ChartTableElement::minimumOuterSizeHint() const
 {
     std::vector<int> cx, ry;
     int w = 0, h = 0;
-    layOut(cx, ry, w, h);
+    layOut(m_font, cx, ry, w, h);
     return QSize(w + 2, h + 2).grownBy(mMargins);
 }
 
@@ -72,9 +97,14 @@ QSize ChartTableElement::maximumOuterSizeHint() const
 
 QRect ChartTableElement::CellRect(int row, int column) const
 {
+    return cellRect(drawnFont(), row, column);
+}
+
+QRect ChartTableElement::cellRect(const QFont& font, int row, int column) const
+{
     std::vector<int> cx, ry;
     int w = 0, h = 0;
-    layOut(cx, ry, w, h);
+    layOut(font, cx, ry, w, h);
     for (const Cell& c : m_cells) {
         if (c.row != row || c.column != column)
             continue;
@@ -88,16 +118,17 @@ QRect ChartTableElement::CellRect(int row, int column) const
 
 void ChartTableElement::draw(QCPPainter* painter)
 {
+    const QFont font = drawnFont();
     std::vector<int> cx, ry;
     int w = 0, h = 0;
-    layOut(cx, ry, w, h);
+    layOut(font, cx, ry, w, h);
     const QRect box(mRect.topLeft() + QPoint(std::max(0, (mRect.width() - w) / 2), 1), QSize(w, h));
-    painter->setFont(m_font);
+    painter->setFont(font);
     painter->setBrush(m_back);
     painter->setPen(m_border ? QPen(m_fore) : QPen(Qt::NoPen));
     painter->drawRect(box.adjusted(-1, -1, 0, 0));
     for (const Cell& c : m_cells) {
-        const QRect r = CellRect(c.row, c.column);
+        const QRect r = cellRect(font, c.row, c.column);
         int x = r.left() + kPad;
         const int midY = r.center().y();
         if (c.symbol) {

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QString>
 
@@ -32,7 +33,7 @@ public:
 
     int Table() const { return m_table; }
     const std::vector<Cell>& Cells() const { return m_cells; }
-    // Pixel rectangle of cell (row, column) as last laid out; empty when the cell is not drawn.
+    // Pixel rectangle of cell (row, column) as last laid out and drawn; empty when the cell is not drawn.
     QRect CellRect(int row, int column) const;
     // The texts' font (a render onto another device swaps it for the time of the render).
     const QFont& Font() const { return m_font; }
@@ -49,8 +50,14 @@ protected:
 private:
     static constexpr int kSymbolWidth = 26;
     static constexpr int kPad = 4;
-    int cellWidth(const Cell& cell) const;
-    void layOut(std::vector<int>& columnX, std::vector<int>& rowY, int& width, int& height) const;
+    static int cellWidth(const Cell& cell, const QFontMetrics& metrics);
+    void layOut(const QFont& font, std::vector<int>& columnX, std::vector<int>& rowY, int& width,
+                int& height) const;
+    // The texts' font as drawn: the font, made smaller when the row at that font is wider than the
+    // element's rectangle (a table above the plot of a narrow window, or at large text sizes), so that
+    // no cell is cut at the chart's edge.
+    QFont drawnFont() const;
+    QRect cellRect(const QFont& font, int row, int column) const;
 
     int m_table = 0;
     std::vector<Cell> m_cells;

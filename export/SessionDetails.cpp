@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/ScreenFit.h"
 #include "export/ExportHost.h"
 #include "export/ListCtrlPrint.h"
 #include "export/ReportTextWalker.h"
@@ -155,6 +156,10 @@ CSessionDetails::~CSessionDetails() = default;
 void CSessionDetails::showEvent(QShowEvent* event)
 {
     OnInitDialog();
+    // Placed over its window on a small screen or at large text, the box could open with its title
+    // bar above the screen's top or its buttons below the bottom: it is brought onto the screen once
+    // the window has its frame.
+    FitWindowToScreen(this);
     QDialog::showEvent(event);
 }
 

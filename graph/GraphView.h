@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
@@ -252,6 +253,9 @@ public:
     static QMenu* BuildContextMenu(const std::vector<MenuItem>& items, QWidget* parent);
     // Bitmap kCopyMark with its black turned into `colour`, or kPasteMark; 16 x 16.
     static QPixmap MenuBitmap(int bitmap, QRgb colour);
+    // The menu item's icon: MenuBitmap, and the same pixels enlarged two and three times (each pixel
+    // a square), so that a menu on a scaled screen draws it sharp instead of smoothing it.
+    static QIcon MenuIcon(int bitmap, QRgb colour);
     // Runs popup command `id` of the menu over legend entry `trace` (onTrace) or elsewhere; `trace` is
     // the entry's subset of the current chart. Ids of a trace no longer displayed, and 0 (the menu
     // dismissed), do nothing.

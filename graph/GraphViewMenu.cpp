@@ -175,6 +175,19 @@ QPixmap CGraphView::MenuBitmap(int bitmap, QRgb colour)
     return QPixmap::fromImage(image);
 }
 
+QIcon CGraphView::MenuIcon(int bitmap, QRgb colour)
+{
+    const QImage image = MenuBitmap(bitmap, colour).toImage();
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    for (int scale : {2, 3}) {
+        QImage larger = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        larger.setDevicePixelRatio(scale);
+        icon.addPixmap(QPixmap::fromImage(larger));
+    }
+    return icon;
+}
+
 QMenu* CGraphView::BuildContextMenu(const std::vector<MenuItem>& items, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -192,7 +205,7 @@ QMenu* CGraphView::BuildContextMenu(const std::vector<MenuItem>& items, QWidget*
             a->setChecked(true);
         }
         if (item.bitmap != 0)
-            a->setIcon(QIcon(MenuBitmap(item.bitmap, item.colour)));
+            a->setIcon(MenuIcon(item.bitmap, item.colour));
     }
     return menu;
 }

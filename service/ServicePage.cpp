@@ -45,9 +45,33 @@ QPushButton* makeButton(QWidget* parent, int id, const char* text, bool enabled)
     return b;
 }
 
-CColorStatic* makeText(QWidget* parent, int id, const char* text, const QColor& background = Qt::white)
+// The status line: one line wide where the page has the room for it, and wrapped on to more lines
+// only where the page is narrower (a small screen, large text), so that it is never cut at the right.
+class StatusLine final : public CColorStatic
 {
-    auto* t = new CColorStatic(TranslateText(QString::fromLatin1(text)), parent);
+public:
+    using CColorStatic::CColorStatic;
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = CColorStatic::sizeHint();
+        const QMargins m = contentsMargins();
+        const int frame = m.left() + m.right() + 2 * margin();
+        // Measured as the label measures it when it wraps (a glyph's overhang counts).
+        const int oneLine =
+            fontMetrics()
+                .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), int(Qt::TextSingleLine), text())
+                .width();
+        return {std::max(wrapped.width(), oneLine + frame),
+                fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
+    }
+};
+
+CColorStatic* makeText(QWidget* parent, int id, const char* text, const QColor& background = Qt::white,
+                       bool wraps = false)
+{
+    CColorStatic* t = wraps ? new StatusLine(TranslateText(QString::fromLatin1(text)), parent)
+                            : new CColorStatic(TranslateText(QString::fromLatin1(text)), parent);
+    t->setWordWrap(wraps);
     if (id)
         SetControlId(t, id);
     t->SetBkColor(background);
@@ -106,7 +130,7 @@ void CServicePage::buildControls()
     // Status line.
     auto* statusRow = new QHBoxLayout;
     m_statusCaption = makeText(m_form, IDC_STATUS_CAPTION, "Current Quorel Communications Status:");
-    m_status = makeText(m_form, IDC_STATUS, "Communications Inactive");
+    m_status = makeText(m_form, IDC_STATUS, "Communications Inactive", Qt::white, true);
     m_status->SetTextColor(QColor(255, 0, 0));
     m_status->setMinimumWidth(420);
     statusRow->addWidget(m_statusCaption);

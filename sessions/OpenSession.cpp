@@ -349,6 +349,10 @@ void COpenSession::DoLayout()
     in.checkHeight = std::max(20, m_qrgBox->sizeHint().height());
     in.logBoxShown = !m_logBox->isHidden();
     in.pinned = m_treeShown;
+    in.labelNeed = m_label->sizeHint().width();
+    const QCheckBox* boxes[4] = {m_logBox, m_qrgBox, m_mlgBox, m_qelBox};
+    for (int k = 0; k < 4; ++k)
+        in.boxNeeds[k] = boxes[k]->sizeHint().width();
     const LayoutResult r = Layout(in);
     if (m_treeShown) {
         m_keepOpen->setGeometry(r.pin);

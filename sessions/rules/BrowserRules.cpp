@@ -499,6 +499,36 @@ int MatchPathPart(const QStringList& names, const QString& part)
     return -1;
 }
 
+namespace {
+
+// The file-type line at its captions' widths, when a caption does not fit its place and the line fits
+// the window that way (LayoutInput's needs).
+void fitFileTypeLine(const LayoutInput& in, LayoutResult& r)
+{
+    QRect* boxes[4] = {&r.logBox, &r.qrgBox, &r.mlgBox, &r.qelBox};
+    bool cut = in.labelNeed > r.label.width();
+    int total = r.label.left() + in.labelNeed;
+    for (int k = 0; k < 4; ++k) {
+        if (k == 0 && !in.logBoxShown)
+            continue;
+        cut = cut || in.boxNeeds[k] > boxes[k]->width();
+        total += kCheckGap + in.boxNeeds[k];
+    }
+    if (!cut || total > in.windowWidth)
+        return;
+    r.label.setWidth(in.labelNeed);
+    int x = r.label.right() + 1;
+    for (int k = 0; k < 4; ++k) {
+        if (k == 0 && !in.logBoxShown)
+            continue;
+        x += kCheckGap;
+        *boxes[k] = QRect(x, boxes[k]->top(), in.boxNeeds[k], boxes[k]->height());
+        x += in.boxNeeds[k];
+    }
+}
+
+} // namespace
+
 LayoutResult Layout(const LayoutInput& in)
 {
     LayoutResult r;
@@ -529,6 +559,7 @@ LayoutResult Layout(const LayoutInput& in)
         r.mlgBox = QRect(2 * q + 30, lineY, q + 10, in.checkHeight);
         r.qelBox = QRect(3 * q + 40, lineY, q, in.checkHeight);
     }
+    fitFileTypeLine(in, r);
     const int b = in.buttonWidth;
     const int h = in.buttonHeight;
     int row = 3 * b;

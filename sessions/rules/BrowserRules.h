@@ -252,6 +252,10 @@ struct LayoutInput
     int checkHeight = 0;
     bool logBoxShown = true;
     bool pinned = false;
+    // The widths the "Show File Types:" label and the .log, .qrg, .mlg and .qel boxes' captions need
+    // (0: not measured, the boxes keep their places).
+    int labelNeed = 0;
+    int boxNeeds[4] = {0, 0, 0, 0};
 };
 
 struct LayoutResult
@@ -264,6 +268,11 @@ struct LayoutResult
 
 // Pixels between "Display", "Email Selected Files" and "Cancel".
 inline constexpr int kButtonGap = 6;
+// Pixels between the file-type boxes when they stand by their captions' widths.
+inline constexpr int kCheckGap = 2; // a box's own size takes a few pixels of room after its caption
+// The file-type line stands at fifths (quarters without the .log box) of the window's width; where a
+// caption is wider than its place (a small screen, large text) and the line's captions fit the width
+// one after the other, the label and the boxes stand one after the other at their captions' widths.
 LayoutResult Layout(const LayoutInput& in);
 
 } // namespace BrowserRules

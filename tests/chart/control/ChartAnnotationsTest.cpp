@@ -148,6 +148,32 @@ TEST(ChartAnnotations, ATextPastAZoomedViewIsNotDrawnAtItsEdge)
     }
 }
 
+// Zoomed to a stretch that ends just before an event (by less than its text's width) and well before
+// the last reading, the event's text is out of view with its point: it is not turned to end at its
+// point, which would leave its first words inside the plot, cut at the edge, beside no event.
+TEST(ChartAnnotations, ATextJustPastAZoomedViewIsNotCutAtItsEdge)
+{
+    auto chart = OneSubsetChart();
+    chart->show();
+    const QString text = QStringLiteral("  2 Alarms Acknowledged");
+    const double at = kStart + 3 * kHour;
+    struct Case
+    {
+        const char* name;
+        double pastEnd; // share of the view's range between its end and the point
+    };
+    const double from = kStart + 1 * kHour;
+    for (const Case& c : {Case{"a hundredth of the range past", 0.01}, Case{"a twentieth past", 0.05}}) {
+        chart->SetInt(XScaleMode, 3);
+        chart->SetDouble(XMin, from);
+        chart->SetDouble(XMax, (at + c.pastEnd * from) / (1.0 + c.pastEnd)); // the point past the end
+        chart->Reinitialize();
+        Slot(*chart, 0, at, 12.0, 0, 0xFF0000, text);
+        chart->DrawnAnnotations();
+        EXPECT_EQ(RedPixels(*chart), 0) << c.name;
+    }
+}
+
 // A callout whose point lies well past the plot's right edge (an event after the period a zoom
 // shows) is not drawn inside the plot: its text would name an event at a time where it did not
 // happen. Only a text that the edge would cut is pulled in.
@@ -287,6 +313,44 @@ TEST(ChartAnnotations, TablesAboveThePlotTakeRowsAndOverlaysStackInTheirCorner)
     EXPECT_TRUE(chart->PlotRect().contains(body));
     EXPECT_GT(body.left(), chart->PlotRect().center().x());
     EXPECT_EQ(chart->HitTest(header.center()).kind, charthot::TableCellBase + 8);
+}
+
+// A statistics row wider than its chart (a narrow window, large text) is drawn in smaller text that
+// fits: every cell and its text stand inside the chart, and the frame's right side is drawn on it.
+TEST(ChartAnnotations, ATableRowWiderThanTheChartIsDrawnWholeInSmallerText)
+{
+    std::unique_ptr<CChart> chart(ChartCreate(kGraphType, true, QRect(0, 0, 420, 300), nullptr, 1001));
+    chart->SetInt(Subsets, 1);
+    chart->SetSubsetCells(0, std::vector<double>{kStart, kStart + kHour}, std::vector<double>{1.0, 2.0});
+    const QStringList texts = {QStringLiteral("Average   8.7PPM"), QStringLiteral("Day Transition"),
+                               QStringLiteral("Min   1.1PPM"), QStringLiteral("Max   49.5PPM"),
+                               QStringLiteral("(Use Screen Data Only)")};
+    chart->SetInt(WorkingTable, 3);
+    chart->SetInt(TableRows, 1);
+    chart->SetInt(TableColumns, int(texts.size()));
+    chart->SetInt(TablePlacement, 4);
+    chart->SetTableCell(TableCellSymbol, 0, 0, 39);
+    for (int c = 0; c < texts.size(); ++c)
+        chart->SetTableCell(TableCellText, 0, c, texts[c]);
+    chart->SetInt(TableShown, 1);
+    chart->Reinitialize();
+    chart->show();
+    QCoreApplication::processEvents();
+    const QFontMetrics natural(chart->font());
+    ASSERT_GT(natural.horizontalAdvance(texts.join(QString())), chart->width()); // too wide as it is
+
+    const QRect inside = chart->rect();
+    const QRect last = chart->TableCellRect(3, 0, int(texts.size()) - 1);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_TRUE(inside.contains(chart->TableCellRect(3, 0, 0))) << chart->TableCellRect(3, 0, 0).left();
+    EXPECT_TRUE(inside.contains(last)) << last.right() << " of " << inside.right();
+    // The frame's right side: a dark column just right of the last cell, inside the picture.
+    const QImage image = chart->grab().toImage().scaled(chart->size());
+    int dark = 0;
+    for (int y = last.top(); y <= last.bottom(); ++y)
+        for (int x = last.right() - 1; x <= std::min(last.right() + 2, image.width() - 1); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GE(dark, last.height() / 2);
 }
 
 TEST(ChartAnnotations, TheCursorLineFollowsThePointerWhileTheCursorIsOn)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -290,6 +291,42 @@ TEST_F(SessionDetailsTest, TheWidestLineIsReadWholeWithoutScrollingSideways)
     wide->show();
     QApplication::processEvents();
     EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());
+}
+
+// A box that opens with its frame off the screen (placed over its window on a small screen or at
+// large text, its title bar above the screen's top, or taller than the screen) is brought onto the
+// screen whole, so that its title bar, Print and OK are in reach.
+TEST_F(SessionDetailsTest, ABoxOpenedOffTheScreenIsBroughtOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        int extraHeight; // over the screen's
+    } cases[] = {{"its title bar above the screen", area.topLeft() + QPoint(20, -60), -1},
+                 {"past the bottom", area.bottomLeft() + QPoint(20, -100), -1},
+                 {"taller than the screen", area.topLeft() + QPoint(20, 10), 200}};
+    for (const Case& c : cases) {
+        auto dlg = std::make_unique<CSessionDetails>();
+        dlg->m_entireSessionText = kEntire;
+        dlg->m_screenDataText = kScreen;
+        if (c.extraHeight >= 0)
+            dlg->resize(dlg->sizeHint().width(), area.height() + c.extraHeight);
+        dlg->move(c.at);
+        dlg->show();
+        // The fit waits for the window's frame: up to a few seconds on a loaded machine.
+        const auto inside = [&] { return area.contains(dlg->frameGeometry()); };
+        QElapsedTimer waited;
+        waited.start();
+        while (!inside() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(inside()) << c.name << ": " << dlg->frameGeometry().x() << "," << dlg->frameGeometry().y()
+                              << " " << dlg->frameGeometry().width() << "x" << dlg->frameGeometry().height();
+        for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+            EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                << c.name << ": " << b->text().toStdString();
+    }
 }
 
 // Columns of a table from its widest cells, ten pixels a character, a gap of 5: a run of tabs is one

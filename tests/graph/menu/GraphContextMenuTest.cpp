@@ -3,6 +3,7 @@
 // shown offscreen; copy and paste between two windows; and the menu itself opened at the cursor.
 // With TRELVIX_SCREENSHOTS set to a folder the shown menu is saved there as a picture.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QDir>
@@ -203,6 +204,38 @@ TEST(GraphContextMenu, CopyMarkTakesTheTraceColour)
     EXPECT_GT(recoloured, 20);
     EXPECT_EQ(other, 0); // only the black changes
     EXPECT_FALSE(CGraphView::MenuBitmap(CGraphView::kPasteMark, 0).isNull());
+}
+
+// On a screen at twice or three times the scale, the menu draws each copy and paste mark as sharp as
+// at the normal scale: each of the bitmap's pixels a square of one colour, not smoothed into its
+// neighbours.
+TEST(GraphContextMenu, MarksAreSharpOnAScaledScreen)
+{
+    CGraphView::MenuFacts facts;
+    facts.names = {QStringLiteral("CO")};
+    facts.colours = {qRgb(0, 128, 0)};
+    facts.pasteAvailable = true;
+    std::unique_ptr<QMenu> menu(CGraphView::BuildContextMenu(CGraphView::ContextMenuItems(facts), nullptr));
+    int marks = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->icon().isNull())
+            continue;
+        ++marks;
+        const QImage normal =
+            a->icon().pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(normal.size(), QSize(16, 16)) << a->text().toStdString();
+        for (int scale : {2, 3}) {
+            const QImage shown =
+                a->icon().pixmap(QSize(16, 16), scale).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(shown.size(), QSize(16, 16) * scale) << a->text().toStdString();
+            int smoothed = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    smoothed += shown.pixel(x, y) != normal.pixel(x / scale, y / scale);
+            EXPECT_EQ(smoothed, 0) << a->text().toStdString() << " at " << scale;
+        }
+    }
+    EXPECT_EQ(marks, 2); // Copy CO and Paste
 }
 
 TEST(GraphContextMenu, ModelReadsTheWindow)

@@ -77,6 +77,35 @@ TEST_F(ServicePage, ConnectionMessagesSetButtonsStatusAndColour)
     EXPECT_EQ(page->StatusLine()->text(), QStringLiteral("Communications Inactive 5300"));
 }
 
+// The connected status names the unit, its firmware and build date: on a page too narrow for it on
+// one line (a 1366 x 768 screen at large text) it is shown whole on more lines, not cut at the right;
+// on a page with the room it keeps to one line.
+TEST_F(ServicePage, ALongStatusIsShownWholeOnANarrowPage)
+{
+    Connect();
+    page->show();
+    CColorStatic* status = page->StatusLine();
+    const QString text = status->text();
+    ASSERT_TRUE(text.contains(QStringLiteral("Build Date: "))) << text.toStdString();
+    // As narrow as the page's other controls let it be, without scrolling sideways.
+    page->resize(page->widget()->minimumSizeHint().width() + 40, 700);
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(status->font());
+    const QRect room = status->contentsRect();
+    ASSERT_GT(metrics.horizontalAdvance(text), room.width()) << "the text is longer than one line";
+    const QRect needed = metrics.boundingRect(room, int(Qt::TextWordWrap | status->alignment()), text);
+    EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+    EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+    EXPECT_LE(status->mapTo(page.get(), QPoint(status->width(), 0)).x(), page->viewport()->width());
+    // Where the page has the room, the status stays on one line.
+    page->resize(page->widget()->minimumSizeHint().width() + metrics.horizontalAdvance(text), 700);
+    QCoreApplication::processEvents();
+    EXPECT_GE(status->contentsRect().width(), metrics.horizontalAdvance(text));
+    EXPECT_LT(status->height(), 2 * metrics.height())
+        << status->width() << " hfw " << status->heightForWidth(status->width()) << " hint "
+        << status->sizeHint().height() << " min " << status->minimumSizeHint().height();
+}
+
 TEST_F(ServicePage, ModeFollowsTheStoredAndChosenPath)
 {
     struct Case

@@ -1,6 +1,8 @@
 // The browser's rules over bytes: file order and age, legacy records and their columns, the legacy
 // trailer with its "/*PM" chain, legacy session files, containers read by directory, gas texts,
 // the caption cut, path matching and the layout arithmetic; damaged lengths never crash.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "sessions/rules/BrowserRules.h"
@@ -301,4 +303,73 @@ TEST(BrowserRules, CaptionMatchingAndLayout)
     EXPECT_EQ(r.mlgBox, QRect(530, 660, 260, 20));
     EXPECT_EQ(r.qelBox, QRect(790, 660, 250, 20));
     EXPECT_EQ(r.display.x(), 500 - (330 - 200) / 2); // the shorter row without the .log box
+}
+
+// The file-type line keeps its fifths (quarters without the .log box) while every caption fits its
+// place; a caption wider than its place (a 1024-pixel screen, large text) puts the label and boxes one
+// after the other at their captions' widths, where the line fits the window that way.
+TEST(BrowserRules, FileTypeCaptionsWiderThanTheirPlacesStandOneAfterTheOther)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        bool logBox;
+        int labelNeed;
+        std::array<int, 4> needs;
+        std::array<int, 5> lefts; // label, .log, .qrg, .mlg, .qel (.log: -1 when hidden)
+        std::array<int, 5> widths;
+    } cases[] = {
+        {"every caption fits its fifth",
+         1000,
+         true,
+         114,
+         {160, 160, 150, 120},
+         {40, 200, 400, 600, 800},
+         {160, 200, 200, 200, 200}},
+        {"not measured", 1000, true, 0, {0, 0, 0, 0}, {40, 200, 400, 600, 800}, {160, 200, 200, 200, 200}},
+        {"1020 wide, captions of 222 to 236",
+         1020,
+         true,
+         115,
+         {222, 236, 227, 163},
+         {40, 157, 381, 619, 848},
+         {115, 222, 236, 227, 163}},
+        {"large text, the line wider than the window",
+         1024,
+         true,
+         170,
+         {250, 270, 265, 215},
+         {40, 204, 408, 612, 816},
+         {164, 204, 204, 204, 204}},
+        {"no .log box, a caption wider than its quarter",
+         900,
+         false,
+         114,
+         {0, 260, 240, 160},
+         {40, -1, 156, 418, 660},
+         {114, 0, 260, 240, 160}},
+    };
+    for (const Case& c : cases) {
+        LayoutInput in;
+        in.clientWidth = in.windowWidth = c.width;
+        in.clientHeight = 700;
+        in.listTop = 80;
+        in.buttonWidth = 110;
+        in.buttonHeight = 24;
+        in.checkHeight = 20;
+        in.logBoxShown = c.logBox;
+        in.labelNeed = c.labelNeed;
+        for (int k = 0; k < 4; ++k)
+            in.boxNeeds[k] = c.needs[std::size_t(k)];
+        const LayoutResult r = Layout(in);
+        const QRect rects[5] = {r.label, r.logBox, r.qrgBox, r.mlgBox, r.qelBox};
+        for (int k = 0; k < 5; ++k) {
+            if (k == 1 && !c.logBox)
+                continue;
+            EXPECT_EQ(rects[k].left(), c.lefts[std::size_t(k)]) << c.name << ", item " << k;
+            EXPECT_EQ(rects[k].width(), c.widths[std::size_t(k)]) << c.name << ", item " << k;
+            EXPECT_EQ(rects[k].top(), 660) << c.name << ", item " << k;
+        }
+    }
 }
