@@ -652,6 +652,8 @@ void CCommsBase::BeginRequest(QObject* requester, int mode)
     m_requestRunning = true;
     m_mode = mode;
     m_ticksSinceCommand = 0;
+    if (mode == COMMSMODE_DOWNLOAD)
+        m_downloadedFrom = GetSerialNumberText();
 }
 
 void CCommsBase::EndRequest(std::uint32_t answer, WPARAM_T code, bool answerRequester)
@@ -873,6 +875,14 @@ LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload
             return 1;
         if (m_retired) { // replaced while the question was open: its unit is no longer connected
             CommsRef::TellGone();
+        } else if (IsUnitConnected() && GetSerialNumberText() != m_downloadedFrom) {
+            // Another unit came in range while the question was open: its log was never downloaded.
+            Prompt::current().stop(
+                TranslateText(QStringLiteral("The Quorel's memory was not cleared: the Quorel "
+                                             "connected now (%1) is not the one whose log was "
+                                             "downloaded (%2)."))
+                    .arg(GetSerialNumberText(), m_downloadedFrom),
+                QStringLiteral("Trelvix"));
         } else {
             // The main window answers the clear as a clear, whatever it asked the unit before.
             host.SetCommsOperation(0);

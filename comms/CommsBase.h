@@ -298,7 +298,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
     // ---- For transports.
-    // Stores the requester and enters the request's mode.
+    // Stores the requester and enters the request's mode (a download notes the unit it is asked of).
     void BeginRequest(QObject* requester, int mode);
     // A transfer's busy face with Cancel enabled: Cancel greys itself when pressed, and when the unit
     // goes or the link listens again, so every transfer enables it anew.
@@ -383,6 +383,9 @@ private:
     int m_listenTicks = 0;
     bool m_inRange = false;
     boost::shared_ptr<Log> m_log;
+    // The serial number of the unit the last download was asked of: only its memory is offered for
+    // clearing when that download's log is stored.
+    QString m_downloadedFrom;
     bool m_autoConnect = false;
     bool m_heldDisconnected = false; // the user's Disconnect holds the link
     int m_silentHeldPolls = 0;

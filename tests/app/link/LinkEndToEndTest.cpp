@@ -277,19 +277,34 @@ TEST(LinkEndToEnd, WithoutARelayTheBarSaysWhereToSetIt)
 TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
 {
     // The user has set the clock before the download (the main frame's last request), then answers
-    // Yes to the bar's clear question; the unit stays, or goes while the question is open.
+    // Yes to the bar's clear question; the unit stays, or goes while the question is open, or is taken
+    // away and another K7 put in front of the relay in its place.
+    enum class WhileAsking
+    {
+        Nothing,
+        UnitGoes,
+        AnotherUnitComes
+    };
     struct Case
     {
         const char* name;
         int operationBefore;
-        bool unitGoesWhileAsking;
-        const char* boxInFront; // the self-closing box's text; null: "Clear Log Failed ..." instead
+        WhileAsking whileAsking;
+        const char* boxInFront;  // the self-closing box's text; null: no such box, a stop box instead
+        const char* toldInstead; // the stop box's text, with the downloaded unit's serial number
         bool cleared;
     };
+    const char* failed = "Clear Log Failed due to a communications error";
+    const char* another = "The Quorel's memory was not cleared: the Quorel connected now (K7-099999) is not "
+                          "the one whose log was downloaded (K7-000123).";
     const Case cases[] = {
-        {"after a clock set", CMainFrame::OP_SET_CLOCK, false, "Clear Log Successful", true},
-        {"after a clock read", CMainFrame::OP_READ_CLOCK, false, "Clear Log Successful", true},
-        {"unit gone", CMainFrame::OP_SET_CLOCK, true, nullptr, false},
+        {"after a clock set", CMainFrame::OP_SET_CLOCK, WhileAsking::Nothing, "Clear Log Successful", nullptr,
+         true},
+        {"after a clock read", CMainFrame::OP_READ_CLOCK, WhileAsking::Nothing, "Clear Log Successful",
+         nullptr, true},
+        {"unit gone", CMainFrame::OP_SET_CLOCK, WhileAsking::UnitGoes, nullptr, failed, false},
+        {"another unit in its place", CMainFrame::OP_SET_CLOCK, WhileAsking::AnotherUnitComes, nullptr,
+         another, false},
     };
     // Long enough that only the test closes the box.
     Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 60);
@@ -321,11 +336,29 @@ TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
         });
         look.start(10);
 
+        // The unit put in its place holds a log of its own, never downloaded.
+        SimLinkUnit other(SimLinkUnit::Family::K7);
+        linkfixture::PutBlocks(other, k7);
+        other.SetSerialText(QStringLiteral("K7-099999"));
+        other.SetFlashLog(log, 0x20000, 0x22000, 0x20000 + 0x100);
+
         scene.prompt.queueAnswer(Prompt::Answer::Yes);
-        if (c.unitGoesWhileAsking)
+        if (c.whileAsking == WhileAsking::UnitGoes)
             scene.prompt.whileAsking = [&] {
                 scene.relay.Stop();
                 WaitUntil([&] { return !frame.m_comms->IsUnitConnected(); });
+            };
+        if (c.whileAsking == WhileAsking::AnotherUnitComes)
+            scene.prompt.whileAsking = [&] {
+                scene.relay.SetUnit(nullptr);
+                ASSERT_TRUE(WaitUntil([&] { return !frame.m_comms->IsUnitConnected(); }, 20000));
+                scene.relay.SetUnit(&other, QStringLiteral("Corvelle"));
+                ASSERT_TRUE(WaitUntil(
+                    [&] {
+                        return frame.m_comms->IsUnitConnected() &&
+                               frame.m_comms->GetSerialNumberText() == other.SerialText();
+                    },
+                    20000));
             };
         BarLogStarter selector;
         selector.frame = &frame;
@@ -340,10 +373,9 @@ TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
         };
         ASSERT_TRUE(WaitUntil(asked, 20000)) << c.name;
         // (A unit that goes also brings the link's own box about the lost unit.)
-        const auto toldFailure = [&] {
+        const auto told = [&](const char* text) {
             for (const auto& call : scene.prompt.calls())
-                if (call.kind == QStringLiteral("stop") &&
-                    call.text == QStringLiteral("Clear Log Failed due to a communications error") &&
+                if (call.kind == QStringLiteral("stop") && call.text == QString::fromLatin1(text) &&
                     call.caption == QStringLiteral("Trelvix"))
                     return true;
             return false;
@@ -351,12 +383,15 @@ TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
         if (c.boxInFront) {
             ASSERT_TRUE(WaitUntil([&] { return !boxText.isEmpty(); })) << c.name;
             EXPECT_EQ(boxText, QString::fromLatin1(c.boxInFront)) << c.name;
-            EXPECT_FALSE(toldFailure()) << c.name;
+            EXPECT_FALSE(told(failed)) << c.name;
         } else {
-            EXPECT_TRUE(WaitUntil(toldFailure)) << c.name;
+            EXPECT_TRUE(WaitUntil([&] { return told(c.toldInstead); })) << c.name;
             EXPECT_TRUE(boxText.isEmpty()) << c.name;
         }
         EXPECT_EQ(selector.failed, 0) << c.name;
         EXPECT_EQ(linkproto::U32At(unit.Block(4), 8) == 0u, c.cleared) << c.name;
+        EXPECT_NE(linkproto::U32At(other.Block(4), 8), 0u)
+            << c.name << ": a log never downloaded was cleared";
+        scene.relay.SetUnit(nullptr);
     }
 }
