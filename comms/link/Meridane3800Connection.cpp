@@ -33,6 +33,10 @@ bool Meridane3800Connection::Discover()
         if (m_discovery->QueryString(QStringLiteral("Device"), QStringLiteral("SerialNumber"), serial) &&
             m_discovery->QueryInt(QStringLiteral("Communications"), QStringLiteral("Version"), version))
             SetIdentity(std::uint16_t(version), serial);
+    } else {
+        // An NX's serial number and protocol version are never read: its handshake carries zeros, and
+        // it is not named by the unit found before it on this link.
+        SetIdentity(0, QString());
     }
     return true;
 }

@@ -30,6 +30,7 @@
 #include "tests/data/logs5400k7/FlashLogRun.h"
 #include "tests/data/logs5400k7/FlashSessionLayout.h"
 #include "tests/sim/LinkUnitImages.h"
+#include "tests/sim/SimUnits.h"
 
 using namespace linktest;
 
@@ -394,4 +395,30 @@ TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
             << c.name << ": a log never downloaded was cleared";
         scene.relay.SetUnit(nullptr);
     }
+}
+
+// A technician's box of units in front of one relay: the K7 is taken away and an NX put in its place.
+// The NX's serial number is never read, so the link knows none for it: it connects with the handshake
+// an NX expects, and the bar and the files of its downloads do not carry the K7's serial number.
+TEST(LinkEndToEnd, AnNxAfterAK7IsNeitherRefusedNorNamedAsTheK7)
+{
+    using simunits::LinkModel;
+    RelayScene scene;
+    const QDateTime now = QDateTime::currentDateTime();
+    SimLinkUnit k7(SimLinkUnit::Family::K7), nx(SimLinkUnit::Family::NX);
+    simunits::Load(k7, LinkModel::K7, 1, now);
+    simunits::Load(nx, LinkModel::NX, 1, now);
+    scene.relay.SetUnit(&k7, simunits::RelayName(LinkModel::K7));
+
+    CMainFrame frame;
+    frame.m_comms->EnableComms(true);
+    ASSERT_TRUE(WaitUntil([&] { return frame.m_comms->IsUnitConnected(); }));
+    EXPECT_EQ(frame.m_comms->GetSerialNumberText(), k7.SerialText());
+
+    scene.relay.SetUnit(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !frame.m_comms->IsUnitConnected(); }, 20000));
+    scene.relay.SetUnit(&nx, simunits::RelayName(LinkModel::NX));
+    EXPECT_TRUE(WaitUntil([&] { return frame.m_comms->IsUnitConnected(); }, 20000));
+    EXPECT_EQ(frame.m_comms->GetSerialNumberText(), QString());
+    scene.relay.SetUnit(nullptr);
 }
