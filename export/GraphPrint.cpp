@@ -1,5 +1,7 @@
 #include "export/GraphPrint.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPageLayout>
 #include <QPrinter>
@@ -40,12 +42,12 @@ Options ReadOptions(CGraphView& view)
     return {o.viewingStyle, o.borderStyle, o.traceThickness, o.axisLabels != 0, o.printBlackWhite != 0};
 }
 
-std::unique_ptr<QPrinter> TakePrinter(CGraphView& view, bool withDialog, bool& cancelled)
+// `info` receives the pages the print dialog asked for; all pages without the dialog.
+std::unique_ptr<QPrinter> TakePrinter(CGraphView& view, bool withDialog, bool& cancelled, CPrintInfo& info)
 {
     cancelled = false;
     if (!withDialog)
         return PrinterSource::current().DefaultPrinter();
-    CPrintInfo info;
     std::unique_ptr<QPrinter> printer = PrinterSource::current().ChoosePrinter(&view, info);
     cancelled = !printer;
     return printer;
@@ -84,7 +86,8 @@ void SetLabelStyles(CGraphView& view, CChart& chart, int value)
 }
 
 // `started`: the painter began on the printer (the document was started).
-bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o, bool& started)
+bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o, const CPrintInfo& info,
+                   bool& started)
 {
     const int charts = view.ChartCount();
     for (int c = 0; c < charts; ++c) {
@@ -102,11 +105,12 @@ bool PrintSeparate(CGraphView& view, QPrinter& printer, const Options& o, bool& 
         const int cw = page.width() / 2;
         const int ch = (page.height() - kHeaderHeight) / 2;
         const int pages = SeparatePages(charts);
+        const PageSpan span = PagesToPrint(pages, info.fromPage, info.toPage);
         const QString name = view.GetDocument()->GetDisplayName();
         QFont font = QApplication::font();
         font.setPixelSize(kHeaderHeight / 3);
-        for (int p = 0; p < pages && ok; ++p) {
-            if (p > 0)
+        for (int p = span.first - 1; p < span.last && ok; ++p) {
+            if (p > span.first - 1)
                 ok = printer.newPage();
             painter.setFont(font);
             painter.drawText(QRect(0, 0, page.width(), kHeaderHeight), Qt::AlignCenter,
@@ -177,6 +181,14 @@ int SeparatePages(int charts)
     return charts <= 0 ? 0 : (charts + 3) / 4;
 }
 
+PageSpan PagesToPrint(int pages, int fromPage, int toPage)
+{
+    if (pages <= 0)
+        return {1, 0};
+    const int first = std::clamp(fromPage, 1, pages);
+    return {first, std::clamp(toPage, first, pages)};
+}
+
 int LineTypeOf(int thickness)
 {
     return thickness == 1 ? 10 : thickness == 2 ? 6 : 0;
@@ -195,7 +207,8 @@ bool PrintGraphs(CGraphView& view, bool withDialog)
     if (view.IsLabelInsert())
         view.OnLabelGraph();
     bool cancelled = false;
-    std::unique_ptr<QPrinter> printer = TakePrinter(view, withDialog, cancelled);
+    CPrintInfo info;
+    std::unique_ptr<QPrinter> printer = TakePrinter(view, withDialog, cancelled, info);
     if (cancelled)
         return false; // nothing changed
     if (!printer) {
@@ -208,7 +221,7 @@ bool PrintGraphs(CGraphView& view, bool withDialog)
     // A PDF file is written beside its target and put in place only when whole.
     PrintFileTarget file(*printer);
     bool started = false;
-    const bool printed = view.IsSeparate() ? PrintSeparate(view, *printer, o, started)
+    const bool printed = view.IsSeparate() ? PrintSeparate(view, *printer, o, info, started)
                                            : PrintOverlay(view, *printer, o, started);
     QString why;
     if (started && file.ToFile() && !file.Finish(printed, &why)) {

@@ -8,6 +8,7 @@
 #include <qcustomplot.h>
 
 #include "export/GraphPrint.h"
+#include "export/ListPrintLayout.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/export/PdfPrintKit.h"
@@ -124,6 +125,39 @@ TEST(GraphPrint, CancelAndNoPrinter)
     source.hasDefault = true;
     EXPECT_TRUE(PrintGraphs(*f.view.view, false)); // the default printer, without a dialog
     EXPECT_EQ(PdfPages(f.Pdf()), 1);
+}
+
+// "Pages from ... to" in the print dialog: the separate layout prints those pages only, each under its
+// own header and with its own charts drawn (a page asked for past the last one gives the last).
+TEST(GraphPrint, ThePagesAskedForArePrinted)
+{
+    struct Case
+    {
+        int from, to;
+        QStringList headers;
+    } cases[] = {{2, 2, {QStringLiteral("(Page - 2 of 2)")}},
+                 {1, 1, {QStringLiteral("(Page - 1 of 2)")}},
+                 {2, 9, {QStringLiteral("(Page - 2 of 2)")}},
+                 {1, 2, {QStringLiteral("(Page - 1 of 2)"), QStringLiteral("(Page - 2 of 2)")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
+        PrintFixture f(5, true);
+        PdfPrinterSource source(f.Pdf());
+        source.fromPage = c.from;
+        source.toPage = c.to;
+        ASSERT_TRUE(PrintGraphs(*f.view.view, true));
+        ASSERT_EQ(PdfPages(f.Pdf()), c.headers.size());
+        for (int p = 1; p <= c.headers.size(); ++p) {
+            EXPECT_TRUE(PdfPageText(f.Pdf(), p).contains(c.headers[p - 1])) << p;
+            const QImage page = PdfPageImage(f.Pdf(), p, 50);
+            ASSERT_FALSE(page.isNull());
+            // The page's first cell holds a chart.
+            const QRect cell(0, page.height() / 10, page.width() / 2, page.height() * 4 / 10);
+            EXPECT_GT(FindInk(page, cell, IsDark).widthShare, 0.5) << p;
+        }
+    }
+    EXPECT_EQ(PagesToPrint(3, 1, ListPrintLayout::kUnknownPageCount).last, 3);
+    EXPECT_EQ(PagesToPrint(0, 1, 1).last, 0);
 }
 
 // What the printed page shows, looked at by its pixels: every trace drawn across its chart (in its
