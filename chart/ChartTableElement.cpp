@@ -58,6 +58,18 @@ void ChartTableElement::layOut(const QFont& font, std::vector<int>& columnX, std
 
 QFont ChartTableElement::drawnFont() const
 {
+    // The pointer's hit test asks for cell rectangles at every move: the fit is worked out once for
+    // each width and font.
+    if (m_fitted && m_fittedWidth == mRect.width() && m_fittedFor == m_font)
+        return *m_fitted;
+    m_fitted = fitFont();
+    m_fittedWidth = mRect.width();
+    m_fittedFor = m_font;
+    return *m_fitted;
+}
+
+QFont ChartTableElement::fitFont() const
+{
     std::vector<int> cx, ry;
     int w = 0, h = 0;
     layOut(m_font, cx, ry, w, h);

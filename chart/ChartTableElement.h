@@ -5,6 +5,7 @@
 // plot) or in a stack in the axis rect's inset layout (tables over the plot).
 // Owned by the plot's layout; user-interface thread only.
 
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -57,6 +58,7 @@ private:
     // element's rectangle (a table above the plot of a narrow window, or at large text sizes), so that
     // no cell is cut at the chart's edge.
     QFont drawnFont() const;
+    QFont fitFont() const;
     QRect cellRect(const QFont& font, int row, int column) const;
 
     int m_table = 0;
@@ -65,4 +67,9 @@ private:
     QColor m_fore;
     QBrush m_back;
     bool m_border = true;
+    // drawnFont's last answer, for the rectangle width and font it was worked out for (cells do not
+    // change after construction).
+    mutable std::optional<QFont> m_fitted;
+    mutable int m_fittedWidth = 0;
+    mutable QFont m_fittedFor;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <QLocale>
 
@@ -109,6 +110,21 @@ struct Statistics
     double percent = 0.0;
 };
 
+// Calls f(k, value) for each stored reading k in [i0, i1) that the gas's timeline counts as a reading
+// (a gap marker and its length words are none), the value in display units.
+template <class F>
+void ForEachReading(const ReadingTimeline& line, const ReadingsPtr& readings, double divisor, int i0, int i1,
+                    F&& f)
+{
+    const int stored = readings ? int(readings->size()) : 0;
+    for (const ReadingTimeline::Run& run : line.Runs()) {
+        const int from = std::max({0, i0, run.first});
+        const int to = std::min({i1, stored, run.first + run.count});
+        for (int k = from; k < to; ++k)
+            f(k, double(std::int16_t((*readings)[std::size_t(k)])) / divisor);
+    }
+}
+
 // Statistics of the first trace: over the zoom window's readings, or the window's whole-session sums.
 Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, const SessionInfoWindow& w,
                                 bool zoomed)
@@ -135,29 +151,23 @@ Statistics FirstTraceStatistics(SessionInfoSource& source, const Session& s, con
     const int i0 = gas.TimeToIndex(start, step);
     const int i1 = gas.TimeToIndex(end, step);
     const ReadingsPtr readings = trace.readings ? trace.readings : gas.GetReadings();
-    const int stored = readings ? int(readings->size()) : 0;
     const double divisor = gas.GetDisplayDivisor() > 0 ? gas.GetDisplayDivisor() : 1;
     int n = 0;
     int above = 0;
     double sum = 0.0;
-    // The readings i0 up to, not including, i1: the gap marker and its length words are no readings.
-    for (const ReadingTimeline::Run& run : line->Runs()) {
-        const int from = std::max({0, i0, run.first});
-        const int to = std::min({i1, stored, run.first + run.count});
-        for (int k = from; k < to; ++k) {
-            const double v = double(std::int16_t((*readings)[std::size_t(k)])) / divisor;
-            if (n == 0) {
-                st.minimum = v;
-                st.maximum = v;
-            }
-            st.minimum = std::min(st.minimum, v);
-            st.maximum = std::max(st.maximum, v);
-            sum += v;
-            if (v > w.gasActionLevel)
-                ++above;
-            ++n;
+    // The readings i0 up to, not including, i1.
+    ForEachReading(*line, readings, divisor, i0, i1, [&](int, double v) {
+        if (n == 0) {
+            st.minimum = v;
+            st.maximum = v;
         }
-    }
+        st.minimum = std::min(st.minimum, v);
+        st.maximum = std::max(st.maximum, v);
+        sum += v;
+        if (v > w.gasActionLevel)
+            ++above;
+        ++n;
+    });
     st.defined = n > 0;
     if (n > 0) {
         st.average = sum / n;
@@ -191,25 +201,21 @@ Extremes ExtremesOfGas(const Session& s, const SessionInfoWindow& w, int index)
         return x;
     }
     const GasPtr gas = s.GetGas(index);
-    const ReadingsPtr readings = gas->GetReadings();
     const std::shared_ptr<const ReadingTimeline> line = s.GetGasTimeline(index);
-    const int stored = readings ? int(readings->size()) : 0;
     const double divisor = gas->GetDisplayDivisor() > 0 ? gas->GetDisplayDivisor() : 1;
     bool any = false;
-    for (const ReadingTimeline::Run& run : line->Runs()) {
-        for (int k = run.first; k < std::min(stored, run.first + run.count); ++k) {
-            const double v = double(std::int16_t((*readings)[std::size_t(k)])) / divisor;
-            if (!any || v < x.minimum) {
-                x.minimum = v;
-                x.minimumTime = OleDateTime(line->TimeOf(k));
-            }
-            if (!any || v > x.maximum) {
-                x.maximum = v;
-                x.maximumTime = OleDateTime(line->TimeOf(k));
-            }
-            any = true;
-        }
-    }
+    ForEachReading(*line, gas->GetReadings(), divisor, 0, std::numeric_limits<int>::max(),
+                   [&](int k, double v) {
+                       if (!any || v < x.minimum) {
+                           x.minimum = v;
+                           x.minimumTime = OleDateTime(line->TimeOf(k));
+                       }
+                       if (!any || v > x.maximum) {
+                           x.maximum = v;
+                           x.maximumTime = OleDateTime(line->TimeOf(k));
+                       }
+                       any = true;
+                   });
     return x;
 }
 
@@ -669,18 +675,20 @@ QString BuildText(SessionInfoSource& source, int pass)
         // the units that record none.
         const bool unrecorded = s.IsModified() || g.gas.IsJoined();
         const bool fromTrace = g.family() == 1 || device == 133 || device == 140 || unrecorded;
-        const Extremes drawn = ExtremesOfGas(s, w, i);
+        const QString name = g.name();
+        const bool oxygen = name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2");
+        // The Type A-D and K7, Tlm and NX logs record no peak low: an empty record (0 at the
+        // session's end) is no reading, and the oxygen low is then the lowest reading logged.
+        const bool noLowRecord = g.gas.GetPeakLowValue() == 0 && g.gas.GetPeakLowSeconds() == 0;
+        const bool lowFromTrace = unrecorded || noLowRecord;
+        // The readings are walked only for a peak taken from them.
+        const Extremes drawn = fromTrace || (oxygen && lowFromTrace) ? ExtremesOfGas(s, w, i) : Extremes{};
         const double high = fromTrace ? drawn.maximum : g.gas.GetPeakHigh();
         const OleDateTime highTime = fromTrace ? drawn.maximumTime : g.gas.GetPeakHighTime();
         out += GasLabel(g) + T("Peak High") + QStringLiteral(":  ") + Number(high, g.places(), 5) +
                QStringLiteral(" ") + units + QStringLiteral(" \t\t") + DateText(highTime) +
                QStringLiteral(" ") + TimeText(highTime) + CRLF;
-        const QString name = g.name();
-        if (name.contains(QStringLiteral("Oxy")) || name == QStringLiteral("O2")) {
-            // The Type A-D and K7, Tlm and NX logs record no peak low: an empty record (0 at the
-            // session's end) is no reading, and the oxygen low is then the lowest reading logged.
-            const bool noLowRecord = g.gas.GetPeakLowValue() == 0 && g.gas.GetPeakLowSeconds() == 0;
-            const bool lowFromTrace = unrecorded || noLowRecord;
+        if (oxygen) {
             const double low = lowFromTrace ? drawn.minimum : g.gas.GetPeakLow();
             const OleDateTime lowTime = lowFromTrace ? drawn.minimumTime : g.gas.GetPeakLowTime();
             out += g.shortName() + TAB + (name.size() < 30 ? TAB : QString()) + T("Peak Low") +
