@@ -547,12 +547,21 @@ QString CSessionDoc::InstrumentDescription(int family, unsigned deviceCode, std:
 
 QString CSessionDoc::GetInstrumentDescription() const
 {
-    // A session made by Join Sessions is a copy of its earliest part and holds no serial of its own:
-    // it names the first part's unit (as its information text and CSV header do) rather than zeros.
+    // A session made by Join Sessions is a copy of its earliest part and holds neither a serial nor a
+    // device code of its own: it names the first part's unit (as its information text and CSV header
+    // do) rather than zeros or nothing.
     std::uint64_t serial = GetSerialNumber();
-    if (std::uint32_t(serial) == 0 && IsJoined() && !GetJoinedPartSerials().empty())
-        serial = GetJoinedPartSerials().front();
-    return InstrumentDescription(gas(0).GetFamily(), GetDeviceCode(), serial, GetGasRange(0));
+    unsigned deviceCode = GetDeviceCode();
+    if (IsJoined()) {
+        if (std::uint32_t(serial) == 0 && !GetJoinedPartSerials().empty())
+            serial = GetJoinedPartSerials().front();
+        bool number = false;
+        const unsigned partCode =
+            GetJoinedPartDeviceCodes().empty() ? 0 : GetJoinedPartDeviceCodes().front().toUInt(&number);
+        if (deviceCode == 0 && number)
+            deviceCode = partCode;
+    }
+    return InstrumentDescription(gas(0).GetFamily(), deviceCode, serial, GetGasRange(0));
 }
 
 // ---- Mutators.

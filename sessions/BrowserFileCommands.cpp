@@ -268,10 +268,15 @@ void COpenSession::Paste()
         const QFileInfo from(source);
         if (!from.isFile())
             continue;
-        const QString target = m_currentFolder + from.fileName();
-        // The same file reached another way (a linked folder, "..") is where it already is.
-        if (SameFile(source, target))
-            continue;
+        QString target = m_currentFolder + from.fileName();
+        if (SameFile(source, target)) {
+            // Moved onto itself (the folder itself, or reached another way: a linked folder, ".."), a
+            // file is where it already is; copied, it gets a copy of its own under the next free name.
+            if (move)
+                continue;
+            for (int n = 1; QFileInfo::exists(target); ++n)
+                target = m_currentFolder + PastedCopyName(from.fileName(), n);
+        }
         if (QFileInfo::exists(target)) {
             const QString question = T("A file of this name is already in the folder:") +
                                      QStringLiteral("\r\n") + target + QStringLiteral("\r\n") +

@@ -462,6 +462,14 @@ QString Qr3Name(const QString& name)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral("_QR3.qel");
 }
 
+QString PastedCopyName(const QString& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    const QString mark = n <= 1 ? QStringLiteral(" - Copy") : QStringLiteral(" - Copy (%1)").arg(n);
+    return name.left(cut) + mark + name.mid(cut);
+}
+
 QString EmailSubject()
 {
     return QStringLiteral("Gas Detector Log Files");

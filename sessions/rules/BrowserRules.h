@@ -225,6 +225,10 @@ constexpr char k5300LogMark = char(0x88);
 // The copy's name: the source name up to its first "." (the whole name without one), "_QR3.qel".
 // "Site 3.qel" -> "Site 3_QR3.qel", "log.b.qel" -> "log_QR3.qel".
 QString Qr3Name(const QString& name);
+// The name of the `n`-th copy (from 1) of file `name` pasted into its own folder: " - Copy" before its
+// last "." ("Site 3.qel" -> "Site 3 - Copy.qel"), then " - Copy (2)", " - Copy (3)", ...; a name
+// without a "." (or only a leading one) gets it at the end.
+QString PastedCopyName(const QString& name, int n);
 
 // The e-mail of log files: its subject and its note listing `names` (LF line ends), untranslated.
 QString EmailSubject();

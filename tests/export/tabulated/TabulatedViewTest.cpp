@@ -216,22 +216,37 @@ TEST_F(TabulatedTest, AnEarlierJoinsGapIsNoRows)
 // do, instead of a serial of zeros; a joined session with a serial of its own keeps it.
 TEST_F(TabulatedTest, JoinedSessionNamesTheFirstPartsUnit)
 {
+    // Join Sessions makes a copy of the earliest part without its serial and device code (0).
     struct Case
     {
         const char* name;
+        int family;
+        int deviceCode;
         std::uint64_t ownSerial;
+        std::vector<std::uint32_t> partSerials;
+        const char* partCode;
         const char* expected;
-    } cases[] = {{"as Join Sessions makes it", 0, "Quorel Type K7-Tlm 09312345"},
-                 {"with a serial of its own", 9312399, "Quorel Type K7-Tlm 09312399"}};
+    } cases[] = {
+        {"as Join Sessions makes it", 7, 140, 0, {9312345, 9312346}, "140", "Quorel Type K7-Tlm 09312345"},
+        {"with a serial of its own",
+         7,
+         140,
+         9312399,
+         {9312345, 9312346},
+         "140",
+         "Quorel Type K7-Tlm 09312399"},
+        {"Type B as Join Sessions makes it", 2, 0, 0, {1063042, 1063043}, "128", "QR01063042"},
+        {"Type B mini as Join Sessions makes it", 2, 0, 0, {1063042}, "130", "QM01063042"},
+        {"Type B with a device code of its own", 2, 129, 0, {1063042}, "128", "QD01063042"}};
     for (const Case& c : cases) {
         std::vector<GasPlan> gases(1);
-        SessionPtr session = BuildGraphSession(gases, 7, 140);
-        session->GetGas(0)->SetFamily(7);
+        SessionPtr session = BuildGraphSession(gases, c.family, c.deviceCode);
+        session->GetGas(0)->SetFamily(c.family);
         session->SetSerialNumber(c.ownSerial);
         session->GetGas(0)->SetJoined(Gas::kJoined);
-        session->SetJoinedPartSerials({9312345, 9312346});
+        session->SetJoinedPartSerials(c.partSerials);
         session->SetJoinedPartSampleCounts({50, 50});
-        session->SetJoinedPartDeviceCodes({QStringLiteral("140"), QStringLiteral("140")});
+        session->SetJoinedPartDeviceCodes({QString::fromLatin1(c.partCode), QStringLiteral("140")});
         session->SetJoinedPartIntervals({30, 30});
         session->MarkModified();
         GraphViewFixture f(session);

@@ -249,7 +249,8 @@ TEST_F(FileCommands, PasteNeverLosesTheOnlyCopyOrTheOldTarget)
     const QByteArray bytes = ReadFileBytes(original);
     ASSERT_FALSE(bytes.isEmpty());
 
-    // Pasted onto itself through a linked folder: nothing to replace, nothing lost, nothing asked.
+    // Pasted onto itself through a linked folder: nothing replaced, nothing lost, nothing asked; the
+    // copy lands beside the original.
     const QString link = root.path() + QStringLiteral("/link");
     ASSERT_TRUE(QFile::link(Folder(QStringLiteral("a")), link));
     Select({QStringLiteral("one.qrg")});
@@ -258,6 +259,7 @@ TEST_F(FileCommands, PasteNeverLosesTheOnlyCopyOrTheOldTarget)
     prompt.queueAnswer(Prompt::Answer::Yes);
     dlg->RunCommand(kPaste, -1);
     EXPECT_EQ(ReadFileBytes(original), bytes);
+    EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("a")) + QStringLiteral("one - Copy.qrg")), bytes);
     EXPECT_TRUE(prompt.calls().empty());
     // The browser's own Cut, pasted onto itself the same way.
     dlg->NavigateTo(Folder(QStringLiteral("a")));
@@ -296,6 +298,28 @@ TEST_F(FileCommands, PasteNeverLosesTheOnlyCopyOrTheOldTarget)
     prompt.queueAnswer(Prompt::Answer::Yes);
     dlg->RunCommand(kPaste, -1);
     EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("b")) + QStringLiteral("big.qel")), big);
+}
+
+TEST_F(FileCommands, CopyPastedIntoItsOwnFolderMakesACopyAndCutStays)
+{
+    const QString folder = Folder(QStringLiteral("a"));
+    const QByteArray bytes = ReadFileBytes(folder + QStringLiteral("one.qrg"));
+    Select({QStringLiteral("one.qrg")});
+    dlg->RunCommand(kCopy, 0);
+    dlg->RunCommand(kPaste, -1);
+    dlg->RunCommand(kPaste, -1);
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("one.qrg")), bytes);
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("one - Copy.qrg")), bytes);
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("one - Copy (2).qrg")), bytes);
+    EXPECT_TRUE(Texts().contains(QStringLiteral("one - Copy (2).qrg")));
+    EXPECT_TRUE(prompt.calls().empty());
+
+    // Cut and pasted where it is, a file stays as it is and nothing is added.
+    Select({QStringLiteral("two.qel")});
+    dlg->RunCommand(kCut, 0);
+    dlg->RunCommand(kPaste, -1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("two.qel")));
 }
 
 TEST_F(FileCommands, ADeleteThatFailsSaysSo)
@@ -392,6 +416,22 @@ TEST(BrowserMail, Qr3NamesAndTheNote)
               QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\na.qel\n\nb c.qrg\n\n"
                              "\n\nFrom ...."));
     EXPECT_EQ(AttachmentName(QStringLiteral("/tmp/x/a\\b.qel")), QStringLiteral("a\\b.qel"));
+}
+
+TEST(BrowserPaste, NamesOfCopiesInTheirOwnFolder)
+{
+    const struct
+    {
+        const char* name;
+        int n;
+        const char* copy;
+    } cases[] = {{"Site 3.qel", 1, "Site 3 - Copy.qel"},
+                 {"Site 3.qel", 2, "Site 3 - Copy (2).qel"},
+                 {"log.b.qrg", 1, "log.b - Copy.qrg"},
+                 {"noext", 3, "noext - Copy (3)"},
+                 {".mlg", 1, ".mlg - Copy"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PastedCopyName(QString::fromLatin1(c.name), c.n), QString::fromLatin1(c.copy)) << c.name;
 }
 
 // Folder mode: names, the 64 KiB cut, the 5300 and non-raw refusals, a container's unit image, an
