@@ -329,10 +329,13 @@ void CSessionSelectorDoc::TakeOverStartedLog(const LogPtr& log)
         m_started.erase(it);
 }
 
-void CSessionSelectorDoc::DropOldestStartedLog()
+LogPtr CSessionSelectorDoc::DropOldestStartedLog()
 {
-    if (!m_started.empty())
-        m_started.pop_front();
+    if (m_started.empty())
+        return {};
+    const LogPtr oldest = m_started.front();
+    m_started.pop_front();
+    return oldest;
 }
 
 // ---- Raw download files
