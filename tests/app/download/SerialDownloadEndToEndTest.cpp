@@ -131,6 +131,17 @@ protected:
     {
         return qobject_cast<CSessionSelector*>(app->GetSessionSelectorView());
     }
+    // Download Log, as the user presses it once the unit is connected and idle (the start page's own
+    // requests after the connection go first); the session selector it reports to (null: never
+    // started).
+    CSessionSelector* DownloadWhenIdle()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        if (!RunUntil([&] { return frame->m_comms->IsUnitConnected(); }) ||
+            !RunUntil([&] { return app->DownloadLog(0); }))
+            return nullptr;
+        return Selector();
+    }
 
     PtyPair pty;
     std::unique_ptr<SimQuorelLogger> unit;
@@ -150,12 +161,7 @@ TEST_F(SerialDownloadEndToEnd, TypeBLogIsSavedStoredListedShownAndCleared)
     image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
     StartUnit(image.Build());
     StartApp();
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    // Download Log, as the user presses it once the unit is idle (the start page's own requests
-    // after the connection go first).
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
-    CSessionSelector* selector = Selector();
+    CSessionSelector* selector = DownloadWhenIdle();
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 3; }));
     QCoreApplication::processEvents();
@@ -250,10 +256,7 @@ TEST_F(SerialDownloadEndToEnd, AReopenedDownloadKeepsTheSessionFileTheUserSaved)
     image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
     StartUnit(image.Build());
     StartApp();
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
-    CSessionSelector* selector = Selector();
+    CSessionSelector* selector = DownloadWhenIdle();
     ASSERT_NE(selector, nullptr);
     auto* selectorDoc = qobject_cast<CSessionSelectorDoc*>(app->GetSessionSelectorDoc());
     ASSERT_NE(selectorDoc, nullptr);
@@ -375,9 +378,7 @@ TEST_P(BrokenDownload, WhatArrivedIsKeptAndToldAndTheWholeLogComesUnderANewName)
     unit->InjectBlockFault(c.blocks, SimQuorelLogger::BlockFault::Silence);
     StartApp();
     CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
-    CSessionSelector* selector = Selector();
+    CSessionSelector* selector = DownloadWhenIdle();
     ASSERT_NE(selector, nullptr);
 
     // The unit falls silent after its blocks; the user presses Cancel, or the comms time out.
@@ -434,8 +435,7 @@ TEST_P(BrokenDownload, WhatArrivedIsKeptAndToldAndTheWholeLogComesUnderANewName)
     // The unit is back: the whole log comes under the next name, the kept part stays as it was.
     sim->Stop();
     StartUnit(memory);
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
+    ASSERT_EQ(DownloadWhenIdle(), selector);
     ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() == 4; }));
     const QStringList after = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
     ASSERT_EQ(after.size(), kept.size() + 1);
