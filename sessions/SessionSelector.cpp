@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 #include "comms/CommsRef.h"
 #include "controls/ControlId.h"
 #include "controls/TitleText.h"
+#include "data/logs/LogImageExtent.h"
 #include "data/model/SessionHost.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -207,8 +209,13 @@ QString CSessionSelector::LogRowText(const Log& log)
     if (log.GetFilePath().isEmpty())
         return log.GetSourceName() + QStringLiteral(" (") +
                TranslateText(QStringLiteral("Not saved as a file")) + QLatin1Char(')');
-    return log.GetSourceName() + QStringLiteral(" (") + TranslateText(QStringLiteral("File saved in")) +
-           QStringLiteral(": ") + log.GetFilePath() + QLatin1Char(')');
+    QString text = log.GetSourceName() + QStringLiteral(" (") +
+                   TranslateText(QStringLiteral("File saved in")) + QStringLiteral(": ") + log.GetFilePath() +
+                   QLatin1Char(')');
+    // Its file holds only what arrived before the download broke off.
+    if (log.GetErrorFlags() & Log::ImageCutShort)
+        text += QStringLiteral(" - ") + TranslateText(QStringLiteral("Not the whole log"));
+    return text;
 }
 
 QString CSessionSelector::DateText(const OleDateTime& t)
@@ -322,6 +329,8 @@ void CSessionSelector::OnLogProcessFinished(const LogPtr& log)
     insertRow(row, LogRowText(*log), named ? kIconMinus : kIconBlank, named ? 4 : 6, 0,
               RowObject{log, {}, {}}, std::uint32_t(log->GetSessionCount()));
     InsertSessionRows(row, log);
+    // Told before any of its sessions opens: the list shows what the file holds.
+    TellCutShort(*log);
 
     const int count = log->GetSessionCount();
     if (count == 1) {
@@ -370,8 +379,9 @@ void CSessionSelector::BringWindowForward(QObject* view)
 
 void CSessionSelector::OnLogProcessFailed(WPARAM_T code)
 {
-    if (m_doc)
-        m_doc->DropOldestStartedLog();
+    const LogPtr failed = m_doc ? m_doc->DropOldestStartedLog() : LogPtr();
+    if (failed)
+        TellCutShort(*failed);
     if (code == 1) {
         Prompt::current().stop(
             TranslateText(QStringLiteral("Log Extraction Failed due to insufficient data")));
@@ -418,8 +428,41 @@ void CSessionSelector::OnCommsFailed(WPARAM_T code)
                                QStringLiteral("Trelvix"));
     }
     // The raw file of a failed download is kept (a partial image is still worth having).
+    TellOfKeptPart();
     if (m_list->GetItemCount() == 0 && m_host)
         m_host->ShowStartPage();
+}
+
+void CSessionSelector::TellOfKeptPart()
+{
+    if (!m_doc || !m_host)
+        return;
+    // The comms object saved what arrived through the document before it told this view.
+    const ImagePtr kept = m_doc->GetRawData();
+    if (!kept || kept != m_host->DownloadBuffer() || kept == m_toldOfKept.lock())
+        return;
+    const QString path = m_doc->GetLogPath();
+    if (!LogImageExtent::IsCutShort(*kept) || !QFileInfo(path).isFile())
+        return;
+    m_toldOfKept = kept;
+    Prompt::current().warning(
+        TranslateText(
+            QStringLiteral("The log was not downloaded whole: the download broke off before its end.")) +
+            QStringLiteral("\r\n") + TranslateText(QStringLiteral("The part that arrived was kept in")) +
+            QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+            TranslateText(QStringLiteral("The Quorel still holds the whole log: download it again.")),
+        QStringLiteral("Trelvix"));
+}
+
+void CSessionSelector::TellCutShort(const Log& log)
+{
+    if (!(log.GetErrorFlags() & Log::ImageCutShort))
+        return;
+    Prompt::current().warning(
+        log.GetFilePath() + QStringLiteral("\r\n") +
+            TranslateText(QStringLiteral("This file does not hold the whole log: the download broke off "
+                                         "before its end, and the sessions it did not reach are missing.")),
+        QStringLiteral("Trelvix"));
 }
 
 // ---- Showing and closing sessions

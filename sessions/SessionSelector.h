@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QWidget>
+#include <boost/weak_ptr.hpp>
 
 #include "data/logs/Log.h"
 #include "platform/RegisteredMessage.h"
@@ -119,6 +120,13 @@ private:
     // Show Session's work: every ticked session's window opened, every unticked one's closed.
     // True when a ticked session could not be shown (its row is unticked).
     bool showSessions();
+    // A download broken off part way: when the document's raw data is this download's buffer, saved
+    // as a file, and stops before the end of its log, the user is told where that part was kept and
+    // that it is not the whole log (once per download).
+    void TellOfKeptPart();
+    // A log read from an image that stops before the end of its log: the user is told that its file
+    // does not hold the whole log.
+    static void TellCutShort(const Log& log);
 
     CSessionSelectorDoc* m_doc;
     SelectorHost* m_host;
@@ -133,4 +141,5 @@ private:
     std::vector<RowObject> m_rowObjects;
     int m_classicOpen = 0;
     bool m_building = false; // Show Session is opening windows
+    boost::weak_ptr<QByteArray> m_toldOfKept; // the download buffer whose kept part was told
 };

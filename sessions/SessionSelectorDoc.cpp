@@ -14,6 +14,7 @@
 #include "controls/WaitCursor.h"
 #include "data/core/FileMan.h"
 #include "data/logs/RawDownloadFile.h"
+#include "data/logs/TypeBCDRing.h"
 #include "data/model/SessionFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -244,7 +245,12 @@ bool CSessionSelectorDoc::OpenContainer(const QString& path, const FileMan& cont
         return false;
     m_rawData.reset(new QByteArray(*dump));
     log->SetLoggerLog(IsLoggerDevice(device) ? 1 : 0);
-    StartParser(log, device, m_rawData);
+    // A block-flow download keeps its blocks as received, a wrapped log's newest past the 64 KB
+    // memory: the parser finds them in their ring place, as it did when the log was downloaded.
+    ImagePtr image = m_rawData;
+    if (StarterForDevice(device) == Starter::TypeBCD && device != 130 && image->size() > 65536)
+        image.reset(new QByteArray(TypeBCDRing::FoldPastMemory(*m_rawData)));
+    StartParser(log, device, image);
     return true;
 }
 
@@ -329,10 +335,13 @@ void CSessionSelectorDoc::TakeOverStartedLog(const LogPtr& log)
         m_started.erase(it);
 }
 
-void CSessionSelectorDoc::DropOldestStartedLog()
+LogPtr CSessionSelectorDoc::DropOldestStartedLog()
 {
-    if (!m_started.empty())
-        m_started.pop_front();
+    if (m_started.empty())
+        return {};
+    const LogPtr oldest = m_started.front();
+    m_started.pop_front();
+    return oldest;
 }
 
 // ---- Raw download files

@@ -128,8 +128,8 @@ public:
     int GetStartedLogCount() const { return int(m_started.size()); }
     // "Log Process Finished" for `log` arrived: the view takes it over.
     void TakeOverStartedLog(const LogPtr& log);
-    // "Log Process Failed" arrived: the oldest started log is let go.
-    void DropOldestStartedLog();
+    // "Log Process Failed" arrived: the oldest started log is let go (and returned; none: null).
+    LogPtr DropOldestStartedLog();
 
 private:
     // The parse of `image` for `deviceCode` into `log`, reporting to the view.

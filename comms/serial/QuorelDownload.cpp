@@ -12,6 +12,7 @@
 #include "comms/serial/SerialLogStarter.h"
 #include "comms/serial/XmodemBlock.h"
 #include "comms/transport/ByteStream.h"
+#include "data/logs/TypeBCDRing.h"
 #include "tables/AppMessages.h"
 
 using namespace comms;
@@ -115,11 +116,8 @@ void CQuorelComms::FinishDownload()
         // Block flow: a wrapped log's blocks past the 64 KB memory (block 513 on) are the ring's
         // first blocks (block 33 on, byte 4096); they go to their ring place before the image is cut
         // to 64 KB, or the parser would find zeros where the newest readings are.
-        for (qsizetype from = kDownloadSize; m_bfState == 5 && !m_wholeMemory && from < image->size();
-             from += kRingSize) {
-            const QByteArray past = image->mid(from, kRingSize);
-            image->replace(kRingStart, past.size(), past);
-        }
+        if (m_bfState == 5 && !m_wholeMemory)
+            *image = TypeBCDRing::FoldPastMemory(*image);
         image->resize(kDownloadSize, '\0');
     }
     if (m_logStarter) {

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "data/logs/LogImageExtent.h"
 #include "data/logs/LogWorker5400.h"
 #include "data/logs/LogWorkerK7.h"
 #include "data/logs/LogWorkers.h"
@@ -274,6 +275,8 @@ void Log::PadImage(qsizetype size, char fill)
 
 bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
+    if (image && LogImageExtent::IsCutShort(*image))
+        m_errorFlags |= ImageCutShort;
     if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
         return false;
     // The worker walks the whole 64 KB memory: a short download is padded as erased memory.
@@ -289,6 +292,8 @@ bool Log::ProcessImageTypeA(QObject* notify, const ImagePtr& image, int sessionF
 
 bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessionFlagByte)
 {
+    if (image && LogImageExtent::IsCutShort(*image))
+        m_errorFlags |= ImageCutShort;
     if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
         return false;
     // Device code 130 has a 16 KB memory, the others 64 KB (cut, or padded with zero bytes).

@@ -71,12 +71,14 @@ public:
         WorkerError = 2,  // the worker stopped on an unexpected error (shown as a corrupt log)
         TypeBCDEmpty = 64 // the Type B-D worker found a logged word count of 0
     };
-    // Error flags of the 5300 entry point.
+    // Error flags of the 5300 entry point, and of the Type A and Type B-D entry points (ImageCutShort).
     enum ErrorFlag : int
     {
         RingShort = 1,        // the unrolled ring holds fewer bytes than the logged words
         CountBeyondRing = 16, // twice the logged word count exceeds the ring
-        WriteBeyondRing = 32  // the write position lies outside the ring
+        WriteBeyondRing = 32, // the write position lies outside the ring
+        ImageCutShort = 64    // the image stops before the end of its log (LogImageExtent): a download
+                              // broken off part way; set before the image is checked or padded
     };
 
     // A worker procedure: runs on the worker thread, returns 0.

@@ -44,6 +44,17 @@ QByteArray Unroll(const QByteArray& image, std::uint16_t endField, std::uint16_t
     return out;
 }
 
+QByteArray FoldPastMemory(QByteArray image)
+{
+    constexpr qsizetype kMemory = 65536;
+    constexpr qsizetype kRing = kMemory - kRingStart;
+    for (qsizetype from = kMemory; from < image.size(); from += kRing) {
+        const QByteArray past = image.mid(from, kRing);
+        image.replace(kRingStart, past.size(), past);
+    }
+    return image;
+}
+
 std::vector<QByteArray> CutRuns(const QByteArray& unrolled)
 {
     std::vector<QByteArray> runs;

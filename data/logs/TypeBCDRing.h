@@ -20,6 +20,12 @@ inline constexpr int kRingStart = 4096;
 // does it. `empty` is set (and nothing returned) when the count is 0.
 QByteArray Unroll(const QByteArray& image, std::uint16_t endField, std::uint16_t countField, bool& empty);
 
+// A block-flow download as received (the log's blocks asked for one by one): blocks past the 64 KB
+// memory (block 513 on, byte 65536 on) are the ring's first blocks again (block 33 on, byte 4096 on).
+// Puts them in their ring place; the image keeps its length (the parser cuts it to the memory).
+// An image of 64 KB or less is returned as it is.
+QByteArray FoldPastMemory(QByteArray image);
+
 // Cuts the unrolled words into runs, each ending with 9 consecutive marker words; words after the
 // last complete run are dropped.
 std::vector<QByteArray> CutRuns(const QByteArray& unrolled);

@@ -229,6 +229,12 @@ void SimLinkUnit::SetSilent(bool silent)
     m_silent = silent;
 }
 
+void SimLinkUnit::SilenceAfter(std::uint16_t command, int answered)
+{
+    std::lock_guard lock(m_mutex);
+    m_silenceAfter[command] = std::max(answered, 0);
+}
+
 void SimLinkUnit::SetPaceBitsPerSecond(int bitsPerSecond)
 {
     std::lock_guard lock(m_mutex);
@@ -350,6 +356,8 @@ QByteArray SimLinkUnit::answer(const LinkPacket& p, bool& close, int& dropAfter)
         fault = f->second.front();
         f->second.pop_front();
     }
+    if (const auto left = m_silenceAfter.find(p.command); left != m_silenceAfter.end() && left->second-- <= 0)
+        m_silent = true;
     if (m_silent || (fault && fault->fault == Fault::Silence))
         return {};
     if (fault && fault->fault == Fault::DropAfterBytes)

@@ -103,6 +103,9 @@ public:
 
     void InjectFault(std::uint16_t command, Fault fault, int bytes = 0);
     void SetSilent(bool silent);
+    // After `answered` more replies to `command` the unit answers nothing more (a battery that dies
+    // part way through a transfer).
+    void SilenceAfter(std::uint16_t command, int answered);
     // Sleeps for every byte read and written at this rate (0: no pacing).
     void SetPaceBitsPerSecond(int bitsPerSecond);
 
@@ -160,6 +163,7 @@ private:
     bool m_clockRunning = false;
     std::map<std::uint16_t, std::deque<PendingFault>> m_faults;
     bool m_silent = false;
+    std::map<std::uint16_t, int> m_silenceAfter; // command -> replies still given
     int m_paceBps = 0;
     std::uint32_t m_sessionId = 0;
     bool m_authenticated = false;

@@ -40,6 +40,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "comms/link/LinkPacket.h"
 #include "data/core/FileMan.h"
 #include "platform/Profile.h"
 #include "platform/ftp/FtpPasswordStore.h"
@@ -79,6 +80,7 @@ struct Options
     QString file, profile;
     int com = 3;
     int unit = -1; // a serial unit's unit number in place of its own (-1: its own)
+    int breakAfter = -1; // the unit goes silent after this many log blocks or FLASH pieces (-1: never)
 };
 
 int Usage()
@@ -87,7 +89,8 @@ int Usage()
         stderr,
         "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | "
         "--ftp]\n"
-        "                   [--sessions N] [--edge] [--unit N] [--profile FILE [--com N]] [file.qel]\n");
+        "                   [--sessions N] [--edge] [--unit N] [--break-after N]\n"
+        "                   [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
 
@@ -145,6 +148,8 @@ int RunSerial(const Options& o, const QDateTime& now)
     }
     SimQuorelLogger unit(FamilyOf(u.model));
     Load(unit, u, now);
+    if (o.breakAfter >= 0)
+        unit.InjectBlockFault(o.breakAfter, SimQuorelLogger::BlockFault::Silence);
     PtyPair pty;
     if (!pty.IsOpen()) {
         std::fprintf(stderr, "trelvix-sim: %s\n", qPrintable(pty.ErrorText()));
@@ -169,6 +174,8 @@ int RunSerial(const Options& o, const QDateTime& now)
     if (u.model == SerialModel::TypeD && o.file.isEmpty())
         Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
                            "exposure (10.0, 20.0, 40.0, 60.0, 80.0 ppm, 180 s each; calibration gas 40.0)."));
+    if (o.breakAfter >= 0)
+        Say(QStringLiteral("It answers nothing more after %1 blocks of a log download.").arg(o.breakAfter));
     QString link;
     if (!o.profile.isEmpty()) {
         // The port is named by a link beside the profile that each start points at its own
@@ -239,6 +246,8 @@ int RunLink(const Options& o, const QDateTime& now)
     }
     SimLinkUnit unit(FamilyOf(o.link));
     Load(unit, o.link, o.sessions, now);
+    if (o.breakAfter >= 0)
+        unit.SilenceAfter(linkproto::CMD_READ_FLASH, o.breakAfter);
     relay->SetUnit(&unit, RelayName(o.link));
     Say(QStringLiteral("Simulated %1 unit \"%2\" (serial %3) behind the infrared relay on 127.0.0.1:%4")
             .arg(ModelName(o.link), RelayName(o.link), unit.SerialText())
@@ -246,6 +255,9 @@ int RunLink(const Options& o, const QDateTime& now)
     Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, the newest ending half an hour ago; "
                        "its clock runs from now.")
             .arg(o.sessions));
+    if (o.breakAfter >= 0)
+        Say(QStringLiteral("It answers nothing more after %1 FLASH pieces of a log download.")
+                .arg(o.breakAfter));
     if (!o.profile.isEmpty()) {
         UseProfile(o.profile);
         Profile::WriteInt(kComms, QStringLiteral("Quorel Type"), 2);
@@ -417,6 +429,10 @@ bool ParseArguments(const QStringList& args, Options& o)
         } else if (args[i] == QLatin1String("--unit") && i + 1 < args.size()) {
             o.unit = args[++i].toInt(&ok);
             if (!ok || o.unit < 0 || o.unit > 65535)
+                return false;
+        } else if (args[i] == QLatin1String("--break-after") && i + 1 < args.size()) {
+            o.breakAfter = args[++i].toInt(&ok);
+            if (!ok || o.breakAfter < 0)
                 return false;
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             o.profile = QFileInfo(args[++i]).absoluteFilePath();

@@ -3,8 +3,10 @@
 // the raw file, stores the session files and lists the rows in the session selector; with "Open QEL
 // Options" 1 every session opens in a graph window and the graph page shows; Clear Session List
 // closes them. The selector's Open.... button is the File Open command, and Cascade does nothing while
-// the selector is the active page.
+// the selector is the active page. A download broken off part way keeps what arrived, says so when
+// it is kept and when it is opened again, and the whole log downloaded afterwards takes the next name.
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include <QApplication>
@@ -129,6 +131,17 @@ protected:
     {
         return qobject_cast<CSessionSelector*>(app->GetSessionSelectorView());
     }
+    // Download Log, as the user presses it once the unit is connected and idle (the start page's own
+    // requests after the connection go first); the session selector it reports to (null: never
+    // started).
+    CSessionSelector* DownloadWhenIdle()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        if (!RunUntil([&] { return frame->m_comms->IsUnitConnected(); }) ||
+            !RunUntil([&] { return app->DownloadLog(0); }))
+            return nullptr;
+        return Selector();
+    }
 
     PtyPair pty;
     std::unique_ptr<SimQuorelLogger> unit;
@@ -148,12 +161,7 @@ TEST_F(SerialDownloadEndToEnd, TypeBLogIsSavedStoredListedShownAndCleared)
     image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
     StartUnit(image.Build());
     StartApp();
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    // Download Log, as the user presses it once the unit is idle (the start page's own requests
-    // after the connection go first).
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
-    CSessionSelector* selector = Selector();
+    CSessionSelector* selector = DownloadWhenIdle();
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 3; }));
     QCoreApplication::processEvents();
@@ -248,10 +256,7 @@ TEST_F(SerialDownloadEndToEnd, AReopenedDownloadKeepsTheSessionFileTheUserSaved)
     image.runs = {GasRun(10, 30, 11), GasRun(100, 45, 12), GasRun(200, 20, 13)};
     StartUnit(image.Build());
     StartApp();
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(RunUntil([&] { return frame->m_comms->IsUnitConnected(); }));
-    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }));
-    CSessionSelector* selector = Selector();
+    CSessionSelector* selector = DownloadWhenIdle();
     ASSERT_NE(selector, nullptr);
     auto* selectorDoc = qobject_cast<CSessionSelectorDoc*>(app->GetSessionSelectorDoc());
     ASSERT_NE(selectorDoc, nullptr);
@@ -329,3 +334,129 @@ TEST_F(SerialDownloadEndToEnd, AReopenedDownloadKeepsTheSessionFileTheUserSaved)
                 texts << l.text;
     EXPECT_EQ(texts, QStringList{QStringLiteral("Bump test, cabin 4")});
 }
+
+namespace {
+
+// A download broken off after `blocks` blocks of the unit's memory: by the unit falling silent (the
+// comms time out) or by the user's Cancel once it has.
+struct BreakCase
+{
+    const char* what;
+    int blocks;
+    bool cancel;
+    bool keptPartOfTheLog; // the kept file stops inside the log
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class BrokenDownload : public SerialDownloadEndToEnd, public ::testing::WithParamInterface<BreakCase>
+{
+};
+
+bool Told(const ScriptedPrompt& prompt, const QString& kind, const QString& part, const QString& part2 = {})
+{
+    for (const ScriptedPrompt::Call& call : prompt.calls())
+        if (call.kind == kind && call.text.contains(part) && call.text.contains(part2))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(BrokenDownload, WhatArrivedIsKeptAndToldAndTheWholeLogComesUnderANewName)
+{
+    const BreakCase& c = GetParam();
+    ASSERT_TRUE(pty.IsOpen()) << pty.ErrorText().toStdString();
+    // Three sessions from byte 8192 to about 15500 (blocks 65 to 122 of the 512).
+    TypeBCDImageBuilder image;
+    image.runs = {GasRun(10, 600, 11), GasRun(100, 600, 12), GasRun(200, 600, 13)};
+    const QByteArray memory = image.Build();
+    StartUnit(memory);
+    unit->InjectBlockFault(c.blocks, SimQuorelLogger::BlockFault::Silence);
+    StartApp();
+    CMainFrame* frame = app->GetMainFrame();
+    CSessionSelector* selector = DownloadWhenIdle();
+    ASSERT_NE(selector, nullptr);
+
+    // The unit falls silent after its blocks; the user presses Cancel, or the comms time out.
+    if (c.cancel) {
+        ASSERT_TRUE(RunUntil([&] { return unit->BlockTransmissions() > c.blocks; }));
+        frame->m_comms->OnCancelClicked();
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        return c.cancel || Told(prompt, QStringLiteral("stop"), QStringLiteral("Communications Time Out"));
+    }));
+    ASSERT_TRUE(RunUntil([&] { return !frame->m_comms->IsRequestRunning(); }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // Kept: the blocks that arrived, under the day's first name; nothing parsed, nothing cleared.
+    const QStringList kept = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    EXPECT_EQ(kept.size(), c.blocks > 0 ? 1 : 0);
+    const QString keptPath = kept.isEmpty() ? QString() : qelFolder + QLatin1Char('/') + kept.front();
+    QByteArray keptBytes;
+    if (!kept.isEmpty()) {
+        FileMan qel;
+        ASSERT_TRUE(qel.LoadFile(keptPath));
+        ASSERT_NE(qel.FindBlockData(QStringLiteral("RawDataDumpBlock")), nullptr);
+        keptBytes = *qel.FindBlockData(QStringLiteral("RawDataDumpBlock"));
+        EXPECT_EQ(keptBytes, memory.left(c.blocks * 128));
+    }
+    EXPECT_EQ(selector->List()->GetItemCount(), 0);
+    for (const ScriptedPrompt::Call& call : prompt.calls())
+        EXPECT_FALSE(call.text.contains(QStringLiteral("clear"), Qt::CaseInsensitive))
+            << call.text.toStdString();
+    // The user learns that the kept file is not the whole log, and where it is.
+    EXPECT_EQ(Told(prompt, QStringLiteral("warning"), QStringLiteral("not downloaded whole"), keptPath),
+              c.keptPartOfTheLog)
+        << c.what;
+
+    // Opened again, the file says what it is: on opening and on its row.
+    if (!kept.isEmpty()) {
+        prompt.clear();
+        ASSERT_TRUE(app->OpenFileByType(keptPath));
+        const int sessions = c.keptPartOfTheLog ? 1 : 3; // the sessions wholly in the kept part
+        ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() == 1 + sessions; })) << c.what;
+        EXPECT_EQ(
+            Told(prompt, QStringLiteral("warning"), QStringLiteral("does not hold the whole log"), keptPath),
+            c.keptPartOfTheLog)
+            << c.what;
+        EXPECT_EQ(selector->List()->GetItemText(0, 0).endsWith(QStringLiteral(" - Not the whole log")),
+                  c.keptPartOfTheLog)
+            << selector->List()->GetItemText(0, 0).toStdString();
+        app->OnSessionSelector();
+        selector->OnClearSessionList();
+        ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 0; }, 10));
+    }
+
+    // The unit is back: the whole log comes under the next name, the kept part stays as it was.
+    sim->Stop();
+    StartUnit(memory);
+    ASSERT_EQ(DownloadWhenIdle(), selector);
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() == 4; }));
+    const QStringList after = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    ASSERT_EQ(after.size(), kept.size() + 1);
+    const QString wholePath = qelFolder + QLatin1Char('/') + after.back();
+    EXPECT_NE(wholePath, keptPath);
+    FileMan whole;
+    ASSERT_TRUE(whole.LoadFile(wholePath));
+    EXPECT_EQ(*whole.FindBlockData(QStringLiteral("RawDataDumpBlock")), memory);
+    EXPECT_FALSE(selector->List()->GetItemText(0, 0).contains(QStringLiteral("Not the whole log")));
+    if (!kept.isEmpty()) {
+        FileMan again;
+        ASSERT_TRUE(again.LoadFile(keptPath));
+        EXPECT_EQ(*again.FindBlockData(QStringLiteral("RawDataDumpBlock")), keptBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BreakPoints, BrokenDownload,
+                         ::testing::Values(BreakCase{"at the start", 0, false, false},
+                                           BreakCase{"inside the log, the unit silent", 100, false, true},
+                                           BreakCase{"inside the log, Cancel", 100, true, true},
+                                           BreakCase{"one block before the memory's end", 511, false, false}),
+                         [](const ::testing::TestParamInfo<BreakCase>& info) {
+                             return std::to_string(info.index);
+                         });

@@ -11,6 +11,7 @@
 #include "comms/serial/QuorelRules.h"
 #include "comms/serial/XmodemBlock.h"
 #include "data/logs/Log.h"
+#include "data/logs/LogImageExtent.h"
 
 using namespace comms;
 using Family = SimQuorelLogger::Family;
@@ -577,6 +578,26 @@ TEST_F(SerialComms, TheSelectorsRawDataStaysTheSavedFileAfterAWrappedDownload)
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_EQ(starter.starts[0].image.size(), 65536);
     EXPECT_NE(starter.starts[0].image, sink.saved[0].left(65536));
+}
+
+TEST_F(SerialComms, ABlockFlowDownloadBrokenOffKeepsWhatArrivedAndItsHeaderShowsItIsShort)
+{
+    // Tray mode, 1000 words ending at 10000: the four header blocks, then the log's blocks from 64;
+    // the unit falls silent after ten blocks.
+    MakeTypeB();
+    unit->InjectBlockFault(10, SimQuorelLogger::BlockFault::Silence);
+    host.trayMode = true;
+    ConnectUnit();
+    auto image = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
+    ASSERT_TRUE(TickUntil([&] { return !comms->IsRequestRunning(); }, 200000));
+    ASSERT_EQ(sink.saved.size(), 1u);
+    const QByteArray& kept = sink.saved[0];
+    EXPECT_EQ(kept.left(512), unit->Memory().left(512));
+    EXPECT_EQ(kept.size(), (63 + 6) * 128);
+    EXPECT_EQ(kept.right(6 * 128), unit->Memory().mid(63 * 128, 6 * 128));
+    EXPECT_TRUE(LogImageExtent::IsCutShort(kept));
+    EXPECT_TRUE(starter.starts.empty());
 }
 
 TEST_F(SerialComms, BadBlocksAreAskedForAgainAndRepeatsAcknowledged)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "comms/serial/QuorelRules.h"
 #include "data/core/FileMan.h"
 #include "data/logs/RawDownloadFile.h"
 #include "platform/ScriptedPrompt.h"
@@ -182,6 +183,47 @@ TEST_F(SelectorDoc, ContainerStartsTheParserOfItsDeviceCode)
         EXPECT_EQ(view.messages, c.messages);
     }
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(SelectorDoc, ABlockFlowDownloadOfAWrappedLogReopensWithItsNewestReadings)
+{
+    // Three sessions written from 600 bytes before the memory's end: the newest go round to the
+    // ring's start. The block flow (tray mode) keeps them as received: the unit's first four blocks,
+    // zeros up to the log's first block, then the log's blocks, numbered past 512 where it wraps.
+    TypeBCDImageBuilder b;
+    b.startOffset = 65536 - 600;
+    for (int k = 0; k < 3; ++k) {
+        BcdRunSpec r;
+        for (int i = 0; i < 100; ++i)
+            r.data.push_back(std::uint16_t(100 * k + i));
+        b.runs.push_back(r);
+    }
+    const QByteArray memory = b.Build();
+    const auto u16 = [&](int at) {
+        return int(std::uint8_t(memory.at(at))) | int(std::uint8_t(memory.at(at + 1))) << 8;
+    };
+    const quorel::BlockFlowPlan plan = quorel::PlanBlockFlow(u16(22), u16(20));
+    ASSERT_FALSE(plan.wholeMemory);
+    // What the download parsed: each block received in its place in the memory, zeros elsewhere.
+    QByteArray received = memory.left(512);
+    received.resize(qsizetype(plan.startBlock - 1) * 128, '\0');
+    QByteArray placed = memory.left(512);
+    placed.resize(65536, '\0');
+    for (int n = plan.startBlock; n < plan.startBlock + plan.blockCount; ++n) {
+        const int inMemory = n <= 512 ? n : 33 + (n - 513) % 480;
+        const QByteArray block = memory.mid(qsizetype(inMemory - 1) * 128, 128);
+        received += block;
+        placed.replace(qsizetype(inMemory - 1) * 128, 128, block);
+    }
+    ASSERT_GT(received.size(), 65536);
+
+    const LogPtr downloaded = Open(Put(QStringLiteral("placed.qel"), Container(128, placed)));
+    ASSERT_TRUE(downloaded);
+    ASSERT_EQ(downloaded->GetSessionCount(), 3);
+    const LogPtr reopened = Open(Put(QStringLiteral("blocks.qel"), Container(128, received)));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Contents(reopened), Contents(downloaded));
+    EXPECT_EQ(*doc.GetRawData(), received); // the file's bytes stay as they are
 }
 
 TEST_F(SelectorDoc, OlderDumpsReadTheirTrailerByTheirRule)

@@ -20,10 +20,11 @@
 #include "data/model/SessionHost.h"
 #include "platform/ScriptedPrompt.h"
 #include "sessions/SessionList.h"
-#include "sessions/rules/SessionListRules.h"
 #include "sessions/SessionSelector.h"
 #include "sessions/SessionSelectorDoc.h"
+#include "sessions/rules/SessionListRules.h"
 #include "tables/AppMessages.h"
+#include "tests/data/logs/TypeBCDImageBuilder.h"
 #include "tests/data/logs5400k7/DownloadFixture.h"
 #include "tests/sessions/SelectorTestKit.h"
 
@@ -453,6 +454,51 @@ TEST_F(SelectorView, ClearStoresBeforeItRemoves)
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(doc.GetLogCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("qrg/C_Session 1.qrg"))));
+}
+
+TEST_F(SelectorView, ARawFileBrokenOffInsideItsLogSaysSoWhenOpenedAndOnItsRow)
+{
+    // Three sessions from byte 8192; the files hold all of the memory, the part up to inside the
+    // second session, or the first ten blocks (not even the header: the parser refuses it).
+    const auto run = [](std::uint16_t first) {
+        BcdRunSpec r;
+        for (int i = 0; i < 400; ++i)
+            r.data.push_back(std::uint16_t(first + i));
+        return r;
+    };
+    TypeBCDImageBuilder image;
+    image.runs = {run(10), run(500), run(900)};
+    const QByteArray memory = image.Build();
+    const struct
+    {
+        const char* name;
+        int bytes;
+        int rows; // the log's row and its sessions' rows
+        bool cutShort;
+    } cases[] = {{"whole", 65536, 4, false}, {"inside", 8192 + 1024, 2, true}, {"header", 1280, 0, true}};
+    doc.SetView(view.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.qel").arg(QLatin1String(c.name)));
+        FileMan qel(128);
+        qel.AddBlock(QStringLiteral("RawDataDumpBlock"), memory.left(c.bytes));
+        ASSERT_TRUE(qel.SaveFile(path));
+        view->OnClearSessionList();
+        prompt.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetStartedLogCount() == 0; }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(List().GetItemCount(), c.rows);
+        bool told = false;
+        for (const ScriptedPrompt::Call& call : prompt.calls())
+            told = told || (call.kind == QLatin1String("warning") && call.text.startsWith(path) &&
+                            call.text.contains(QStringLiteral("does not hold the whole log")));
+        EXPECT_EQ(told, c.cutShort);
+        if (c.rows > 0) {
+            EXPECT_EQ(List().GetItemText(0, 0).endsWith(QStringLiteral(") - Not the whole log")), c.cutShort)
+                << List().GetItemText(0, 0).toStdString();
+        }
+    }
 }
 
 TEST_F(SelectorView, FailureTexts)
