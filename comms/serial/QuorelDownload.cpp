@@ -19,6 +19,14 @@ using namespace comms;
 using namespace quorel;
 
 namespace {
+
+// The progress bar's steps of a block-flow download: the header's blocks, then the log's; a
+// whole-memory download takes its 512 blocks in one run.
+int BlockFlowSteps(int blockCount, bool wholeMemory)
+{
+    return blockCount + (wholeMemory ? 0 : kHeaderBlocks);
+}
+
 constexpr int kSleepFrom = 71; // bytes of a block already there: sleep for the rest in this tick
 constexpr int kTopUpBytes = 8; // still missing after that sleep: wait once more for them
 } // namespace
@@ -262,7 +270,7 @@ void CQuorelComms::DownloadBlocks()
             target->clear();
             m_bfState = 5;
             BeginTransferFace();
-            SetProgressRange(m_blockCount + 4);
+            SetProgressRange(BlockFlowSteps(m_blockCount, m_wholeMemory));
             SetStartRate();
             m_startMs = m_timing.nowMs();
             m_downloading = true;
@@ -281,8 +289,10 @@ void CQuorelComms::DownloadBlocks()
         return;
     }
     if (!m_wholeMemory && m_command.size() == 1) {
-        if (!m_logPhase && m_requestedBlock > 4) {
-            // The first four blocks are in: zeros up to the log's first block, then the log.
+        if (!m_logPhase && m_requestedBlock > kHeaderBlocks) {
+            // The header's blocks are in (the unit's settings, with every gas channel's type, range,
+            // units and alarm levels, which the log's parse reads): zeros up to the log's first
+            // block, then the log.
             m_logPhase = true;
             target->resize(qsizetype(m_startBlock - 1) * kXmodemDataSize, '\0');
             m_requestedBlock = m_startBlock;
@@ -308,7 +318,7 @@ void CQuorelComms::DownloadBlocks()
             ++m_requestedBlock;
         }
         Progress()->StepIt();
-        SetPercentRate(int(double(Progress()->value()) / (m_blockCount + 4) * 100));
+        SetPercentRate(int(double(Progress()->value()) / BlockFlowSteps(m_blockCount, m_wholeMemory) * 100));
         SendFresh(QByteArray(1, char(ACK)));
         return;
     case XMODEM_BAD:

@@ -288,8 +288,11 @@ BlockFlowPlan PlanBlockFlow(int sizeWords, int writeAddress)
     plan.start = writeAddress - bytes;
     if (plan.start < kRingStart)
         plan.start += kRingSize;
-    plan.blockCount = (bytes + 127) / 128;
-    plan.startBlock = (plan.start + 127) / 128 + 1;
+    // Whole blocks, from the one the log's oldest word shares with the word before it to the one
+    // that holds the newest word: a log starting inside a block, or ending on a block's first word,
+    // is asked for whole.
+    plan.startBlock = plan.start / 128 + 1;
+    plan.blockCount = (plan.start + bytes + 1) / 128 + 1 - (plan.startBlock - 1);
     if (plan.blockCount > kWholeMemoryAbove) {
         plan.wholeMemory = true;
         plan.blockCount = kMemoryBlocks;

@@ -122,18 +122,21 @@ QString TypeBSerialText(int modelCode, std::uint8_t dateCode, std::uint8_t kindB
 // Block flow (Type B and D in tray mode).
 struct BlockFlowPlan
 {
-    int start = 0;      // byte address of the log's first byte in unit memory
+    int start = 0;      // byte address in unit memory just before the log's oldest word
     int blockCount = 0; // 128-byte log blocks to ask for (512 for a whole-memory download)
-    int startBlock = 0; // 1-based block number of the log's first block
+    int startBlock = 0; // 1-based block number of the block that holds `start`
     bool wholeMemory = false;
 };
 inline constexpr int kMemoryBlocks = 512;     // 64 KB of 128-byte blocks
 inline constexpr int kWholeMemoryAbove = 400; // more log blocks than this: take the whole memory
 inline constexpr int kRingStart = 4096;       // the log ring's first byte
 inline constexpr int kRingSize = 61440;       // 65536 - 4096
-// From the log size in 16-bit words and the write address: start = write address - 2 * size,
-// + 61440 when below 4096; block count = bytes / 128 rounded up; start block = start / 128 rounded
-// up, + 1.
+inline constexpr int kHeaderBlocks = 32;      // the memory's 4096-byte header: the unit's settings
+// From the log size in 16-bit words and the write address (the address of the log's newest word, as
+// the log's header gives it): start = write address - 2 * size, + 61440 when below 4096. The blocks
+// asked for run from the one holding `start` to the one holding the newest word's second byte, at
+// start + 2 * size + 1; block numbers past 512 go on at the ring's start (block 33), as the unit
+// serves them. More than 400 blocks: the whole memory instead.
 BlockFlowPlan PlanBlockFlow(int sizeWords, int writeAddress);
 
 } // namespace quorel

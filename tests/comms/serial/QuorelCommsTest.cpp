@@ -481,7 +481,7 @@ TEST_F(SerialComms, EmptyLogEndsWithoutATransfer)
 
 TEST_F(SerialComms, BlockFlowTakesTheHeaderThenTheLogBlocks)
 {
-    MakeTypeB(); // 1000 words ending at 10000: start 8000, 16 blocks from block 64
+    MakeTypeB(); // 1000 words whose newest is at 10000: from 8000 (block 63) to 10001 (block 79)
     host.trayMode = true;
     ConnectUnit();
     auto image = boost::make_shared<QByteArray>();
@@ -493,20 +493,68 @@ TEST_F(SerialComms, BlockFlowTakesTheHeaderThenTheLogBlocks)
     for (const QString& c : sent)
         if (c.startsWith('#') && c.endsWith('>'))
             blocks << c;
-    QStringList expected{"#001>", "#002>", "#003>", "#004>"};
-    for (int b = 64; b < 64 + 16; ++b)
+    // The header's 32 blocks (every gas channel's settings), then the log's.
+    QStringList expected;
+    for (int b = 1; b <= 32; ++b)
+        expected << QStringLiteral("#%1>").arg(b, 3, 10, QLatin1Char('0'));
+    for (int b = 63; b < 63 + 17; ++b)
         expected << QStringLiteral("#%1>").arg(b, 3, 10, QLatin1Char('0'));
     EXPECT_EQ(blocks, expected);
     ASSERT_EQ(sink.saved.size(), 1u);
     const QByteArray mem = unit->Memory();
-    QByteArray want = mem.left(512);
-    want.resize(63 * 128, '\0');
-    want += mem.mid(63 * 128, 16 * 128);
+    QByteArray want = mem.left(4096);
+    want.resize(62 * 128, '\0');
+    want += mem.mid(62 * 128, 17 * 128);
     EXPECT_EQ(sink.saved[0], want);
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_FALSE(starter.starts[0].typeA);
     EXPECT_EQ(starter.starts[0].image.size(), 65536);
     EXPECT_EQ(starter.starts[0].image.left(want.size()), want);
+}
+
+TEST_F(SerialComms, TheBlockFlowParsesTheWholeHeaderAndEveryWordOfTheLog)
+{
+    // What the log's parse reads: the header (the gas channels' types, ranges, units and alarm
+    // levels, from byte 300 to beyond 1000 for four channels) and the log's words, from the oldest
+    // (2 x size - 2 bytes before the newest) to the newest's second byte. A block flow that left any
+    // of them out showed a gas under another's name and scale, or zeros for its first readings.
+    const struct
+    {
+        const char* what;
+        int sizeWords, writeAddress;
+    } cases[] = {
+        {"a log starting inside a block", 1000, 10000},
+        {"a newest word starting a block", 1024, 10112},
+        {"a log going round the ring", 3000, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeTypeB();
+        unit->SetRegister(22, c.sizeWords & 0xFF);
+        unit->SetRegister(23, c.sizeWords >> 8);
+        unit->SetRegister(20, c.writeAddress & 0xFF);
+        unit->SetRegister(21, c.writeAddress >> 8);
+        host.trayMode = true;
+        ConnectUnit();
+        starter.starts.clear();
+        ASSERT_TRUE(comms->DownloadLog(&requester, boost::make_shared<QByteArray>(), 0));
+        ASSERT_TRUE(TickUntil([&] { return Idle(); }));
+        ASSERT_EQ(starter.starts.size(), 1u);
+        const QByteArray parsed = starter.starts[0].image;
+        const QByteArray mem = unit->Memory();
+        EXPECT_EQ(parsed.left(4096), mem.left(4096));
+        // The log's bytes, in ring order from the oldest word to the newest word's second byte.
+        int missing = 0;
+        for (int k = 2 - 2 * c.sizeWords; k <= 1; ++k) {
+            int at = c.writeAddress + k;
+            if (at < 4096)
+                at += 61440;
+            missing += parsed.at(at) != mem.at(at);
+        }
+        EXPECT_EQ(missing, 0);
+        comms.reset();
+        Deliver();
+    }
 }
 
 TEST_F(SerialComms, BlockFlowWrapsAndSwitchesToTheWholeMemory)
@@ -526,8 +574,8 @@ TEST_F(SerialComms, BlockFlowWrapsAndSwitchesToTheWholeMemory)
     for (const QString& c : CommandsIn(wire.written))
         if (c.startsWith('#') && c.endsWith('>'))
             blocks << c;
-    EXPECT_EQ(blocks.size(), 4 + 47);
-    EXPECT_EQ(blocks.at(4), QStringLiteral("#474>"));
+    EXPECT_EQ(blocks.size(), 32 + 48);
+    EXPECT_EQ(blocks.at(32), QStringLiteral("#473>"));
     EXPECT_EQ(blocks.last(), QStringLiteral("#520>"));
     EXPECT_EQ(sink.saved.at(0).size(), 520 * 128); // as received; the parser gets 64 KB
     // The parser's 64 KB: the log's blocks past the memory's end are the ring's first blocks (from
@@ -536,7 +584,7 @@ TEST_F(SerialComms, BlockFlowWrapsAndSwitchesToTheWholeMemory)
     const QByteArray parsed = starter.starts[0].image;
     const QByteArray mem = unit->Memory();
     ASSERT_EQ(parsed.size(), 65536);
-    EXPECT_EQ(parsed.mid(473 * 128), mem.mid(473 * 128));
+    EXPECT_EQ(parsed.mid(472 * 128), mem.mid(472 * 128));
     EXPECT_EQ(parsed.mid(4096, 8 * 128), mem.mid(4096, 8 * 128));
     EXPECT_EQ(parsed.mid(4096 + 8 * 128, 128), QByteArray(128, '\0'));
 
@@ -582,10 +630,10 @@ TEST_F(SerialComms, TheSelectorsRawDataStaysTheSavedFileAfterAWrappedDownload)
 
 TEST_F(SerialComms, ABlockFlowDownloadBrokenOffKeepsWhatArrivedAndItsHeaderShowsItIsShort)
 {
-    // Tray mode, 1000 words ending at 10000: the four header blocks, then the log's blocks from 64;
-    // the unit falls silent after ten blocks.
+    // Tray mode, 1000 words ending at 10000: the 32 header blocks, then the log's blocks from 63;
+    // the unit falls silent after six of them.
     MakeTypeB();
-    unit->InjectBlockFault(10, SimQuorelLogger::BlockFault::Silence);
+    unit->InjectBlockFault(38, SimQuorelLogger::BlockFault::Silence);
     host.trayMode = true;
     ConnectUnit();
     auto image = boost::make_shared<QByteArray>();
@@ -593,9 +641,9 @@ TEST_F(SerialComms, ABlockFlowDownloadBrokenOffKeepsWhatArrivedAndItsHeaderShows
     ASSERT_TRUE(TickUntil([&] { return !comms->IsRequestRunning(); }, 200000));
     ASSERT_EQ(sink.saved.size(), 1u);
     const QByteArray& kept = sink.saved[0];
-    EXPECT_EQ(kept.left(512), unit->Memory().left(512));
-    EXPECT_EQ(kept.size(), (63 + 6) * 128);
-    EXPECT_EQ(kept.right(6 * 128), unit->Memory().mid(63 * 128, 6 * 128));
+    EXPECT_EQ(kept.left(4096), unit->Memory().left(4096));
+    EXPECT_EQ(kept.size(), (62 + 6) * 128);
+    EXPECT_EQ(kept.right(6 * 128), unit->Memory().mid(62 * 128, 6 * 128));
     EXPECT_TRUE(LogImageExtent::IsCutShort(kept));
     EXPECT_TRUE(starter.starts.empty());
 }

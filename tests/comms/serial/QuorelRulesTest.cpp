@@ -148,13 +148,16 @@ TEST(QuorelRules, BlockFlowArithmetic)
         int start, blockCount, startBlock;
         bool whole;
     } cases[] = {
-        {3000, 5000, 60440, 47, 474, false}, // wraps: 5000 - 6000 < 4096
-        {1000, 10000, 8000, 16, 64, false},
-        {64, 4096 + 128, 4096, 1, 33, false},     // a start on a block boundary
+        // Wraps (5000 - 6000 < 4096): from block 473 (60416-60543, which holds 60440) to block 520,
+        // which holds 66440-66441 (the newest word, at 5000 in the ring).
+        {3000, 5000, 60440, 48, 473, false},
+        {1000, 10000, 8000, 17, 63, false},     // 8000 lies in block 63 (7936-8063), 10001 in 79
+        {1024, 10112, 8064, 17, 64, false},     // the newest word starts block 80 (10112-10239)
+        {64, 4096 + 128, 4096, 2, 33, false},   // a start on a block boundary, the end on the next
         {1000, 4096 + 2000, 4096, 16, 33, false}, // exactly 4096 does not wrap
-        {150 * 64, 40000, 40000 - 19200, 150, (20800 + 127) / 128 + 1, false},
-        {400 * 64, 60000, 60000 - 51200 + 0, 400, (8800 + 127) / 128 + 1, false},
-        {400 * 64 + 1, 60000, 60000 - 51202, 512, (8798 + 127) / 128 + 1, true}, // 401 blocks
+        {150 * 64, 40000, 40000 - 19200, 151, 20800 / 128 + 1, false},
+        {399 * 64, 59872, 59872 - 51072, 400, 8800 / 128 + 1, false}, // blocks 69-468: 400
+        {400 * 64, 60000, 60000 - 51200, 512, 8800 / 128 + 1, true},  // 401 blocks: the whole memory
     };
     for (const auto& c : cases) {
         const BlockFlowPlan p = PlanBlockFlow(c.sizeWords, c.writeAddress);
