@@ -16,7 +16,7 @@
 #include "params/pages/CtrlDropCombo.h"
 #include "params/pages/Main5300Rules.h"
 #include "params/pages/PageControls.h"
-#include "params/pages/Utf8LengthValidator.h"
+#include "params/pages/TextFieldValidator.h"
 
 using namespace PageControls;
 namespace R = Main5300Rules;
@@ -46,7 +46,7 @@ CConfigMain5300::CConfigMain5300(ConfigHost* host, QWidget* parent)
     siteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     siteRow->addWidget(siteLabel);
     m_siteId = Control<QLineEdit>(this, IDC_SITE_ID);
-    Utf8LengthValidator::Apply(m_siteId, kSiteIdLength); // the unit's bytes of UTF-8
+    TextFieldValidator::Apply(m_siteId, kSiteIdLength); // the unit's bytes of UTF-8
     m_siteId->setText(T("Unknown"));
     siteRow->addWidget(m_siteId, 1);
 
