@@ -293,8 +293,25 @@ QString CConfig::LeaveQuestion()
            T("Discard them? (No keeps them in the editor, to write to the Quorel or save to a file.)");
 }
 
+QString CConfig::WriteRunningQuestion()
+{
+    return T("The parameters are being written to the Quorel. Leaving now stops the write part way: the "
+             "Quorel keeps some of the new parameters and some of the old ones.") +
+           QStringLiteral("\r\n\r\n") + T("Leave anyway? (No lets the write finish.)");
+}
+
+bool CConfig::IsWriteRunning() const
+{
+    return m_state == StatePreWriteRead || m_state == StateWriting || m_state == StateClearingLog;
+}
+
 bool CConfig::MayLeave()
 {
+    // A write under way is stopped by leaving, whether or not the parameters were changed here (a
+    // file's parameters count as kept): the unit would be left part written.
+    if (IsWriteRunning())
+        return Prompt::current().destructiveYesNo(WriteRunningQuestion(), T("Edit Parameters"),
+                                                  Prompt::Icon::Warning) == Prompt::Answer::Yes;
     if (!HoldsUnsavedChanges())
         return true;
     return Prompt::current().destructiveYesNo(LeaveQuestion(), T("Edit Parameters"), Prompt::Icon::Warning) ==

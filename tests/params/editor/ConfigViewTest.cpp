@@ -993,6 +993,42 @@ TEST_F(ConfigViewTest, LeavingAsksOnlyWhileChangesAreNeitherWrittenNorSaved)
     EXPECT_TRUE(prompt.calls().empty());
 }
 
+TEST_F(ConfigViewTest, LeavingWhileAWriteRunsSaysTheWriteWouldStopPartWay)
+{
+    // Closing the program while the parameters are being written stops the write part way, changed
+    // or not (a file's parameters count as kept): the question says so, and No lets the write finish.
+    const RawImage unit = RawImage(2).u8(0, 136);
+    struct Case
+    {
+        bool preWriteReadDone; // false: the read before the write is still running
+        Answer answer;
+    };
+    for (const Case c : {Case{false, Answer::No}, Case{false, Answer::Yes}, Case{true, Answer::No},
+                         Case{true, Answer::Yes}}) {
+        SCOPED_TRACE(c.preWriteReadDone);
+        ReadFromUnit(2, unit.image());
+        prompt.clear();
+        view->OnWriteToInstrument();
+        if (c.preWriteReadDone)
+            comms.Finish(QByteArray(1, '\0'));
+        ASSERT_EQ(view->GetCommsState(),
+                  c.preWriteReadDone ? CConfig::StateWriting : CConfig::StatePreWriteRead);
+        ASSERT_FALSE(view->HoldsUnsavedChanges());
+        prompt.queueAnswer(c.answer);
+        EXPECT_EQ(view->MayLeave(), c.answer == Answer::Yes);
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text, CConfig::WriteRunningQuestion());
+        EXPECT_TRUE(prompt.calls()[0].destructive);
+        if (!c.preWriteReadDone)
+            comms.Finish(QByteArray(1, '\0'));
+        comms.Finish();
+        // Written: leaving asks nothing more.
+        prompt.clear();
+        EXPECT_TRUE(view->MayLeave());
+        EXPECT_TRUE(prompt.calls().empty());
+    }
+}
+
 TEST_F(ConfigViewTest, EveryPageShownAndLeftUntouchedLeavesNothingToLose)
 {
     // Each family's pages fill themselves and write back what they showed: turning through them all
