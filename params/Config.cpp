@@ -378,7 +378,11 @@ void CConfig::OnWriteToInstrument()
         Prompt::current().stop(T("Communications Error"));
         return;
     }
-    if (m_sheet && !m_sheet->ReactivateCurrentPage())
+    // Parameters from a file have met no page check: every page checks its values before they go to
+    // the unit (a level past the sensor's limit would give a unit that never alarms). Parameters read
+    // from the unit were checked on each page the user left.
+    const bool fromFile = m_document && !m_document->IsFromInstrument();
+    if (m_sheet && !(fromFile ? m_sheet->CheckEveryPage() : m_sheet->ReactivateCurrentPage()))
         return;
     if (!(unit = ref.GetOrTell()))
         return;

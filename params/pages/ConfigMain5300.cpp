@@ -220,7 +220,9 @@ bool CConfigMain5300::OnKillActive()
     const std::uint16_t twa = R::TwaMinutes(BitBinding::CheckedRadio(m_twa));
     doc.SetImageByte(137, std::uint8_t(twa >> 8));
     doc.SetImageByte(136, std::uint8_t(twa & 0xFF));
-    doc.SetUserText(m_siteId->text());
+    // An unchanged site keeps the field's bytes as read (those after its end included).
+    if (m_siteId->text() != doc.GetUserText())
+        doc.SetUserText(m_siteId->text());
     if (HasTemperatureSetup()) {
         doc.SetImageByte(256, checked(m_logTemperature) ? 0x80 : 0);
         doc.SetImageByte(272,

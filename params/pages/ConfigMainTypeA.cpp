@@ -380,6 +380,8 @@ bool CConfigMainTypeA::OnKillActive()
         kept.setDate(due.year(), due.month(), due.day());
     else
         kept.setStatus(OleDateTime::Invalid);
-    doc.SetUserText(m_siteId->text());
+    // An unchanged site keeps the field's bytes as read (those after its end included).
+    if (m_siteId->text() != doc.GetUserText())
+        doc.SetUserText(m_siteId->text());
     return true;
 }

@@ -40,7 +40,7 @@ const QString kMismatch =
 RawImage TypeAImage()
 {
     RawImage raw(1);
-    raw.typeASensor(3, 1).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
+    raw.typeASensor(3, 1).u16(6, 500).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
     return raw;
 }
 
@@ -1026,6 +1026,48 @@ TEST_F(ConfigViewTest, LeavingWhileAWriteRunsSaysTheWriteWouldStopPartWay)
         prompt.clear();
         EXPECT_TRUE(view->MayLeave());
         EXPECT_TRUE(prompt.calls().empty());
+    }
+}
+
+TEST_F(ConfigViewTest, AFilesLevelsAreCheckedOnEveryPageBeforeTheyAreWritten)
+{
+    // A Type D unit: channel 1 an ammonia sensor, one decimal place, overflow 100.0 ppm. A parameter
+    // file opened over it and written from the page in front (the manufacturing page): a level past
+    // the sensor's limit, on a page the user never opened, is refused on its page, and nothing is
+    // sent; a file whose levels pass is written, and the page in front stays in front.
+    const auto unit = [](std::uint16_t high) {
+        return RawImage(2).u8(0, 133).typeBChannel(1, 10, 12, 1).u16(306, 1000).u16(308, high).u16(317, 400);
+    };
+    struct Case
+    {
+        std::uint16_t high; // the file's raw high alarm level
+        bool written;
+    };
+    for (const Case c : {Case{1000, true}, Case{5000, false}}) {
+        SCOPED_TRACE(c.high);
+        ReadFromUnit(2, unit(250).image(), 133);
+        prompt.clear();
+        prompt.queueFile(WriteFile("d.cfg", unit(c.high).file()));
+        view->OnOpenConfigFile();
+        ASSERT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+        CConfigSheet* sheet = view->Sheet();
+        ASSERT_EQ(sheet->GetActiveIndex(), 0);
+        view->OnWriteToInstrument();
+        if (c.written) {
+            EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+            EXPECT_EQ(sheet->GetActiveIndex(), 0);
+            ASSERT_EQ(comms.requests.size(), 1u);
+            EXPECT_EQ(comms.requests[0].kind, "Read"); // the read before the write
+            comms.Finish(QByteArray(1, '\0'));
+            comms.Finish();
+        } else {
+            EXPECT_EQ(Texts(), QStringList{"Alarm level is out of range."});
+            ASSERT_EQ(sheet->GasPages().size(), 1u);
+            EXPECT_EQ(sheet->GetActivePage(), static_cast<CPropertyPage*>(sheet->GasPages()[0]));
+            EXPECT_TRUE(comms.requests.empty());
+            EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+        }
+        comms.requests.clear();
     }
 }
 
