@@ -293,8 +293,25 @@ QString CConfig::LeaveQuestion()
            T("Discard them? (No keeps them in the editor, to write to the Quorel or save to a file.)");
 }
 
+QString CConfig::WriteRunningQuestion()
+{
+    return T("The parameters are being written to the Quorel. Leaving now stops the write part way: the "
+             "Quorel keeps some of the new parameters and some of the old ones.") +
+           QStringLiteral("\r\n\r\n") + T("Leave anyway? (No lets the write finish.)");
+}
+
+bool CConfig::IsWriteRunning() const
+{
+    return m_state == StatePreWriteRead || m_state == StateWriting || m_state == StateClearingLog;
+}
+
 bool CConfig::MayLeave()
 {
+    // A write under way is stopped by leaving, whether or not the parameters were changed here (a
+    // file's parameters count as kept): the unit would be left part written.
+    if (IsWriteRunning())
+        return Prompt::current().destructiveYesNo(WriteRunningQuestion(), T("Edit Parameters"),
+                                                  Prompt::Icon::Warning) == Prompt::Answer::Yes;
     if (!HoldsUnsavedChanges())
         return true;
     return Prompt::current().destructiveYesNo(LeaveQuestion(), T("Edit Parameters"), Prompt::Icon::Warning) ==
@@ -361,7 +378,11 @@ void CConfig::OnWriteToInstrument()
         Prompt::current().stop(T("Communications Error"));
         return;
     }
-    if (m_sheet && !m_sheet->ReactivateCurrentPage())
+    // Parameters from a file have met no page check: every page checks its values before they go to
+    // the unit (a level past the sensor's limit would give a unit that never alarms). Parameters read
+    // from the unit were checked on each page the user left.
+    const bool fromFile = m_document && !m_document->IsFromInstrument();
+    if (m_sheet && !(fromFile ? m_sheet->CheckEveryPage() : m_sheet->ReactivateCurrentPage()))
         return;
     if (!(unit = ref.GetOrTell()))
         return;

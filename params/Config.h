@@ -89,7 +89,8 @@ public:
     void SetReadFromUnit(bool readFromUnit) override;
     void StartRetrieve() override;
     // Parameters changed in the editor and neither written to the unit nor saved to a file would be
-    // lost: the user is asked (No, the default, keeps the editor). True at once when nothing would be.
+    // lost, or a write under way would be stopped part way: the user is asked (No, the default, keeps
+    // the editor). True at once when nothing would be.
     bool MayLeave() override;
     void CloseEditor() override { OnClose(); }
     bool OnCommand(int id) override;
@@ -123,8 +124,11 @@ public:
     // The user changed values on the pages since the parameters were last read, opened, written or
     // saved (a value changed on the page in front counts before the page is left).
     bool HoldsUnsavedChanges() const override;
-    // The question MayLeave asks.
+    // The questions MayLeave asks: changes not kept; a write under way (reading before the write,
+    // writing, or clearing a Type A log before it).
     static QString LeaveQuestion();
+    static QString WriteRunningQuestion();
+    bool IsWriteRunning() const;
     QString LastFileName() const { return m_lastFileName; }
     CConfigSheet* Sheet() const { return m_sheet; }
     CConfigDoc* Document() const { return m_document; }

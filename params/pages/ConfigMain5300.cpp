@@ -16,7 +16,7 @@
 #include "params/pages/CtrlDropCombo.h"
 #include "params/pages/Main5300Rules.h"
 #include "params/pages/PageControls.h"
-#include "params/pages/Utf8LengthValidator.h"
+#include "params/pages/TextFieldValidator.h"
 
 using namespace PageControls;
 namespace R = Main5300Rules;
@@ -46,7 +46,7 @@ CConfigMain5300::CConfigMain5300(ConfigHost* host, QWidget* parent)
     siteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     siteRow->addWidget(siteLabel);
     m_siteId = Control<QLineEdit>(this, IDC_SITE_ID);
-    Utf8LengthValidator::Apply(m_siteId, kSiteIdLength); // the unit's bytes of UTF-8
+    TextFieldValidator::Apply(m_siteId, kSiteIdLength); // the unit's bytes of UTF-8
     m_siteId->setText(T("Unknown"));
     siteRow->addWidget(m_siteId, 1);
 
@@ -220,7 +220,9 @@ bool CConfigMain5300::OnKillActive()
     const std::uint16_t twa = R::TwaMinutes(BitBinding::CheckedRadio(m_twa));
     doc.SetImageByte(137, std::uint8_t(twa >> 8));
     doc.SetImageByte(136, std::uint8_t(twa & 0xFF));
-    doc.SetUserText(m_siteId->text());
+    // An unchanged site keeps the field's bytes as read (those after its end included).
+    if (m_siteId->text() != doc.GetUserText())
+        doc.SetUserText(m_siteId->text());
     if (HasTemperatureSetup()) {
         doc.SetImageByte(256, checked(m_logTemperature) ? 0x80 : 0);
         doc.SetImageByte(272,

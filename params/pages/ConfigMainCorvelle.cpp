@@ -25,6 +25,7 @@
 #include "params/pages/MinutesSeconds.h"
 #include "params/pages/NotSetDateEdit.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/TextFieldValidator.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
@@ -74,7 +75,7 @@ void CConfigMainCorvelle::Build()
     };
 
     m_site = Make<QLineEdit>(this, IDC_SITE);
-    m_site->setMaxLength(64);
+    TextFieldValidator::ApplyLanguageCodePage(m_site, 64); // USER bytes 50-113
     auto* top = new QHBoxLayout;
     top->addWidget(label(1863, "Site ID"));
     top->addWidget(m_site, 1);

@@ -26,8 +26,8 @@
 #include "params/pages/MinutesSeconds.h"
 #include "params/pages/NotSetDateEdit.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/TextFieldValidator.h"
 #include "params/pages/TypeAMainRules.h"
-#include "params/pages/Utf8LengthValidator.h"
 #include "params/sheet/ConfigSheet.h"
 #include "platform/OleDateTime.h"
 #include "platform/Profile.h"
@@ -56,7 +56,7 @@ CConfigMainTypeA::CConfigMainTypeA(ConfigHost* host, QWidget* parent)
     auto* siteRow = new QHBoxLayout;
     siteRow->addWidget(Label(this, IDC_SITE_ID_LABEL, "Site ID"));
     m_siteId = Control<QLineEdit>(this, IDC_SITE_ID);
-    Utf8LengthValidator::Apply(m_siteId, 64); // the unit's 64 bytes of UTF-8
+    TextFieldValidator::Apply(m_siteId, 64); // the unit's 64 bytes of UTF-8
     siteRow->addWidget(m_siteId, 1);
 
     // Logging set-up: interval, estimate, mode, auto start.
@@ -380,6 +380,8 @@ bool CConfigMainTypeA::OnKillActive()
         kept.setDate(due.year(), due.month(), due.day());
     else
         kept.setStatus(OleDateTime::Invalid);
-    doc.SetUserText(m_siteId->text());
+    // An unchanged site keeps the field's bytes as read (those after its end included).
+    if (m_siteId->text() != doc.GetUserText())
+        doc.SetUserText(m_siteId->text());
     return true;
 }

@@ -21,8 +21,8 @@
 #include "params/pages/LoggingEstimates.h"
 #include "params/pages/MinutesSeconds.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/TextFieldValidator.h"
 #include "params/pages/TypeBMainRules.h"
-#include "params/pages/Utf8LengthValidator.h"
 #include "platform/Prompt.h"
 #include "tables/Translation.h"
 
@@ -41,7 +41,7 @@ constexpr int kArrangedControls[] = {1040, 1041, 1036, 1044, 1123, 1037, 1038, 1
 CConfigMainTypeB::CConfigMainTypeB(QWidget* parent) : CConfigMain(kTemplateId, T("Main"), parent)
 {
     auto* site = Make<QLineEdit>(this, IDC_SITE);
-    Utf8LengthValidator::Apply(site, 64); // the unit's 64 bytes of UTF-8
+    TextFieldValidator::Apply(site, 64); // the unit's 64 bytes of UTF-8
     site->setText(T("Unknown"));
     auto* top = new QGridLayout;
     top->addWidget(Make<QLabel>(this, IDC_SITE_LABEL, T("Site ID")), 0, 0);

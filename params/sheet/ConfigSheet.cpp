@@ -59,6 +59,18 @@ bool CConfigSheet::ReactivateCurrentPage()
     return true;
 }
 
+bool CConfigSheet::CheckEveryPage()
+{
+    const int front = GetActiveIndex();
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (!SetActivePage(i))
+            return false;
+    // The last page was brought in front but not yet left.
+    if (!ReactivateCurrentPage())
+        return false;
+    return front < 0 || SetActivePage(front);
+}
+
 void CConfigSheet::OnPageActivated(CPropertyPage* page)
 {
     // The page left (or, brought back, filled again from what it stored) differs from what it showed.

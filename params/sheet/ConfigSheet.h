@@ -58,6 +58,9 @@ public:
     // Asks the page in front to be left and brings it back (its checks and write-back run); false
     // when it refused. True when no page is in front.
     bool ReactivateCurrentPage();
+    // Brings every page in front and leaves it in turn, so that each checks the values it shows, then
+    // brings back the page that was in front; false at the first refusal, whose page stays in front.
+    bool CheckEveryPage();
     // Brings the page in front again without leaving it (after the document changed under it); a page
     // that refuses hands the front to the next one.
     void RefreshCurrentPage() { ActivateFrom(GetActiveIndex()); }

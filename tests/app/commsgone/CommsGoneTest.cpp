@@ -92,7 +92,7 @@ TEST_F(CommsGoneTest, EditorWriteWithTheLogQuestionConfirmedAfterARebuild)
     start();
     QTemporaryDir dir;
     RawImage raw(1);
-    raw.typeASensor(3, 1).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
+    raw.typeASensor(3, 1).u16(6, 500).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
     current()->SetUnit(1);
     app->ShowConfigPage(false);
     auto* view = qobject_cast<CConfig*>(app->ConfigFrame()->widget());

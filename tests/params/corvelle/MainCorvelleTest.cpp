@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,40 @@ TEST_F(MainCorvelleTest, LeavingWritesTheBlocks)
     emit list->activated(4);
     ASSERT_TRUE(page->OnKillActive());
     EXPECT_EQ(b.commu.bandText, "4");
+}
+
+TEST_F(MainCorvelleTest, TheSiteTakesNoMoreThanTheUnitsSixtyFourBytes)
+{
+    // The USER block keeps the site in 64 bytes of the language's code page: the edit takes what fits
+    // as it is typed, and the written block gives back what the edit showed (a letter outside ASCII
+    // is two or three bytes in UTF-8, one in the Western code page).
+    const QString cyrillic = QString(40, QChar(0x0416));
+    const QString latin64 = QString(64, QLatin1Char('a'));
+    struct Case
+    {
+        int language;
+        QString typed, shown;
+    };
+    for (const Case& c : {Case{0, cyrillic, cyrillic.left(32)}, Case{0, latin64 + QLatin1Char('b'), latin64},
+                          Case{0, QString(31, QChar(0x0416)) + QChar(0x5317), QString(31, QChar(0x0416))},
+                          Case{2, QString(65, QChar(0x00E9)), QString(64, QChar(0x00E9))}}) {
+        Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Language Number"), c.language);
+        auto* site = Control<QLineEdit>(Page::IDC_SITE);
+        site->clear();
+        for (const QChar letter : c.typed) { // typed one key at a time, as the user does
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(site, &key);
+        }
+        EXPECT_EQ(site->text().toStdString(), c.shown.toStdString()) << c.language << " " << c.typed.size();
+        ASSERT_TRUE(page->OnKillActive());
+        QByteArray container;
+        doc.BuildCorvelleContainer(container);
+        ConfigDocCore again;
+        again.SetInstrumentType(7);
+        ASSERT_EQ(again.LoadImage(container, true), ImageLoad::Loaded);
+        EXPECT_EQ(again.CorvelleBlocks().user.siteId.toStdString(), site->text().toStdString())
+            << c.language << " " << c.typed.size();
+    }
 }
 
 TEST_F(MainCorvelleTest, ChecksOnChangeAndLeave)

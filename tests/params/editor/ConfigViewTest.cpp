@@ -40,7 +40,7 @@ const QString kMismatch =
 RawImage TypeAImage()
 {
     RawImage raw(1);
-    raw.typeASensor(3, 1).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
+    raw.typeASensor(3, 1).u16(6, 500).u8(9, 0).u8(10, 1).text(20, QStringLiteral("Shaft 4"), 64);
     return raw;
 }
 
@@ -991,6 +991,84 @@ TEST_F(ConfigViewTest, LeavingAsksOnlyWhileChangesAreNeitherWrittenNorSaved)
     view->CloseButton()->click();
     EXPECT_EQ(host.closed, 2);
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ConfigViewTest, LeavingWhileAWriteRunsSaysTheWriteWouldStopPartWay)
+{
+    // Closing the program while the parameters are being written stops the write part way, changed
+    // or not (a file's parameters count as kept): the question says so, and No lets the write finish.
+    const RawImage unit = RawImage(2).u8(0, 136);
+    struct Case
+    {
+        bool preWriteReadDone; // false: the read before the write is still running
+        Answer answer;
+    };
+    for (const Case c : {Case{false, Answer::No}, Case{false, Answer::Yes}, Case{true, Answer::No},
+                         Case{true, Answer::Yes}}) {
+        SCOPED_TRACE(c.preWriteReadDone);
+        ReadFromUnit(2, unit.image());
+        prompt.clear();
+        view->OnWriteToInstrument();
+        if (c.preWriteReadDone)
+            comms.Finish(QByteArray(1, '\0'));
+        ASSERT_EQ(view->GetCommsState(),
+                  c.preWriteReadDone ? CConfig::StateWriting : CConfig::StatePreWriteRead);
+        ASSERT_FALSE(view->HoldsUnsavedChanges());
+        prompt.queueAnswer(c.answer);
+        EXPECT_EQ(view->MayLeave(), c.answer == Answer::Yes);
+        ASSERT_EQ(prompt.calls().size(), 1u);
+        EXPECT_EQ(prompt.calls()[0].text, CConfig::WriteRunningQuestion());
+        EXPECT_TRUE(prompt.calls()[0].destructive);
+        if (!c.preWriteReadDone)
+            comms.Finish(QByteArray(1, '\0'));
+        comms.Finish();
+        // Written: leaving asks nothing more.
+        prompt.clear();
+        EXPECT_TRUE(view->MayLeave());
+        EXPECT_TRUE(prompt.calls().empty());
+    }
+}
+
+TEST_F(ConfigViewTest, AFilesLevelsAreCheckedOnEveryPageBeforeTheyAreWritten)
+{
+    // A Type D unit: channel 1 an ammonia sensor, one decimal place, overflow 100.0 ppm. A parameter
+    // file opened over it and written from the page in front (the manufacturing page): a level past
+    // the sensor's limit, on a page the user never opened, is refused on its page, and nothing is
+    // sent; a file whose levels pass is written, and the page in front stays in front.
+    const auto unit = [](std::uint16_t high) {
+        return RawImage(2).u8(0, 133).typeBChannel(1, 10, 12, 1).u16(306, 1000).u16(308, high).u16(317, 400);
+    };
+    struct Case
+    {
+        std::uint16_t high; // the file's raw high alarm level
+        bool written;
+    };
+    for (const Case c : {Case{1000, true}, Case{5000, false}}) {
+        SCOPED_TRACE(c.high);
+        ReadFromUnit(2, unit(250).image(), 133);
+        prompt.clear();
+        prompt.queueFile(WriteFile("d.cfg", unit(c.high).file()));
+        view->OnOpenConfigFile();
+        ASSERT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+        CConfigSheet* sheet = view->Sheet();
+        ASSERT_EQ(sheet->GetActiveIndex(), 0);
+        view->OnWriteToInstrument();
+        if (c.written) {
+            EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+            EXPECT_EQ(sheet->GetActiveIndex(), 0);
+            ASSERT_EQ(comms.requests.size(), 1u);
+            EXPECT_EQ(comms.requests[0].kind, "Read"); // the read before the write
+            comms.Finish(QByteArray(1, '\0'));
+            comms.Finish();
+        } else {
+            EXPECT_EQ(Texts(), QStringList{"Alarm level is out of range."});
+            ASSERT_EQ(sheet->GasPages().size(), 1u);
+            EXPECT_EQ(sheet->GetActivePage(), static_cast<CPropertyPage*>(sheet->GasPages()[0]));
+            EXPECT_TRUE(comms.requests.empty());
+            EXPECT_EQ(view->GetCommsState(), CConfig::StateIdle);
+        }
+        comms.requests.clear();
+    }
 }
 
 TEST_F(ConfigViewTest, EveryPageShownAndLeftUntouchedLeavesNothingToLose)

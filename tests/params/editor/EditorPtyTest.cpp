@@ -464,7 +464,7 @@ TEST_F(EditorOverPty, TypeAUnitIsReadEditedWrittenSavedAndReopened)
     EXPECT_EQ(doc.GetImage(), file.mid(2));
     EXPECT_FALSE(view->IsTypeALogClearSet());
     view->OnWriteToInstrument();
-    ASSERT_TRUE(RunUntil([&] { return host.closed == 2 && Idle(); }));
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 2 && Idle(); })) << Boxes().join(",").toStdString();
     EXPECT_EQ(unit->Register(128), std::uint8_t(file.at(2 + 83)));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(",").toStdString();
 }
