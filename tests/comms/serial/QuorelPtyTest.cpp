@@ -72,9 +72,9 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
     ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty(); }, 60));
     const QByteArray memory = unit->Memory();
-    QByteArray want = memory.left(512);
-    want.resize(63 * 128, '\0');
-    want += memory.mid(63 * 128, 16 * 128);
+    QByteArray want = memory.left(4096); // the header, then the log's blocks 63-79
+    want.resize(62 * 128, '\0');
+    want += memory.mid(62 * 128, 17 * 128);
     ASSERT_EQ(sink.saved.size(), 1u);
     EXPECT_EQ(sink.saved[0], want);
     EXPECT_FALSE(starter.starts[0].typeA);
