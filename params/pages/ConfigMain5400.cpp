@@ -19,6 +19,7 @@
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/TextFieldValidator.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -62,7 +63,9 @@ CConfigMain5400::CConfigMain5400(ConfigHost* host, QWidget* parent)
 {
     auto* top = new QHBoxLayout;
     top->addWidget(Make<QLabel>(this, IDC_SITE_LABEL));
-    top->addWidget(Make<QLineEdit>(this, IDC_SITE), 1);
+    auto* site = Make<QLineEdit>(this, IDC_SITE);
+    TextFieldValidator::Apply(site, kSiteBytes); // the EX_USER block's text, in UTF-8
+    top->addWidget(site, 1);
 
     // Logging.
     auto* logging = Make<QGroupBox>(this, IDC_LOGGING_GROUP);

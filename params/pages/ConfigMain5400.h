@@ -23,6 +23,8 @@ class CConfigMain5400 : public CConfigMain
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 414;
+    // The site text's bytes of UTF-8: the EX_USER block's 448 bytes end with a zero byte.
+    static constexpr int kSiteBytes = 447;
     static constexpr int kStepUpIcon = 426;
     static constexpr int kStepDownIcon = 427;
     enum ControlId : int

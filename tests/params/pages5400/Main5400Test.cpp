@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -134,6 +136,38 @@ TEST_F(Main5400Test, AVisitThatChangesNothingLeavesTheBlocks)
         }
         ASSERT_TRUE(Leave());
         EXPECT_EQ(Container(), stored) << variant;
+    }
+}
+
+TEST_F(Main5400Test, TheSiteTakesNoMoreThanTheBlocksBytes)
+{
+    // The EX_USER block keeps the site in 447 bytes of UTF-8 and a zero byte: the edit takes what fits
+    // as it is typed (a Cyrillic letter is two bytes, a CJK one three), and the written block gives
+    // back what the edit showed.
+    const QString cyrillic = QString(200, QChar(0x0416)); // 400 bytes
+    struct Case
+    {
+        QString typed, shown;
+    };
+    for (const Case& c :
+         {Case{cyrillic + QString(50, QLatin1Char('a')), cyrillic + QString(47, QLatin1Char('a'))},
+          Case{cyrillic + QString(46, QLatin1Char('a')) + QChar(0x5317),
+               cyrillic + QString(46, QLatin1Char('a'))},
+          Case{QString(448, QLatin1Char('b')), QString(447, QLatin1Char('b'))}}) {
+        Load();
+        Page* page = Open();
+        auto* site = Control<QLineEdit>(page, Page::IDC_SITE);
+        site->clear();
+        for (const QChar letter : c.typed) { // typed one key at a time, as the user does
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(site, &key);
+        }
+        EXPECT_EQ(site->text().toStdString(), c.shown.toStdString()) << c.typed.size();
+        ASSERT_TRUE(Leave());
+        CConfigDoc again;
+        again.SetInstrumentType(6);
+        ASSERT_EQ(again.LoadImage(Container(), true), ImageLoad::Loaded);
+        EXPECT_EQ(again.ExUserText().toStdString(), c.shown.toStdString()) << c.typed.size();
     }
 }
 
