@@ -254,15 +254,27 @@ bool HasVbmi()
 
 } // namespace
 
+SplitInstructions BestSplitInstructions()
+{
+#ifdef TRELVIX_SPLIT_SSSE3
+    if (HasVbmi())
+        return SplitInstructions::Vbmi;
+    if (HasSsse3())
+        return SplitInstructions::Ssse3;
+#endif
+    return SplitInstructions::Plain;
+}
+
 void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
-                   std::uint16_t** to)
+                   std::uint16_t** to, SplitInstructions use)
 {
     if (count == 0)
         return;
 #ifdef TRELVIX_SPLIT_SSSE3
-    if (gases == 3 && (stride == 6 || stride == 7) && HasVbmi())
+    const bool threeWords = gases == 3 && (stride == 6 || stride == 7);
+    if (threeWords && use == SplitInstructions::Vbmi)
         (stride == 6 ? &SplitRows3Vbmi<6> : &SplitRows3Vbmi<7>)(rows, count, to);
-    else if (gases == 3 && (stride == 6 || stride == 7) && HasSsse3())
+    else if (threeWords && use == SplitInstructions::Ssse3)
         (stride == 6 ? &SplitRows3Ssse3<6> : &SplitRows3Ssse3<7>)(rows, count, to);
     else
 #endif
@@ -274,21 +286,21 @@ void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t cou
         to[g] += count;
 }
 
-
-void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to)
+void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to,
+                   SplitInstructions use)
 {
 #ifdef TRELVIX_SPLIT_SSSE3
     const bool sevenBytes = std::all_of(newestFirst.begin(), newestFirst.end(),
                                         [](const FlashReadingRun& run) { return run.stride == 7; });
-    if (gases == 3 && sevenBytes && HasVbmi()) {
+    if (gases == 3 && sevenBytes && use == SplitInstructions::Vbmi) {
         SplitRuns3Vbmi(newestFirst, to);
         return;
     }
-    if (gases == 3 && sevenBytes && HasSsse3()) {
+    if (gases == 3 && sevenBytes && use == SplitInstructions::Ssse3) {
         SplitRuns3Ssse3(newestFirst, to);
         return;
     }
 #endif
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-        SplitRowsInto(it->bytes, it->stride, it->count, gases, to);
+        SplitRowsInto(it->bytes, it->stride, it->count, gases, to, use);
 }
