@@ -164,17 +164,117 @@ bool HasSsse3()
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
+
+// Three gases, sixteen rows of Stride bytes (6 or 7, as above) a step with the byte permutes of
+// processors that have them (AVX-512 VBMI): the sixteen rows (96 or 112 bytes) are read in two 64-byte
+// loads, the second one masked to the rows' end, and one two-source permute gives gases 0 and 1 their
+// sixteen words each, a second one gas 2. The rest of the rows (fewer than sixteen) is one more step
+// with its loads and stores masked to those rows: nothing outside the rows is read or written.
+template <std::size_t Stride> struct Split3Permutes
+{
+    // [permute][destination byte]: the source byte in the two loads (0-127). Permute 0 fills gas 0's
+    // words (bytes 0-31) and gas 1's (32-63); permute 1 gas 2's (0-31).
+    alignas(64) std::uint8_t bytes[2][64];
+};
+
+template <std::size_t Stride> constexpr Split3Permutes<Stride> MakeSplit3Permutes()
+{
+    Split3Permutes<Stride> p{};
+    for (std::size_t j = 0; j < 64; ++j) {
+        const std::size_t row = (j % 32) / 2;
+        const std::size_t half = j % 2;
+        p.bytes[0][j] = std::uint8_t(Stride * row + 2 * (j / 32) + half);
+        p.bytes[1][j] = std::uint8_t(Stride * row + 4 + half);
+    }
+    return p;
+}
+template <std::size_t Stride> constexpr Split3Permutes<Stride> kSplit3Permutes = MakeSplit3Permutes<Stride>();
+
+#define TRELVIX_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+// `rows` (1 to 16) rows of Stride bytes at `at` to to[0..3) + r.
+template <std::size_t Stride>
+TRELVIX_VBMI_TARGET inline void SplitSixteenRows3(const std::uint8_t* at, std::size_t r, std::size_t rows,
+                                                  __m512i permute01, __m512i permute2,
+                                                  std::uint16_t* const* to)
+{
+    // The bytes the rows' words take: up to the last row's last word (its type byte is not read).
+    const std::size_t bytes = Stride * (rows - 1) + 6;
+    const __mmask64 first = bytes >= 64 ? ~__mmask64(0) : (__mmask64(1) << bytes) - 1;
+    const __mmask64 second = bytes > 64 ? (__mmask64(1) << (bytes - 64)) - 1 : 0;
+    const __m512i low = _mm512_maskz_loadu_epi8(first, at);
+    // Rows that end within the first 64 bytes name nothing past them.
+    const __m512i high = second != 0 ? _mm512_maskz_loadu_epi8(second, at + 64) : _mm512_setzero_si512();
+    const __m512i gases01 = _mm512_permutex2var_epi8(low, permute01, high);
+    const __m512i gas2 = _mm512_permutex2var_epi8(low, permute2, high);
+    const __mmask16 words = rows >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << rows) - 1);
+    _mm256_mask_storeu_epi16(to[0] + r, words, _mm512_maskz_extracti64x4_epi64(0xFF, gases01, 0));
+    _mm256_mask_storeu_epi16(to[1] + r, words, _mm512_maskz_extracti64x4_epi64(0xFF, gases01, 1));
+    _mm256_mask_storeu_epi16(to[2] + r, words, _mm512_maskz_extracti64x4_epi64(0xFF, gas2, 0));
+}
+
+template <std::size_t Stride>
+TRELVIX_VBMI_TARGET void SplitRows3Vbmi(const std::uint8_t* rows, std::size_t count, std::uint16_t* const* to)
+{
+    const __m512i permute01 = _mm512_load_si512(kSplit3Permutes<Stride>.bytes[0]);
+    const __m512i permute2 = _mm512_load_si512(kSplit3Permutes<Stride>.bytes[1]);
+    std::size_t r = 0;
+    for (; r + 16 <= count; r += 16)
+        SplitSixteenRows3<Stride>(rows + r * Stride, r, 16, permute01, permute2, to);
+    if (r < count)
+        SplitSixteenRows3<Stride>(rows + r * Stride, r, count - r, permute01, permute2, to);
+}
+
+// Runs of records of three words and a type byte (newest first) to the three gases, in recorded order.
+TRELVIX_VBMI_TARGET void SplitRuns3Vbmi(std::span<const FlashReadingRun> newestFirst, std::uint16_t** to)
+{
+    const __m512i permute01 = _mm512_load_si512(kSplit3Permutes<7>.bytes[0]);
+    const __m512i permute2 = _mm512_load_si512(kSplit3Permutes<7>.bytes[1]);
+    std::uint16_t* out[3] = {to[0], to[1], to[2]};
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+        const std::size_t count = it->count;
+        std::size_t r = 0;
+        for (; r + 16 <= count; r += 16)
+            SplitSixteenRows3<7>(it->bytes + r * 7, r, 16, permute01, permute2, out);
+        if (r < count)
+            SplitSixteenRows3<7>(it->bytes + r * 7, r, count - r, permute01, permute2, out);
+        for (std::uint16_t*& column : out)
+            column += count;
+    }
+    std::copy_n(out, 3, to);
+}
+
+bool HasVbmi()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
 #endif
 
 } // namespace
 
+SplitInstructions BestSplitInstructions()
+{
+#ifdef TRELVIX_SPLIT_SSSE3
+    if (HasVbmi())
+        return SplitInstructions::Vbmi;
+    if (HasSsse3())
+        return SplitInstructions::Ssse3;
+#endif
+    return SplitInstructions::Plain;
+}
+
 void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::size_t gases,
-                   std::uint16_t** to)
+                   std::uint16_t** to, SplitInstructions use)
 {
     if (count == 0)
         return;
 #ifdef TRELVIX_SPLIT_SSSE3
-    if (gases == 3 && (stride == 6 || stride == 7) && HasSsse3())
+    const bool threeWords = gases == 3 && (stride == 6 || stride == 7);
+    if (threeWords && use == SplitInstructions::Vbmi)
+        (stride == 6 ? &SplitRows3Vbmi<6> : &SplitRows3Vbmi<7>)(rows, count, to);
+    else if (threeWords && use == SplitInstructions::Ssse3)
         (stride == 6 ? &SplitRows3Ssse3<6> : &SplitRows3Ssse3<7>)(rows, count, to);
     else
 #endif
@@ -186,17 +286,21 @@ void SplitRowsInto(const std::uint8_t* rows, std::size_t stride, std::size_t cou
         to[g] += count;
 }
 
-
-void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to)
+void SplitRunsInto(std::span<const FlashReadingRun> newestFirst, std::size_t gases, std::uint16_t** to,
+                   SplitInstructions use)
 {
 #ifdef TRELVIX_SPLIT_SSSE3
     const bool sevenBytes = std::all_of(newestFirst.begin(), newestFirst.end(),
                                         [](const FlashReadingRun& run) { return run.stride == 7; });
-    if (gases == 3 && sevenBytes && HasSsse3()) {
+    if (gases == 3 && sevenBytes && use == SplitInstructions::Vbmi) {
+        SplitRuns3Vbmi(newestFirst, to);
+        return;
+    }
+    if (gases == 3 && sevenBytes && use == SplitInstructions::Ssse3) {
         SplitRuns3Ssse3(newestFirst, to);
         return;
     }
 #endif
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-        SplitRowsInto(it->bytes, it->stride, it->count, gases, to);
+        SplitRowsInto(it->bytes, it->stride, it->count, gases, to, use);
 }
