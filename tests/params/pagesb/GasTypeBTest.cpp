@@ -27,6 +27,8 @@ namespace {
 // Sensors of the family table: 1 carbon monoxide (high alarm, STEL/TWA), 5 oxygen (high and low
 // alarms, %LEL only, Peak Low), 6 flammable (high alarm, %VOL only).
 constexpr std::uint8_t kCO = 1, kOxygen = 5, kFlammable = 6;
+// The methanometer's methane sensor (high and low alarms, CH4 %VOL or LEL).
+constexpr std::uint8_t kMethane = 25;
 
 class GasPageTest : public ::testing::Test
 {
@@ -370,6 +372,29 @@ TEST_F(GasPageTest, TypeCUnitsRuleAsksTheConnectedUnit)
     Control<QRadioButton>(page, Page::IDC_PPM)->setChecked(true);
     ASSERT_TRUE(Leave());
     EXPECT_EQ(doc.GetImageByte(302), units);
+}
+
+TEST_F(GasPageTest, TheMethanometersMethaneChannelShowsItsAlarms)
+{
+    // Device code 131 with sensor code 25 on channel 1 is the methanometer; 135 and 137 log the same
+    // way. Its methane channel is a gas page with its levels, not a channel without a sensor.
+    for (int code : {131, 135, 137}) {
+        Page* page = Open(Unit(code, kMethane, 1).image(), 3);
+        ASSERT_NE(page, nullptr) << code;
+        EXPECT_EQ(doc.GetChannelSensorCode(1), kMethane);
+        EXPECT_EQ(Control<QLabel>(page, Page::IDC_SENSOR_TEXT)->text(),
+                  "Methane\nMethanometer 0-5 %VOL\nResolution: 1 decimal places");
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_HIGH)) << code;
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_LOW)) << code;
+        EXPECT_EQ(Control<QLineEdit>(page, Page::IDC_HIGH)->text(), "25.0");
+        EXPECT_EQ(Control<QLineEdit>(page, Page::IDC_LOW)->text(), "19.5");
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_VOL)) << code;
+        EXPECT_TRUE(Control<QRadioButton>(page, Page::IDC_VOL)->isChecked()) << code;
+        Control<QLineEdit>(page, Page::IDC_HIGH)->setText("21.0");
+        ASSERT_TRUE(Leave()) << code;
+        EXPECT_EQ(Raw(1, 8), 210) << code;
+        view.reset();
+    }
 }
 
 TEST_F(GasPageTest, ChannelTwoIsShownButNotWritten)
