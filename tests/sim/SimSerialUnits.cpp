@@ -271,7 +271,7 @@ QByteArray BcdHeader(const BcdPlan& p, int interval, const QDateTime& now)
         const int block = 200 + 100 * c.channel;
         Put8(m, block + 0, c.sensor);
         Put8(m, block + 1, c.gasCode << 3);
-        Put8(m, block + 2, c.units << 2);
+        Put8(m, block + 2, c.units << 2 | p.places << 6); // the unit's decimal places, as on channel 1
         Put8(m, block + 3, c.stelTwa ? 2 : 0);
         Put8(m, block + 4, 0x80); // logged, instantaneous
         Put16(m, block + 6, c.range);

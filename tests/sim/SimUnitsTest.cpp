@@ -134,6 +134,23 @@ TEST_F(SimUnits, TypeBTracesAreTheChannelsOfItsMask)
     EXPECT_GT(s->GetLoggedEventCount(), 0);      // switched on, alarms acknowledged
 }
 
+TEST_F(SimUnits, TypeBcdGasChannelsCarryTheUnitsDecimalPlacesInTheirOwnRecords)
+{
+    // The parameter editor reads each channel's decimal places from its own record (bits 6-7 of
+    // record byte 2); the log reads channel 1's for every trace. A unit keeps them alike.
+    for (SerialModel model : {SerialModel::TypeB, SerialModel::TypeC, SerialModel::TypeD}) {
+        const QByteArray m = MakeSerialUnit(model, 1, kNow).memory;
+        const int places = std::uint8_t(m.at(302)) >> 6;
+        for (int ch = 2; ch <= 11; ++ch) {
+            const int record = 200 + 100 * ch;
+            if (std::uint8_t(m.at(record)) == 0)
+                continue; // no sensor
+            EXPECT_EQ(std::uint8_t(m.at(record + 2)) >> 6, places)
+                << ModelName(model).toStdString() << " " << ch;
+        }
+    }
+}
+
 TEST_F(SimUnits, TypeARegistersAreItsLogHeaderAndWritesReachTheLog)
 {
     const SerialUnit u = MakeSerialUnit(SerialModel::TypeA, 3, kNow);

@@ -25,8 +25,10 @@
 // Each unit's log holds N sessions (3 by default; 0, an empty log, on the serial and link units, at
 // least 2 on the 5300) ending shortly before now; its clock runs from now; parameter writes stay for
 // the run. --unit N gives a serial unit the unit number N (another unit of the same model, with
-// another serial number). --edge serves a Type B unit whose log holds sessions at the edges of what a log can
-// hold (SimUnits.h, MakeEdgeTypeB).
+// another serial number). --device-code N (128-137) gives a Type B-D unit that device code in place of
+// its own: --type-c --device-code 131 is the methanometer of device code 131 (sensor code 25 on channel
+// 1), 137 the methanometer-like gas monitor. --edge serves a Type B unit whose log holds sessions at the
+// edges of what a log can hold (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -81,6 +83,7 @@ struct Options
     int com = 3;
     int unit = -1; // a serial unit's unit number in place of its own (-1: its own)
     int breakAfter = -1; // the unit goes silent after this many log blocks or FLASH pieces (-1: never)
+    int deviceCode = -1; // a Type B-D unit's device code (memory byte 0) in place of its own (-1: its own)
 };
 
 int Usage()
@@ -89,7 +92,7 @@ int Usage()
         stderr,
         "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | "
         "--ftp]\n"
-        "                   [--sessions N] [--edge] [--unit N] [--break-after N]\n"
+        "                   [--sessions N] [--edge] [--unit N] [--device-code N] [--break-after N]\n"
         "                   [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
@@ -145,6 +148,13 @@ int RunSerial(const Options& o, const QDateTime& now)
         const int low = u.model == SerialModel::TypeA ? 1 : 4;
         header[low] = char(o.unit & 0xFF);
         header[low + 1] = char(o.unit >> 8);
+    }
+    if (o.deviceCode >= 0) {
+        if (u.model == SerialModel::TypeA) {
+            std::fprintf(stderr, "trelvix-sim: --device-code is for Type B, C and D units\n");
+            return 1;
+        }
+        u.memory[0] = char(o.deviceCode);
     }
     SimQuorelLogger unit(FamilyOf(u.model));
     Load(unit, u, now);
@@ -429,6 +439,10 @@ bool ParseArguments(const QStringList& args, Options& o)
         } else if (args[i] == QLatin1String("--unit") && i + 1 < args.size()) {
             o.unit = args[++i].toInt(&ok);
             if (!ok || o.unit < 0 || o.unit > 65535)
+                return false;
+        } else if (args[i] == QLatin1String("--device-code") && i + 1 < args.size()) {
+            o.deviceCode = args[++i].toInt(&ok);
+            if (!ok || o.deviceCode < 128 || o.deviceCode > 137)
                 return false;
         } else if (args[i] == QLatin1String("--break-after") && i + 1 < args.size()) {
             o.breakAfter = args[++i].toInt(&ok);

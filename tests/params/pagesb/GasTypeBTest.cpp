@@ -24,9 +24,12 @@ using Page = CConfigGasTypeB;
 
 namespace {
 
-// Sensors of the family table: 1 carbon monoxide (high alarm, STEL/TWA), 5 oxygen (high and low
-// alarms, %LEL only, Peak Low), 6 flammable (high alarm, %VOL only).
-constexpr std::uint8_t kCO = 1, kOxygen = 5, kFlammable = 6;
+// Sensors of the shipped family table: 1 carbon monoxide (high alarm, STEL/TWA, PPM only), 5 oxygen
+// (high and low alarms, %VOL only, Peak Low), 6 flammable (high alarm, %LEL only), 11 carbon dioxide
+// (high alarm, STEL/TWA, %VOL only).
+constexpr std::uint8_t kCO = 1, kOxygen = 5, kFlammable = 6, kCarbonDioxide = 11;
+// The methanometer's methane sensor (high and low alarms, CH4 %VOL or LEL).
+constexpr std::uint8_t kMethane = 25;
 
 class GasPageTest : public ::testing::Test
 {
@@ -164,12 +167,13 @@ TEST_F(GasPageTest, WhatEachSensorAndDeviceCodeShows)
         const char* shown; // the radios shown, in id order
     };
     for (const Case c :
-         {Case{131, kCO, true, false, true, false, true, true, "1021 1022 1023 1071"}, // PPM shown
-          Case{131, kOxygen, true, true, false, false, true, true, "1021 1022 1023 1024 1073"},
-          Case{131, kFlammable, true, false, false, false, true, true, "1021 1022 1023 1072"},
-          Case{128, kOxygen, false, false, false, true, false, true, "1021 1022 1023 1024 1073"},
+         {Case{131, kCO, true, false, true, false, true, true, "1021 1022 1023 1071"},          // PPM shown
+          Case{131, kOxygen, true, true, false, false, true, true, "1021 1022 1023 1024 1072"}, // %VOL
+          Case{131, kFlammable, true, false, false, false, true, true, "1021 1022 1023 1073"},  // %LEL
+          Case{131, kCarbonDioxide, true, false, true, false, true, true, "1021 1022 1023 1072"},
+          Case{128, kOxygen, false, false, false, true, false, true, "1021 1022 1023 1024 1072"},
           Case{129, kCO, true, false, true, false, true, false, "1071"},
-          Case{133, kOxygen, true, true, false, true, false, true, "1021 1073"}}) {
+          Case{133, kOxygen, true, true, false, true, false, true, "1021 1072"}}) {
         Page* page = Open(Unit(c.code, c.sensor).image());
         ASSERT_NE(page, nullptr) << c.code;
         EXPECT_EQ(page->IsControlShown(Page::IDC_HIGH), c.high) << c.code;
@@ -355,13 +359,13 @@ TEST_F(GasPageTest, ChannelWithoutStelAndDeviceCode128)
 TEST_F(GasPageTest, TypeCUnitsRuleAsksTheConnectedUnit)
 {
     // The comms object reports device type 3: a %VOL channel shows no %LEL, a stored %LEL no %VOL.
-    Page* page = Open(Unit(131, kFlammable, 1).image(), 3);
+    Page* page = Open(Unit(131, kMethane, 1).image(), 3);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsControlShown(Page::IDC_VOL));
     EXPECT_FALSE(page->IsControlShown(Page::IDC_LEL));
     EXPECT_TRUE(Control<QRadioButton>(page, Page::IDC_VOL)->isChecked());
     view.reset();
-    page = Open(Unit(131, kOxygen, 2).image(), 3);
+    page = Open(Unit(131, kMethane, 2).image(), 3);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsControlShown(Page::IDC_LEL));
     EXPECT_FALSE(page->IsControlShown(Page::IDC_VOL));
@@ -370,6 +374,29 @@ TEST_F(GasPageTest, TypeCUnitsRuleAsksTheConnectedUnit)
     Control<QRadioButton>(page, Page::IDC_PPM)->setChecked(true);
     ASSERT_TRUE(Leave());
     EXPECT_EQ(doc.GetImageByte(302), units);
+}
+
+TEST_F(GasPageTest, TheMethanometersMethaneChannelShowsItsAlarms)
+{
+    // Device code 131 with sensor code 25 on channel 1 is the methanometer; 135 and 137 log the same
+    // way. Its methane channel is a gas page with its levels, not a channel without a sensor.
+    for (int code : {131, 135, 137}) {
+        Page* page = Open(Unit(code, kMethane, 1).image(), 3);
+        ASSERT_NE(page, nullptr) << code;
+        EXPECT_EQ(doc.GetChannelSensorCode(1), kMethane);
+        EXPECT_EQ(Control<QLabel>(page, Page::IDC_SENSOR_TEXT)->text(),
+                  "Methane\nMethanometer 0-5 %VOL\nResolution: 1 decimal places");
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_HIGH)) << code;
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_LOW)) << code;
+        EXPECT_EQ(Control<QLineEdit>(page, Page::IDC_HIGH)->text(), "25.0");
+        EXPECT_EQ(Control<QLineEdit>(page, Page::IDC_LOW)->text(), "19.5");
+        EXPECT_TRUE(page->IsControlShown(Page::IDC_VOL)) << code;
+        EXPECT_TRUE(Control<QRadioButton>(page, Page::IDC_VOL)->isChecked()) << code;
+        Control<QLineEdit>(page, Page::IDC_HIGH)->setText("21.0");
+        ASSERT_TRUE(Leave()) << code;
+        EXPECT_EQ(Raw(1, 8), 210) << code;
+        view.reset();
+    }
 }
 
 TEST_F(GasPageTest, ChannelTwoIsShownButNotWritten)

@@ -135,6 +135,20 @@ TEST(TypeDReport, ModelAndSerialByFamily)
     }
 }
 
+TEST(TypeDReport, TheMethanometersSensorTypeIsMethane)
+{
+    // Sensor code 25 on channel 1 is the methanometer's methane sensor in the shipped sensor table.
+    LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+    for (int family : {131, 135, 137}) {
+        QByteArray b = TypeD(family);
+        b[300] = 25;
+        const std::optional<QString> t = BuildTypeDFamilyReport(b, kNow, kC);
+        ASSERT_TRUE(t) << family;
+        EXPECT_EQ(Line(*t, QStringLiteral("Sensor Type:")), QStringLiteral("Sensor Type:\t\t\tCH4"))
+            << family;
+    }
+}
+
 TEST(TypeDReport, ExactSectionsDecimalsAndUnits)
 {
     const std::optional<QString> t = BuildTypeDFamilyReport(TypeD(128), kNow, kC);
