@@ -71,10 +71,12 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     auto image = boost::make_shared<QByteArray>();
     ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
     ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty(); }, 60));
+    // The header's 32 blocks, zeros, then the log's blocks: 1000 words whose newest is at 10000,
+    // from 8000 (block 63) to 10001 (block 79).
     const QByteArray memory = unit->Memory();
-    QByteArray want = memory.left(512);
-    want.resize(63 * 128, '\0');
-    want += memory.mid(63 * 128, 16 * 128);
+    QByteArray want = memory.left(4096);
+    want.resize(62 * 128, '\0');
+    want += memory.mid(62 * 128, 17 * 128);
     ASSERT_EQ(sink.saved.size(), 1u);
     EXPECT_EQ(sink.saved[0], want);
     EXPECT_FALSE(starter.starts[0].typeA);
