@@ -938,7 +938,8 @@ int CCommsBase::ProfilePort()
 void CCommsBase::OnTick()
 {
     // A message box raised by a step runs a nested event loop; ticks arriving meanwhile are dropped.
-    if (m_inTick)
+    // A retired object does nothing more.
+    if (m_inTick || m_retired)
         return;
     m_inTick = true;
     const QPointer<CCommsBase> self(this);
@@ -961,6 +962,11 @@ void CCommsBase::RunTick()
             SendCommand(false);
         }
     }
+    // The last resend's time-out runs message boxes, in whose event loop the frame may replace this
+    // object (tray mode rebuilds it after a disconnect): a retired object lets the port be, which
+    // the object in its place has opened.
+    if (m_retired)
+        return;
     // 3.
     if (m_mode == COMMSMODE_LISTENING || m_mode == COMMSMODE_CONNECTED)
         ++m_listenTicks;

@@ -6,10 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSerialPort>
-
-#include "platform/Profile.h"
 
 #include "tests/comms/serial/SerialOverPtyFixture.h"
 
@@ -71,6 +68,8 @@ TEST_F(SerialOverPty, TypeBUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared
     auto image = boost::make_shared<QByteArray>();
     ASSERT_TRUE(comms->DownloadLog(&requester, image, 0));
     ASSERT_TRUE(RunUntil([&] { return !starter.starts.empty(); }, 60));
+    // The header's 32 blocks, zeros, then the log's blocks: 1000 words whose newest is at 10000,
+    // from 8000 (block 63) to 10001 (block 79).
     const QByteArray memory = unit->Memory();
     QByteArray want = memory.left(4096); // the header, then the log's blocks 63-79
     want.resize(62 * 128, '\0');
@@ -172,10 +171,7 @@ TEST_F(SerialOverPty, OwnOpenerResolvesPortsThroughTheMapGivenLater)
 // why, once however often it is retried, and the unit is found as soon as the port is free.
 TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
 {
-    const int savedPort = Profile::GetInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), 1);
-    Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), kPtyCom);
-    const auto restore = qScopeGuard(
-        [&] { Profile::WriteInt(QStringLiteral("Communications"), QStringLiteral("TypeA COM: Port"), savedPort); });
+    UseThePtyAsTheProfilePort();
     auto holder = std::make_unique<QSerialPort>(pty.slavePath());
     ASSERT_TRUE(holder->open(QIODevice::ReadWrite)) << holder->errorString().toStdString();
 
@@ -261,4 +257,29 @@ TEST_F(SerialOverPty, APortLostWhileConnectedLeavesNoDisconnectButton)
     EXPECT_EQ(comms->StatusText()->text(), QStringLiteral("ERROR: Communications now Inactive"));
     EXPECT_NE(comms->ConnectButton()->text(), QStringLiteral("Disconnect"));
     EXPECT_FALSE(comms->ConnectButton()->isEnabled());
+}
+
+// In tray mode the frame replaces the comms object after a disconnect, and it does so in the loop of
+// the time-out's own message boxes. The object it replaced returns from those boxes into the tick
+// that timed out: it must let the port be. It opened it again there and held it, so that the object
+// in its place could not open it ("could not be opened: Permission error while locking the
+// device") or lost the unit to it.
+TEST_F(SerialOverPty, AnObjectReplacedDuringItsTimeOutLetsThePortBe)
+{
+    UseThePtyAsTheProfilePort();
+    Start(Family::TypeA);
+    unit->InjectBlockFault(40, SimQuorelLogger::BlockFault::Silence);
+    FindAndConnect();
+    prompt.whileTelling = [this] { comms->Retire(); };
+    ASSERT_TRUE(comms->DownloadLog(&requester, boost::make_shared<QByteArray>(), 0));
+    ASSERT_TRUE(RunUntil([&] { return !comms->IsRequestRunning() && comms->IsRetired(); }, 60));
+    Deliver();
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().text, QStringLiteral("Communications Time Out"));
+    EXPECT_FALSE(comms->IsPortOpen());
+
+    CQuorelComms next;
+    next.SetComPortMap(&map);
+    next.OpenPort(kPtyCom);
+    EXPECT_TRUE(next.IsPortOpen());
 }

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include "platform/Profile.h"
 #include "tests/comms/serial/SerialCommsFixture.h"
 #include "tests/sim/PtyComPortMap.h"
 #include "tests/sim/PtyPair.h"
@@ -28,6 +30,9 @@ protected:
     PtyMap map;
     QSerialPortOpener opener{map};
     std::unique_ptr<SimInstrument> sim;
+    std::optional<int> savedProfilePort;
+    const QString kCommunications = QStringLiteral("Communications");
+    const QString kPortKey = QStringLiteral("TypeA COM: Port");
 
     void SetUp() override
     {
@@ -41,6 +46,18 @@ protected:
         if (sim)
             sim->Stop();
         Deliver();
+        if (savedProfilePort)
+            Profile::WriteInt(kCommunications, kPortKey, *savedProfilePort);
+    }
+
+    // The profile names the pseudo-terminal as the port, as the program's profile names its port
+    // (the port a comms object opens again by itself); put back when the test ends, even when an
+    // assertion stops it.
+    void UseThePtyAsTheProfilePort()
+    {
+        if (!savedProfilePort)
+            savedProfilePort = Profile::GetInt(kCommunications, kPortKey, 1);
+        Profile::WriteInt(kCommunications, kPortKey, kPtyCom);
     }
 
     // A Type B-D unit takes `modelCode` as its model (128 a Type B, 133 a Type D). `portFree`
