@@ -94,6 +94,10 @@ void CTrayMode::ShowChoiceBalloon()
                                            kChoiceMs, m_host.FrameWindow());
     if (!balloon)
         return;
+    // A write's "Upload Complete" balloon has gone (its click closes it, through option 4): "Open
+    // Trelvix" in this balloon opens the window, whatever transfer came before.
+    if (m_trayOperation == TRAY_WRITE_SETTINGS)
+        m_trayOperation = TRAY_NONE;
     balloon->SetCaptionFont(MakeFont(QStringLiteral("Arial"), 18, QFont::Normal));
     // The choice lines are not translated.
     balloon->AddChoice(0, QStringLiteral("Which operation would you like to perform?"), true);

@@ -311,6 +311,33 @@ TEST_F(TrayModeTest, TrayMenuOptionsAndTheirBalloons)
     host.frame.tray = &tray;
 }
 
+TEST_F(TrayModeTest, OpenTrelvixInTheChoiceBalloonOpensTheWindowAfterAWrite)
+{
+    // After a write, a click on "Upload Complete" closes it; once it has gone, "Open Trelvix" chosen in
+    // the next choice balloon opens the window at the first click, the write ended well or not.
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "written" : "failed");
+        CTrayMode fresh(host, 1);
+        host.frame.tray = &fresh;
+        ASSERT_TRUE(fresh.Start());
+        host.connected = true;
+        fresh.OnTrayMenuOption(7);
+        fresh.OnTrayMenuOption(written ? 6 : msg::kTrayTransferFailed);
+        if (CBalloonHelp* last = fresh.CurrentBalloon())
+            last->close(); // its time ran out
+        RunDeferredDeletes();
+        fresh.ShowChoiceBalloon();
+        CBalloonHelp* choice = fresh.CurrentBalloon();
+        ASSERT_TRUE(choice);
+        ASSERT_EQ(ChoiceLines(choice).at(4), QStringLiteral("Open Trelvix"));
+        host.calls.clear();
+        LeftClick(choice->Choice(4), QPoint(5, 5));
+        EXPECT_EQ(host.calls, QStringList({"ShowMainWindowMaximised"}));
+        RunDeferredDeletes();
+    }
+    host.frame.tray = &tray;
+}
+
 TEST_F(TrayModeTest, OptionThreeDisconnects)
 {
     ASSERT_TRUE(tray.Start());
