@@ -131,7 +131,8 @@ inline constexpr int kMemoryBlocks = 512;     // 64 KB of 128-byte blocks
 inline constexpr int kWholeMemoryAbove = 400; // more log blocks than this: take the whole memory
 inline constexpr int kRingStart = 4096;       // the log ring's first byte
 inline constexpr int kRingSize = 61440;       // 65536 - 4096
-inline constexpr int kHeaderBlocks = 32;      // the memory's 4096-byte header: the unit's settings
+// The memory's header, the unit's settings: the blocks of the parameter image a parameter read takes.
+inline constexpr int kHeaderBlocks = kTypeBImageSize / 128;
 // From the log size in 16-bit words and the write address (the address of the log's newest word, as
 // the log's header gives it): start = write address - 2 * size, + 61440 when below 4096. The blocks
 // asked for run from the one holding `start` to the one holding the newest word's second byte, at

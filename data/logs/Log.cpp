@@ -11,6 +11,7 @@
 #include "data/logs/LogWorkerK7.h"
 #include "data/logs/LogWorkers.h"
 #include "data/logs/Ring5300.h"
+#include "data/logs/TypeBCDRing.h"
 #include "platform/ByteReader.h"
 #include "platform/Prompt.h"
 #include "tables/AppMessages.h"
@@ -297,7 +298,7 @@ bool Log::ProcessImageTypeBCD(QObject* notify, const ImagePtr& image, int sessio
     if (!TakeImageOfAtLeast(notify, image, sessionFlagByte, 4110))
         return false;
     // Device code 130 has a 16 KB memory, the others 64 KB (cut, or padded with zero bytes).
-    const qsizetype size = std::uint8_t(m_image->at(0)) == 0x82 ? 16384 : 65536;
+    const qsizetype size = TypeBCDRing::MemorySize(std::uint8_t(m_image->at(0)));
     if (m_image->size() > size)
         m_image->truncate(size);
     else

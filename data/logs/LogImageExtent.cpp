@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/logs/TypeBCDRing.h"
 #include "platform/ByteReader.h"
 
 namespace LogImageExtent {
@@ -29,7 +30,7 @@ qsizetype NeededBytes(const QByteArray& image)
     if (device <= 127)
         at = {5, 7, 256, 65536, 0};
     else if (device <= 135 || device == 137)
-        at = {20, 22, 4096, device == 130 ? 16384 : 65536, 2};
+        at = {20, 22, TypeBCDRing::kRingStart, TypeBCDRing::MemorySize(device), 2};
     else
         return 0;
     const ByteReader header(image);

@@ -13,6 +13,12 @@ namespace TypeBCDRing {
 
 inline constexpr int kRingStart = 4096;
 
+// The memory's size for a device code: 16 KB for 130, 64 KB for the others.
+constexpr qsizetype MemorySize(int deviceCode)
+{
+    return deviceCode == 130 ? 16384 : 65536;
+}
+
 // The ring unrolled from its oldest word: `endField` (header offset 20) and `countField` (offset 22).
 // With L the image length (at most 65536): an end below 4096 or above L - 2 becomes L - 2; the count is
 // limited to (L - 4096) / 2 and raised to 16; the start is end - 2 x count + 2, and below 4096 it
