@@ -1,5 +1,7 @@
 #include "app/StartPage.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -68,6 +70,15 @@ struct DialogUnits
     {
         const auto px = [](int units, double base, int perBase) { return int(units * base / perBase + 0.5); };
         return QRect(px(p.x, baseX, 4), px(p.y, baseY, 8), px(p.w, baseX, 4), px(p.h, baseY, 8));
+    }
+
+    // Raises the units, each axis on its own, so that `p` is at least `size` pixels.
+    void AtLeast(const Placement& p, QSize size)
+    {
+        if (p.w > 0)
+            baseX = std::max(baseX, size.width() * 4.0 / p.w);
+        if (p.h > 0)
+            baseY = std::max(baseY, size.height() * 8.0 / p.h);
     }
 
     double baseX = 0;
@@ -147,7 +158,13 @@ void CStartPage::buildControls()
 
 void CStartPage::placeControls()
 {
-    const DialogUnits units(m_form->font());
+    DialogUnits units(m_form->font());
+    // A small program font would shrink the logo below its picture: the page is then laid out at the
+    // least units that keep the logo whole (its picture above its notice band, the notice uncut).
+    for (const Placement& p : kPlacements) {
+        if (p.id == IDC_LOGO && m_logo)
+            units.AtLeast(p, m_logo->WholeSize());
+    }
     for (const Placement& p : kPlacements) {
         if (QWidget* control = FindControl(m_form, p.id))
             control->setGeometry(units.toPixels(p));

@@ -3,6 +3,7 @@
 #include <future>
 #include <mutex>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "controls/FontFallback.h"
@@ -140,6 +141,23 @@ QString CLogo::NoticeText()
     return TranslateText(QStringLiteral("Portable gas detection: logs, graphs and instrument settings"));
 }
 
+namespace {
+QFont NoticeFont()
+{
+    return MakeFont(QStringLiteral("Arial"), 15, QFont::Bold);
+}
+} // namespace
+
+QSize CLogo::WholeSize() const
+{
+    const int notice = kNoticeX + QFontMetrics(NoticeFont()).horizontalAdvance(NoticeText()) + 1;
+    if (m_logo.isNull())
+        return {notice, kNoticeHeight};
+    // The picture's drawn extent: its part inside the margin, 30 pixels to the left.
+    const QRect drawn = QRect(m_logoAt, m_logo.size()).translated(-kShift, 0);
+    return {qMax(notice, drawn.right() + 1), drawn.bottom() + 1 + kNoticeHeight};
+}
+
 void CLogo::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -155,7 +173,7 @@ void CLogo::paintEvent(QPaintEvent*)
             p.drawImage(origin + m_logoAt, m_logo);
     }
     const QColor textBackground = m_background.isValid() ? m_background : palette().color(QPalette::Window);
-    p.setFont(MakeFont(QStringLiteral("Arial"), 15, QFont::Bold));
+    p.setFont(NoticeFont());
     const QRect band(kNoticeX, height() - kNoticeHeight, qMax(0, width() - kNoticeX), kNoticeHeight);
     p.fillRect(band, textBackground);
     p.setPen(palette().color(QPalette::WindowText));

@@ -28,6 +28,10 @@ public:
     // goes).
     static void DropPreparedAhead();
     bool HasBitmap() const { return m_bitmapSize.isValid(); }
+    // The least size, in pixels, at which the logo shows its whole picture above the notice band and
+    // the whole notice in it (without the bitmap, the notice alone). A smaller logo cuts the picture
+    // or lays the band over it.
+    QSize WholeSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

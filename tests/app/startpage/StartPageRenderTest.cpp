@@ -7,6 +7,9 @@
 
 #include "app/StartPage.h"
 #include "controls/ControlId.h"
+#include "controls/FontFallback.h"
+#include "controls/Logo.h"
+#include "controls/ResourceIcon.h"
 #include "tests/app/startpage/StartPageTestKit.h"
 
 namespace {
@@ -22,6 +25,22 @@ int InkIn(const QImage& image, const QRect& rect)
                 ++ink;
     return ink;
 }
+
+// A host that gives the page the program font at `pointSize`, as the preferences' font size does.
+class SizedFontHost : public FakeStartHost
+{
+public:
+    explicit SizedFontHost(int pointSize) : m_pointSize(pointSize) {}
+    void ApplyLanguageFont(QWidget* window) override
+    {
+        QFont font = window->font();
+        font.setPointSize(m_pointSize);
+        window->setFont(font);
+    }
+
+private:
+    int m_pointSize;
+};
 
 } // namespace
 
@@ -86,4 +105,50 @@ TEST(StartPageRender, ScrollBarsWhenSmallerThanTheGroup)
     EXPECT_TRUE(page.horizontalScrollBar()->isVisible());
     EXPECT_TRUE(page.verticalScrollBar()->isVisible());
     EXPECT_EQ(page.Form()->minimumSize(), page.GroupExtent().size());
+}
+
+// The program font's size (1 to 28 in the preferences) lays out the page; at a small size the logo
+// was laid out smaller than its picture: the picture was cut at the bottom, the notice band lay over
+// the maker's name and the notice ended in an ellipsis. At every size the logo's picture shows whole
+// above the band, and the band holds the whole notice.
+TEST(StartPageRender, TheLogoShowsWholeAtEveryProgramFontSize)
+{
+    SetUpIconTheme();
+    const QImage bitmap = LoadImageResource(CLogo::kLogoBitmap).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(bitmap.isNull());
+    // The picture's last row that is not its white margin.
+    int pictureBottom = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (bitmap.pixel(x, y) != bitmap.pixel(0, 0))
+                pictureBottom = y;
+    ASSERT_GT(pictureBottom, 100);
+    const int noticeWidth = QFontMetrics(MakeFont(QStringLiteral("Arial"), 15, QFont::Bold))
+                                .horizontalAdvance(CLogo::NoticeText());
+
+    for (int pointSize : {6, 8, 10, 14, 20}) {
+        SCOPED_TRACE(pointSize);
+        SizedFontHost host(pointSize);
+        CStartPage page(&host);
+        page.OnInitialUpdate();
+        page.resize(1500, 1000);
+        page.show();
+        QCoreApplication::processEvents();
+        QWidget* logo = FindControl(page.Form(), CStartPage::IDC_LOGO);
+        ASSERT_NE(logo, nullptr);
+        const int bandTop = logo->height() - 15;
+        EXPECT_GT(bandTop, pictureBottom) << "the band lies over the picture";
+        EXPECT_GE(logo->width() - 150, noticeWidth) << "the notice is cut";
+
+        // Looked at: above the band the logo is the picture, 30 pixels to the left, to its last row.
+        const QImage drawn = logo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differ = 0;
+        const int rows = std::min(bandTop, pictureBottom + 1);
+        const int columns = std::min(drawn.width(), bitmap.width() - 30);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                differ += qGray(drawn.pixel(x, y)) / 32 != qGray(bitmap.pixel(x + 30, y)) / 32;
+        EXPECT_LT(differ, columns * rows / 100) << "the picture does not show as drawn";
+        EXPECT_EQ(rows, pictureBottom + 1) << "the picture is cut";
+    }
 }
