@@ -237,15 +237,19 @@ bool CMainFrame::OnClose()
     }
 
     // The parameter editor's unwritten changes, then every graph window's save question; a No or a
-    // cancel keeps the program running.
+    // cancel keeps the program running. A restart asked for (a preference that needs one) is then not
+    // made either: it would otherwise happen at whatever later exit, when the user no longer expects
+    // the program to come back. The preference itself is kept for the next start.
     if (auto* app = CTrelvixApp::theApp()) {
         if (!app->MayEndWithConfigPage()) {
+            app->SetRestart(false);
             m_tray->OnCloseAbandoned();
             return false;
         }
         for (QWidget* view : app->GraphViews()) {
             auto* hooks = dynamic_cast<GraphViewHooks*>(view);
             if (hooks && !hooks->SaveModified()) {
+                app->SetRestart(false);
                 m_tray->OnCloseAbandoned(); // the icon stays and the program goes on in the tray
                 return false;
             }
