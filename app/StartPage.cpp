@@ -175,19 +175,12 @@ void CStartPage::OnInitialUpdate()
 {
     if (m_host)
         m_host->ApplyLanguageFont(this);
-    placeControls(); // the form's units follow the font just given
-
-    m_centre.SetParent(m_form);
     m_status->SetBkColor(Qt::white);
     m_status->SetTextColor(QColor(255, 0, 0));
     m_statusCaption->SetBkColor(Qt::white);
-
-    // Every control but the picture area, in this order.
-    for (int id : {IDC_LOGO, IDC_STATUS_CAPTION, IDC_STATUS_LINE, IDC_GROUP, IDC_DOWNLOAD_LOG,
-                   IDC_INSTRUMENT_PARAMETERS, IDC_CLEAR_LOG, IDC_OPEN_LOG_FILE, IDC_OPEN_PARAMETER_FILE,
-                   IDC_SET_DATE_TIME, IDC_EXIT, IDC_CONNECT_FTP})
-        m_centre.AddControl(id);
-    m_groupExtent = m_centre.GetExtent();
+    layOut(); // the form's units follow the font just given
+    // A notice wider than the logo's band (known once the logo has painted) lays the page out again.
+    connect(m_logo, &CLogo::NoticeCut, this, &CStartPage::layOut, Qt::UniqueConnection);
 
     m_statusCaption->setText(TranslateText(QStringLiteral("Current Quorel Communications Status:")));
     m_clearLog->setText(TranslateText(QStringLiteral("Clear Log")));
@@ -202,7 +195,18 @@ void CStartPage::OnInitialUpdate()
 
     if (Profile::GetInt(QStringLiteral("Miscellaneous"), QStringLiteral("SysTrayMode"), 0) == 0)
         m_picture->hide();
+}
 
+void CStartPage::layOut()
+{
+    placeControls();
+    m_centre.SetParent(m_form);
+    // Every control but the picture area, in this order.
+    for (int id : {IDC_LOGO, IDC_STATUS_CAPTION, IDC_STATUS_LINE, IDC_GROUP, IDC_DOWNLOAD_LOG,
+                   IDC_INSTRUMENT_PARAMETERS, IDC_CLEAR_LOG, IDC_OPEN_LOG_FILE, IDC_OPEN_PARAMETER_FILE,
+                   IDC_SET_DATE_TIME, IDC_EXIT, IDC_CONNECT_FTP})
+        m_centre.AddControl(id);
+    m_groupExtent = m_centre.GetExtent();
     // Scroll bars appear once the page is smaller than the group.
     m_form->setMinimumSize(m_groupExtent.size());
     onFormResized();

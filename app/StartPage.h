@@ -137,6 +137,8 @@ protected:
 private:
     void buildControls();
     void placeControls();
+    // Places the controls for the page's font and centres them as a group.
+    void layOut();
     void setInstrumentButtons(bool enable);
     void setFtpButton(bool enable);
     void setStatus(const QString& text, const QColor& colour);

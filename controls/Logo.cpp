@@ -3,7 +3,6 @@
 #include <future>
 #include <mutex>
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include "controls/FontFallback.h"
@@ -141,16 +140,11 @@ QString CLogo::NoticeText()
     return TranslateText(QStringLiteral("Portable gas detection: logs, graphs and instrument settings"));
 }
 
-namespace {
-QFont NoticeFont()
-{
-    return MakeFont(QStringLiteral("Arial"), 15, QFont::Bold);
-}
-} // namespace
+int CLogo::s_noticeWidth = 0;
 
 QSize CLogo::WholeSize() const
 {
-    const int notice = kNoticeX + QFontMetrics(NoticeFont()).horizontalAdvance(NoticeText()) + 1;
+    const int notice = s_noticeWidth > 0 ? kNoticeX + s_noticeWidth + 1 : 0;
     if (m_logo.isNull())
         return {notice, kNoticeHeight};
     // The picture's drawn extent: its part inside the margin, 30 pixels to the left.
@@ -173,8 +167,13 @@ void CLogo::paintEvent(QPaintEvent*)
             p.drawImage(origin + m_logoAt, m_logo);
     }
     const QColor textBackground = m_background.isValid() ? m_background : palette().color(QPalette::Window);
-    p.setFont(NoticeFont());
+    p.setFont(MakeFont(QStringLiteral("Arial"), 15, QFont::Bold));
     const QRect band(kNoticeX, height() - kNoticeHeight, qMax(0, width() - kNoticeX), kNoticeHeight);
+    if (s_noticeWidth == 0) {
+        s_noticeWidth = qMax(1, p.fontMetrics().horizontalAdvance(NoticeText()));
+        if (band.width() < s_noticeWidth)
+            QMetaObject::invokeMethod(this, &CLogo::NoticeCut, Qt::QueuedConnection);
+    }
     p.fillRect(band, textBackground);
     p.setPen(palette().color(QPalette::WindowText));
     // A narrow logo shows the notice shortened with an ellipsis rather than cut through a letter.

@@ -30,8 +30,13 @@ public:
     bool HasBitmap() const { return m_bitmapSize.isValid(); }
     // The least size, in pixels, at which the logo shows its whole picture above the notice band and
     // the whole notice in it (without the bitmap, the notice alone). A smaller logo cuts the picture
-    // or lays the band over it.
+    // or lays the band over it. The notice's width is known once a logo has painted (its font is not
+    // loaded before: the start-up does not wait for it); until then only the picture counts.
     QSize WholeSize() const;
+
+signals:
+    // Posted after a paint that found the notice wider than its band: WholeSize has grown.
+    void NoticeCut();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,4 +47,7 @@ private:
     QSize m_bitmapSize;  // the whole bitmap's
     QColor m_margin;     // the bitmap's margin colour
     QColor m_background; // the logo's own colour behind the notice; invalid without the bitmap
+    // The notice's width in pixels, measured at the first paint (0 before); user-interface thread
+    // only, shared by every logo of the process.
+    static int s_noticeWidth;
 };

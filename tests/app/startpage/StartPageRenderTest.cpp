@@ -133,9 +133,12 @@ TEST(StartPageRender, TheLogoShowsWholeAtEveryProgramFontSize)
         page.OnInitialUpdate();
         page.resize(1500, 1000);
         page.show();
-        QCoreApplication::processEvents();
         QWidget* logo = FindControl(page.Form(), CStartPage::IDC_LOGO);
         ASSERT_NE(logo, nullptr);
+        // The logo paints (and learns its notice's width), and the page settles.
+        logo->grab();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const int bandTop = logo->height() - 15;
         EXPECT_GT(bandTop, pictureBottom) << "the band lies over the picture";
         EXPECT_GE(logo->width() - 150, noticeWidth) << "the notice is cut";
