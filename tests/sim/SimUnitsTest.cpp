@@ -14,10 +14,12 @@
 #include "data/logs/Log.h"
 #include "data/model/Event.h"
 #include "data/model/Gas.h"
+#include "data/model/ModelTime.h"
 #include "data/model/Session.h"
 #include "tables/NameTables.h"
 #include "tests/data/logs/ParsedLog.h"
 #include "tests/data/logs5400k7/FlashLogRun.h"
+#include "tests/platform/ScopedTimeZone.h"
 #include "tests/sim/SimModbusServer.h"
 #include "tests/sim/SimUnits.h"
 
@@ -269,6 +271,82 @@ TEST_F(SimUnits, LinkLogsParseIntoSessionsWithTheirTracesAndEvents)
                 ASSERT_NEAR(s->GetGas(1)->ScaledWordValue(std::uint16_t(w)), 21, 4) << i; // degrees C
         }
         EXPECT_TRUE(dayChange);
+    }
+}
+
+// A log laid from a start on the unit's own clock (trelvix-sim --log-start): its sessions begin there and
+// a day apart, and run on in wall-clock time across the night the clocks change in the zone of the
+// machine that made it, as a unit's clock (which has no zone) does.
+TEST_F(SimUnits, LogsLaidFromAStartRunOnTheUnitsClockAcrossASummerTimeChange)
+{
+    struct Case
+    {
+        const char* zone;
+        QDate day; // the night of a change in that zone
+    } const zones[] = {
+        {"Europe/London", QDate(2026, 3, 29)},   // 01:00 GMT -> 02:00 BST: an hour skipped
+        {"Europe/Berlin", QDate(2026, 10, 25)},  // 03:00 CEST -> 02:00 CET: an hour twice
+        {"Australia/Sydney", QDate(2026, 4, 5)}, // 03:00 AEDT -> 02:00 AEST
+        {"America/New_York", QDate(2026, 3, 8)}, // 02:00 EST -> 03:00 EDT
+    };
+    struct Unit
+    {
+        const char* name;
+        std::function<ParsedLog(const QDateTime&)> parse;
+        int interval;
+        int firstAfter; // seconds from the session's start to its first reading
+    } const units[] = {
+        {"Type A",
+         [](const QDateTime& t) { return ParseSerial(MakeSerialUnit(SerialModel::TypeA, 2, kNow, t)); }, 60,
+         0},
+        {"Type B",
+         [](const QDateTime& t) { return ParseSerial(MakeSerialUnit(SerialModel::TypeB, 2, kNow, t)); }, 60,
+         0},
+        {"K7",
+         [](const QDateTime& t) {
+             SimLinkUnit unit(FamilyOf(LinkModel::K7));
+             Load(unit, LinkModel::K7, 2, kNow, t);
+             FileMan download(140);
+             static const char* names[] = {"HW_INFO", "USER", "CH_CONFIG", "CH_CAL", "OP_INFO"};
+             for (int id = 0; id <= 4; ++id)
+                 download.AddBlock(QString::fromLatin1(names[id]), unit.Block(id));
+             download.AddBlock(QStringLiteral("FLASH"), LinkFlashLog(LinkModel::K7, 2, kNow, t));
+             QByteArray bytes;
+             download.Serialize(bytes);
+             FlashLogRun run(bytes, true);
+             return ParsedLog{std::move(run.log), run.messages};
+         },
+         30, 30}, // a K7 session's first row is logged one interval after it was switched on
+    };
+    for (const Case& z : zones) {
+        const ScopedTimeZone zone(z.zone);
+        const QDateTime start(z.day, QTime(0, 30), Qt::UTC);
+        for (const Unit& u : units) {
+            SCOPED_TRACE(std::string(z.zone) + " " + u.name);
+            const ParsedLog parsed = u.parse(start);
+            ASSERT_EQ(parsed.log->GetSessionCount(), 2) << parsed.messages.join("|").toStdString();
+            // The older session: 00:30 for eight hours; the newest: 00:30 the next day for three.
+            const struct
+            {
+                int day, hours;
+            } expected[] = {{0, 8}, {1, 3}};
+            for (int i = 1; i <= 2; ++i) {
+                const GasPtr g = parsed.log->GetSession(i)->GetGas(0);
+                const QDate d = z.day.addDays(expected[i - 1].day);
+                const OleDateTime begun(d.year(), d.month(), d.day(), 0, 30, 0);
+                const int last =
+                    u.firstAfter + expected[i - 1].hours * 3600 - u.interval; // seconds after 00:30
+                const struct
+                {
+                    OleDateTime got, want;
+                } times[] = {{g->GetStartTime(), begun + ModelTime::SecondsSpan(u.firstAfter)},
+                             {g->GetLastSampleTime(), begun + ModelTime::SecondsSpan(last)}};
+                for (const auto& t : times)
+                    EXPECT_TRUE(ModelTime::NearlyEqual(t.got, t.want))
+                        << i << ": " << t.got.format("%Y-%m-%d %H:%M:%S").toStdString() << ", not "
+                        << t.want.format("%Y-%m-%d %H:%M:%S").toStdString();
+            }
+        }
     }
 }
 
