@@ -274,10 +274,10 @@ TEST_F(SimUnits, LinkLogsParseIntoSessionsWithTheirTracesAndEvents)
     }
 }
 
-// A log laid from a start on the unit's own clock (trelvix-sim --log-start): its sessions begin there and
-// a day apart, and run on in wall-clock time across the night the clocks change in the zone of the
-// machine that made it, as a unit's clock (which has no zone) does.
-TEST_F(SimUnits, LogsLaidFromAStartRunOnTheUnitsClockAcrossASummerTimeChange)
+// The simulated logs run on the unit's own clock, which has no zone: laid from a start
+// (trelvix-sim --log-start) or ending before now, a session over the night the clocks change in the
+// zone of the machine that made it keeps its wall-clock times, no hour lost or doubled.
+TEST_F(SimUnits, LogsRunOnTheUnitsClockAcrossASummerTimeChange)
 {
     struct Case
     {
@@ -292,25 +292,29 @@ TEST_F(SimUnits, LogsLaidFromAStartRunOnTheUnitsClockAcrossASummerTimeChange)
     struct Unit
     {
         const char* name;
-        std::function<ParsedLog(const QDateTime&)> parse;
+        std::function<ParsedLog(const QDateTime& now, const QDateTime& logStart)> parse;
         int interval;
         int firstAfter; // seconds from the session's start to its first reading
     } const units[] = {
         {"Type A",
-         [](const QDateTime& t) { return ParseSerial(MakeSerialUnit(SerialModel::TypeA, 2, kNow, t)); }, 60,
-         0},
+         [](const QDateTime& now, const QDateTime& t) {
+             return ParseSerial(MakeSerialUnit(SerialModel::TypeA, 2, now, t));
+         },
+         60, 0},
         {"Type B",
-         [](const QDateTime& t) { return ParseSerial(MakeSerialUnit(SerialModel::TypeB, 2, kNow, t)); }, 60,
-         0},
+         [](const QDateTime& now, const QDateTime& t) {
+             return ParseSerial(MakeSerialUnit(SerialModel::TypeB, 2, now, t));
+         },
+         60, 0},
         {"K7",
-         [](const QDateTime& t) {
+         [](const QDateTime& now, const QDateTime& t) {
              SimLinkUnit unit(FamilyOf(LinkModel::K7));
-             Load(unit, LinkModel::K7, 2, kNow, t);
+             Load(unit, LinkModel::K7, 2, now, t);
              FileMan download(140);
              static const char* names[] = {"HW_INFO", "USER", "CH_CONFIG", "CH_CAL", "OP_INFO"};
              for (int id = 0; id <= 4; ++id)
                  download.AddBlock(QString::fromLatin1(names[id]), unit.Block(id));
-             download.AddBlock(QStringLiteral("FLASH"), LinkFlashLog(LinkModel::K7, 2, kNow, t));
+             download.AddBlock(QStringLiteral("FLASH"), LinkFlashLog(LinkModel::K7, 2, now, t));
              QByteArray bytes;
              download.Serialize(bytes);
              FlashLogRun run(bytes, true);
@@ -318,33 +322,53 @@ TEST_F(SimUnits, LogsLaidFromAStartRunOnTheUnitsClockAcrossASummerTimeChange)
          },
          30, 30}, // a K7 session's first row is logged one interval after it was switched on
     };
+    struct Session
+    {
+        int number;
+        QDateTime begun; // on the unit's clock
+        int hours;
+    };
     for (const Case& z : zones) {
         const ScopedTimeZone zone(z.zone);
-        const QDateTime start(z.day, QTime(0, 30), Qt::UTC);
-        for (const Unit& u : units) {
-            SCOPED_TRACE(std::string(z.zone) + " " + u.name);
-            const ParsedLog parsed = u.parse(start);
-            ASSERT_EQ(parsed.log->GetSessionCount(), 2) << parsed.messages.join("|").toStdString();
-            // The older session: 00:30 for eight hours; the newest: 00:30 the next day for three.
-            const struct
-            {
-                int day, hours;
-            } expected[] = {{0, 8}, {1, 3}};
-            for (int i = 1; i <= 2; ++i) {
-                const GasPtr g = parsed.log->GetSession(i)->GetGas(0);
-                const QDate d = z.day.addDays(expected[i - 1].day);
-                const OleDateTime begun(d.year(), d.month(), d.day(), 0, 30, 0);
-                const int last =
-                    u.firstAfter + expected[i - 1].hours * 3600 - u.interval; // seconds after 00:30
-                const struct
-                {
-                    OleDateTime got, want;
-                } times[] = {{g->GetStartTime(), begun + ModelTime::SecondsSpan(u.firstAfter)},
-                             {g->GetLastSampleTime(), begun + ModelTime::SecondsSpan(last)}};
-                for (const auto& t : times)
-                    EXPECT_TRUE(ModelTime::NearlyEqual(t.got, t.want))
-                        << i << ": " << t.got.format("%Y-%m-%d %H:%M:%S").toStdString() << ", not "
-                        << t.want.format("%Y-%m-%d %H:%M:%S").toStdString();
+        const struct
+        {
+            const char* how;
+            QDateTime now, logStart;
+            std::vector<Session> sessions;
+        } logs[] = {
+            // From 00:30 on the night of the change: eight hours, then three hours the next night.
+            {"laid from a start",
+             kNow,
+             QDateTime(z.day, QTime(0, 30), Qt::UTC),
+             {{1, QDateTime(z.day, QTime(0, 30)), 8}, {2, QDateTime(z.day.addDays(1), QTime(0, 30)), 3}}},
+            // Made the morning after (this machine's local time): the older session from 20:30 the
+            // evening before the change, over it.
+            {"ending before now",
+             QDateTime(z.day.addDays(1), QTime(10, 0)),
+             QDateTime(),
+             {{1, QDateTime(z.day.addDays(-1), QTime(20, 30)), 8}}},
+        };
+        for (const auto& log : logs) {
+            for (const Unit& u : units) {
+                SCOPED_TRACE(std::string(z.zone) + " " + u.name + ", " + log.how);
+                const ParsedLog parsed = u.parse(log.now, log.logStart);
+                ASSERT_EQ(parsed.log->GetSessionCount(), 2) << parsed.messages.join("|").toStdString();
+                for (const Session& s : log.sessions) {
+                    const GasPtr g = parsed.log->GetSession(s.number)->GetGas(0);
+                    const QDate d = s.begun.date();
+                    const QTime t = s.begun.time();
+                    const OleDateTime begun(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+                    const int last = u.firstAfter + s.hours * 3600 - u.interval; // seconds after it began
+                    const struct
+                    {
+                        OleDateTime got, want;
+                    } times[] = {{g->GetStartTime(), begun + ModelTime::SecondsSpan(u.firstAfter)},
+                                 {g->GetLastSampleTime(), begun + ModelTime::SecondsSpan(last)}};
+                    for (const auto& w : times)
+                        EXPECT_TRUE(ModelTime::NearlyEqual(w.got, w.want))
+                            << s.number << ": " << w.got.format("%Y-%m-%d %H:%M:%S").toStdString() << ", not "
+                            << w.want.format("%Y-%m-%d %H:%M:%S").toStdString();
+                }
             }
         }
     }
