@@ -285,7 +285,13 @@ void CServicePage::setUnitClock()
         m_instrumentDate->setDate(now.date());
         m_instrumentTime->setTime(now.time());
     }
-    const QDateTime when(m_instrumentDate->date(), m_instrumentTime->time());
+    // The unit's clock has no time zone: the fields are sent as they stand, and a time in the hour a
+    // summer-time change skips on this computer is as good as any other.
+    const QDate date = m_instrumentDate->date();
+    const QTime time = m_instrumentTime->time();
+    OleDateTime when = OleDateTime::invalid();
+    if (date.isValid() && time.isValid())
+        when.setDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     if (!when.isValid()) {
         StopBox(QStringLiteral("Invalid Time"));
         RestoreStatus();
@@ -295,7 +301,7 @@ void CServicePage::setUnitClock()
     if (m_host)
         m_host->SetCommsOperation(1);
     CCommsBase* c = comms();
-    if (c && c->SetClock(this, OleDateTime::fromQDateTime(when)))
+    if (c && c->SetClock(this, when))
         return; // "Comms Finished" arrives at step 10
     // The 5300 keeps no clock the link can set: say so and go on to the read-back.
     Prompt::current().warning(TranslateText(QStringLiteral("The instrument's clock was not set.")));

@@ -144,13 +144,15 @@ LinkSession MakeSession(const LinkPlan& p, int run, const RunTime& r, std::uint1
     return s;
 }
 
-std::vector<LinkSession> Sessions(LinkModel model, int sessions, const QDateTime& now, bool withPeaks)
+std::vector<LinkSession> Sessions(LinkModel model, int sessions, const QDateTime& now, bool withPeaks,
+                                  const QDateTime& logStart = {})
 {
     const LinkPlan p = PlanOf(model);
     Noise noise(int(model) * 17 + 3);
     std::vector<LinkSession> out;
     for (int s = 0; s < sessions; ++s) {
-        LinkSession one = MakeSession(p, s, Schedule(s, sessions, now, kLinkInterval), std::uint16_t(0x0101 * (s + 1)), noise);
+        LinkSession one = MakeSession(p, s, Schedule(s, sessions, now, kLinkInterval, logStart),
+                                      std::uint16_t(0x0101 * (s + 1)), noise);
         one.withPeaks = withPeaks;
         out.push_back(one);
     }
@@ -272,12 +274,12 @@ SimLinkUnit::Family FamilyOf(LinkModel model)
     return SimLinkUnit::Family::K7;
 }
 
-QByteArray LinkFlashLog(LinkModel model, int sessions, const QDateTime& now)
+QByteArray LinkFlashLog(LinkModel model, int sessions, const QDateTime& now, const QDateTime& logStart)
 {
-    return Memory(Sessions(model, std::max(sessions, 0), now, true));
+    return Memory(Sessions(model, std::max(sessions, 0), now, true, logStart));
 }
 
-void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now)
+void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now, const QDateTime& logStart)
 {
     const LinkPlan p = PlanOf(model);
     for (const auto& [id, image] : Blocks(model))
@@ -286,7 +288,7 @@ void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now
     if (model == LinkModel::NX) // an NX unit's serial and protocol version are never read
         unit.SetExpectedProof(0, QByteArray(10, '\0'));
     // The log wraps: its newest third lies at the start of the area, the rest below its end.
-    const QByteArray log = LinkFlashLog(model, sessions, now);
+    const QByteArray log = LinkFlashLog(model, sessions, now, logStart);
     unit.SetFlashLog(log, kAreaStart, kAreaEnd, kAreaStart + std::uint32_t(log.size() / 3 / 256 * 256));
     QByteArray clock(8, '\0');
     clock[0] = char(now.date().year() & 0xFF);

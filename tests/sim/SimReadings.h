@@ -35,14 +35,21 @@ struct RunTime
 
 // Run `s` of `n`: the newest ends half an hour before `now` and lasts three hours; each older one
 // starts at 20:30 on the evening `n - s` days before and lasts eight hours, over the midnight.
-inline RunTime Schedule(int s, int n, const QDateTime& now, int interval)
+// With `logStart` valid, run `s` starts `s` days after it instead (the newest still three hours long,
+// the older ones eight). Either way the runs are counted on the unit's own clock, which has no time
+// zone and does not move with summer time: they are laid in wall-clock time (Qt::UTC, `now`'s fields
+// as they stand) whatever this machine's zone is.
+inline RunTime Schedule(int s, int n, const QDateTime& now, int interval, const QDateTime& logStart = {})
 {
-    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    if (logStart.isValid())
+        return {QDateTime(logStart.date().addDays(s), logStart.time(), Qt::UTC),
+                (s == n - 1 ? 3 : 8) * 3600 / interval};
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
     if (s == n - 1) {
         const int samples = 3 * 3600 / interval;
         return {minute.addSecs(-1800 - qint64(samples - 1) * interval), samples};
     }
-    return {QDateTime(now.date().addDays(-(n - s)), QTime(20, 30)), 8 * 3600 / interval};
+    return {QDateTime(now.date().addDays(-(n - s)), QTime(20, 30), Qt::UTC), 8 * 3600 / interval};
 }
 
 // A plume of gas over a run: `peak` counts at the fraction `centre` of the run, `width` wide.

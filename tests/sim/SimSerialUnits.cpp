@@ -41,7 +41,7 @@ BcdTime BcdOf(const QDateTime& t)
 
 constexpr int kTypeASerial = 10061234; // "QR10061234"
 
-SerialUnit MakeTypeA(int sessions, const QDateTime& now)
+SerialUnit MakeTypeA(int sessions, const QDateTime& now, const QDateTime& logStart)
 {
     constexpr int interval = 60;
     TypeAImageBuilder b;
@@ -57,7 +57,7 @@ SerialUnit MakeTypeA(int sessions, const QDateTime& now)
     b.startOffset = 0x1000;
     Noise noise(11);
     for (int s = 0; s < sessions; ++s) {
-        const RunTime r = Schedule(s, sessions, now, interval);
+        const RunTime r = Schedule(s, sessions, now, interval, logStart);
         const GasProfile co = CarbonMonoxide(s);
         TypeARunSpec run;
         for (int k = 0; k < r.samples; ++k) {
@@ -83,6 +83,7 @@ SerialUnit MakeTypeA(int sessions, const QDateTime& now)
     u.interval = interval;
     u.sessions = sessions;
     u.madeAt = now;
+    u.logStart = logStart;
     u.memory = b.Build();
     // Parameters the log header does not carry (the 84-byte image's addresses).
     QByteArray& m = u.memory;
@@ -464,7 +465,8 @@ private:
     Noise m_noise{97};
 };
 
-SerialUnit MakeBcd(SerialModel model, int sessions, const QDateTime& now, std::vector<BcdRunSpec>* runsOut = nullptr)
+SerialUnit MakeBcd(SerialModel model, int sessions, const QDateTime& now, const QDateTime& logStart,
+                   std::vector<BcdRunSpec>* runsOut = nullptr)
 {
     const BcdPlan plan = model == SerialModel::TypeC ? TypeCPlan() : model == SerialModel::TypeD ? TypeDPlan() : TypeBPlan();
     constexpr int interval = 60;
@@ -473,11 +475,12 @@ SerialUnit MakeBcd(SerialModel model, int sessions, const QDateTime& now, std::v
     u.interval = interval;
     u.sessions = sessions;
     u.madeAt = now;
+    u.logStart = logStart;
     u.memory = BcdHeader(plan, interval, now);
     Noise noise(int(model) * 31 + 5);
     std::vector<BcdRunSpec> runs;
     for (int s = 0; s < sessions; ++s)
-        runs.push_back(BcdRun(plan, s, Schedule(s, sessions, now, interval), interval, noise));
+        runs.push_back(BcdRun(plan, s, Schedule(s, sessions, now, interval, logStart), interval, noise));
     if (model == SerialModel::TypeD) {
         PutPlan(u.memory, LinearPlan{});
         runs.push_back(ExposureRun(plan, u.memory, now.addSecs(-300), noise));
@@ -518,10 +521,11 @@ SimQuorelLogger::Family FamilyOf(SerialModel model)
     return model == SerialModel::TypeA ? SimQuorelLogger::Family::TypeA : SimQuorelLogger::Family::TypeBCD;
 }
 
-SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now)
+SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now, const QDateTime& logStart)
 {
     sessions = std::max(sessions, 0);
-    return model == SerialModel::TypeA ? MakeTypeA(sessions, now) : MakeBcd(model, sessions, now);
+    return model == SerialModel::TypeA ? MakeTypeA(sessions, now, logStart)
+                                       : MakeBcd(model, sessions, now, logStart);
 }
 
 SerialUnit MakeEdgeTypeB(const QDateTime& now)
@@ -647,7 +651,7 @@ void Load(SimQuorelLogger& logger, const SerialUnit& u, const QDateTime& now)
     } else if (u.model == SerialModel::TypeD) {
         // The runs as MakeBcd laid them (the same readings again), for the unit to log more after them.
         std::vector<BcdRunSpec> runs;
-        MakeBcd(SerialModel::TypeD, u.sessions, u.madeAt, &runs);
+        MakeBcd(SerialModel::TypeD, u.sessions, u.madeAt, u.logStart, &runs);
         auto unit = std::make_shared<TypeDUnit>(TypeDPlan(), std::move(runs));
         logger.SetWriteHook([unit](int address, int, QByteArray& m) { unit->OnWrite(address, m); });
     }

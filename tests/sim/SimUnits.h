@@ -62,11 +62,14 @@ struct SerialUnit
     int interval = 60;    // seconds between samples of the ordinary runs
     int sessions = 0;     // ordinary runs (a Type D unit's exposure comes on top)
     QDateTime madeAt;     // the `now` the log was made for
+    QDateTime logStart;   // when its oldest run began on its own clock (invalid: the runs end before now)
 };
 
 // The model's name as the program shows it ("Type A" ...).
 QString ModelName(SerialModel model);
-SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now);
+// With `logStart` valid the runs begin there, a day apart, on the unit's own clock (Schedule).
+SerialUnit MakeSerialUnit(SerialModel model, int sessions, const QDateTime& now,
+                          const QDateTime& logStart = {});
 // A Type B unit whose log holds runs at the edges of what a log can hold, one a day, oldest first:
 // one reading; two readings; a flat line of zeros; every gas climbing to its full scale and past it;
 // oxygen and H2S below zero; H2S switched off; an alarm in the first and in the last reading.
@@ -101,11 +104,12 @@ QString ModelName(LinkModel model);
 // The unit's infrared name at the relay ("Corvelle", "Tlm", "NX").
 QString RelayName(LinkModel model);
 SimLinkUnit::Family FamilyOf(LinkModel model);
-// Blocks, FLASH log, identity and a running clock set to `now`.
-void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now);
+// Blocks, FLASH log, identity and a running clock set to `now`; `logStart` as for MakeSerialUnit.
+void Load(SimLinkUnit& unit, LinkModel model, int sessions, const QDateTime& now,
+          const QDateTime& logStart = {});
 // The FLASH log alone (oldest byte first), and the parameter blocks as a ".cfg" container (version
 // 140) as a Tlm or NX unit sends them to the telemetry server.
-QByteArray LinkFlashLog(LinkModel model, int sessions, const QDateTime& now);
+QByteArray LinkFlashLog(LinkModel model, int sessions, const QDateTime& now, const QDateTime& logStart = {});
 QByteArray LinkConfigFile(LinkModel model);
 
 // ---- The 5300.

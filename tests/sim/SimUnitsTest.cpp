@@ -14,10 +14,12 @@
 #include "data/logs/Log.h"
 #include "data/model/Event.h"
 #include "data/model/Gas.h"
+#include "data/model/ModelTime.h"
 #include "data/model/Session.h"
 #include "tables/NameTables.h"
 #include "tests/data/logs/ParsedLog.h"
 #include "tests/data/logs5400k7/FlashLogRun.h"
+#include "tests/platform/ScopedTimeZone.h"
 #include "tests/sim/SimModbusServer.h"
 #include "tests/sim/SimUnits.h"
 
@@ -269,6 +271,106 @@ TEST_F(SimUnits, LinkLogsParseIntoSessionsWithTheirTracesAndEvents)
                 ASSERT_NEAR(s->GetGas(1)->ScaledWordValue(std::uint16_t(w)), 21, 4) << i; // degrees C
         }
         EXPECT_TRUE(dayChange);
+    }
+}
+
+// The simulated logs run on the unit's own clock, which has no zone: laid from a start
+// (trelvix-sim --log-start) or ending before now, a session over the night the clocks change in the
+// zone of the machine that made it keeps its wall-clock times, no hour lost or doubled.
+TEST_F(SimUnits, LogsRunOnTheUnitsClockAcrossASummerTimeChange)
+{
+    struct Case
+    {
+        const char* zone;
+        QDate day; // the night of a change in that zone
+    } const zones[] = {
+        {"Europe/London", QDate(2026, 3, 29)},   // 01:00 GMT -> 02:00 BST: an hour skipped
+        {"Europe/Berlin", QDate(2026, 10, 25)},  // 03:00 CEST -> 02:00 CET: an hour twice
+        {"Australia/Sydney", QDate(2026, 4, 5)}, // 03:00 AEDT -> 02:00 AEST
+        {"America/New_York", QDate(2026, 3, 8)}, // 02:00 EST -> 03:00 EDT
+    };
+    struct Unit
+    {
+        const char* name;
+        std::function<ParsedLog(const QDateTime& now, const QDateTime& logStart)> parse;
+        int interval;
+        int firstAfter; // seconds from the session's start to its first reading
+    } const units[] = {
+        {"Type A",
+         [](const QDateTime& now, const QDateTime& t) {
+             return ParseSerial(MakeSerialUnit(SerialModel::TypeA, 2, now, t));
+         },
+         60, 0},
+        {"Type B",
+         [](const QDateTime& now, const QDateTime& t) {
+             return ParseSerial(MakeSerialUnit(SerialModel::TypeB, 2, now, t));
+         },
+         60, 0},
+        {"K7",
+         [](const QDateTime& now, const QDateTime& t) {
+             SimLinkUnit unit(FamilyOf(LinkModel::K7));
+             Load(unit, LinkModel::K7, 2, now, t);
+             FileMan download(140);
+             static const char* names[] = {"HW_INFO", "USER", "CH_CONFIG", "CH_CAL", "OP_INFO"};
+             for (int id = 0; id <= 4; ++id)
+                 download.AddBlock(QString::fromLatin1(names[id]), unit.Block(id));
+             download.AddBlock(QStringLiteral("FLASH"), LinkFlashLog(LinkModel::K7, 2, now, t));
+             QByteArray bytes;
+             download.Serialize(bytes);
+             FlashLogRun run(bytes, true);
+             return ParsedLog{std::move(run.log), run.messages};
+         },
+         30, 30}, // a K7 session's first row is logged one interval after it was switched on
+    };
+    struct Session
+    {
+        int number;
+        QDateTime begun; // on the unit's clock
+        int hours;
+    };
+    for (const Case& z : zones) {
+        const ScopedTimeZone zone(z.zone);
+        const struct
+        {
+            const char* how;
+            QDateTime now, logStart;
+            std::vector<Session> sessions;
+        } logs[] = {
+            // From 00:30 on the night of the change: eight hours, then three hours the next night.
+            {"laid from a start",
+             kNow,
+             QDateTime(z.day, QTime(0, 30), Qt::UTC),
+             {{1, QDateTime(z.day, QTime(0, 30)), 8}, {2, QDateTime(z.day.addDays(1), QTime(0, 30)), 3}}},
+            // Made the morning after (this machine's local time): the older session from 20:30 the
+            // evening before the change, over it.
+            {"ending before now",
+             QDateTime(z.day.addDays(1), QTime(10, 0)),
+             QDateTime(),
+             {{1, QDateTime(z.day.addDays(-1), QTime(20, 30)), 8}}},
+        };
+        for (const auto& log : logs) {
+            for (const Unit& u : units) {
+                SCOPED_TRACE(std::string(z.zone) + " " + u.name + ", " + log.how);
+                const ParsedLog parsed = u.parse(log.now, log.logStart);
+                ASSERT_EQ(parsed.log->GetSessionCount(), 2) << parsed.messages.join("|").toStdString();
+                for (const Session& s : log.sessions) {
+                    const GasPtr g = parsed.log->GetSession(s.number)->GetGas(0);
+                    const QDate d = s.begun.date();
+                    const QTime t = s.begun.time();
+                    const OleDateTime begun(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+                    const int last = u.firstAfter + s.hours * 3600 - u.interval; // seconds after it began
+                    const struct
+                    {
+                        OleDateTime got, want;
+                    } times[] = {{g->GetStartTime(), begun + ModelTime::SecondsSpan(u.firstAfter)},
+                                 {g->GetLastSampleTime(), begun + ModelTime::SecondsSpan(last)}};
+                    for (const auto& w : times)
+                        EXPECT_TRUE(ModelTime::NearlyEqual(w.got, w.want))
+                            << s.number << ": " << w.got.format("%Y-%m-%d %H:%M:%S").toStdString() << ", not "
+                            << w.want.format("%Y-%m-%d %H:%M:%S").toStdString();
+                }
+            }
+        }
     }
 }
 

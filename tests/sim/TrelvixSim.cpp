@@ -2,7 +2,8 @@
 // it serves and how to point the program at it, then answers the program until it is stopped
 // (Ctrl+C).
 //
-//   trelvix-sim [MODE] [--sessions N] [--edge] [--profile FILE [--com N]] [file.qel]
+//   trelvix-sim [MODE] [--sessions N] [--log-start YYYY-MM-DDTHH:MM:SS] [--edge] [--profile FILE [--com N]]
+//               [file.qel]
 //
 // Modes:
 //   --type-a, --type-b (the default), --type-c, --type-d
@@ -27,7 +28,11 @@
 // the run. --unit N gives a serial unit the unit number N (another unit of the same model, with
 // another serial number). --device-code N (128-137) gives a Type B-D unit that device code in place of
 // its own: --type-c --device-code 131 is the methanometer of device code 131 (sensor code 25 on channel
-// 1), 137 the methanometer-like gas monitor. --edge serves a Type B unit whose log holds sessions at the
+// 1), 137 the methanometer-like gas monitor. --log-start T lays a serial or K7, Tlm or NX unit's log from
+// T on the unit's own clock (a clock with no time zone or summer time) in place of before now: its
+// oldest session begins at T and each next one a day later, the newest three hours long and the
+// others eight, so that sessions can run across a summer-time change; the unit's clock still runs
+// from now. --edge serves a Type B unit whose log holds sessions at the
 // edges of what a log can hold (SimUnits.h, MakeEdgeTypeB).
 #include <csignal>
 #include <cstdio>
@@ -84,6 +89,8 @@ struct Options
     int unit = -1; // a serial unit's unit number in place of its own (-1: its own)
     int breakAfter = -1; // the unit goes silent after this many log blocks or FLASH pieces (-1: never)
     int deviceCode = -1; // a Type B-D unit's device code (memory byte 0) in place of its own (-1: its own)
+    QDateTime logStart;  // the oldest session's start on the unit's own clock (Qt::UTC: no zone); invalid:
+                         // before now
 };
 
 int Usage()
@@ -92,7 +99,8 @@ int Usage()
         stderr,
         "usage: trelvix-sim [--type-a | --type-b | --type-c | --type-d | --k7 | --tlm | --nx | --5300 | "
         "--ftp]\n"
-        "                   [--sessions N] [--edge] [--unit N] [--device-code N] [--break-after N]\n"
+        "                   [--sessions N] [--log-start YYYY-MM-DDTHH:MM:SS] [--edge] [--unit N]\n"
+        "                   [--device-code N] [--break-after N]\n"
         "                   [--profile FILE [--com N]] [file.qel]\n");
     return 2;
 }
@@ -117,6 +125,15 @@ void CloseProfile()
 
 const QString kComms = QStringLiteral("Communications");
 
+// When the log's sessions were recorded, as the start-up lines say it.
+QString LogTimesText(const QDateTime& logStart)
+{
+    if (!logStart.isValid())
+        return QStringLiteral("the newest ending half an hour ago");
+    return QStringLiteral("the oldest starting %1 on the unit's clock and each next one a day later")
+        .arg(logStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
 int RunSerial(const Options& o, const QDateTime& now)
 {
     using namespace simunits;
@@ -139,7 +156,7 @@ int RunSerial(const Options& o, const QDateTime& now)
     } else if (o.edge) {
         u = MakeEdgeTypeB(now);
     } else {
-        u = MakeSerialUnit(o.serial, o.sessions, now);
+        u = MakeSerialUnit(o.serial, o.sessions, now, o.logStart);
     }
     if (o.unit >= 0) {
         // Another unit of the same model: its unit number (Type A: registers 1 and 2; Type B-D: memory
@@ -176,11 +193,12 @@ int RunSerial(const Options& o, const QDateTime& now)
                            "an alarm in the first and last reading.")
                 .arg(simunits::kEdgeRuns));
     else if (o.file.isEmpty())
-        Say(QStringLiteral("Its log: %1 sessions%2, one sample every %3 s, the newest ending half an hour ago; "
-                           "its clock runs from now.")
+        Say(QStringLiteral("Its log: %1 sessions%2, one sample every %3 s, %4; its clock runs from now.")
                 .arg(o.sessions)
-                .arg(u.model == SerialModel::TypeD ? QStringLiteral(" and the linearisation exposure") : QString())
-                .arg(u.interval));
+                .arg(u.model == SerialModel::TypeD ? QStringLiteral(" and the linearisation exposure")
+                                                   : QString())
+                .arg(u.interval)
+                .arg(LogTimesText(o.logStart)));
     if (u.model == SerialModel::TypeD && o.file.isEmpty())
         Say(QStringLiteral("It is prepared for low-range linearisation: its newest session is the five-step "
                            "exposure (10.0, 20.0, 40.0, 60.0, 80.0 ppm, 180 s each; calibration gas 40.0)."));
@@ -255,16 +273,16 @@ int RunLink(const Options& o, const QDateTime& now)
         return 1;
     }
     SimLinkUnit unit(FamilyOf(o.link));
-    Load(unit, o.link, o.sessions, now);
+    Load(unit, o.link, o.sessions, now, o.logStart);
     if (o.breakAfter >= 0)
         unit.SilenceAfter(linkproto::CMD_READ_FLASH, o.breakAfter);
     relay->SetUnit(&unit, RelayName(o.link));
     Say(QStringLiteral("Simulated %1 unit \"%2\" (serial %3) behind the infrared relay on 127.0.0.1:%4")
             .arg(ModelName(o.link), RelayName(o.link), unit.SerialText())
             .arg(relay->Port()));
-    Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, the newest ending half an hour ago; "
-                       "its clock runs from now.")
-            .arg(o.sessions));
+    Say(QStringLiteral("Its FLASH log: %1 sessions, one row every 30 s, %2; its clock runs from now.")
+            .arg(o.sessions)
+            .arg(LogTimesText(o.logStart)));
     if (o.breakAfter >= 0)
         Say(QStringLiteral("It answers nothing more after %1 FLASH pieces of a log download.")
                 .arg(o.breakAfter));
@@ -434,6 +452,15 @@ bool ParseArguments(const QStringList& args, Options& o)
             o.sessions = args[++i].toInt(&ok);
             if (!ok || o.sessions < 0 || o.sessions > 10)
                 return false;
+        } else if (args[i] == QLatin1String("--log-start") && i + 1 < args.size()) {
+            // Fields on the unit's clock, read as they stand: no zone is taken from the text or from this
+            // machine (here 01:30 on the night the clocks go forward is a time like any other).
+            const QStringList parts = args[++i].split(QLatin1Char('T'));
+            const QDate date = QDate::fromString(parts.value(0), Qt::ISODate);
+            const QTime time = QTime::fromString(parts.value(1), Qt::ISODate);
+            if (parts.size() != 2 || !date.isValid() || !time.isValid())
+                return false;
+            o.logStart = QDateTime(date, time, Qt::UTC);
         } else if (args[i] == QLatin1String("--edge")) {
             o.edge = true;
         } else if (args[i] == QLatin1String("--unit") && i + 1 < args.size()) {
@@ -460,6 +487,9 @@ bool ParseArguments(const QStringList& args, Options& o)
             return false;
         }
     }
+    if (o.logStart.isValid() &&
+        (o.edge || !o.file.isEmpty() || (o.mode != Mode::Serial && o.mode != Mode::Link)))
+        return false; // a log of its own, or a unit whose log this does not lay
     return o.file.isEmpty() || o.mode == Mode::Serial;
 }
 

@@ -7,6 +7,7 @@
 
 #include "controls/ColorStatic.h"
 #include "service/production/ProductionRules.h"
+#include "tests/platform/ScopedTimeZone.h"
 #include "tests/service/ServiceTestKit.h"
 
 using Fault = SimModbusServer::Fault;
@@ -109,6 +110,38 @@ TEST_F(ProductionRun, ConfigurationOfANewUnitTakesTheNextListedSerialAndFilesThe
     ASSERT_TRUE(RunUntilPrompted(QStringLiteral("Instrument Configured Successfully!")));
     EXPECT_EQ(page->LastSavedPath(), OutgoingFolder() + QStringLiteral("/20240315_8123_cfg_02.cfg"));
     EXPECT_EQ(ReadFile(SerialListPath()), production::SerialListBytes(8124) + QByteArray("tail"));
+}
+
+// The instrument time entered on the page is the unit's wall-clock time: one that falls in the hour a
+// summer-time change skips on this computer is a time like any other, not "Invalid Time" stopping the
+// run.
+TEST_F(ProductionRun, AnInstrumentTimeInTheHourTheClocksSkipHereIsNoInvalidTime)
+{
+    for (const SkippedWallClock& skipped : kSkippedWallClocks) {
+        SCOPED_TRACE(skipped.zone);
+        const ScopedTimeZone zone(skipped.zone);
+        server.SetImage(QByteArray(8192, '\0'));
+        server.SetIdentity(0, 0, 274, kBuildDateText);
+        WriteSerialList(8123);
+        Connect();
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::Yes); // assign a new serial number
+        page->UpdatePcTimeBox()->setChecked(false);
+        page->InstrumentDate()->setDate(QDate(skipped.year, skipped.month, skipped.day));
+        page->InstrumentTime()->setTime(QTime(skipped.hour, skipped.minute, 0));
+        StartConfiguration(ConfigImage());
+        ASSERT_TRUE(RunUntil([&] {
+            const QString shown = PromptTexts().join(QLatin1Char('|'));
+            return shown.contains(QStringLiteral("Instrument Configured Successfully!")) ||
+                   shown.contains(QStringLiteral("Invalid Time"));
+        }));
+        // The 5300 keeps no clock the link can set; the run says so and goes on.
+        EXPECT_TRUE(PromptTexts().contains(QStringLiteral("The instrument's clock was not set.")));
+        EXPECT_FALSE(PromptTexts().contains(QStringLiteral("Invalid Time")));
+        comms.reset();
+        serviceHost.comms = nullptr;
+        Deliver();
+    }
 }
 
 TEST_F(ProductionRun, SerialNumberFromTheLabelIsSetAndTheShareFallsBackToTheLocalFolder)
