@@ -75,6 +75,9 @@ public:
         OP_TEST_REPORT = 4,
         OP_DISPATCH_QUERY = 5,
         OP_DISPATCH_WRITE = 6,
+        // The service reset write, whose answer the frame does not report: left at the number of the
+        // request before it, a reset after a log clear was answered "Clear Log Successful".
+        OP_SERVICE_RESET = 7,
     };
 
     // Whether the desktop has a system tray; unset asks the desktop.

@@ -269,6 +269,7 @@ void CMainFrame::serviceReset()
     if (!m_comms)
         return;
     m_commandText = frame::ServiceResetText(QDate::currentDate());
+    m_commsOperation = OP_SERVICE_RESET;
     if (!m_comms->WriteCommand(this, m_commandText))
         refused();
 }

@@ -2,6 +2,7 @@
 // into a session with one gas, or two when the run also logged temperature.
 #include <vector>
 
+#include "data/logs/TypeAUnits.h"
 #include "data/model/ModelTime.h"
 #include "data/model/Session.h"
 #include "platform/ByteReader.h"
@@ -78,13 +79,7 @@ bool Session::ParseImageTypeA(const QByteArray& header, const QByteArray& runByt
     // First gas, from the sensor tables (device type 1).
     const std::uint16_t flags = GetFamilySensorFlags(device, 1);
     const bool celsius = h.u8At(146) == 0;
-    int units = 0;
-    if (flags & 0x04)
-        units = celsius ? 5 : 6;
-    else if (flags & 0x20)
-        units = 1;
-    else if (flags & 0x40)
-        units = 2;
+    const int units = TypeAUnits::UnitsCode(flags, celsius);
     const int param = GetFamilySensorParam(device, 1);
     m_gases.push_back(GasPtr(new Gas(GetFamilySensorGasCode(device, 1), 0, interval,
                                      std::uint16_t(GetFamilySensorRange(device, 1)), units, param, param)));

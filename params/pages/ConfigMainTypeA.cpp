@@ -297,8 +297,11 @@ bool CConfigMainTypeA::AskToClearLog()
         CommsRef::TellGone();
         return false;
     }
-    if (CCommsBase* comms = unit.get())
-        comms->ClearLog(this);
+    // A clear the comms object refuses (the unit went while the question was open) is answered as a
+    // failed one: the log is still in the unit, and the next such change asks again.
+    CCommsBase* comms = unit.get();
+    if (!comms || !comms->ClearLog(this))
+        Prompt::current().stop(T("The Quorel log clear failed due to a communications error"), kProduct);
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/MainFrameRules.h"
@@ -14,6 +16,8 @@
 #include "app/TrayMode.h"
 #include "app/prefs/PrefsHost.h"
 #include "controls/BalloonHelp.h"
+#include "controls/ControlId.h"
+#include "controls/SCDlg.h"
 #include "data/model/Gas.h"
 #include "docview/CommandIds.h"
 #include "platform/Paths.h"
@@ -245,6 +249,46 @@ TEST_F(FrameTest, ClearLogAsksFirstAndReportsSuccess)
     prompt.clear();
     SendRegisteredMessage(frame, msg::CommsFinished); // the self-closing box, no question
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+// A service reset after a log clear: its answer was taken for the clear's, and the user was told
+// "Clear Log Successful" (or that the clear failed) though no log had been cleared. The reset's
+// answers are now not reported at all.
+TEST_F(FrameTest, ServiceResetAnswersAreNotReportedAsALogClear)
+{
+    start();
+    comms()->SetUnit(1, true);
+    Profile::WriteInt(QStringLiteral("Miscellaneous"), QStringLiteral("Message Display Time"), 30);
+    // The box the frame shows while the answer is handled, if any; closed at once.
+    const auto boxShownBy = [](const std::function<void()>& answer) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* box = qobject_cast<SCDlg*>(QApplication::activeModalWidget())) {
+                if (auto* label = FindControlAs<QLabel>(box, SCDlg::kTextId))
+                    seen = label->text();
+                box->accept();
+            }
+        });
+        answer();
+        QCoreApplication::processEvents();
+        return seen;
+    };
+    prompt.queueAnswer(Prompt::Answer::Ok);
+    frame->OnCommand(cmd::ID_CLEAR_LOG);
+    ASSERT_EQ(comms()->clears, 1);
+    EXPECT_EQ(boxShownBy([&] { SendRegisteredMessage(frame, msg::CommsFinished); }),
+              QStringLiteral("Clear Log Successful"));
+
+    for (const bool finished : {true, false}) {
+        prompt.clear();
+        frame->OnCommand(cmd::ID_SERVICE_RESET);
+        EXPECT_EQ(boxShownBy([&] {
+                      SendRegisteredMessage(frame, finished ? msg::CommsFinished : msg::CommsFailed);
+                  }),
+                  QString())
+            << finished;
+        EXPECT_TRUE(prompt.calls().empty()) << finished;
+    }
 }
 
 TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/logs/Log.h"
+#include "data/logs/TypeAUnits.h"
+#include "tables/NameTables.h"
 #include "tests/data/logs/MessageRecorder.h"
 #include "tests/data/logs/ParsedLog.h"
 #include "tests/data/logs/TypeAImageBuilder.h"
@@ -265,5 +267,53 @@ TEST(TypeALog, ThreeReadingsParseTwoDoNot)
         Session s(1, QStringLiteral("x"), 0);
         EXPECT_EQ(s.ParseImageTypeA(header, run, nullptr), ok) << readings;
         EXPECT_EQ(s.GetGas(0)->GetReadingCount(), readings);
+    }
+}
+
+// The units of a Type A gas come from its sensor's flag word, read as the Type B-D gas page reads it
+// (0x0020 %LEL, 0x0040 %VOL). An oxygen unit's log read as "%LEL" and a flammable-gas unit's as
+// "%VOL"; each now reads in its own units.
+TEST(TypeALog, GasUnitsFollowTheSensorFlags)
+{
+    struct Case
+    {
+        std::uint16_t flags;
+        bool celsius;
+        int units;
+    } cases[] = {
+        {0x0510, true, 0},  // carbon monoxide: PPM
+        {0x0000, true, 0},  // no sensor fitted
+        {0x0342, true, 1},  // oxygen: %VOL only
+        {0x0540, true, 1},  // carbon dioxide: %VOL only
+        {0x0120, true, 2},  // flammable: %LEL only
+        {0x0360, true, 1},  // methanometer 0-5 %VOL, which also allows %LEL
+        {0x0305, true, 5},  // temperature sensor
+        {0x0305, false, 6}, //   in Fahrenheit
+        {0x0364, true, 5},  // the temperature bit wins over the gas units
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypeAUnits::UnitsCode(c.flags, c.celsius), c.units) << std::hex << c.flags;
+}
+
+// What a user of an oxygen, a flammable-gas and a carbon dioxide Type A unit sees, from the installed
+// sensor table: the units the sensor is described in.
+TEST(TypeALog, InstalledSensorTableGivesEachTypeAUnitItsUnits)
+{
+    LoadNameTables(QStringLiteral(TRELVIX_SOURCE_DIR "/res"));
+    struct Case
+    {
+        std::uint8_t deviceCode;
+        const char* description; // the sensor table's description, which names its units
+        int units;
+    } cases[] = {{1, "0-500 ppm", 0}, {5, "0-25 %VOL", 1}, {6, "0-100 %LEL", 2}, {11, "0-5 %VOL", 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(GetFamilySensorText(c.deviceCode, 1).endsWith(QLatin1String(c.description)))
+            << int(c.deviceCode) << ": " << GetFamilySensorText(c.deviceCode, 1).toStdString();
+        TypeAImageBuilder b;
+        b.deviceCode = c.deviceCode;
+        b.runs = {ARun(Seq(10, 100))};
+        const SessionPtr s = ParseTypeA(b.Build()).log->GetSession(1);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->GetGas(0)->GetUnitsCode(), c.units) << int(c.deviceCode);
     }
 }

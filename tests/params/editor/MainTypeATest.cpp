@@ -227,6 +227,30 @@ TEST(MainTypeAPage, InvalidDueDateShowsNotSet)
     EXPECT_EQ(f.Byte(19), 28);
 }
 
+// OK to the log-clear question while the unit had gone (the comms object refuses the clear): the user
+// was told nothing and the log stayed in the unit. The refusal is now told as a failed clear, and the
+// next change asks again.
+TEST(MainTypeAPage, RefusedLogClearIsToldAsFailed)
+{
+    UnitFixture f(UnitImage());
+    ASSERT_NE(f.page, nullptr);
+    f.prompt.queueAnswer(Prompt::Answer::Ok);
+    f.comms.accepts = {false};
+    f.Button(Page::IDC_FAHRENHEIT)->click();
+    ASSERT_EQ(f.comms.Kinds().filter("ClearLog").size(), 1);
+    EXPECT_FALSE(f.page->LogCleared());
+    ASSERT_EQ(f.prompt.calls().size(), 2u);
+    EXPECT_EQ(f.prompt.calls()[1].text, "The Quorel log clear failed due to a communications error");
+    // The option stays changed, as after a clear that failed on the link.
+    EXPECT_TRUE(f.Button(Page::IDC_FAHRENHEIT)->isChecked());
+
+    f.prompt.clear();
+    f.prompt.queueAnswer(Prompt::Answer::Ok);
+    f.Button(Page::IDC_DECIMAL_POINT)->click();
+    ASSERT_FALSE(f.prompt.calls().empty());
+    EXPECT_EQ(f.prompt.calls()[0].text, "The Instrument Log will be cleared, Do you want to continue?");
+}
+
 TEST(MainTypeAPage, LogClearQuestionAndAnswers)
 {
     UnitFixture f(UnitImage());
