@@ -13,6 +13,7 @@
 #include "chart/ChartProps.h"
 #include "controls/Scroll.h"
 #include "controls/SelectButton.h"
+#include "data/model/ReadingTimeline.h"
 #include "docview/CommandIds.h"
 #include "graph/GraphExportHost.h"
 #include "graph/GraphFileCommands.h"
@@ -242,15 +243,63 @@ void CGraphView::CreateTraces()
         session->GetLinearParams() = m_state.linear;
 }
 
+namespace {
+
+// A label the user (or a response test) put on a reading: drawn at its point index, which the file
+// keeps in 16 bits. Event labels are made again at every draw and production labels stand at their
+// own time and value.
+bool OnAReading(const GraphLabel& label)
+{
+    return !label.IsEventLabel() && !label.productionLabelFlag;
+}
+
+// Calls `act` with each label on a reading and the timeline of its trace's gas (made once a trace).
+template <class Act> void ForEachLabelOnAReading(GraphState& state, const CSessionDoc& doc, Act act)
+{
+    for (std::size_t i = 0; i < state.traces.size() && int(i) < doc.GetGasCount(); ++i) {
+        std::shared_ptr<const ReadingTimeline> line;
+        for (GraphLabel& label : state.traces[i]->labels) {
+            if (!OnAReading(label))
+                continue;
+            if (!line)
+                line = doc.GetGasTimeline(int(i));
+            act(label, *line);
+        }
+    }
+}
+
+// Before a save: each label on a reading notes its reading's logged time in its x value, so that a
+// point past the first 65,536 readings is found again when the file is read.
+void NoteLabelTimes(GraphState& state, const CSessionDoc& doc)
+{
+    ForEachLabelOnAReading(state, doc, [](GraphLabel& label, const ReadingTimeline& line) {
+        if (label.pointIndex >= 0 && label.pointIndex < line.WordCount())
+            label.xValue = line.TimeOf(label.pointIndex);
+    });
+}
+
+// After a read: each label on a reading goes back to the reading whose time it noted.
+void PlaceLoadedLabels(GraphState& state, const CSessionDoc& doc)
+{
+    ForEachLabelOnAReading(state, doc, [](GraphLabel& label, const ReadingTimeline& line) {
+        label.pointIndex = GraphLabel::FullPointIndex(label.pointIndex, label.xValue, line.WordCount(),
+                                                      [&](int k) { return line.TimeOf(k); });
+    });
+}
+
+} // namespace
+
 void CGraphView::LoadGraphData()
 {
     QByteArray data;
     m_doc->GetGraphData(data);
     graphstate::LoadGraphData(m_state, data, sessionInfo());
+    PlaceLoadedLabels(m_state, *m_doc);
 }
 
 void CGraphView::SaveGraphData()
 {
+    NoteLabelTimes(m_state, *m_doc);
     m_doc->SetGraphData(graphstate::SaveGraphData(m_state));
 }
 

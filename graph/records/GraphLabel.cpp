@@ -1,6 +1,26 @@
 #include "graph/records/GraphLabel.h"
 
+#include <cmath>
+
 #include "platform/CodePage.h"
+
+int GraphLabel::FullPointIndex(int storedLowBits, double savedTime, int count,
+                               const std::function<double(int)>& timeOf)
+{
+    constexpr int kWrap = 0x10000;
+    if (savedTime == 0.0 || storedLowBits < 0 || storedLowBits >= count || count <= kWrap)
+        return storedLowBits;
+    int best = storedLowBits;
+    double bestGap = std::abs(timeOf(best) - savedTime);
+    for (int k = storedLowBits + kWrap; k < count; k += kWrap) {
+        const double gap = std::abs(timeOf(k) - savedTime);
+        if (gap < bestGap) {
+            best = k;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
 
 void GraphLabel::Pack(int codePage)
 {

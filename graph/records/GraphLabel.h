@@ -8,6 +8,7 @@
 // Plain value type; user-interface thread only (as every graph record).
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -28,6 +29,13 @@ public:
     // Record -> members.
     void Unpack(int codePage);
 
+    // The full index of a saved label's point in a trace of `count` points. The file keeps only the
+    // index's low 16 bits, and the point's time (OLE date) in the label's x value: of the points with
+    // those low bits, the one whose time (`timeOf`) is nearest the saved time. A label saved without a
+    // time (0) keeps the stored index, as does one whose low bits name no point.
+    static int FullPointIndex(int storedLowBits, double savedTime, int count,
+                              const std::function<double(int)>& timeOf);
+
     // True for labels made from the session's events each time they are drawn (never saved, never
     // picked with the mouse).
     bool IsEventLabel() const { return systemEventFlag != 0 || eventDetailFlag != 0; }
@@ -37,14 +45,14 @@ public:
     QString secondText; // kept, saved and copied; nothing else uses it
     int xOffset = 0;    // pixels from the data point (16 bits in the file)
     int yOffset = 0;
-    int pointIndex = 0;      // index of the labelled point in its chart subset (16 bits in the file)
+    int pointIndex = 0;      // index of the labelled point in its chart subset (low 16 bits in the file)
     int annotationIndex = 0; // the chart annotation showing the label; never stored
     std::uint8_t byteField = 0;
     int systemEventFlag = 0;
     int eventDetailFlag = 0;
     std::uint8_t serviceEventFlag = 0;
     std::uint8_t productionLabelFlag = 0;
-    double xValue = 0.0;  // OLE date
+    double xValue = 0.0;  // OLE date (a user label's: its point's time, noted when saved)
     double yValue = 0.0;  // reading
     double secondX = 0.0; // in memory only
     double secondY = 0.0;

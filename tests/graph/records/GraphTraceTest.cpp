@@ -311,3 +311,29 @@ TEST(GraphTrace, CurrentZoomClampsTheLevel)
     EXPECT_EQ(t.GetCurrentZoom().xMin, 0.0);
     EXPECT_EQ(t.zoomLevel, 0);
 }
+
+TEST(GraphLabel, FullPointIndexTakesThePointOfTheSavedTimeAmongThoseWithTheStoredLowBits)
+{
+    // Points one minute apart from day 45000: point k at 45000 + k / 1440.
+    const auto timeOf = [](int k) { return 45000.0 + double(k) / 1440.0; };
+    const struct
+    {
+        int stored;
+        double savedTime;
+        int count;
+        int expected;
+    } cases[] = {
+        {10, timeOf(10), 200000, 10},                      // the first of its kind
+        {10, timeOf(65546), 200000, 65546},                // one wrap on
+        {10, timeOf(131082) + 0.1 / 1440, 200000, 131082}, // two on, the saved time a little off
+        {10, timeOf(196618), 200000, 196618},              // the last that fits
+        {10, 0.0, 200000, 10},                             // saved without a time: as stored
+        {10, timeOf(65546), 60000, 10},                    // one point only has those bits
+        {65000, timeOf(130536), 100000, 65000},            // the later one is past the end
+        {70000, timeOf(70000), 100000, 70000},             // bits naming no point stay as they are
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(GraphLabel::FullPointIndex(c.stored, c.savedTime, c.count, timeOf), c.expected);
+    }
+}
