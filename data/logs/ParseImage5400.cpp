@@ -141,11 +141,11 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
     if (stamp.flags & FlashSessionStamp::kFlagVolts)
         AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
 
-    SetFlashReadings(session, readings, stamp, places, kFamily);
+    const OleDateTime countedStart = SetFlashReadings(session, readings, stamp, places, kFamily);
     // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
     // that the selector stores it as a session file (a changed session is left to its window).
     session.SetAsExtracted(true);
-    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
+    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread, countedStart);
 }
 
 bool Session::ParseImage5400(const boost::shared_ptr<QByteArray>& container, int index,

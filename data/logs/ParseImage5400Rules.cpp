@@ -140,15 +140,22 @@ void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor,
     placesPerGas.push_back(places);
 }
 
-void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
-                      const std::vector<int>& placesPerGas, int family)
+OleDateTime SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
+                             const std::vector<int>& placesPerGas, int family)
 {
-    SetFlashTimes(session, SplitReadingRows(readings, session.GetGasCount(), stamp.rows), stamp, placesPerGas,
-                  family);
+    return SetFlashTimes(session, SplitReadingRows(readings, session.GetGasCount(), stamp.rows), stamp,
+                         placesPerGas, family);
 }
 
-void SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
-                   const std::vector<int>& placesPerGas, int family)
+OleDateTime FlashCountedStart(const OleDateTime& readingsStart, std::uint32_t stampRows,
+                              std::uint32_t keptRows, int interval)
+{
+    const std::uint32_t lost = stampRows > keptRows ? stampRows - keptRows : 0;
+    return readingsStart - OleDateTimeSpan::fromSeconds(double(lost) * interval);
+}
+
+OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
+                          const std::vector<int>& placesPerGas, int family)
 {
     // Times (seconds).
     const int interval = stamp.logInterval;
@@ -162,6 +169,23 @@ void SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSession
     for (int g = 0; g < session.GetGasCount(); ++g)
         session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)],
                                    placesPerGas[std::size_t(g)], family);
+
+    // A 5400 peak's seconds count from the first row the stamp counts, its time from the gas's first
+    // reading kept: moved back by the rows lost (a peak in them goes to the first reading kept).
+    const std::uint32_t keptRows = rows.perGas.empty() ? 0 : std::uint32_t(rows.perGas.front()->size());
+    const std::uint32_t lostRows = stamp.rows > keptRows ? stamp.rows - keptRows : 0;
+    const std::uint64_t lostSeconds = std::uint64_t(lostRows) * std::uint64_t(std::max(interval, 0));
+    if (family == 6 && lostSeconds > 0) {
+        const auto kept = [&](std::uint32_t seconds) {
+            return seconds > lostSeconds ? std::uint32_t(seconds - lostSeconds) : 0u;
+        };
+        for (int g = 0; g < session.GetGasCount(); ++g) {
+            const GasPtr gas = session.GetGas(g);
+            gas->SetPeakHigh(gas->GetPeakHighValue(), kept(gas->GetPeakHighSeconds()));
+            gas->SetPeakLow(gas->GetPeakLowValue(), kept(gas->GetPeakLowSeconds()));
+        }
+    }
+    return FlashCountedStart(start, stamp.rows, keptRows, interval);
 }
 
 int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, int code)
@@ -236,7 +260,7 @@ bool AskIgnoreEvent(const Session::UserThreadRunner& runOnUserThread, int kind, 
 
 bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
                     const std::vector<ChannelTraces>& channels, int family,
-                    const Session::UserThreadRunner& runOnUserThread)
+                    const Session::UserThreadRunner& runOnUserThread, const OleDateTime& countedStart)
 {
     const QByteArray* block = sessionContainer.FindBlockData(QStringLiteral("EVENTS"));
     // Read in place: the same checks and refusals as a FileMan parse, without a copy and a code-page
@@ -244,7 +268,7 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
     ContainerView events;
     if (!block || !events.Parse(*block))
         return true;
-    const OleDateTime start = session.GetStoredStartTime();
+    const OleDateTime& start = countedStart;
     const int gasCount = session.GetGasCount();
     const QByteArrayView eventName("EVENT");
     for (const ContainerView::Entry& entry : events.Entries()) {

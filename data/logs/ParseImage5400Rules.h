@@ -53,14 +53,22 @@ void AddExtraTrace(Session& session, std::vector<int>& placesPerGas, int sensor,
 // Gives every gas of `session` its readings from `readings`, split by SplitReadingRows with the stamp's row
 // count, with `placesPerGas[g]` decimal places for gas g, for `family` (6 or 7). The stored end is the
 // stamp's start plus interval x rows (seconds); the last row read lies at the working end, the stamp's start
-// plus its seconds to the end, and the session's start is that many rows before it.
-void SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
-                      const std::vector<int>& placesPerGas, int family);
+// plus its seconds to the end, and the session's start is that many rows before it. Returns the time the
+// session's event and peak seconds count from (FlashCountedStart).
+OleDateTime SetFlashReadings(Session& session, const FlashReadings& readings, const FlashSessionStamp& stamp,
+                             const std::vector<int>& placesPerGas, int family);
 // The same with the rows already split (SplitReadingRows for the session's gas count): a parser that
 // knows its gas count before it makes the gases splits first and makes each gas with its array, so the
 // gases hold their readings from the start and SetData adopts the same arrays.
-void SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
-                   const std::vector<int>& placesPerGas, int family);
+OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
+                          const std::vector<int>& placesPerGas, int family);
+// The time a session's event and peak seconds count from: the session's start (the time of its first
+// reading) as long as the readings kept are the stamp's `stampRows` rows. When the oldest rows were lost
+// (the readings limit), only the newest `keptRows` are kept and the session starts that much later; the
+// count then starts the rows lost before the session's start, so that each event and 5400 peak stays on
+// the reading it was logged at. (A peak in the rows lost is put on the first reading kept.)
+OleDateTime FlashCountedStart(const OleDateTime& readingsStart, std::uint32_t stampRows,
+                              std::uint32_t keptRows, int interval);
 
 // The gases of one logged channel: the index of its first gas (-1 when the channel has none) and how
 // many traces it has (1, or 3 with STEL and TWA).
@@ -86,13 +94,13 @@ bool ChannelEventAsks(const std::vector<ChannelTraces>& channels, int gasCount, 
 QString EventBlockErrorText(int kind, int code);
 
 // Adds the events of the session container's "EVENTS" block (none when it is missing or unreadable) to
-// `session`, timed from the session's stored start, for `family` (6 or 7). A channel event goes to its
-// channel's trace (ChannelEventGasIndex), any other event to the session. A channel event that
+// `session`, timed from `countedStart` (FlashCountedStart), for `family` (6 or 7). A channel event goes to
+// its channel's trace (ChannelEventGasIndex), any other event to the session. A channel event that
 // ChannelEventAsks picks out asks "Event Block Error": No fails the session (false); Yes keeps the
 // event as a session event for the 5400 and skips it for the K7/Tlm/NX.
 bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
                     const std::vector<ChannelTraces>& channels, int family,
-                    const Session::UserThreadRunner& runOnUserThread);
+                    const Session::UserThreadRunner& runOnUserThread, const OleDateTime& countedStart);
 
 // The "PARAMS" container and the index-th "SESSION" container of a session container's byte form;
 // false when any of them is missing or does not parse.

@@ -163,11 +163,11 @@ bool ParseImageK7(Session& session, const FileMan& params, const FileMan& sessio
                       QStringLiteral("Tlm Signal Strength - %"), 0, nextReadings());
 
     // The gases hold their arrays already; SetData adopts the same ones with the times.
-    SetFlashTimes(session, rows, stamp, places, kFamily);
+    const OleDateTime countedStart = SetFlashTimes(session, rows, stamp, places, kFamily);
     // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
     // that the selector stores it as a session file (a changed session is left to its window).
     session.SetAsExtracted(true);
-    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread);
+    return AddFlashEvents(session, sessionContainer, channels, kFamily, runOnUserThread, countedStart);
 }
 
 bool Session::ParseImageK7(const boost::shared_ptr<QByteArray>& container, int index,

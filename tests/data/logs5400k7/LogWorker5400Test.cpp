@@ -158,6 +158,52 @@ TEST(LogWorker5400, DataRowsAndTheStartTime)
     EXPECT_EQ(session->GetLogInterval(), 10);
 }
 
+TEST(LogWorker5400, EventsAndPeaksStayAtTheirReadingsWhenTheOldestRowsAreLost)
+{
+    // The unit counted six rows 10 s apart; the memory kept the newest four (rows 2 to 5). Event and peak
+    // seconds count from the unit's row 0: each stays on the reading it was logged at, not two rows
+    // later. A peak in the rows lost goes to the first reading kept.
+    Session5400 s;
+    s.stamp.interval = 10;
+    s.stamp.rows = 6;
+    s.stamp.secondsToEnd = 60;
+    s.rows = {{102}, {103}, {104}, {105}};
+    s.events = {{40, 33, 0}, {50, 3, 6}};
+    s.peaks = {{105, 50, 101, 10, 0}};
+    FlashLogRun run(fixture::Download5400(Memory({s})), false);
+    ASSERT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 1);
+    const GasPtr gas = session->GetGas(0);
+    ASSERT_EQ(*gas->GetReadings(), (Readings{102, 103, 104, 105}));
+    const OleDateTime first = gas->GetStartTime();
+    const auto reading = [&](int k) { return first + OleDateTimeSpan::fromSeconds(10.0 * k); };
+    constexpr double kSecond = 1.0 / 86400.0; // days
+    ASSERT_EQ(gas->GetAllEventCount(), 1);
+    // Logged with row 4: the reading 104. The session event with row 5: the last reading.
+    EXPECT_NEAR(gas->GetEvent(0)->GetTime().value(), reading(2).value(), kSecond / 10);
+    ASSERT_EQ(session->GetEvents().size(), 1u);
+    EXPECT_NEAR(session->GetEvents().front()->GetTime().value(), reading(3).value(), kSecond / 10);
+    // The high peak, 105, on the last reading; the low peak's row 1 is lost: the first reading kept.
+    EXPECT_NEAR(gas->GetPeakHighTime().value(), reading(3).value(), kSecond / 10);
+    EXPECT_NEAR(gas->GetPeakLowTime().value(), reading(0).value(), kSecond / 10);
+}
+
+TEST(FlashParseRules, TheCountedStartIsMovedBackByTheRowsLost)
+{
+    const OleDateTime start(2024, 5, 17, 9, 30, 0);
+    const struct
+    {
+        std::uint32_t stampRows, keptRows;
+        double secondsBack;
+    } cases[] = {{4, 4, 0}, {6, 4, 20}, {3, 0, 30}, {4, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keptRows);
+        EXPECT_EQ(FlashCountedStart(start, c.stampRows, c.keptRows, 10),
+                  start - OleDateTimeSpan::fromSeconds(c.secondsBack));
+    }
+}
+
 TEST(LogWorker5400, ChannelEventsKind0Codes4And33)
 {
     Session5400 s = Simple(1, 10);
