@@ -83,6 +83,8 @@ SessionPtr Session::Clone() const
     // is opened with: the session file does not carry them, and the copy is how the selector shows a
     // downloaded session.
     copy->m_headerWords = m_headerWords;
+    // The unit's LEL gas names, which its "Changed LEL gas" events name by index.
+    copy->m_textList = m_textList;
     return copy;
 }
 

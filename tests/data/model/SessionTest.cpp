@@ -279,6 +279,17 @@ TEST(Session, CloneKeepsTheHeaderWords)
         EXPECT_EQ(c->GetHeaderWord(k), 180 + k) << k;
 }
 
+TEST(Session, CloneKeepsTheLelGasNames)
+{
+    // The copy the selector shows names the LEL gas of a "Changed LEL gas" event as the unit does.
+    Session s(1, QStringLiteral("Log"), 1);
+    s.GetTextList() = QStringList{QStringLiteral("Methane"), QStringLiteral("Propane")};
+    SessionPtr c = s.Clone();
+    EXPECT_EQ(c->GetTextAt(0), QStringLiteral("Methane"));
+    EXPECT_EQ(c->GetTextAt(1), QStringLiteral("Propane"));
+    EXPECT_EQ(c->GetTextAt(2), QStringLiteral("2"));
+}
+
 TEST(Session, EventsAreCountedOnce)
 {
     Session s(1, QString(), 0);
