@@ -47,6 +47,7 @@
 #include "service/production/LowLinearPrepare.h"
 #include "service/report/K7TestReportService.h"
 #include "sessions/ChartModule.h"
+#include "sessions/OpenSession.h"
 #include "sessions/SessionSelectorDoc.h"
 #include "sessions/SessionSelectorTemplate.h"
 #include "sessions/TelemetryFilesService.h"
@@ -322,6 +323,10 @@ int CTrelvixApp::ExitInstance()
     LogWorkers::StopAll(LogWorkers::ExitWait);
     m_pagesOpen = false;
     CleanTempFolder(Paths::TempFolder());
+    // The QR3 copies kept for the mail program while the program ran.
+    const QString qr3 = COpenSession::Qr3MailFolder();
+    CleanTempFolder(qr3);
+    QDir().rmdir(qr3);
     resetCommandState(); // the kept sessions go before their windows and frames
     delete m_startupDoc.data();
 

@@ -26,6 +26,17 @@ QString T(const char* text)
     return TranslateText(QString::fromLatin1(text));
 }
 
+// `base` + `extension`, or the first of `base` (2), (3), ... + `extension` that is not there yet: an
+// earlier attachment may still be waiting for the mail program to read it, and must stay as it was
+// sent.
+QString FreeAttachmentPath(const QString& base, const QString& extension)
+{
+    QString path = base + extension;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral(" (%1)").arg(n) + extension;
+    return path;
+}
+
 // The attachment of `choice`; empty (after any message) when there is none.
 QString Attachment(CGraphView& view, int choice)
 {
@@ -48,11 +59,11 @@ QString Attachment(CGraphView& view, int choice)
         }
         const QString base = QDir(folder).filePath(AttachmentBase(doc->GetFilePath(), doc->GetDisplayName()));
         if (choice == 2) {
-            const QString path = base + T(".jpg");
+            const QString path = FreeAttachmentPath(base, T(".jpg"));
             return GraphExportCommands::WriteJpeg(GraphExportCommands::ChartImage(view), path) ? path
                                                                                                : QString();
         }
-        const QString path = base + T(".csv");
+        const QString path = FreeAttachmentPath(base, T(".csv"));
         return CsvExport::WriteCsvFile(path, choice == 1, CsvInputFromView(view)).written ? path : QString();
     }
     case 3:
@@ -106,6 +117,7 @@ bool Send(CGraphView& view, int choice)
     case MailSender::Result::Sent:
         return true;
     case MailSender::Result::NoSender:
+    case MailSender::Result::NoTool: // the mail tool ran but what it needs is missing
         Prompt::current().warning(T("Unable to load mail system support."), QStringLiteral("Trelvix"));
         return false;
     default:

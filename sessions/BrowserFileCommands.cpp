@@ -360,10 +360,15 @@ void COpenSession::OnExportQr3()
         ExportQr3To(choice, folder);
 }
 
+QString COpenSession::Qr3MailFolder()
+{
+    return Paths::TempFolder() + QStringLiteral("/TrelvixQR3_TMP");
+}
+
 QStringList COpenSession::ExportQr3To(int choice, const QString& folder)
 {
     const bool email = choice == 1;
-    QString target = email ? Paths::TempFolder() + QStringLiteral("/TrelvixQR3_TMP") : folder;
+    QString target = email ? Qr3MailFolder() : folder;
     if (!target.endsWith(QLatin1Char('/')))
         target += QLatin1Char('/');
     if (email && !Paths::EnsurePrivateFolder(target)) {
@@ -403,7 +408,7 @@ QStringList COpenSession::ExportQr3To(int choice, const QString& folder)
     if (written.isEmpty())
         return written;
     if (email) {
-        EmailFiles(written); // the copies stay for the mail program; the temp folder goes at exit
+        EmailFiles(written); // the copies stay for the mail program; the folder goes at exit
         return written;
     }
     // Copies made into the folder on show appear in its list at once.

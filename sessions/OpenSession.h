@@ -139,6 +139,8 @@ public:
     // folder (TrelvixQR3_TMP in the program's temp folder, kept until the program ends because the mail
     // program reads the copies after the launch) and then e-mailed. Returns the copies written.
     QStringList ExportQr3To(int choice, const QString& folder);
+    // That private e-mail folder (emptied and removed when the program ends).
+    static QString Qr3MailFolder();
     // "Email Selected Files": the rows marked for opening (mark 2) as attachments.
     void OnEmailSelectedFiles();
     // Sends `paths` as the attachments of one message, each named after its last "/".

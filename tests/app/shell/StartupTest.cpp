@@ -36,6 +36,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
+#include "sessions/OpenSession.h"
 #include "sessions/SessionSelector.h"
 #include "tests/app/InstalledFiles.h"
 
@@ -474,6 +475,19 @@ TEST_F(StartupTest, ExitEmptiesOnlyFilesOfMoreThanThreeBytes)
     EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/folder/inner.tmp")));
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_TRUE(started.empty());
+}
+
+TEST_F(StartupTest, ExitRemovesTheQr3CopiesKeptForTheMailProgram)
+{
+    // The copies "Export QEL to QR3 Compatible" made for an e-mail stay while the program runs (the mail
+    // program reads them after the launch) and go with their folder when it ends.
+    ASSERT_TRUE(start());
+    const QString folder = COpenSession::Qr3MailFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/Unit 7 2024-05-17.qr3"), QByteArray(4096, 'q'));
+    writeFile(folder + QStringLiteral("/Unit 8 2024-05-18.qr3"), QByteArray(2048, 'q'));
+    EXPECT_EQ(exit(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST_F(StartupTest, RestartFlagStartsTheProgramAgain)

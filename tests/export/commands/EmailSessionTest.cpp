@@ -142,6 +142,38 @@ TEST(EmailSession, CsvAttachmentInTheTempFolder)
               QStringLiteral("To ....\n\nThis email contains the following Log Files:\n\n\n\nFrom ...."));
 }
 
+// A second e-mail of the same session while the first may still be open in the mail program: each
+// CSV or picture attachment takes a name of its own, and the earlier ones stay as they were sent.
+TEST(EmailSession, ALaterAttachmentLeavesTheEarlierOnesAsChosen)
+{
+    GraphViewFixture f(Gases({0, 0}));
+    ScriptedPrompt prompt;
+    RecordingSender sender;
+    QTemporaryDir dir;
+    ASSERT_TRUE(f.doc->OnSaveDocument(dir.filePath(QStringLiteral("site.qrg"))));
+    const QDir temp(Paths::TempFolder());
+    const struct
+    {
+        int choice;
+        const char* names[3];
+    } cases[] = {{0, {"site.csv", "site (2).csv", "site (3).csv"}},
+                 {1, {"site (4).csv", "site (5).csv", "site (6).csv"}},
+                 {2, {"site.jpg", "site (2).jpg", "site (3).jpg"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        QList<QByteArray> sent;
+        for (const char* name : c.names) {
+            ASSERT_TRUE(EmailSession::Send(*f.view, c.choice));
+            EXPECT_EQ(sender.messages.back().attachments, QStringList{temp.filePath(QLatin1String(name))});
+            sent << ReadAll(temp.filePath(QLatin1String(name)));
+            EXPECT_FALSE(sent.back().isEmpty());
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ReadAll(temp.filePath(QLatin1String(c.names[i]))), sent[i]);
+    }
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
 // Overlaid gases of different instruments: the CSV choices are refused with the export command's
 // message (one row per sample of the first gas would put the other instrument's readings at the first
 // one's times) and nothing is handed to the mail program; the picture and the session file still go.
@@ -224,11 +256,18 @@ TEST(EmailSession, OriginalDownloadSenderFailuresAndFlags)
         f.session->SetParentLog(QString(), qel);
         ASSERT_TRUE(EmailSession::Send(*f.view, 4));
         EXPECT_EQ(mail.Attachment(), QByteArray("raw"));
-        mail.FailWith(3);
-        prompt.clear();
-        EXPECT_FALSE(EmailSession::Send(*f.view, 4));
-        ASSERT_EQ(prompt.calls().size(), 1u);
-        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Send Mail failed to send message."));
+        // xdg-email's exit codes: 3, a tool it needs is missing (no mail system); others, a failure.
+        const std::pair<int, const char*> failures[] = {{3, "Unable to load mail system support."},
+                                                        {4, "Send Mail failed to send message."},
+                                                        {1, "Send Mail failed to send message."}};
+        for (const auto& [code, text] : failures) {
+            SCOPED_TRACE(code);
+            mail.FailWith(code);
+            prompt.clear();
+            EXPECT_FALSE(EmailSession::Send(*f.view, 4));
+            ASSERT_EQ(prompt.calls().size(), 1u);
+            EXPECT_EQ(prompt.calls()[0].text, QString::fromLatin1(text));
+        }
     }
     {
         FakeMailProgram none(false);
