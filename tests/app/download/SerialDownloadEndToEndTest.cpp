@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -226,16 +227,21 @@ TEST_F(SerialDownloadEndToEnd, OpenButtonIsFileOpenAndArrangeLeavesTheSelector)
     saved.SetSession(BuildGraphSession(std::vector<GasPlan>(2)));
     const QString path = testRoot() + QStringLiteral("/opened-from-selector.qrg");
     ASSERT_TRUE(saved.OnSaveDocument(path));
-    // The file dialog opens once the button's queued signal has run: answered when it shows.
+    // The file dialog opens once the button's queued signal has run: answered when it shows, as a user
+    // answers it, by typing the file's whole path into its name box and pressing Open. (Not with
+    // selectFile: once the name box has the focus it leaves the box as it is, and the folder's list may
+    // not be read yet.)
     bool asked = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [path, &asked, &answer] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            asked = true;
-            answer.stop();
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        asked = true;
+        answer.stop();
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     answer.start(10);
     auto* open = qobject_cast<QPushButton*>(FindControl(Selector(), CSessionSelector::IDC_OPEN));
