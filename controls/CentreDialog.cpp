@@ -13,6 +13,7 @@ QPoint CentreOffset(QSize parent, const QRect& extent)
 void CentreDialog::SetParent(QWidget* parent)
 {
     m_parent = parent;
+    m_controls.clear(); // a group laid out again is stored again
     m_extent = QRect();
 }
 

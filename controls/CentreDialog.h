@@ -22,7 +22,7 @@ public:
     CentreDialog() = default;
     virtual ~CentreDialog() = default;
 
-    // Sets the parent and empties the extent.
+    // Sets the parent and empties the group: no control stored, the extent empty.
     void SetParent(QWidget* parent);
     // Stores the child with control id `controlId`; false when the parent has no such control.
     bool AddControl(int controlId);

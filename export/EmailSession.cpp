@@ -26,15 +26,13 @@ QString T(const char* text)
     return TranslateText(QString::fromLatin1(text));
 }
 
-// `base` + `extension`, or the first of `base` (2), (3), ... + `extension` that is not there yet: an
-// earlier attachment may still be waiting for the mail program to read it, and must stay as it was
-// sent.
+// `base` + `extension`, or the next free name after it (Paths::FreeFileName): an earlier attachment
+// may still be waiting for the mail program to read it, and must stay as it was sent. Empty when no
+// name is free.
 QString FreeAttachmentPath(const QString& base, const QString& extension)
 {
-    QString path = base + extension;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral(" (%1)").arg(n) + extension;
-    return path;
+    const QString path = base + extension;
+    return QFileInfo::exists(path) ? Paths::FreeFileName(path) : path;
 }
 
 // The attachment of `choice`; empty (after any message) when there is none.
@@ -60,11 +58,15 @@ QString Attachment(CGraphView& view, int choice)
         const QString base = QDir(folder).filePath(AttachmentBase(doc->GetFilePath(), doc->GetDisplayName()));
         if (choice == 2) {
             const QString path = FreeAttachmentPath(base, T(".jpg"));
-            return GraphExportCommands::WriteJpeg(GraphExportCommands::ChartImage(view), path) ? path
-                                                                                               : QString();
+            return !path.isEmpty() &&
+                           GraphExportCommands::WriteJpeg(GraphExportCommands::ChartImage(view), path)
+                       ? path
+                       : QString();
         }
         const QString path = FreeAttachmentPath(base, T(".csv"));
-        return CsvExport::WriteCsvFile(path, choice == 1, CsvInputFromView(view)).written ? path : QString();
+        return !path.isEmpty() && CsvExport::WriteCsvFile(path, choice == 1, CsvInputFromView(view)).written
+                   ? path
+                   : QString();
     }
     case 3:
     case 5:

@@ -78,4 +78,18 @@ QString Version()
     return QStringLiteral(TRELVIX_VERSION);
 }
 
+QString FreeFileName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2; n < 10000; ++n) {
+        const QString candidate =
+            info.path() + QLatin1Char('/') + base + QStringLiteral(" (%1)").arg(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace Paths

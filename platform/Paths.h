@@ -23,4 +23,8 @@ QString Version();
 // Creates `path` (and its parents) when missing and restricts it to its owner. False on failure.
 bool EnsurePrivateFolder(const QString& path);
 
+// The first of `path` with " (2)", " (3)", ... before its suffix ("dl_Session 1.qrg" ->
+// "dl_Session 1 (2).qrg") that names nothing in its folder; empty when none up to (9999) is free.
+QString FreeFileName(const QString& path);
+
 } // namespace Paths

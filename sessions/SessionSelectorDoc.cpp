@@ -78,21 +78,6 @@ bool MakeFolder(const QString& folder, QString* why = nullptr)
     return true;
 }
 
-// "dl_Session 1.qrg" -> "dl_Session 1 (2).qrg", "(3)", ...: the first name not taken in its folder.
-QString FreeFileName(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2; n < 10000; ++n) {
-        const QString candidate =
-            info.path() + QLatin1Char('/') + base + QStringLiteral(" (%1)").arg(n) + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return {};
-}
-
 // A save-dialog filter "Description|*.ext||" as Qt writes it: "Description".
 QString QtFilter(const QString& filter)
 {
@@ -593,7 +578,7 @@ bool CSessionSelectorDoc::StoreAt(const SessionPtr& s, QString path, const QStri
             s->SetFilePath(path);
             return true;
         }
-        path = FreeFileName(path);
+        path = Paths::FreeFileName(path);
         if (path.isEmpty()) {
             m_lastStoreFailureFolder = folder;
             m_lastStoreFailure = folder + QStringLiteral("\r\n") +

@@ -147,11 +147,20 @@ OleDateTime SetFlashReadings(Session& session, const FlashReadings& readings, co
                          placesPerGas, family);
 }
 
+namespace {
+
+// The oldest rows the stamp counts that the readings kept no longer hold.
+std::uint32_t LostRows(std::uint32_t stampRows, std::uint32_t keptRows)
+{
+    return stampRows > keptRows ? stampRows - keptRows : 0;
+}
+
+} // namespace
+
 OleDateTime FlashCountedStart(const OleDateTime& readingsStart, std::uint32_t stampRows,
                               std::uint32_t keptRows, int interval)
 {
-    const std::uint32_t lost = stampRows > keptRows ? stampRows - keptRows : 0;
-    return readingsStart - OleDateTimeSpan::fromSeconds(double(lost) * interval);
+    return readingsStart - OleDateTimeSpan::fromSeconds(double(LostRows(stampRows, keptRows)) * interval);
 }
 
 OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const FlashSessionStamp& stamp,
@@ -173,8 +182,8 @@ OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const Flash
     // A 5400 peak's seconds count from the first row the stamp counts, its time from the gas's first
     // reading kept: moved back by the rows lost (a peak in them goes to the first reading kept).
     const std::uint32_t keptRows = rows.perGas.empty() ? 0 : std::uint32_t(rows.perGas.front()->size());
-    const std::uint32_t lostRows = stamp.rows > keptRows ? stamp.rows - keptRows : 0;
-    const std::uint64_t lostSeconds = std::uint64_t(lostRows) * std::uint64_t(std::max(interval, 0));
+    const std::uint64_t lostSeconds =
+        std::uint64_t(LostRows(stamp.rows, keptRows)) * std::uint64_t(std::max(interval, 0));
     if (family == 6 && lostSeconds > 0) {
         const auto kept = [&](std::uint32_t seconds) {
             return seconds > lostSeconds ? std::uint32_t(seconds - lostSeconds) : 0u;
@@ -268,7 +277,6 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
     ContainerView events;
     if (!block || !events.Parse(*block))
         return true;
-    const OleDateTime& start = countedStart;
     const int gasCount = session.GetGasCount();
     const QByteArrayView eventName("EVENT");
     for (const ContainerView::Entry& entry : events.Entries()) {
@@ -284,7 +292,7 @@ bool AddFlashEvents(Session& session, const FileMan& sessionContainer,
             // 5400: Yes keeps the event; its channel has no trace, so it stays with the session below.
         }
         const EventPtr event = boost::make_shared<Event>(
-            e.code, e.kind, start + OleDateTimeSpan::fromSeconds(double(e.seconds)), family);
+            e.code, e.kind, countedStart + OleDateTimeSpan::fromSeconds(double(e.seconds)), family);
         const int gas = channelEvent ? ChannelEventGasIndex(channels, e.kind, e.code) : -1;
         if (gas >= 0 && gas < gasCount)
             session.GetGas(gas)->AddEvent(event);

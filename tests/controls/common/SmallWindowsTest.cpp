@@ -67,6 +67,30 @@ TEST(CentreDialogTest, CentresGroupAndRepeatsTheSameLayout)
     centre.CentreControls(); // a destroyed control is skipped
 }
 
+TEST(CentreDialogTest, AGroupLaidOutAgainHoldsOnlyWhatWasStoredAgain)
+{
+    // A page laid out again (its font grew) stores its controls again at their new places: the old
+    // places are gone, and a control not stored again is left where it is.
+    QWidget form;
+    form.resize(400, 300);
+    auto* a = new QPushButton(&form);
+    auto* b = new QPushButton(&form);
+    a->setGeometry(10, 10, 50, 20);
+    b->setGeometry(100, 60, 100, 40);
+    CentreDialog centre;
+    centre.SetParent(&form);
+    centre.AddControl(a);
+    centre.AddControl(b);
+    a->setGeometry(0, 0, 100, 40);
+    b->setGeometry(300, 250, 10, 10);
+    centre.SetParent(&form);
+    centre.AddControl(a);
+    EXPECT_EQ(centre.GetExtent(), QRect(0, 0, 100, 40));
+    centre.CentreControls();
+    EXPECT_EQ(a->geometry(), QRect(150, 130, 100, 40));
+    EXPECT_EQ(b->geometry(), QRect(300, 250, 10, 10));
+}
+
 TEST(MapAddressTest, Table)
 {
     struct
