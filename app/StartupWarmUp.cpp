@@ -2,12 +2,18 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QDBusConnection>
 #include <QFontDatabase>
 
 #include "controls/Logo.h"
 
 StartupWarmUp::StartupWarmUp()
 {
+    // The session bus connection is made once for the process and kept by the toolkit (a failed one
+    // too); the accessibility bridge's first text then finds it made instead of making it. With no
+    // session bus it is a failed autolaunch, a fork of the process: begun here, the process is at its
+    // smallest.
+    m_bus = std::thread([] { (void)QDBusConnection::sessionBus(); });
     // FcInit loads the configuration and the font cache files into fontconfig's one configuration,
     // which the toolkit's font database then uses; fontconfig is thread-safe.
     m_fonts = std::thread([] { FcInit(); });
@@ -36,6 +42,8 @@ void StartupWarmUp::ApplicationReady()
 
 void StartupWarmUp::Finish()
 {
+    if (m_bus.joinable())
+        m_bus.join();
     if (m_fonts.joinable())
         m_fonts.join();
     CLogo::DropPreparedAhead();

@@ -4,12 +4,13 @@
 // Nothing is done that the start does not do anyway, and nothing the user sees changes: each job only
 // fills a cache the user-interface thread then finds filled (or, where it comes first, fills itself).
 //
-//   from the constructor (before the application object): fontconfig's configuration and font cache
+//   from the constructor (before the application object): the session bus connection, which the
+//     accessibility bridge waits for at the first text; fontconfig's configuration and font cache
 //   from ApplicationReady (the application object built): the toolkit's font database and the start
 //     page's logo picture
-// (The session bus connection, which the accessibility bridge's first text waits for, is not begun
-// ahead: with no session bus it is a failed autolaunch, whose fork holds up every thread of the
-// process as long as it takes, wherever it is begun.)
+// (The bus connection is begun before the toolkit loads, not once the application object exists: with
+// no session bus it is a failed autolaunch, whose fork holds up the other threads in proportion to
+// the memory the process has mapped by then.)
 //
 // Thread rule: made, told and finished on the user-interface thread. Finish() (or the destructor)
 // waits for every job; call it while the application object still exists.
@@ -30,5 +31,6 @@ public:
     void Finish();
 
 private:
+    std::thread m_bus;
     std::thread m_fonts;
 };
