@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QStyleFactory>
 
 #include "app/AboutDlg.h"
 #include "app/AppConfigHost.h"
@@ -31,6 +32,7 @@
 #include "comms/serial/RawDownloadSink.h"
 #include "controls/AfterFirstPaint.h"
 #include "controls/LanguageFont.h"
+#include "controls/ProgramStyle.h"
 #include "controls/ResourceIcon.h"
 #include "controls/SCDlg.h"
 #include "data/logs/LogWorkers.h"
@@ -123,6 +125,8 @@ CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
     // The program's own icon on every window (the main frame, MDI children, dialogs) in place of the
     // toolkit's; the theme's pictures for the standard actions.
     SetUpIconTheme();
+    // The toolkit's style, with the tool bars' extension arrows read when one is first drawn.
+    setStyle(new ProgramStyle(QStyleFactory::create(style()->name())));
     setWindowIcon(ResourceIcon(kProgramIcon));
     m_portEnumerator = SystemSerialPorts;
     m_processStarter = [](const QString& program, const QStringList& arguments) {
