@@ -4,11 +4,15 @@
 
 #include <QDBusConnection>
 #include <QFontDatabase>
+#include <QThread>
 
 #include "controls/Logo.h"
 
 StartupWarmUp::StartupWarmUp()
 {
+    // The toolkit takes the first thread that asks for its thread data for the program's main thread,
+    // whose events (the windows') it then serves: this one asks before a worker can.
+    (void)QThread::currentThread();
     // The session bus connection is made once for the process and kept by the toolkit (a failed one
     // too); the accessibility bridge's first text then finds it made instead of making it. With no
     // session bus it is a failed autolaunch, a fork of the process: begun here, the process is at its

@@ -12,7 +12,8 @@
 // no session bus it is a failed autolaunch, whose fork holds up the other threads in proportion to
 // the memory the process has mapped by then.)
 //
-// Thread rule: made, told and finished on the user-interface thread. Finish() (or the destructor)
+// Thread rule: made (first, before anything else of the toolkit's), told and finished on the
+// user-interface thread. Finish() (or the destructor)
 // waits for every job; call it while the application object still exists.
 
 #include <thread>
