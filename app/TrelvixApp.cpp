@@ -32,6 +32,7 @@
 #include "comms/serial/RawDownloadSink.h"
 #include "controls/AfterFirstPaint.h"
 #include "controls/LanguageFont.h"
+#include "controls/ProgramIcon.h"
 #include "controls/ProgramStyle.h"
 #include "controls/ResourceIcon.h"
 #include "controls/SCDlg.h"
@@ -127,7 +128,9 @@ CTrelvixApp::CTrelvixApp(int& argc, char** argv) : QApplication(argc, argv)
     SetUpIconTheme();
     // The toolkit's style, with the tool bars' extension arrows read when one is first drawn.
     setStyle(new ProgramStyle(QStyleFactory::create(style()->name())));
-    setWindowIcon(ResourceIcon(kProgramIcon));
+    // Its sizes for the window system drawn ahead on a worker while the main window is built.
+    setWindowIcon(ResourceIconThemeName(kProgramIcon).isEmpty() ? ProgramIcon(ResourceIconPath(kProgramIcon))
+                                                                : ResourceIcon(kProgramIcon));
     m_portEnumerator = SystemSerialPorts;
     m_processStarter = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
