@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kFamily = 6;
 constexpr int kTypeByte = 139;
+constexpr int kUnitsCelsius = 5; // Gas units codes
+constexpr int kUnitsVolts = 7;
 
 constexpr std::uint16_t kOptionsLogged = 0x8000; // channel set-up options word
 constexpr std::uint16_t kOptionsDataType = 0x0003;
@@ -137,9 +139,10 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
         }
     }
     if (stamp.flags & FlashSessionStamp::kFlagTemperature)
-        AddExtraTrace(session, places, 0, interval, 250, 5, QStringLiteral("Temp"), 1);
+        AddExtraTrace(session, places, 0, interval, 250, kUnitsCelsius, QStringLiteral("Temp"), 1);
+    // The battery's volts are in volts, not in the temperature's degrees.
     if (stamp.flags & FlashSessionStamp::kFlagVolts)
-        AddExtraTrace(session, places, 0, interval, 5, 5, QStringLiteral("Volts"), 3);
+        AddExtraTrace(session, places, 0, interval, 5, kUnitsVolts, QStringLiteral("Volts"), 3);
 
     const OleDateTime countedStart = SetFlashReadings(session, readings, stamp, places, kFamily);
     // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so

@@ -158,6 +158,29 @@ TEST(LogWorker5400, DataRowsAndTheStartTime)
     EXPECT_EQ(session->GetLogInterval(), 10);
 }
 
+// The temperature and battery volts traces after the channels: the temperature in degrees Celsius
+// (units code 5), the battery in volts (units code 7) with three places, as the K7 lays its volts.
+TEST(LogWorker5400, TemperatureAndBatteryVoltsTracesCarryTheirOwnUnits)
+{
+    Session5400 s;
+    s.stamp.flags = 0x08 | 0x10; // temperature, battery volts
+    s.stamp.interval = 10;
+    s.stamp.rows = 3;
+    s.stamp.secondsToEnd = 30;
+    s.rows = {{1, 215, 3910}, {2, 216, 3905}, {3, 217, 3900}};
+    FlashLogRun run(fixture::Download5400(Memory({s}), fixture::Unit5400()), false);
+    ASSERT_EQ(run.messages, (QStringList{kProcessed1, "Finished"}));
+    const SessionPtr session = run.Session(1);
+    ASSERT_EQ(session->GetGasCount(), 3);
+    const GasPtr temperature = session->GetGas(1), volts = session->GetGas(2);
+    EXPECT_EQ(temperature->GetStoredName(), QStringLiteral("Temp"));
+    EXPECT_EQ(temperature->GetUnitsCode(), 5);
+    EXPECT_EQ(volts->GetStoredName(), QStringLiteral("Volts"));
+    EXPECT_EQ(volts->GetUnitsCode(), 7);
+    EXPECT_EQ(volts->GetStoredDecimalPlaces(), 3);
+    EXPECT_EQ(*volts->GetReadings(), (Readings{3910, 3905, 3900}));
+}
+
 TEST(LogWorker5400, EventsAndPeaksStayAtTheirReadingsWhenTheOldestRowsAreLost)
 {
     // The unit counted six rows 10 s apart; the memory kept the newest four (rows 2 to 5). Event and peak
