@@ -145,6 +145,7 @@ bool ParseImage5400(Session& session, const FileMan& params, const FileMan& sess
         AddExtraTrace(session, places, 0, interval, 5, kUnitsVolts, QStringLiteral("Volts"), 3);
 
     const OleDateTime countedStart = SetFlashReadings(session, readings, stamp, places, kFamily);
+    KeepFlashPeaksOnTheirReadings(session, stamp);
     // Appending the gases above marked the session changed; as parsed it is exactly as extracted, so
     // that the selector stores it as a session file (a changed session is left to its window).
     session.SetAsExtracted(true);

@@ -179,22 +179,28 @@ OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const Flash
         session.GetGas(g)->SetData(start, storedEnd, rows.perGas[std::size_t(g)],
                                    placesPerGas[std::size_t(g)], family);
 
-    // A 5400 peak's seconds count from the first row the stamp counts, its time from the gas's first
-    // reading kept: moved back by the rows lost (a peak in them goes to the first reading kept).
     const std::uint32_t keptRows = rows.perGas.empty() ? 0 : std::uint32_t(rows.perGas.front()->size());
-    const std::uint64_t lostSeconds =
-        std::uint64_t(LostRows(stamp.rows, keptRows)) * std::uint64_t(std::max(interval, 0));
-    if (family == 6 && lostSeconds > 0) {
-        const auto kept = [&](std::uint32_t seconds) {
-            return seconds > lostSeconds ? std::uint32_t(seconds - lostSeconds) : 0u;
-        };
-        for (int g = 0; g < session.GetGasCount(); ++g) {
-            const GasPtr gas = session.GetGas(g);
-            gas->SetPeakHigh(gas->GetPeakHighValue(), kept(gas->GetPeakHighSeconds()));
-            gas->SetPeakLow(gas->GetPeakLowValue(), kept(gas->GetPeakLowSeconds()));
-        }
-    }
     return FlashCountedStart(start, stamp.rows, keptRows, interval);
+}
+
+void KeepFlashPeaksOnTheirReadings(Session& session, const FlashSessionStamp& stamp)
+{
+    if (session.GetGasCount() == 0)
+        return;
+    const ReadingsPtr kept = session.GetGas(0)->GetReadings();
+    const std::uint32_t keptRows = kept ? std::uint32_t(kept->size()) : 0;
+    const std::uint64_t lostSeconds =
+        std::uint64_t(LostRows(stamp.rows, keptRows)) * std::uint64_t(stamp.logInterval);
+    if (lostSeconds == 0)
+        return;
+    const auto keptSeconds = [&](std::uint32_t seconds) {
+        return seconds > lostSeconds ? std::uint32_t(seconds - lostSeconds) : 0u;
+    };
+    for (int g = 0; g < session.GetGasCount(); ++g) {
+        const GasPtr gas = session.GetGas(g);
+        gas->SetPeakHigh(gas->GetPeakHighValue(), keptSeconds(gas->GetPeakHighSeconds()));
+        gas->SetPeakLow(gas->GetPeakLowValue(), keptSeconds(gas->GetPeakLowSeconds()));
+    }
 }
 
 int ChannelEventGasIndex(const std::vector<ChannelTraces>& channels, int kind, int code)

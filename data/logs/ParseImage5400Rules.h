@@ -70,6 +70,11 @@ OleDateTime SetFlashTimes(Session& session, const ReadingRows& rows, const Flash
 OleDateTime FlashCountedStart(const OleDateTime& readingsStart, std::uint32_t stampRows,
                               std::uint32_t keptRows, int interval);
 
+// 5400: a peak's seconds count from the first row the stamp counts, its time from the gas's first
+// reading kept; when the oldest rows were lost, each gas's peaks are moved back by the rows lost (a
+// peak in them goes to the first reading kept). Called once the gases hold their readings.
+void KeepFlashPeaksOnTheirReadings(Session& session, const FlashSessionStamp& stamp);
+
 // The gases of one logged channel: the index of its first gas (-1 when the channel has none) and how
 // many traces it has (1, or 3 with STEL and TWA).
 struct ChannelTraces
