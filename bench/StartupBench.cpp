@@ -1,5 +1,7 @@
 // Start-up of the program to its main window mapped, and its resident memory then, beside a bare Qt
-// main window (StartupBareWindow) started and measured the same way.
+// main window (StartupBareWindow) started and measured the same way; and, as a second reference, a
+// bare window with a menu bar and one line of text (StartupTextWindow: what text alone costs), so
+// that the table shows in the same run how far the program is from a window that shows any text.
 //
 // Each run starts the program as a user would (build/app/trelvix, no arguments, its own profile, data
 // and temp folders under the scratch folder) on the X display of DISPLAY, and watches that display's
@@ -13,8 +15,7 @@
 // medians are compared; one start of each, not counted, warms the page cache, the font cache and the
 // program's first-run profile. TRELVIX_BENCH_DIR chooses where the scratch folder lies (the system's
 // temporary folder otherwise); TRELVIX_BENCH_TRACE=1 prints every run and the libraries of the first;
-// TRELVIX_BENCH_PROGRAM measures another build of the program in place of this one, or
-// StartupTextWindow (a bare window with a menu bar and one line of text: what text alone costs).
+// TRELVIX_BENCH_PROGRAM measures another build of the program in place of this one.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -338,6 +339,16 @@ BENCHMARK(BM_StartupBareWindow)
     ->Iterations(1)
     ->Repetitions(9);
 
+void BM_StartupTextWindow(benchmark::State& state)
+{
+    RunStarts(state, TEXT_WINDOW_PROGRAM, "text-window");
+}
+BENCHMARK(BM_StartupTextWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +376,24 @@ int main(int argc, char** argv)
          {}},
         {"resident memory at the main window mapped", "BM_StartupProgram", "BM_StartupBareWindow", 1.5,
          bench::Ratio::Measure::Counter, "resident_MiB", "resident_MiB", "MiB"},
+        // The second reference, under the same goal: a window that shows a menu bar and one line of
+        // text beside the bare window, and the program beside that window.
+        {"start-up of a window with a menu bar and one line of text",
+         "BM_StartupTextWindow",
+         "BM_StartupBareWindow",
+         1.3,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
+        {"start-up to the main window mapped, beside the text window",
+         "BM_StartupProgram",
+         "BM_StartupTextWindow",
+         1.3,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
     });
     benchmark::Shutdown();
     if (!ScratchRoot().empty()) {
