@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -171,7 +172,14 @@ BENCHMARK(BM_ParseCutK7Sessions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Repeated, the repetitions of every benchmark interleaved, and the medians compared: the machine's
+    // speed drifts over a run (by half, on a shared machine), and a parse and a CRC pass measured minutes
+    // apart were then judged against each other at different speeds.
+    static const std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true",
+                                                      "--benchmark_repetitions=9"};
+    std::vector<char*> args = bench::ArgumentsWithDefaults(argc, argv, defaults);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     // The CRC pass is the one the reader makes over every page (bytes 0-253), LimitsBench.cpp.
     bench::RunBenchmarksWithRatios({
         {"K7 16 MiB log parse, 914 sessions (processor time of all threads)",

@@ -78,6 +78,21 @@ bool Value(const KeepingReporter::Kept& kept, Ratio::Measure measure, const std:
 
 } // namespace
 
+std::vector<char*> ArgumentsWithDefaults(int argc, char** argv, const std::vector<std::string>& defaults)
+{
+    std::vector<char*> args(argv, argv + argc);
+    for (const std::string& flag : defaults) {
+        const std::string name = flag.substr(0, flag.find('='));
+        bool named = false;
+        for (int i = 1; i < argc && !named; ++i)
+            named = std::string(argv[i]).rfind(name, 0) == 0;
+        if (!named)
+            args.push_back(const_cast<char*>(flag.c_str()));
+    }
+    args.push_back(nullptr);
+    return args;
+}
+
 int RunBenchmarksWithRatios(const std::vector<Ratio>& ratios)
 {
     KeepingReporter reporter;

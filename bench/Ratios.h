@@ -28,6 +28,11 @@ struct Ratio
     std::string unit; // of the counters, as printed
 };
 
+// The command line with `defaults` added where it does not name them itself (each default is a whole
+// "--flag=value" argument; a flag is taken as named when an argument begins with "--flag"), for
+// benchmark::Initialize; the strings of `defaults` must outlive the result's use. Ends with a null.
+std::vector<char*> ArgumentsWithDefaults(int argc, char** argv, const std::vector<std::string>& defaults);
+
 // Runs the benchmarks the command line selects and prints the ratios; returns the number of ratios
 // above their goals.
 int RunBenchmarksWithRatios(const std::vector<Ratio>& ratios);

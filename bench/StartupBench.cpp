@@ -353,15 +353,9 @@ BENCHMARK(BM_StartupTextWindow)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    bool chosen = false;
-    for (char* arg : args)
-        chosen = chosen || std::strncmp(arg, "--benchmark_enable_random_interleaving", 38) == 0;
-    if (!chosen)
-        args.push_back(interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
+    static const std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true"};
+    std::vector<char*> args = bench::ArgumentsWithDefaults(argc, argv, defaults);
+    int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     // cpu_ms: the program's processor time up to the mapping (what is not is waiting); anonymous_MiB:
     // its own memory of the resident (the rest is mapped files, shared libraries mostly).
