@@ -321,33 +321,31 @@ void RunStarts(benchmark::State& state, const std::string& program, const char* 
     }
 }
 
+// Each program is started nine times, one start an iteration, timed by the watch of the mapping.
+void NineStarts(benchmark::internal::Benchmark* b)
+{
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+}
+
 void BM_StartupProgram(benchmark::State& state)
 {
     // TRELVIX_BENCH_PROGRAM: another build of the program to measure (with its res folder beside it).
     const char* other = std::getenv("TRELVIX_BENCH_PROGRAM");
     RunStarts(state, other && *other ? other : TRELVIX_PROGRAM, "program");
 }
-BENCHMARK(BM_StartupProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_StartupProgram)->Apply(NineStarts);
 
 void BM_StartupBareWindow(benchmark::State& state)
 {
     RunStarts(state, BARE_WINDOW_PROGRAM, "bare-window");
 }
-BENCHMARK(BM_StartupBareWindow)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9);
+BENCHMARK(BM_StartupBareWindow)->Apply(NineStarts);
 
 void BM_StartupTextWindow(benchmark::State& state)
 {
     RunStarts(state, TEXT_WINDOW_PROGRAM, "text-window");
 }
-BENCHMARK(BM_StartupTextWindow)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9);
+BENCHMARK(BM_StartupTextWindow)->Apply(NineStarts);
 
 } // namespace
 
