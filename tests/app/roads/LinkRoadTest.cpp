@@ -4,7 +4,7 @@
 // sessions, Display opens the newest in front with its traces, CSV export, "Print Graph" to PDF,
 // parameters read, the site text written and read back, the clock set. And the telemetry hand-off:
 // "Connect to FTP Server" on the start page, the account, the browser on a real FTP server, the
-// fetched log joined and listed in the selector, then shown, exported and printed.
+// fetched day log's runs listed in the selector, the newest shown, exported and printed.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -170,12 +170,15 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
         FindControlAs<QLineEdit>(d, CFTPConnectDlg::kPasswordEdit)->setText(options.password);
         FindControlAs<QPushButton>(d, 1)->click();
     });
+    // Yesterday's log: the unit's oldest and newest runs.
+    const QString dayLog = QStringLiteral("TL004567") + now.date().addDays(-1).toString(QStringLiteral("_MMdd"));
     QString chosen;
     roads::OnWindow<CSelectFileDlg> browser([&](CSelectFileDlg* d) {
         auto* list = FindControlAs<QListWidget>(d, CSelectFileDlg::kList);
         d->OnListDoubleClick(list->findItems(QStringLiteral("[TL004567]"), Qt::MatchExactly).value(0));
-        const auto logs = list->findItems(QStringLiteral("TL004567_"), Qt::MatchStartsWith);
-        ASSERT_EQ(logs.size(), 2);
+        EXPECT_EQ(list->findItems(QStringLiteral("TL004567_"), Qt::MatchStartsWith).size(), 2);
+        const auto logs = list->findItems(dayLog, Qt::MatchStartsWith);
+        ASSERT_EQ(logs.size(), 1);
         list->setCurrentItem(logs.front());
         chosen = logs.front()->text();
         FindControlAs<QPushButton>(d, CSelectFileDlg::kOpen)->click();
@@ -185,18 +188,17 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
     EXPECT_EQ(browser.Count(), 1);
     ASSERT_FALSE(chosen.isEmpty());
 
-    // The fetched runs joined into one session, listed by the selector like a download; a log of one
-    // session is shown at once.
+    // The fetched runs listed by the selector like a download, each its own session.
     CSessionSelector* selector = Selector();
-    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 2; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 3; }, 60));
     Spin(100);
-    EXPECT_EQ(selector->List()->GetItemCount(), 2);
+    EXPECT_EQ(selector->List()->GetItemCount(), 3);
     EXPECT_EQ(selector->List()->GetItemText(1, 0), QStringLiteral("Session 1"));
+    EXPECT_EQ(selector->List()->GetItemText(2, 0), QStringLiteral("Session 2"));
     for (const ScriptedPrompt::Call& call : prompt.calls())
         EXPECT_FALSE(call.text.contains(QStringLiteral("Error"))) << call.text.toStdString();
-    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 30));
-    Spin(200);
-    auto* view = qobject_cast<CGraphView*>(app->GraphViews().value(0));
+
+    CGraphView* view = Display(0, 2);
     ASSERT_NE(view, nullptr);
     ExpectInFront(view);
     ExpectTraces(view);
