@@ -87,7 +87,10 @@ public:
                          int option) override;
     bool CancelOperation() override;
     bool Disconnect() override;
-    QString GetSerialNumberText() override { return {}; }
+    // The connected unit's serial number as its parameters give it ("HW_INFO", read at connect;
+    // K7SerialText.h); empty while no unit is connected. The workers answer the serial the link
+    // itself read where there is one (an NX's is never read: its parameters name it).
+    QString GetSerialNumberText() override;
     int GetModelCode() override { return kDeviceCode; }
     int GetLogSize() override { return m_logged; }
     void OnLinkConnected() override;
@@ -179,6 +182,9 @@ private:
     std::array<std::unique_ptr<CorvelleCommonParameterBlock>, 6> m_blocks;
     CorvelleHWConfigBlock* m_hw = nullptr;
     CorvelleOpInfoBlock* m_op = nullptr;
+    // The serial number text of the unit connected last ("HW_INFO" at connect); emptied as a connection
+    // begins and ends.
+    QString m_unitSerial;
     bool m_inFinished = false;
     std::deque<RegisteredMessage> m_waitingResults;
     QStringList m_boxes; // showing or waiting

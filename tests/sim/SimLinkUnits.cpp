@@ -32,7 +32,10 @@ struct LinkPlan
     std::uint16_t upperRange = 1000; // counts of `places`
     int alarm = 100;                 // counts: the level whose crossing the unit logs
     std::uint16_t serial = 12345;    // HW_INFO serial
-    QString serialText;              // what the relay says (IAS "SerialNumber")
+    // What the relay says (IAS "SerialNumber"): a unit gives the serial its parameters hold (month and
+    // year digit of the HW_INFO date, then its serial: the Bluetooth names carry the same eight
+    // characters). An NX's is never asked for.
+    QString serialText;
     QString folder; // the unit's folder on the telemetry server
     QByteArray site;
     bool signal = false; // a telemetry signal-strength trace
@@ -50,7 +53,7 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 1000; // 100.0 ppm
         p.alarm = 50; // 5.0 ppm
         p.serial = 12345;
-        p.serialText = QStringLiteral("K7-012345");
+        p.serialText = QStringLiteral("09312345");
         p.site = "Digester 2";
         p.reading = [](int run, double t, Noise& n) { return 2 * int(HydrogenSulphide(run).At(t)) + 3 + n.Next(2); };
         break;
@@ -60,7 +63,7 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 500; // 500 ppm
         p.alarm = 25;
         p.serial = 4567;
-        p.serialText = QStringLiteral("TL-004567");
+        p.serialText = QStringLiteral("09304567");
         p.folder = QStringLiteral("TL004567");
         p.site = "Tunnel portal";
         p.signal = true;
@@ -76,7 +79,7 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 2000; // 20.00 ppm
         p.alarm = 150; // 1.50 ppm
         p.serial = 777;
-        p.serialText = QStringLiteral("NX-000777");
+        p.serialText = QStringLiteral("09300777");
         p.folder = QStringLiteral("NX000777");
         p.site = "Plant room";
         p.signal = true;

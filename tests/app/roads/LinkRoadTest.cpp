@@ -7,6 +7,7 @@
 // fetched day log's runs listed in the selector, the newest shown, exported and printed.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,14 +69,28 @@ protected:
         LinkNames::Reset();
     }
 
-    void WalkTheRoad(LinkModel model)
+    // `serial`: the unit's serial number as its parameters give it (month and year digit of its
+    // manufacture, then its number), by which every text and file names it.
+    void WalkTheRoad(LinkModel model, const QString& serial)
     {
         StartUnit(model);
         StartApp();
         ExpectConnected();
         EXPECT_EQ(Comms()->GetLogSize(),
                   LinkFlashLog(model, 3, now).size()); // "OP_INFO" as the unit keeps it
+        // The comms bar and the start page name the unit.
+        EXPECT_EQ(Comms()->GetSerialNumberText(), serial);
+        EXPECT_TRUE(Comms()->StatusText()->text().endsWith(QStringLiteral("Serial # ") + serial))
+            << Comms()->StatusText()->text().toStdString();
+        auto* start = qobject_cast<CStartPage*>(app->StartFrame()->widget());
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->StatusText().contains(QStringLiteral("Serial # ") + serial))
+            << start->StatusText().toStdString();
         DownloadAndList(3);
+        // The raw download is named by the unit.
+        const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+        ASSERT_EQ(raw.size(), 1);
+        EXPECT_TRUE(raw.front().contains(QLatin1Char('_') + serial + QLatin1Char('_'))) << raw.front().toStdString();
         CGraphView* view = Display(0, 3);
         ASSERT_NE(view, nullptr);
         ExpectInFront(view);
@@ -86,9 +101,7 @@ protected:
         // manufacture in front), site, firmware and calibration date, and the .qel it came from.
         const CSessionDoc* doc = view->GetDocument();
         EXPECT_NE(doc->GetSerialNumber(), 0u);
-        EXPECT_TRUE(doc->GetInstrumentDescription().contains(
-            QStringLiteral("%1").arg(doc->GetSerialNumber(), 8, 10, QLatin1Char('0'))))
-            << doc->GetInstrumentDescription().toStdString();
+        EXPECT_TRUE(doc->GetInstrumentDescription().contains(serial)) << doc->GetInstrumentDescription().toStdString();
         EXPECT_FALSE(doc->GetInstrumentName().isEmpty());
         EXPECT_GT(doc->GetFirmwareVersion(), 0.0f);
         EXPECT_GE(doc->GetCalibrationDate().year(), 2000);
@@ -132,17 +145,17 @@ protected:
 
 TEST_F(LinkRoad, K7)
 {
-    WalkTheRoad(LinkModel::K7);
+    WalkTheRoad(LinkModel::K7, QStringLiteral("09312345"));
 }
 
 TEST_F(LinkRoad, Tlm)
 {
-    WalkTheRoad(LinkModel::Tlm);
+    WalkTheRoad(LinkModel::Tlm, QStringLiteral("09304567"));
 }
 
 TEST_F(LinkRoad, NX)
 {
-    WalkTheRoad(LinkModel::NX);
+    WalkTheRoad(LinkModel::NX, QStringLiteral("09300777"));
 }
 
 TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
@@ -197,6 +210,10 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
     EXPECT_EQ(selector->List()->GetItemText(2, 0), QStringLiteral("Session 2"));
     for (const ScriptedPrompt::Call& call : prompt.calls())
         EXPECT_FALSE(call.text.contains(QStringLiteral("Error"))) << call.text.toStdString();
+    // The log is stored named by its unit.
+    const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_TRUE(raw.front().contains(QStringLiteral("_09304567_"))) << raw.front().toStdString();
 
     CGraphView* view = Display(0, 2);
     ASSERT_NE(view, nullptr);
