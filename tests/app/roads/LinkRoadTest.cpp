@@ -210,10 +210,14 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
     EXPECT_EQ(selector->List()->GetItemText(2, 0), QStringLiteral("Session 2"));
     for (const ScriptedPrompt::Call& call : prompt.calls())
         EXPECT_FALSE(call.text.contains(QStringLiteral("Error"))) << call.text.toStdString();
-    // The log is stored named by its unit.
+    // The log is stored named by its unit, and the bar claims no unit connected.
     const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
     ASSERT_EQ(raw.size(), 1);
     EXPECT_TRUE(raw.front().contains(QStringLiteral("_09304567_"))) << raw.front().toStdString();
+    EXPECT_FALSE(Comms()->IsUnitConnected());
+    EXPECT_FALSE(Comms()->StatusText()->text().contains(QStringLiteral("Connected")))
+        << Comms()->StatusText()->text().toStdString();
+    EXPECT_FALSE(Comms()->StatusText()->text().contains(QStringLiteral("Serial #")));
 
     CGraphView* view = Display(0, 2);
     ASSERT_NE(view, nullptr);
