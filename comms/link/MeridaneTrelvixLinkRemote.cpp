@@ -251,10 +251,10 @@ bool MeridaneTrelvixLink::LoadRemoteFiles(QObject* requester, const boost::share
     container.AddBlock(QStringLiteral("FLASH"), image);
     if (target)
         container.Serialize(*target);
-    // The joined log kept for inspection; a failed write changes nothing.
-    const QString dataFolder = Paths::DataFolder();
-    Paths::EnsurePrivateFolder(dataFolder);
-    QSaveFile debugCopy(dataFolder + QStringLiteral("/joined_FTP.log"));
+    // The log as handed on, kept for inspection in the program's temp folder (emptied at exit, never
+    // among the user's files); a failed write changes nothing.
+    Paths::EnsurePrivateFolder(temp);
+    QSaveFile debugCopy(temp + QStringLiteral("/joined_FTP.log"));
     if (debugCopy.open(QIODevice::WriteOnly) && debugCopy.write(image) == image.size())
         debugCopy.commit();
 

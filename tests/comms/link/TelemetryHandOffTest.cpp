@@ -415,7 +415,8 @@ protected:
         TelemetryFilesHost::Install(nullptr);
         ConfigBackupHost::Install(nullptr);
     }
-    static QString debugCopy() { return Paths::DataFolder() + "/joined_FTP.log"; }
+    // The log as handed on, kept for inspection in the program's temp folder.
+    static QString debugCopy() { return Paths::TempFolder() + "/joined_FTP.log"; }
     bool run() { return link.LoadRemoteFiles(&requester, target, 0); }
     std::vector<Heard> answers()
     {
@@ -463,6 +464,8 @@ TEST_F(HandOff, ThePlainConfigAndTheLogReachTheRequesterAsOneContainer)
     QFile copy(debugCopy());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), repaired);
+    // Nothing among the user's own files.
+    EXPECT_FALSE(QFile::exists(Paths::DataFolder() + "/joined_FTP.log"));
     EXPECT_TRUE(backups.asked.isEmpty());
     EXPECT_FALSE(boxVisible());
     // The fetched files are only read.
