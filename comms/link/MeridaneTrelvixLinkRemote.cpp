@@ -2,7 +2,6 @@
 // holding the unit's runs one after the other, handed to the session selector like a link download, each
 // run its own session) and its rules.
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -106,12 +105,11 @@ bool MeridaneTrelvixLink::RepairJoinedLog(QByteArray& image)
         const std::uint16_t before = markOf(first - 1);
         if (markOf(first) != before)
             continue;
-        const std::optional<std::uint16_t> after =
-            end < pages ? std::optional<std::uint16_t>(markOf(end)) : std::nullopt;
+        const int after = end < pages ? int(markOf(end)) : -1; // -1: no run after it
         std::uint16_t mark = before;
         do
             ++mark;
-        while (mark == before || mark == after);
+        while (mark == before || int(mark) == after);
         for (qsizetype i = first; i < end; ++i) {
             const auto p = page(i);
             const bool checked = FlashRecordReader::PageCrcMatches(p);

@@ -189,8 +189,9 @@ TEST(JoinedLog, ARunWrittenWithTheMarkOfTheRunBeforeGetsAMarkOfItsOwn)
                 EXPECT_EQ(log.U16(p, 252), mark) << p;
             const int first = run.front(), last = run.back();
             EXPECT_NE(mark, log.U16(first - 1, 252)) << "the run before";
-            if (last + 1 < log.Count())
+            if (last + 1 < log.Count()) {
                 EXPECT_NE(mark, log.U16(last + 1, 252)) << "the run after";
+            }
         }
     }
 }
