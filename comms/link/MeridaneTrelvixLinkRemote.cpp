@@ -89,13 +89,13 @@ bool MeridaneTrelvixLink::RepairJoinedLog(QByteArray& image)
         --pages;
     image.truncate(pages * kPage);
     // 3. The runs kept apart. The log parser reads a run from its closing record back to the first page
-    //    of another mark, so each run keeps the times and events the unit logged for it. A piece of
-    //    pages of one mark ends at a page whose tail holds a closing record; a piece that follows another
+    //    of another mark, so each run keeps the times and events the unit logged for it. A stretch of
+    //    pages of one mark ends at a page whose tail holds a closing record; a stretch that follows another
     //    of the same mark would be read as part of it, so it is given a mark of its own (one that neither
     //    neighbour carries). A page whose check held is checked again after the change; a damaged page
     //    stays damaged, so the parser still says so.
     const auto markOf = [&](qsizetype i) { return FlashRecordReader::PageTag(page(i)); };
-    std::vector<qsizetype> starts; // the first page of each piece
+    std::vector<qsizetype> starts; // the first page of each stretch
     for (qsizetype i = 0; i < pages; ++i)
         if (i == 0 || markOf(i) != markOf(i - 1) || !PageTailScan(page(i - 1)).empty())
             starts.push_back(i);
