@@ -423,8 +423,23 @@ void CCommsBase::ShowTransferFace()
 
 void CCommsBase::SetStatusText(const QString& text)
 {
+    m_restingStatus = text;
     m_statusText->setText(text);
     AskHolderForRoom();
+}
+
+void CCommsBase::ShowLogProgress(const QString& text)
+{
+    m_statusText->setText(text);
+    AskHolderForRoom();
+}
+
+void CCommsBase::ShowStatusAfterLog()
+{
+    if (IsUnitConnected())
+        SetStatusText(SerialStatusText(GetSerialNumberText()));
+    else
+        SetStatusText(m_restingStatus);
 }
 
 void CCommsBase::AskHolderForRoom()
@@ -804,19 +819,19 @@ void CCommsBase::contextMenuEvent(QContextMenuEvent* event)
 
 LPARAM_T CCommsBase::OnLogSessionAdded(WPARAM_T sessionNumber)
 {
-    SetStatusText(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), false));
+    ShowLogProgress(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), false));
     return 1;
 }
 
 LPARAM_T CCommsBase::OnLogSessionProcessed(WPARAM_T sessionNumber)
 {
-    SetStatusText(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), true));
+    ShowLogProgress(SessionStatusText(static_cast<long long>(LPARAM_T(sessionNumber)), true));
     return 1;
 }
 
 LPARAM_T CCommsBase::OnLogProcessFailed(WPARAM_T code)
 {
-    SetStatusText(SerialStatusText(GetSerialNumberText()));
+    ShowStatusAfterLog();
     const ModalStep step(*this);
     if (m_host && m_host->IsTrayMode())
         SendRegisteredMessage(m_host->MainFrame(), msg::TrayMenuOption, msg::kTrayTransferFailed, 0);
@@ -834,7 +849,7 @@ LPARAM_T CCommsBase::OnLogProcessFailed(WPARAM_T code)
 
 LPARAM_T CCommsBase::OnLogProcessFinished(const boost::shared_ptr<void>& payload)
 {
-    SetStatusText(SerialStatusText(GetSerialNumberText()));
+    ShowStatusAfterLog();
     // The bar's own Log; a Log that reached the bar without SetLog travels as the payload.
     boost::shared_ptr<Log> log = m_log ? m_log : boost::static_pointer_cast<Log>(payload);
     m_log.reset();

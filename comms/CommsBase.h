@@ -353,6 +353,12 @@ private:
     // was too narrow for it) is not measured again by the tool bar by itself, and would stay hidden
     // once it fits again; the tool bar is asked to lay itself out again.
     void AskHolderForRoom();
+    // A log's progress ("Session 2 Processed"), shown over the bar's status until the log is done.
+    void ShowLogProgress(const QString& text);
+    // Once a log is done: the connected unit's serial, or with no unit connected (a log loaded from the
+    // telemetry server) the status the bar showed before the log's progress: never a connection that
+    // is not there.
+    void ShowStatusAfterLog();
     void RunTick();
     // "Communications"/"TypeA COM: Port", read again only when the profile has changed.
     int ProfilePort();
@@ -362,6 +368,7 @@ private:
     CCommsProgress* m_progress = nullptr;
     QLabel* m_rateText = nullptr;
     QLabel* m_statusText = nullptr;
+    QString m_restingStatus; // the status text last set by anything but a log's progress
     QPushButton* m_cancel = nullptr;
     QPushButton* m_connect = nullptr;
     QFrame* m_animationFrame = nullptr;

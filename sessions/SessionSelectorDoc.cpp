@@ -13,6 +13,7 @@
 #include "comms/CommsBase.h"
 #include "controls/WaitCursor.h"
 #include "data/core/FileMan.h"
+#include "data/logs/K7SerialText.h"
 #include "data/logs/RawDownloadFile.h"
 #include "data/logs/TypeBCDRing.h"
 #include "data/model/SessionFile.h"
@@ -35,6 +36,7 @@ using namespace SelectorRules;
 namespace {
 
 const QString kFile = QString::fromLatin1(ProfileDefaults::kFileSection);
+constexpr std::uint8_t kLinkDeviceCode = 140; // the K7, Tlm and NX family's downloads
 
 // The folder of a file kind from the profile: "<kind> Default Directory chosen" picks n, and
 // "<kind> Default Directory n" holds the folder (default: the data folder's sub-folder).
@@ -331,10 +333,19 @@ LogPtr CSessionSelectorDoc::DropOldestStartedLog()
 
 // ---- Raw download files
 
-QString CSessionSelectorDoc::DefaultRawFileName(const QString& folder) const
+QString CSessionSelectorDoc::RawSerialText(const ImagePtr& data, std::uint8_t deviceCode) const
 {
-    const QString prefix = RawFilePrefix(m_today ? m_today() : QDate::currentDate(),
-                                         m_host ? m_host->SerialNumberText() : QString());
+    if (deviceCode == kLinkDeviceCode && data) {
+        const QString own = K7SerialTextOfContainer(*data);
+        if (!own.isEmpty())
+            return own;
+    }
+    return m_host ? m_host->SerialNumberText() : QString();
+}
+
+QString CSessionSelectorDoc::DefaultRawFileName(const QString& folder, const QString& serialText) const
+{
+    const QString prefix = RawFilePrefix(m_today ? m_today() : QDate::currentDate(), serialText);
     QStringList names;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -349,7 +360,8 @@ void CSessionSelectorDoc::SaveRawDownload(const ImagePtr& data, int unused, std:
     Q_UNUSED(unused);
     m_rawData = data;
     m_rawFolder = RawFileFolder();
-    m_rawName = DefaultRawFileName(m_rawFolder);
+    const QString serialText = RawSerialText(data, deviceCode);
+    m_rawName = DefaultRawFileName(m_rawFolder, serialText);
     if (!data || data->isEmpty())
         return; // nothing was downloaded: no file
 
@@ -387,8 +399,7 @@ void CSessionSelectorDoc::SaveRawDownload(const ImagePtr& data, int unused, std:
         QString why;
         if (!chosen) {
             // Without the user's say a file is never replaced: the next free counter is taken.
-            const QString prefix = RawFilePrefix(m_today ? m_today() : QDate::currentDate(),
-                                                 m_host ? m_host->SerialNumberText() : QString());
+            const QString prefix = RawFilePrefix(m_today ? m_today() : QDate::currentDate(), serialText);
             for (int guard = 0; QFileInfo::exists(path) && guard < 100000; ++guard) {
                 const std::optional<int> counter = RawFileCounter(m_rawName, prefix);
                 m_rawName =

@@ -88,8 +88,12 @@ public:
     // The raw folder text: before a save the folder, after it the saved file's full path.
     QString GetLogPath() override { return m_rawFolder; }
 
-    // Today's prefix, the serial-number text and the next free counter in `folder` (no extension).
-    QString DefaultRawFileName(const QString& folder) const;
+    // Today's prefix, `serialText` and the next free counter in `folder` (no extension).
+    QString DefaultRawFileName(const QString& folder, const QString& serialText) const;
+    // The unit a download of `deviceCode` is named by: a K7, Tlm or NX download (140) by the serial its
+    // own parameters give (a log fetched from the telemetry server names its unit, whatever is
+    // connected); others, and a 140 download without a readable "HW_INFO", by the connected unit.
+    QString RawSerialText(const ImagePtr& data, std::uint8_t deviceCode) const;
     // A zero-terminated 8-bit text of up to 500 bytes in the language code page.
     static QString QuickInfoPathText(const QByteArray& bytes);
 

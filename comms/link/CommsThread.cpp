@@ -568,5 +568,7 @@ QString CCommsThread::GetModelName()
 
 QString CCommsThread::GetSerialNumberText()
 {
-    return m_connection->GetSerialNumberText();
+    // An NX's serial is not read at discovery (its handshake carries none): its parameters name it.
+    const QString read = m_connection->GetSerialNumberText();
+    return read.isEmpty() ? MeridaneTrelvixLink::GetSerialNumberText() : read;
 }

@@ -7,6 +7,7 @@
 
 #include "comms/CommsProgress.h"
 #include "comms/LinkNames.h"
+#include "data/logs/K7SerialText.h"
 #include "data/params/CorvelleChCalBlock.h"
 #include "data/params/CorvelleChConfigBlock.h"
 #include "data/params/CorvelleHWConfigBlock.h"
@@ -365,8 +366,14 @@ bool MeridaneTrelvixLink::Disconnect()
     return StartOperation(OP_DISCONNECT, m_request);
 }
 
+QString MeridaneTrelvixLink::GetSerialNumberText()
+{
+    return IsUnitConnected() ? m_unitSerial : QString();
+}
+
 void MeridaneTrelvixLink::OnLinkConnected()
 {
+    m_unitSerial.clear();
     NewRequest(KIND_CONNECT_HW);
     if (!RequestBlock(0))
         m_kind = KIND_NONE;
@@ -415,6 +422,7 @@ void MeridaneTrelvixLink::OnStateChanged(int state)
     if (!text.isEmpty())
         SetStatusText(text);
     if (state == 4) {
+        m_unitSerial.clear();
         // Whatever was under way ends with the unit.
         m_flashTimer->stop();
         m_kind = KIND_NONE;
@@ -451,7 +459,8 @@ void MeridaneTrelvixLink::HandleFinished(const RegisteredMessage& message)
     case 0: {
         const int id = m_kind == KIND_CONNECT_HW ? 0 : m_kind == KIND_CONNECT_OP ? 4 : m_blockIndex - 1;
         if (m_kind == KIND_CONNECT_HW) {
-            m_hw->FromBytes(bytes);
+            // A block of the wrong size names no unit (the object keeps what it held).
+            m_unitSerial = m_hw->FromBytes(bytes) ? K7SerialText(m_hw->date, m_hw->serialNumber) : QString();
             SetModelName(m_hw->hardwareText);
             m_kind = KIND_CONNECT_OP;
             if (!RequestBlock(4))

@@ -78,16 +78,19 @@ public:
     bool DownloadLog(QObject* requester, const boost::shared_ptr<QByteArray>& target, int option) override;
     bool ClearLog(QObject* requester) override;
     // The telemetry log hand-off: the account dialog and the browser (TelemetryHandOff.h) fetch a
-    // unit's log and parameter file into Paths::TempFolder(); the parameter file and the repaired log
-    // become one container like a download's in `target`, and "Comms Finished" (0, 0) goes to
-    // `requester`. No log read: "Comms Failed" (0) and an empty target. False (nothing posted) when
+    // unit's log and parameter file into Paths::TempFolder(); the parameter file and the log, its runs
+    // kept apart (RepairJoinedLog), become one container like a download's in `target`, and "Comms
+    // Finished" (0, 0) goes to `requester`. No log read: "Comms Failed" (0) and an empty target. False (nothing posted) when
     // refused: a request runs, the account or browser was cancelled, the browser could not list the
     // server (it said why), or a message said why.
     bool LoadRemoteFiles(QObject* requester, const boost::shared_ptr<QByteArray>& target,
                          int option) override;
     bool CancelOperation() override;
     bool Disconnect() override;
-    QString GetSerialNumberText() override { return {}; }
+    // The connected unit's serial number as its parameters give it ("HW_INFO", read at connect;
+    // K7SerialText.h); empty while no unit is connected. The workers answer the serial the link
+    // itself read where there is one (an NX's is never read: its parameters name it).
+    QString GetSerialNumberText() override;
     int GetModelCode() override { return kDeviceCode; }
     int GetLogSize() override { return m_logged; }
     void OnLinkConnected() override;
@@ -118,9 +121,12 @@ public:
     // 0xFF passed over, 0xFE at position 28 or later a closing record (scan goes on), any other
     // byte ends the scan.
     static std::vector<int> PageTailScan(std::span<const std::uint8_t> page, int lowest = 1);
-    // Joins the runs of a fetched log into one (page marks, foreign start stamps, totals into the
-    // last closing record, inner closing records erased, every page's CRC). False when the image
-    // holds less than one page.
+    // Readies a fetched day's log (the unit's runs one after the other, each begun on a page of its
+    // own) for the log parser, which then finds every run as its own session with the times and
+    // events the unit logged: the image cut to whole pages, trailing pages without a closing record
+    // dropped, and a run that carries the same page mark as the run before it given a mark of its
+    // own (its pages' checks written again where they held). Records are left as they are. False
+    // when the image holds less than one page.
     static bool RepairJoinedLog(QByteArray& image);
     // True for a parameter file name without "_" (dated backups have them).
     static bool IsPlainConfigName(const QString& name);
@@ -176,6 +182,9 @@ private:
     std::array<std::unique_ptr<CorvelleCommonParameterBlock>, 6> m_blocks;
     CorvelleHWConfigBlock* m_hw = nullptr;
     CorvelleOpInfoBlock* m_op = nullptr;
+    // The serial number text of the unit connected last ("HW_INFO" at connect); emptied as a connection
+    // begins and ends.
+    QString m_unitSerial;
     bool m_inFinished = false;
     std::deque<RegisteredMessage> m_waitingResults;
     QStringList m_boxes; // showing or waiting

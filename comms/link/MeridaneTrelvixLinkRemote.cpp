@@ -1,7 +1,8 @@
-// MeridaneTrelvixLink: the telemetry log hand-off (logs fetched from the telemetry FTP server joined
-// into one run and handed to the session selector like a link download) and its rules.
+// MeridaneTrelvixLink: the telemetry log hand-off (a day's log fetched from the telemetry FTP server,
+// holding the unit's runs one after the other, handed to the session selector like a link download, each
+// run its own session) and its rules.
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -29,22 +30,9 @@ constexpr int kRecord = 29;
 constexpr int kMark = 252;
 constexpr std::uint8_t kClose = 0xFE;
 constexpr std::uint8_t kErased = 0xFF;
-constexpr std::uint8_t kStampFlag = 0xFD;
 
 TelemetryFilesHost* g_filesHost = nullptr;
 ConfigBackupHost* g_backupHost = nullptr;
-
-std::uint32_t u32At(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-void putU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
 
 } // namespace
 
@@ -95,66 +83,42 @@ bool MeridaneTrelvixLink::RepairJoinedLog(QByteArray& image)
     auto page = [&](qsizetype i) {
         return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(image.data()) + i * kPage, kPage);
     };
-    // 2. Empty trailing pages.
+    // 2. Trailing pages without a closing record (erased memory, or a run still logging when the file
+    //    was sent): no reading of theirs can be given a time.
     while (pages > 1 && PageTailScan(page(pages - 1)).empty())
         --pages;
     image.truncate(pages * kPage);
-    // 3. The first run's start date and time and its bytes 24-25.
-    std::array<std::uint8_t, 8> start{};
-    std::array<std::uint8_t, 2> stampTail{};
-    std::copy_n(page(0).begin() + 4, 8, start.begin());
-    std::copy_n(page(0).begin() + 24, 2, stampTail.begin());
-    // 4. Every page carries the first page's mark.
-    for (qsizetype i = 1; i < pages; ++i) {
-        auto before = page(i - 1);
-        auto p = page(i);
-        if (p[kMark] != before[kMark] || p[kMark + 1] != before[kMark + 1]) {
-            p[kMark] = before[kMark];
-            p[kMark + 1] = before[kMark + 1];
-        }
-    }
-    // 5. Start stamps whose page mark (bytes 25-26) is not the page's are erased.
-    for (qsizetype i = 1; i < pages; ++i) {
-        auto p = page(i);
-        if (p[kRecord - 1] == kStampFlag && (p[25] != p[kMark] || p[26] != p[kMark + 1]))
-            std::fill_n(p.begin(), kRecord, kErased);
-    }
-    // 6. Totals of every closing record (unsigned 32-bit, wrapping).
-    std::uint32_t totalA = 0, totalC = 0, totalP = 0;
-    bool anyRecord = false;
-    for (qsizetype i = 0; i < pages; ++i) {
-        const auto p = page(i);
-        for (const int m : PageTailScan(p)) {
-            anyRecord = true;
-            const std::uint32_t a = u32At(&p[m - 16]);
-            const std::uint16_t count = std::uint16_t(p[m - 26] | p[m - 25] << 8);
-            totalA += a;
-            totalC += u32At(&p[m - 8]);
-            totalP += a * std::uint32_t(count);
-        }
-    }
-    // 7. The last page's closing records carry the joined run.
-    if (anyRecord) {
-        auto last = page(pages - 1);
-        for (const int m : PageTailScan(last)) {
-            putU32(&last[m - 16], totalA);
-            putU32(&last[m - 12], totalP);
-            putU32(&last[m - 8], totalC);
-            std::copy(start.begin(), start.end(), last.begin() + (m - 24));
-            std::copy(stampTail.begin(), stampTail.end(), last.begin() + (m - 4));
-        }
-    }
-    // 8. Inner closing records erased (the scan then passes over them and finds the next one).
-    for (qsizetype i = 0; i + 1 < pages; ++i) {
-        auto p = page(i);
-        for (std::vector<int> found = PageTailScan(p, kRecord - 1); !found.empty();
-             found = PageTailScan(p, kRecord - 1))
-            for (const int m : found)
-                std::fill_n(p.begin() + (m - (kRecord - 1)), kRecord, kErased);
-    }
-    // 9. Page checks.
+    // 3. The runs kept apart. The log parser reads a run from its closing record back to the first page
+    //    of another mark, so each run keeps the times and events the unit logged for it. A stretch of
+    //    pages of one mark ends at a page whose tail holds a closing record; a stretch that follows another
+    //    of the same mark would be read as part of it, so it is given a mark of its own (one that neither
+    //    neighbour carries). A page whose check held is checked again after the change; a damaged page
+    //    stays damaged, so the parser still says so.
+    const auto markOf = [&](qsizetype i) { return FlashRecordReader::PageTag(page(i)); };
+    std::vector<qsizetype> starts; // the first page of each stretch
     for (qsizetype i = 0; i < pages; ++i)
-        FlashRecordReader::StorePageCrc(page(i));
+        if (i == 0 || markOf(i) != markOf(i - 1) || !PageTailScan(page(i - 1)).empty())
+            starts.push_back(i);
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+        const qsizetype first = starts[k];
+        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : pages;
+        const std::uint16_t before = markOf(first - 1);
+        if (markOf(first) != before)
+            continue;
+        const int after = end < pages ? int(markOf(end)) : -1; // -1: no run after it
+        std::uint16_t mark = before;
+        do
+            ++mark;
+        while (mark == before || int(mark) == after);
+        for (qsizetype i = first; i < end; ++i) {
+            const auto p = page(i);
+            const bool checked = FlashRecordReader::PageCrcMatches(p);
+            p[kMark] = std::uint8_t(mark & 0xFF);
+            p[kMark + 1] = std::uint8_t(mark >> 8);
+            if (checked)
+                FlashRecordReader::StorePageCrc(p);
+        }
+    }
     return true;
 }
 
@@ -258,7 +222,7 @@ bool MeridaneTrelvixLink::LoadRemoteFiles(QObject* requester, const boost::share
         return false;
     }
 
-    // 8. The log, read whole and repaired.
+    // 8. The log, read whole, its runs kept apart.
     QByteArray image;
     bool read = false;
     if (!logPath.isEmpty()) {
@@ -285,10 +249,10 @@ bool MeridaneTrelvixLink::LoadRemoteFiles(QObject* requester, const boost::share
     container.AddBlock(QStringLiteral("FLASH"), image);
     if (target)
         container.Serialize(*target);
-    // The joined log kept for inspection; a failed write changes nothing.
-    const QString dataFolder = Paths::DataFolder();
-    Paths::EnsurePrivateFolder(dataFolder);
-    QSaveFile debugCopy(dataFolder + QStringLiteral("/joined_FTP.log"));
+    // The log as handed on, kept for inspection in the program's temp folder (emptied at exit, never
+    // among the user's files); a failed write changes nothing.
+    Paths::EnsurePrivateFolder(temp);
+    QSaveFile debugCopy(temp + QStringLiteral("/joined_FTP.log"));
     if (debugCopy.open(QIODevice::WriteOnly) && debugCopy.write(image) == image.size())
         debugCopy.commit();
 

@@ -1,6 +1,8 @@
 #include "platform/ftp/FtpConnection.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 #include <QDateTime>
 #include <QFile>
@@ -18,21 +20,84 @@ const CurlLibrary& curl()
     return *CurlLibrary::Load();
 }
 
-// What the user can do about a failure, said after libcurl's own words; empty where there is
-// nothing the user can change.
-QString adviceFor(CURLcode rc)
+// The server's last refusal among its replies of the operation ("550 No such file."), empty when it
+// refused nothing.
+QString lastRefusal(const QByteArray& replies)
 {
+    QString found;
+    for (const QByteArray& raw : replies.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() > 4 && (line[0] == '4' || line[0] == '5') && std::isdigit(std::uint8_t(line[1])) &&
+            std::isdigit(std::uint8_t(line[2])))
+            found = QString::fromUtf8(line);
+    }
+    return found;
+}
+
+// What the user is told of a failed operation: what went wrong in the program's terms and what the user
+// can check. `what` names the operation with the server ("list the folder /UNIT7 on the FTP server
+// 127.0.0.1:2121"); the server is named as the user typed it. libcurl's own words are not shown; the
+// server's refusal is, where it says why.
+QString failureText(CURLcode rc, const QString& server, const QString& what, const QString& refusal)
+{
+    const QString account = QStringLiteral("\"Enter Account Details\"");
+    const auto withRefusal = [&](const QString& text) {
+        return refusal.isEmpty() ? text : text + QStringLiteral("\nThe server answered: ") + refusal;
+    };
     switch (rc) {
-    case CURLE_LOGIN_DENIED:
-        return QStringLiteral("The server refused the user name or password: check them in the account "
-                              "details.");
-    case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The FTP server %1 could not be reached.\nCheck the server address and port in %2, "
+                              "that the server is running and that this computer is connected to the network.")
+            .arg(server, account);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The FTP server %1 was not found.\nCheck the server address in %2 and that this "
+                              "computer is connected to the network.")
+            .arg(server, account);
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("Check the server address in the account details, that the server is "
-                              "running and that this computer can reach it.");
+        return QStringLiteral("The FTP server %1 did not answer in time.\nCheck the server address and port in "
+                              "%2, that the server is running and that this computer is connected to the "
+                              "network, then try again.")
+            .arg(server, account);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The FTP server %1 refused the user name or password.\nCheck them in %2.")
+            .arg(server, account);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("The encrypted connection (TLS) to the FTP server %1 could not be made safely: its "
+                              "certificate could not be verified. Neither user name nor password was sent. Ask "
+                              "the server's administrator about its certificate.")
+            .arg(server);
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return withRefusal(
+            QStringLiteral("Could not %1: it is not there, or this account may not use it.").arg(what));
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return withRefusal(QStringLiteral("Could not %1: the file is not there (any more).").arg(what));
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_REMOTE_DISK_FULL:
+        return withRefusal(QStringLiteral("Could not %1: the server refused.").arg(what));
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("The connection broke off while trying to %1.\nCheck that this computer is connected "
+                              "to the network, then try again.")
+            .arg(what);
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("Cancelled while trying to %1.").arg(what);
     default:
-        return {};
+        return withRefusal(QStringLiteral("Could not %1 (FTP error %2).").arg(what).arg(int(rc)));
     }
 }
 
@@ -256,16 +321,17 @@ bool FtpConnection::fail(const QString& message)
     return false;
 }
 
-bool FtpConnection::perform(const QString& what)
+bool FtpConnection::perform(const QString& action)
 {
     const CURLcode rc = curl().easy_perform(m_h->easy);
     if (rc == CURLE_OK)
         return true;
     m_cancelled = rc == CURLE_ABORTED_BY_CALLBACK || m_h->progressRefused;
+    const QString server = m_account.server.trimmed();
+    const QString what = action + QStringLiteral(" the FTP server ") + server;
     if (m_h->tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-        return fail(what + QStringLiteral(": ") + tooLargeText());
+        return fail(QStringLiteral("Could not %1: %2").arg(what, tooLargeText()));
     if (rc == CURLE_USE_SSL_FAILED) {
-        const QString server = m_account.server.trimmed();
         if (FtpTlsPolicy::TlsUsed(m_account.server))
             return fail(QStringLiteral("%1: the server has used an encrypted connection (TLS) before but "
                                        "refused one now. Nothing was sent to it, neither user name nor "
@@ -276,12 +342,8 @@ bool FtpConnection::perform(const QString& what)
                                    "encrypted connection (TLS)\" in the account details.")
                         .arg(server));
     }
-    QString detail = QString::fromUtf8(m_h->error).trimmed();
-    if (detail.isEmpty())
-        detail = QString::fromUtf8(curl().easy_strerror(rc));
-    const QString advice = m_cancelled ? QString() : adviceFor(rc);
-    return fail(what + QStringLiteral(": ") + detail +
-                (advice.isEmpty() ? QString() : QStringLiteral("\n") + advice));
+    return fail(failureText(m_cancelled ? CURLE_ABORTED_BY_CALLBACK : rc, server, what,
+                            lastRefusal(m_h->replies)));
 }
 
 bool FtpConnection::Connect()
@@ -292,19 +354,22 @@ bool FtpConnection::Connect()
     int port = 21;
     if (!splitServer(m_account.server, host, port))
         return fail(QStringLiteral("The FTP server address \"%1\" is not valid").arg(m_account.server));
-    QString notLoaded;
-    if (!CurlLibrary::Load(&notLoaded))
-        return fail(QStringLiteral("The FTP connection could not be made: %1").arg(notLoaded));
+    // The library's own reason (a missing symbol, the loader's text) says nothing the user can act on.
+    if (!CurlLibrary::Load())
+        return fail(QStringLiteral("The FTP connection could not be made: this computer's FTP library (the "
+                                   "libcurl4 package) is missing or cannot be used. Reinstall the program "
+                                   "with its packages."));
     m_h = std::make_unique<Handle>();
     m_h->easy = curl().easy_init();
     if (!m_h->easy)
-        return fail(QStringLiteral("The FTP connection could not be made"));
+        return fail(QStringLiteral("The FTP connection could not be made: this computer is short of memory. "
+                                   "Close other programs and try again."));
     reset();
     m_h->quote = curl().slist_append(nullptr, "*FEAT"); // "*": a server without FEAT is no failure
     curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl({}).constData());
     curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
     curl().easy_setopt(m_h->easy, CURLOPT_QUOTE, m_h->quote);
-    if (!perform(QStringLiteral("Connecting to %1").arg(m_account.server)))
+    if (!perform(QStringLiteral("log in to")))
         return false;
     m_mlsd = false;
     bool authAccepted = false;
@@ -351,7 +416,7 @@ bool FtpConnection::ChangeFolder(const QString& path)
     reset();
     curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(target).constData());
     curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
-    if (!perform(QStringLiteral("Changing to folder %1").arg(wanted)))
+    if (!perform(QStringLiteral("open the folder %1 on").arg(wanted)))
         return false;
     m_folder = target;
     return true;
@@ -368,7 +433,7 @@ bool FtpConnection::List(std::vector<FtpEntry>& entries)
     curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
     if (mlsd)
         curl().easy_setopt(m_h->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
-    if (!perform(QStringLiteral("Listing %1").arg(CurrentFolder().isEmpty() ? "/" : CurrentFolder())))
+    if (!perform(QStringLiteral("list the folder %1 on").arg(CurrentFolder().isEmpty() ? "/" : CurrentFolder())))
         return false;
     entries = mlsd ? FtpListParse::ParseMlsd(m_h->body)
                    : FtpListParse::ParseList(m_h->body, QDateTime::currentDateTimeUtc());
@@ -400,15 +465,14 @@ bool FtpConnection::Get(const QString& name, const QString& localPath, const Pro
     curl().easy_setopt(m_h->easy, CURLOPT_BUFFERSIZE, 256L * 1024); // bytes per receive and write
     curl().easy_setopt(m_h->easy, CURLOPT_WRITEFUNCTION, &Handle::writeFile);
     curl().easy_setopt(m_h->easy, CURLOPT_WRITEDATA, m_h.get());
-    const QString what = QStringLiteral("Fetching %1").arg(name);
-    const bool ok = perform(what);
+    const bool ok = perform(QStringLiteral("fetch the file %1 from").arg(name));
     const bool flushed = ok && file.flush();
     if (!flushed) {
         // A local write that failed (a full disk, a file-size limit) is told with the system's reason,
-        // not as the transfer's "Failure writing output to destination".
+        // not as a fault of the transfer.
         if (file.error() != QFileDevice::NoError)
-            m_error = what + QStringLiteral(": ") +
-                      QStringLiteral("%1 could not be written: %2").arg(localPath, file.errorString());
+            m_error = QStringLiteral("The file %1 from the FTP server could not be written to %2: %3")
+                          .arg(name, localPath, file.errorString());
         file.close();
         file.remove();
         return false;
@@ -435,7 +499,7 @@ bool FtpConnection::Put(const QString& localPath, const QString& name)
     curl().easy_setopt(m_h->easy, CURLOPT_READFUNCTION, &Handle::readFile);
     curl().easy_setopt(m_h->easy, CURLOPT_READDATA, m_h.get());
     curl().easy_setopt(m_h->easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    return perform(QStringLiteral("Sending %1").arg(name));
+    return perform(QStringLiteral("store the file %1 on").arg(name));
 }
 
 bool FtpConnection::Remove(const QString& name)
@@ -450,7 +514,7 @@ bool FtpConnection::Remove(const QString& name)
     curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
     curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
     curl().easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
-    return perform(QStringLiteral("Deleting %1").arg(name));
+    return perform(QStringLiteral("delete the file %1 from").arg(name));
 }
 
 bool FtpConnection::MakeFolder(const QString& name)
@@ -464,5 +528,5 @@ bool FtpConnection::MakeFolder(const QString& name)
     curl().easy_setopt(m_h->easy, CURLOPT_URL, folderUrl(m_folder).constData());
     curl().easy_setopt(m_h->easy, CURLOPT_NOBODY, 1L);
     curl().easy_setopt(m_h->easy, CURLOPT_POSTQUOTE, m_h->quote);
-    return perform(QStringLiteral("Making folder %1").arg(name));
+    return perform(QStringLiteral("make the folder %1 on").arg(name));
 }

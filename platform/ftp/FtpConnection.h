@@ -12,10 +12,10 @@
 // control character (CR, LF, NUL ...) or "/" is refused, since it would change the command sent.
 //
 // Listing uses MLSD when the server's FEAT reply offers MLST, else LIST (FtpListParse.h).
-// Every operation answers true or false; after false, LastError() holds one message (libcurl's, with
-// the server's reply where it gave one, and for a refused login or an unreachable server a line on
-// what to check in the account details) and the connection is closed; the next operation connects
-// again.
+// Every operation answers true or false; after false, LastError() holds one message for the user (what
+// failed in the program's terms, the server's refusal where it gave one, and for a refused login or an
+// unreachable server what to check in "Enter Account Details"; never libcurl's own words) and the
+// connection is closed; the next operation connects again.
 //
 // Thread rule: one thread at a time (the browser hands the connection to its transfer worker while
 // the user-interface thread waits); RequestCancel may be called from any thread.

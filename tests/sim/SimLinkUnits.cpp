@@ -32,7 +32,11 @@ struct LinkPlan
     std::uint16_t upperRange = 1000; // counts of `places`
     int alarm = 100;                 // counts: the level whose crossing the unit logs
     std::uint16_t serial = 12345;    // HW_INFO serial
-    QString serialText;              // what the relay says (IAS "SerialNumber")
+    // What the relay says (IAS "SerialNumber"): a unit gives the serial its parameters hold (month and
+    // year digit of the HW_INFO date, then its serial: the Bluetooth names carry the same eight
+    // characters). An NX's is never asked for.
+    QString serialText;
+    QString folder; // the unit's folder on the telemetry server
     QByteArray site;
     bool signal = false; // a telemetry signal-strength trace
     std::uint8_t variant = 0; // HW_INFO byte 89, the telemetry type: 0 none, 2 the NX
@@ -49,7 +53,7 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 1000; // 100.0 ppm
         p.alarm = 50; // 5.0 ppm
         p.serial = 12345;
-        p.serialText = QStringLiteral("K7-012345");
+        p.serialText = QStringLiteral("09312345");
         p.site = "Digester 2";
         p.reading = [](int run, double t, Noise& n) { return 2 * int(HydrogenSulphide(run).At(t)) + 3 + n.Next(2); };
         break;
@@ -59,7 +63,8 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 500; // 500 ppm
         p.alarm = 25;
         p.serial = 4567;
-        p.serialText = QStringLiteral("TL-004567");
+        p.serialText = QStringLiteral("09304567");
+        p.folder = QStringLiteral("TL004567");
         p.site = "Tunnel portal";
         p.signal = true;
         p.variant = 1; // a telemetry unit: held to 30 minutes or more between transmissions
@@ -74,7 +79,8 @@ LinkPlan PlanOf(LinkModel model)
         p.upperRange = 2000; // 20.00 ppm
         p.alarm = 150; // 1.50 ppm
         p.serial = 777;
-        p.serialText = QStringLiteral("NX-000777");
+        p.serialText = QStringLiteral("09300777");
+        p.folder = QStringLiteral("NX000777");
         p.site = "Plant room";
         p.signal = true;
         p.variant = CorvelleHWConfigBlock::kVariantLowRangeNx;
@@ -318,7 +324,7 @@ std::vector<TelemetryFile> TelemetryFiles(const QDateTime& now)
     std::vector<TelemetryFile> files;
     for (LinkModel model : {LinkModel::Tlm, LinkModel::NX}) {
         const LinkPlan p = PlanOf(model);
-        const QString unit = QString(p.serialText).remove(QLatin1Char('-'));
+        const QString unit = p.folder;
         const QString folder = unit + QLatin1Char('/');
         // Each day's transmission: the runs of that day joined one after the other, each begun with a
         // page mark of its own (the unit's telemetry log; no peak records).
@@ -341,6 +347,33 @@ std::vector<TelemetryFile> TelemetryFiles(const QDateTime& now)
         files.push_back({folder + QStringLiteral("LOG.TXT"), text});
     }
     return files;
+}
+
+TelemetryDayLog MakeTelemetryDayLog(LinkModel model, const std::vector<RunTime>& runs, bool oneMark)
+{
+    const LinkPlan p = PlanOf(model);
+    Noise noise(int(model) * 17 + 3);
+    TelemetryDayLog day;
+    day.folder = p.folder;
+    day.places = p.places;
+    day.alarm = p.alarm;
+    FlashImageBuilder b;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        LinkSession s = MakeSession(p, int(r), runs[r], std::uint16_t(0x0101 * (oneMark ? 1 : r + 1)), noise);
+        s.withPeaks = false; // the unit's telemetry log has no peak records
+        s.WriteTo(b);
+        LoggedRun logged;
+        logged.start = runs[r].start;
+        logged.interval = s.stamp.interval;
+        logged.secondsToEnd = s.stamp.secondsToEnd;
+        for (const std::vector<std::uint16_t>& row : s.rows)
+            logged.readings.push_back(row.front());
+        for (const FlashSessionLayout::Ev& e : s.events)
+            logged.events.push_back({e.seconds, e.code, e.kind});
+        day.runs.push_back(std::move(logged));
+    }
+    day.bytes = b.Build();
+    return day;
 }
 
 } // namespace simunits

@@ -30,10 +30,11 @@
 // and the unit's log memory as a raw download file (the log cannot be reached over Modbus).
 //
 // The telemetry server's folders: a Tlm and an NX unit, each with its configuration file (".cfg"),
-// a dated backup of it, a joined log of several runs (".log") and a text log ("LOG.TXT").
+// a dated backup of it, day logs of the runs sent that day (".log") and a text log ("LOG.TXT").
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,6 +42,7 @@
 
 #include "tests/sim/SimLinkUnit.h"
 #include "tests/sim/SimQuorelLogger.h"
+#include "tests/sim/SimReadings.h"
 
 class SimModbusServer;
 
@@ -126,5 +128,32 @@ struct TelemetryFile
     QByteArray bytes;
 };
 std::vector<TelemetryFile> TelemetryFiles(const QDateTime& now);
+
+// A day's log of a Tlm or NX unit as the unit sends it to the server: the runs that begin at
+// `runs[k].start` (on the unit's own clock, `samples` readings each) one after the other, each begun
+// with a page mark of its own (with `oneMark`, all with the same mark), and what the unit logged in
+// each run.
+struct LoggedRun
+{
+    QDateTime start; // the run's start stamp
+    int interval = 0; // seconds
+    std::uint32_t secondsToEnd = 0; // from the start stamp to the run's closing record
+    std::vector<std::uint16_t> readings; // the channel's words, oldest first
+    struct Event
+    {
+        std::uint32_t seconds; // from the first reading
+        std::uint8_t code, kind;
+    };
+    std::vector<Event> events; // the unit switched on; the alarm level crossed
+};
+struct TelemetryDayLog
+{
+    QString folder; // the unit's folder on the server ("TL004567")
+    int places = 0; // decimal places of the channel's words
+    int alarm = 0;  // the channel's alarm level, words
+    QByteArray bytes;
+    std::vector<LoggedRun> runs;
+};
+TelemetryDayLog MakeTelemetryDayLog(LinkModel model, const std::vector<RunTime>& runs, bool oneMark = false);
 
 } // namespace simunits

@@ -413,8 +413,10 @@ TEST_F(SimUnits, The5300LogAndTheTelemetryLogsParse)
     EXPECT_EQ(s->GetGas(1)->GetLogInterval(), 60);
     EXPECT_EQ(s->GetGas(1)->GetHighNonLatchingAlarm(), 50);
 
-    // Each telemetry log joins into one session with the unit's configuration.
+    // Each telemetry day log gives the runs it holds, each a session, with the unit's configuration:
+    // the older day's file the first and the newest run, the newer day's the middle one.
     int logs = 0;
+    const QString older = kNow.date().addDays(-1).toString(QStringLiteral("_MMdd")) + QStringLiteral(".log");
     for (const TelemetryFile& f : TelemetryFiles(kNow)) {
         if (!f.path.endsWith(QLatin1String(".log")))
             continue;
@@ -427,7 +429,8 @@ TEST_F(SimUnits, The5300LogAndTheTelemetryLogsParse)
         QByteArray bytes;
         download.Serialize(bytes);
         FlashLogRun run(bytes, true);
-        EXPECT_EQ(run.log->GetSessionCount(), 1) << f.path.toStdString() << run.messages.join("|").toStdString();
+        EXPECT_EQ(run.log->GetSessionCount(), f.path.endsWith(older) ? 2 : 1)
+            << f.path.toStdString() << run.messages.join("|").toStdString();
     }
     EXPECT_EQ(logs, 4);
 }

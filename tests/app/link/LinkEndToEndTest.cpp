@@ -398,8 +398,8 @@ TEST(LinkEndToEnd, TheClearOfferedAfterAK7DownloadIsAnsweredAsAClear)
 }
 
 // A technician's box of units in front of one relay: the K7 is taken away and an NX put in its place.
-// The NX's serial number is never read, so the link knows none for it: it connects with the handshake
-// an NX expects, and the bar and the files of its downloads do not carry the K7's serial number.
+// The NX's serial number is never read at discovery: it connects with the handshake an NX expects, and
+// the bar and the files of its downloads carry the serial its own parameters give, never the K7's.
 TEST(LinkEndToEnd, AnNxAfterAK7IsNeitherRefusedNorNamedAsTheK7)
 {
     using simunits::LinkModel;
@@ -419,6 +419,7 @@ TEST(LinkEndToEnd, AnNxAfterAK7IsNeitherRefusedNorNamedAsTheK7)
     ASSERT_TRUE(WaitUntil([&] { return !frame.m_comms->IsUnitConnected(); }, 20000));
     scene.relay.SetUnit(&nx, simunits::RelayName(LinkModel::NX));
     EXPECT_TRUE(WaitUntil([&] { return frame.m_comms->IsUnitConnected(); }, 20000));
-    EXPECT_EQ(frame.m_comms->GetSerialNumberText(), QString());
+    EXPECT_EQ(frame.m_comms->GetSerialNumberText(), QStringLiteral("09300777"));
+    EXPECT_NE(frame.m_comms->GetSerialNumberText(), k7.SerialText());
     scene.relay.SetUnit(nullptr);
 }

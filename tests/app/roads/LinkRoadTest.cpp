@@ -4,9 +4,10 @@
 // sessions, Display opens the newest in front with its traces, CSV export, "Print Graph" to PDF,
 // parameters read, the site text written and read back, the clock set. And the telemetry hand-off:
 // "Connect to FTP Server" on the start page, the account, the browser on a real FTP server, the
-// fetched log joined and listed in the selector, then shown, exported and printed.
+// fetched day log's runs listed in the selector, the newest shown, exported and printed.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,14 +69,28 @@ protected:
         LinkNames::Reset();
     }
 
-    void WalkTheRoad(LinkModel model)
+    // `serial`: the unit's serial number as its parameters give it (month and year digit of its
+    // manufacture, then its number), by which every text and file names it.
+    void WalkTheRoad(LinkModel model, const QString& serial)
     {
         StartUnit(model);
         StartApp();
         ExpectConnected();
         EXPECT_EQ(Comms()->GetLogSize(),
                   LinkFlashLog(model, 3, now).size()); // "OP_INFO" as the unit keeps it
+        // The comms bar and the start page name the unit.
+        EXPECT_EQ(Comms()->GetSerialNumberText(), serial);
+        EXPECT_TRUE(Comms()->StatusText()->text().endsWith(QStringLiteral("Serial # ") + serial))
+            << Comms()->StatusText()->text().toStdString();
+        auto* start = qobject_cast<CStartPage*>(app->StartFrame()->widget());
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->StatusText().contains(QStringLiteral("Serial # ") + serial))
+            << start->StatusText().toStdString();
         DownloadAndList(3);
+        // The raw download is named by the unit.
+        const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+        ASSERT_EQ(raw.size(), 1);
+        EXPECT_TRUE(raw.front().contains(QLatin1Char('_') + serial + QLatin1Char('_'))) << raw.front().toStdString();
         CGraphView* view = Display(0, 3);
         ASSERT_NE(view, nullptr);
         ExpectInFront(view);
@@ -86,9 +101,7 @@ protected:
         // manufacture in front), site, firmware and calibration date, and the .qel it came from.
         const CSessionDoc* doc = view->GetDocument();
         EXPECT_NE(doc->GetSerialNumber(), 0u);
-        EXPECT_TRUE(doc->GetInstrumentDescription().contains(
-            QStringLiteral("%1").arg(doc->GetSerialNumber(), 8, 10, QLatin1Char('0'))))
-            << doc->GetInstrumentDescription().toStdString();
+        EXPECT_TRUE(doc->GetInstrumentDescription().contains(serial)) << doc->GetInstrumentDescription().toStdString();
         EXPECT_FALSE(doc->GetInstrumentName().isEmpty());
         EXPECT_GT(doc->GetFirmwareVersion(), 0.0f);
         EXPECT_GE(doc->GetCalibrationDate().year(), 2000);
@@ -132,17 +145,17 @@ protected:
 
 TEST_F(LinkRoad, K7)
 {
-    WalkTheRoad(LinkModel::K7);
+    WalkTheRoad(LinkModel::K7, QStringLiteral("09312345"));
 }
 
 TEST_F(LinkRoad, Tlm)
 {
-    WalkTheRoad(LinkModel::Tlm);
+    WalkTheRoad(LinkModel::Tlm, QStringLiteral("09304567"));
 }
 
 TEST_F(LinkRoad, NX)
 {
-    WalkTheRoad(LinkModel::NX);
+    WalkTheRoad(LinkModel::NX, QStringLiteral("09300777"));
 }
 
 TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
@@ -170,12 +183,15 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
         FindControlAs<QLineEdit>(d, CFTPConnectDlg::kPasswordEdit)->setText(options.password);
         FindControlAs<QPushButton>(d, 1)->click();
     });
+    // Yesterday's log: the unit's oldest and newest runs.
+    const QString dayLog = QStringLiteral("TL004567") + now.date().addDays(-1).toString(QStringLiteral("_MMdd"));
     QString chosen;
     roads::OnWindow<CSelectFileDlg> browser([&](CSelectFileDlg* d) {
         auto* list = FindControlAs<QListWidget>(d, CSelectFileDlg::kList);
         d->OnListDoubleClick(list->findItems(QStringLiteral("[TL004567]"), Qt::MatchExactly).value(0));
-        const auto logs = list->findItems(QStringLiteral("TL004567_"), Qt::MatchStartsWith);
-        ASSERT_EQ(logs.size(), 2);
+        EXPECT_EQ(list->findItems(QStringLiteral("TL004567_"), Qt::MatchStartsWith).size(), 2);
+        const auto logs = list->findItems(dayLog, Qt::MatchStartsWith);
+        ASSERT_EQ(logs.size(), 1);
         list->setCurrentItem(logs.front());
         chosen = logs.front()->text();
         FindControlAs<QPushButton>(d, CSelectFileDlg::kOpen)->click();
@@ -185,18 +201,25 @@ TEST_F(LinkRoad, TelemetryLogThroughTheSelector)
     EXPECT_EQ(browser.Count(), 1);
     ASSERT_FALSE(chosen.isEmpty());
 
-    // The fetched runs joined into one session, listed by the selector like a download; a log of one
-    // session is shown at once.
+    // The fetched runs listed by the selector like a download, each its own session.
     CSessionSelector* selector = Selector();
-    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 2; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return selector->List()->GetItemCount() >= 3; }, 60));
     Spin(100);
-    EXPECT_EQ(selector->List()->GetItemCount(), 2);
+    EXPECT_EQ(selector->List()->GetItemCount(), 3);
     EXPECT_EQ(selector->List()->GetItemText(1, 0), QStringLiteral("Session 1"));
+    EXPECT_EQ(selector->List()->GetItemText(2, 0), QStringLiteral("Session 2"));
     for (const ScriptedPrompt::Call& call : prompt.calls())
         EXPECT_FALSE(call.text.contains(QStringLiteral("Error"))) << call.text.toStdString();
-    ASSERT_TRUE(RunUntil([&] { return app->GraphDocumentCount() == 1; }, 30));
-    Spin(200);
-    auto* view = qobject_cast<CGraphView*>(app->GraphViews().value(0));
+    // The log is stored named by its unit, and the bar claims no unit connected.
+    const QStringList raw = QDir(qelFolder).entryList({QStringLiteral("*.qel")}, QDir::Files);
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_TRUE(raw.front().contains(QStringLiteral("_09304567_"))) << raw.front().toStdString();
+    EXPECT_FALSE(Comms()->IsUnitConnected());
+    EXPECT_FALSE(Comms()->StatusText()->text().contains(QStringLiteral("Connected")))
+        << Comms()->StatusText()->text().toStdString();
+    EXPECT_FALSE(Comms()->StatusText()->text().contains(QStringLiteral("Serial #")));
+
+    CGraphView* view = Display(0, 2);
     ASSERT_NE(view, nullptr);
     ExpectInFront(view);
     ExpectTraces(view);

@@ -363,6 +363,8 @@ TEST_F(CommsBar, LogProcessFailedBoxes)
                  {0, "information", "Log process failed", ""},
                  {2, "information", "Log process failed", ""}};
     bar.InitControls();
+    bar.SetType(DEVICE_TYPE_B);
+    bar.Connected();
     for (const auto& c : cases) {
         ScriptedPrompt prompt;
         bar.SetLog(StandInLog());
@@ -373,6 +375,41 @@ TEST_F(CommsBar, LogProcessFailedBoxes)
         EXPECT_EQ(prompt.calls()[0].caption, c.caption);
         EXPECT_EQ(bar.StatusText()->text(), "Connected: Serial # 12345");
         EXPECT_FALSE(bar.GetLog());
+    }
+}
+
+// Once a log is done the bar names the connected unit; a log that came with no unit connected (one
+// loaded from the telemetry server) leaves the bar saying what it said before, never "Connected".
+TEST_F(CommsBar, AfterALogTheBarClaimsNoUnitThatIsNotConnected)
+{
+    struct Case
+    {
+        const char* what;
+        bool connected;
+        std::uint32_t end;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"finished, unit connected", true, msg::LogProcessFinished, "Connected: Serial # 12345"},
+        {"failed, unit connected", true, msg::LogProcessFailed, "Connected: Serial # 12345"},
+        {"finished, no unit", false, msg::LogProcessFinished, "Listening for Quorel Type A - D"},
+        {"failed, no unit", false, msg::LogProcessFailed, "Listening for Quorel Type A - D"},
+    };
+    bar.InitControls();
+    bar.SetType(DEVICE_TYPE_B);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompt prompt;
+        bar.BackToListening();
+        if (c.connected)
+            bar.Connected();
+        bar.SetLog(StandInLog());
+        SendRegisteredMessage(&bar, msg::LogSessionAdded, 1);
+        SendRegisteredMessage(&bar, msg::LogSessionProcessed, 1);
+        EXPECT_EQ(bar.StatusText()->text(), "Session 1 Processed");
+        SendRegisteredMessage(&bar, c.end, 2);
+        EXPECT_EQ(bar.StatusText()->text(), QString::fromLatin1(c.says));
+        Deliver();
     }
 }
 

@@ -131,6 +131,56 @@ TEST(LinkObject, ConnectReadsTheIdentityBlocks)
     EXPECT_EQ(rig.link.GetDeviceType(), 7);
 }
 
+// The unit connected is named by its parameters ("HW_INFO": month and year digit of its date, then its
+// serial), on the bar and to everyone who asks (the start page, the raw download's file name), until it
+// goes. An NX's serial is never read at discovery: this is its only name.
+TEST(LinkObject, TheConnectedUnitIsNamedAsItsParametersNameIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* irName;
+        QByteArray hw;
+        const char* serial;
+    };
+    const auto hw = [](int year, int month, std::uint16_t serial) {
+        return ImageBuilder(128, 1)
+            .text(50, "NX Portable")
+            .u16(8, serial)
+            .u32(46, ParameterFields::PackDate(OleDateTime(year, month, 4, 0, 0, 0)))
+            .u32(76, 0x1000)
+            .u32(96, 0x9000)
+            .withChecksum();
+    };
+    const Case cases[] = {
+        {"an NX", "NX", hw(2023, 9, 777), "09300777"},
+        {"a K7 of a two-digit month", "Corvelle", hw(2011, 12, 1234), "12101234"},
+        {"a block of the wrong size names none", "NX", QByteArray(100, '\x01'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompt prompt;
+        FakeLink link;
+        LinkNames::Reset();
+        LinkNames::SetLinkOverIrDA(1);
+        LinkNames::SetLinkModelName(QString::fromLatin1(c.irName));
+        link.InitControls();
+        link.EnableComms(true);
+        Deliver();
+        link.State(3);
+        link.Answer(0, c.hw);
+        link.Answer(0, opInfo(0x2000, 0x100));
+        Deliver();
+        ASSERT_TRUE(link.IsUnitConnected());
+        EXPECT_EQ(link.GetSerialNumberText(), QString::fromLatin1(c.serial));
+        EXPECT_TRUE(link.StatusText()->text().endsWith(QStringLiteral("Serial # ") + QString::fromLatin1(c.serial)))
+            << link.StatusText()->text().toStdString();
+        link.State(4); // the unit goes
+        EXPECT_EQ(link.GetSerialNumberText(), QString());
+        Deliver();
+    }
+}
+
 TEST(LinkObject, ParameterReadOfEachGroup)
 {
     for (const char* name : {"Corvelle", "Tlm"}) {

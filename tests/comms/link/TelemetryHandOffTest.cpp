@@ -1,5 +1,5 @@
-// The link's telemetry log hand-off: the joined-log repair on page images built from the page layout,
-// the name rules, and LoadRemoteFiles with scripted account, browser and backup hosts.
+// The link's telemetry log hand-off: the day log's runs kept apart on page images built from the page
+// layout, the name rules, and LoadRemoteFiles with scripted account, browser and backup hosts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -80,20 +80,30 @@ public:
         return true;
     }
     int Count() const { return int(image.size() / 256); }
+    bool CrcHolds(int p) const
+    {
+        return FlashRecordReader::PageCrcMatches(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(image.constData()) + p * 256, 256));
+    }
     bool CrcsHold() const
     {
         for (int p = 0; p < Count(); ++p)
-            if (!FlashRecordReader::PageCrcMatches(std::span<const std::uint8_t>(
-                    reinterpret_cast<const std::uint8_t*>(image.constData()) + p * 256, 256)))
+            if (!CrcHolds(p))
                 return false;
         return true;
+    }
+    void StoreCrcs()
+    {
+        for (int p = 0; p < Count(); ++p)
+            FlashRecordReader::StorePageCrc(
+                std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(image.data()) + p * 256, 256));
     }
 
     QByteArray image;
 };
 
 // Three runs of one unit, one page each, written with marks 0x1111, 0x2222 and 0x3333; each run's
-// closing record holds 100, 200, 300 at m-16 and 20 at m-26.
+// closing record holds 100, 200, 300 at m-16 and 20 at m-26. Every page's check holds.
 Pages ThreeRuns()
 {
     Pages log;
@@ -104,56 +114,114 @@ Pages ThreeRuns()
         log.fill(p, 29, 200, char(0x30 + r)); // readings
         log.Close(p, 229, std::uint32_t(100 * (r + 1)), 20, std::uint32_t(7 + r));
     }
+    log.StoreCrcs();
     return log;
 }
 
-TEST(JoinedLog, ThreeRunsBecomeOneThatStartsWithTheFirstAndCarriesTheirSums)
-{
-    Pages log = ThreeRuns();
-    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
-    ASSERT_EQ(log.Count(), 3);
-    for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(log.U16(p, 252), 0x1111) << p; // one page mark
-    EXPECT_EQ(log.at(0, 28), 0xFD);              // the first start stamp kept
-    EXPECT_TRUE(log.Erased(1, 0, 28));           // the others carried their own marks: erased
-    EXPECT_TRUE(log.Erased(2, 0, 28));
-    EXPECT_TRUE(log.Erased(0, 201, 229)); // inner closing records erased
-    EXPECT_TRUE(log.Erased(1, 201, 229));
-    const int m = 229;
-    EXPECT_EQ(log.at(2, m), 0xFE);
-    EXPECT_EQ(log.U32(2, m - 16), 600u);
-    EXPECT_EQ(log.U32(2, m - 12), 12000u);
-    EXPECT_EQ(log.U32(2, m - 8), 7u + 8u + 9u);
-    for (int i = 4; i < 12; ++i)
-        EXPECT_EQ(log.at(2, m - 28 + i), log.at(0, i)) << i; // the first run's start
-    EXPECT_EQ(log.at(2, m - 4), log.at(0, 24));
-    EXPECT_EQ(log.at(2, m - 3), log.at(0, 25));
-    EXPECT_EQ(log.at(0, 100), 0x30); // readings untouched
-    EXPECT_EQ(log.at(2, 100), 0x32);
-    EXPECT_TRUE(log.CrcsHold());
-}
-
-TEST(JoinedLog, AStartStampThatMatchesThePageMarkIsKept)
-{
-    Pages log = ThreeRuns();
-    log.Stamp(1, 40, 0x1111); // written with the first run's mark
-    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
-    EXPECT_EQ(log.at(1, 28), 0xFD);
-    EXPECT_EQ(log.at(1, 4), 44);
-    EXPECT_TRUE(log.Erased(2, 0, 28));
-}
-
-TEST(JoinedLog, SumsWrapInThirtyTwoBits)
+// Runs of `pages` pages each, written with `marks`; the last page of each run ends with its closing
+// record.
+Pages Runs(std::initializer_list<std::pair<std::uint16_t, int>> runs)
 {
     Pages log;
-    for (int r = 0; r < 2; ++r) {
-        const int p = log.Add(0x1111);
-        log.Close(p, 251, 0x80000000u, 3, 0xFFFFFFFFu);
+    int r = 0;
+    for (const auto& [mark, pages] : runs) {
+        for (int i = 0; i < pages; ++i) {
+            const int p = log.Add(mark);
+            if (i == 0)
+                log.Stamp(p, std::uint8_t(r * 16), mark);
+            log.fill(p, 29, 200, char(0x30 + r));
+            if (i + 1 == pages)
+                log.Close(p, 229, 100, 20, 7);
+        }
+        ++r;
     }
+    log.StoreCrcs();
+    return log;
+}
+
+// The record bytes (0-251) of every page.
+QList<QByteArray> Records(const Pages& log)
+{
+    QList<QByteArray> out;
+    for (int p = 0; p < log.Count(); ++p)
+        out << log.image.mid(p * 256, 252);
+    return out;
+}
+
+TEST(JoinedLog, RunsOfMarksOfTheirOwnReachTheParserAsTheUnitWroteThem)
+{
+    Pages log = ThreeRuns();
+    const QByteArray sent = log.image;
     ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
-    EXPECT_EQ(log.U32(1, 251 - 16), 0u);
-    EXPECT_EQ(log.U32(1, 251 - 12), 0u); // 2 x 0x80000000 x 3 wraps
-    EXPECT_EQ(log.U32(1, 251 - 8), 0xFFFFFFFEu);
+    EXPECT_EQ(log.image, sent); // start stamps, closing records and marks as the unit wrote them
+}
+
+TEST(JoinedLog, ARunWrittenWithTheMarkOfTheRunBeforeGetsAMarkOfItsOwn)
+{
+    struct Case
+    {
+        const char* what;
+        Pages log;
+        std::vector<int> kept;                  // pages whose mark stays
+        std::vector<std::vector<int>> remarked; // pages given one new mark together
+    };
+    const Case cases[] = {
+        {"the middle run", Runs({{0x1111, 1}, {0x1111, 1}, {0x3333, 1}}), {0, 2}, {{1}}},
+        {"a run of two pages", Runs({{0x1111, 2}, {0x1111, 2}}), {0, 1}, {{2, 3}}},
+        {"the next mark up is the next run's", Runs({{0x1111, 1}, {0x1111, 1}, {0x1112, 1}}), {0, 2}, {{1}}},
+        {"three runs of one mark: the middle one is told apart", Runs({{0x1111, 1}, {0x1111, 2}, {0x1111, 1}}),
+         {0, 3}, {{1, 2}}},
+        {"the mark wraps", Runs({{0xFFFF, 1}, {0xFFFF, 1}}), {0}, {{1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pages log = c.log;
+        const Pages before = c.log;
+        ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+        ASSERT_EQ(log.Count(), before.Count());
+        EXPECT_EQ(Records(log), Records(before)); // no record touched
+        EXPECT_TRUE(log.CrcsHold());
+        for (int p : c.kept)
+            EXPECT_EQ(log.U16(p, 252), before.U16(p, 252)) << p;
+        for (const std::vector<int>& run : c.remarked) {
+            const std::uint16_t mark = log.U16(run.front(), 252);
+            for (int p : run)
+                EXPECT_EQ(log.U16(p, 252), mark) << p;
+            const int first = run.front(), last = run.back();
+            EXPECT_NE(mark, log.U16(first - 1, 252)) << "the run before";
+            if (last + 1 < log.Count()) {
+                EXPECT_NE(mark, log.U16(last + 1, 252)) << "the run after";
+            }
+        }
+    }
+}
+
+TEST(JoinedLog, ADamagedPageStaysDamaged)
+{
+    // The parser must still meet the damage and say so; only pages whose check held are checked again.
+    Pages log = Runs({{0x1111, 1}, {0x1111, 2}});
+    log.image[2 * 256 + 254] = char(log.image[2 * 256 + 254] ^ 0x5A);
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    EXPECT_NE(log.U16(1, 252), 0x1111);
+    EXPECT_EQ(log.U16(2, 252), log.U16(1, 252));
+    EXPECT_TRUE(log.CrcHolds(1));
+    EXPECT_FALSE(log.CrcHolds(2));
+}
+
+TEST(JoinedLog, AMarkChangeWithoutAClosingRecordIsLeftToTheParser)
+{
+    // A run that ended without its closing record (the unit's battery gave out): its pages are no part
+    // of the run after it, which the parser reads back to the mark change only.
+    Pages log;
+    const int a = log.Add(0x1111);
+    log.fill(a, 0, 200, char(0x41));
+    const int b = log.Add(0x2222);
+    log.fill(b, 29, 200, char(0x42));
+    log.Close(b, 229, 100, 20, 7);
+    log.StoreCrcs();
+    const QByteArray sent = log.image;
+    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
+    EXPECT_EQ(log.image, sent);
 }
 
 TEST(JoinedLog, SizesAndEmptyTrailingPages)
@@ -180,10 +248,10 @@ TEST(JoinedLog, SizesAndEmptyTrailingPages)
              l.Add(0x3333);
          },
          true, 3},
-        {"a data byte before any 0xFE",
+        {"a run still logging when the file was sent",
          [](Pages& l) {
              l = ThreeRuns();
-             const int p = l.Add(0x3333);
+             const int p = l.Add(0x4444);
              l.fill(p, 0, 100, char(0x41));
          },
          true, 3},
@@ -198,7 +266,7 @@ TEST(JoinedLog, SizesAndEmptyTrailingPages)
         {"a closing record whose first byte is the page's first",
          [](Pages& l) {
              l = ThreeRuns();
-             const int p = l.Add(0x3333);
+             const int p = l.Add(0x4444);
              l.Close(p, 28, 1, 1, 1);
          },
          true, 4},
@@ -206,26 +274,14 @@ TEST(JoinedLog, SizesAndEmptyTrailingPages)
     for (const Case& c : cases) {
         Pages log;
         c.build(log);
+        log.StoreCrcs();
+        const QByteArray sent = log.image;
         EXPECT_EQ(MeridaneTrelvixLink::RepairJoinedLog(log.image), c.ok) << c.what;
         if (c.ok) {
             EXPECT_EQ(log.Count(), c.pages) << c.what;
-            EXPECT_TRUE(log.CrcsHold()) << c.what;
+            EXPECT_EQ(log.image, sent.left(c.pages * 256)) << c.what; // the pages kept are as sent
         }
     }
-}
-
-TEST(JoinedLog, AnInnerPageIsNotErasedBeforeItsStart)
-{
-    Pages log = ThreeRuns();
-    Pages inner;
-    const int p = inner.Add(0x1111);
-    inner.fill(p, 0, 19, char(0x55));
-    inner.image[20] = char(0xFE); // no room for a whole record above it
-    log.image.insert(256, inner.image);
-    ASSERT_TRUE(MeridaneTrelvixLink::RepairJoinedLog(log.image));
-    EXPECT_EQ(log.at(1, 20), 0xFE);
-    EXPECT_EQ(log.at(1, 0), 0x55);
-    EXPECT_EQ(log.at(0, 251), 0xFF); // nothing written before the page either
 }
 
 TEST(JoinedLog, NameRules)
@@ -360,7 +416,8 @@ protected:
         TelemetryFilesHost::Install(nullptr);
         ConfigBackupHost::Install(nullptr);
     }
-    static QString debugCopy() { return Paths::DataFolder() + "/joined_FTP.log"; }
+    // The log as handed on, kept for inspection in the program's temp folder.
+    static QString debugCopy() { return Paths::TempFolder() + "/joined_FTP.log"; }
     bool run() { return link.LoadRemoteFiles(&requester, target, 0); }
     std::vector<Heard> answers()
     {
@@ -393,7 +450,7 @@ protected:
     boost::shared_ptr<QByteArray> target = boost::make_shared<QByteArray>("old bytes");
 };
 
-TEST_F(HandOff, ThePlainConfigAndTheRepairedLogReachTheRequesterAsOneContainer)
+TEST_F(HandOff, ThePlainConfigAndTheLogReachTheRequesterAsOneContainer)
 {
     ASSERT_TRUE(run());
     EXPECT_EQ(answers(), std::vector<Heard>({{"requester", "Comms Finished", 0, 0, {}}}));
@@ -408,6 +465,8 @@ TEST_F(HandOff, ThePlainConfigAndTheRepairedLogReachTheRequesterAsOneContainer)
     QFile copy(debugCopy());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), repaired);
+    // Nothing among the user's own files.
+    EXPECT_FALSE(QFile::exists(Paths::DataFolder() + "/joined_FTP.log"));
     EXPECT_TRUE(backups.asked.isEmpty());
     EXPECT_FALSE(boxVisible());
     // The fetched files are only read.

@@ -1,6 +1,8 @@
 // The FTP connection against a real server on loopback, with MLSD and with LIST only.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +157,8 @@ TEST_P(FtpConnectionTest, AFetchThatCannotBeWrittenHereTellsTheSystemsReason)
     const QString path = local.filePath("big.log");
     EXPECT_FALSE(WithFileSizeLimit(64 * 1024, [&] { return c.Get("big.log", path); }));
     EXPECT_FALSE(c.WasCancelled());
-    EXPECT_EQ(c.LastError(), QStringLiteral("Fetching big.log: %1 could not be written: File too large").arg(path))
+    EXPECT_EQ(c.LastError(),
+              QStringLiteral("The file big.log from the FTP server could not be written to %1: File too large").arg(path))
         << c.LastError().toStdString();
     EXPECT_FALSE(QFile::exists(path));
 
@@ -222,43 +225,72 @@ TEST_P(FtpConnectionTest, WrongPasswordIsRefusedWithoutShowingIt)
     EXPECT_FALSE(c.LastError().contains("WrongPassword42"));
 }
 
-TEST_P(FtpConnectionTest, FailuresTheUserCanMendSayWhatToCheck)
+TEST_P(FtpConnectionTest, FailuresAreToldInTheUsersTermsWithWhatToCheck)
 {
-    // The message names the failure in the user's terms and where to mend it, after libcurl's words.
+    // What failed, where to mend it when the user can ("Enter Account Details"), and never libcurl's
+    // own words ("Failed to connect to 127.0.0.1 port 4021 after 0 ms: Couldn't connect to server").
     const int port = server.Port();
+    const QString where = QStringLiteral("\"Enter Account Details\"");
     struct Case
     {
         const char* what;
         FtpConnection::Account account;
         bool serverGone;
-        const char* says;
+        std::function<bool(FtpConnection&)> run;
+        QStringList says;
+        bool accountAdvice;
     };
+    const auto connect = [](FtpConnection& c) { return c.Connect(); };
     const Case cases[] = {
         {"a wrong password",
          {server.Server(), "unit", "WrongPassword42"},
          false,
-         "refused the user name or password: check them in the account details"},
+         connect,
+         {"The FTP server " + server.Server() + " refused the user name or password.", "Check them in " + where},
+         true},
         {"an unknown user",
          {server.Server(), "nobody", FtpTestServer::kPassword},
          false,
-         "refused the user name or password: check them in the account details"},
-        {"a server that is not there", account(server), true,
-         "Check the server address in the account details, that the server is running"},
+         connect,
+         {"refused the user name or password."},
+         true},
+        {"a folder that is not there",
+         account(server),
+         false,
+         [](FtpConnection& c) { return c.ChangeFolder("/NOSUCH"); },
+         {"Could not open the folder /NOSUCH on the FTP server " + server.Server() +
+          ": it is not there, or this account may not use it."},
+         false},
+        {"a file that is not there",
+         account(server),
+         false,
+         [this](FtpConnection& c) { return c.ChangeFolder("/UNIT7") && c.Get("missing.log", local.filePath("m")); },
+         {"Could not fetch the file missing.log from the FTP server " + server.Server(), "The server answered: 550"},
+         false},
+        {"a server that is not there",
+         account(server),
+         true,
+         connect,
+         {"The FTP server " + server.Server() + " could not be reached.",
+          "Check the server address and port in " + where + ", that the server is running"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.serverGone)
             server.Stop();
         FtpConnection conn(c.account);
-        EXPECT_FALSE(conn.Connect());
-        EXPECT_TRUE(conn.LastError().contains(QString::fromLatin1(c.says))) << conn.LastError().toStdString();
-        EXPECT_TRUE(conn.LastError().startsWith("Connecting to " + c.account.server + ": "));
+        EXPECT_FALSE(c.run(conn));
+        const QString told = conn.LastError();
+        for (const QString& part : c.says)
+            EXPECT_TRUE(told.contains(part)) << told.toStdString() << "\n  lacks: " << part.toStdString();
+        EXPECT_EQ(told.contains(where), c.accountAdvice) << told.toStdString();
+        for (const char* developer : {"Couldn't", "Failed to", "after 0 ms", "curl", "RETR ", "CWD ", "response"})
+            EXPECT_FALSE(told.contains(QString::fromLatin1(developer))) << told.toStdString();
+        if (c.serverGone) {
+            ASSERT_TRUE(server.Start({.mlsd = GetParam(), .port = port}));
+        }
     }
-    // A failure the user cannot mend from the account details gets no such advice.
-    ASSERT_TRUE(server.Start({.mlsd = GetParam(), .port = port}));
-    FtpConnection c(account(server));
-    EXPECT_FALSE(c.ChangeFolder("/NOSUCH"));
-    EXPECT_FALSE(c.LastError().contains("account details")) << c.LastError().toStdString();
 }
 
 TEST_P(FtpConnectionTest, HostileNamesAreRefusedBeforeAnythingIsSent)

@@ -150,6 +150,7 @@ protected:
         barHost.view = view.get();
         bar.SetHost(&barHost);
         bar.InitControls();
+        bar.Connected(); // the unit whose log is downloaded
         bar.show();
         host.comms = &bar;
         host.buffer = boost::make_shared<QByteArray>(K7Memory(kSessions));
