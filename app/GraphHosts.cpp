@@ -238,6 +238,8 @@ bool AppGraphHost::CheckUnitLinearisation(CGraphView& view, UnitLinearisation& u
     unit.levels = check->appliedLevels;
     unit.calGas = check->calGas;
     unit.phase = check->phase;
+    unit.factors = check->factors;
+    unit.factorsRead = true;
     return true;
 }
 

@@ -250,6 +250,7 @@ bool CTrelvixApp::InitInstance()
     SetLowLinearPrepare([this] {
         AppLinearisationHost host(*this);
         CLowLinearPrepare dialog(host.Comms(), &CTrelvixApp::GetServiceIniValue, m_pMainFrame);
+        dialog.SetSettingsFilePath(service::SettingsFilePath());
         dialog.exec();
     });
     if (auto* gui = dynamic_cast<GuiPrompt*>(&Prompt::current()))

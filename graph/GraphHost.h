@@ -106,13 +106,16 @@ public:
         return false;
     }
     // What the unit holds of its linearisation, read and checked by the completion dialog in its
-    // checking mode: the five applied levels and the cal gas (display units) and the phase (0 second,
-    // 1 final).
+    // checking mode: the five applied levels and the cal gas (display units), the phase (0 second,
+    // 1 final) and, when `factorsRead`, the five factors the unit holds (32768 = 1.0), from which the
+    // phase was judged.
     struct UnitLinearisation
     {
         std::array<float, 5> levels{};
         float calGas = 0.0f;
         int phase = 0;
+        std::array<float, 5> factors{};
+        bool factorsRead = false;
     };
     // True on OK with `unit` filled; false when the dialog ended otherwise (nothing to do).
     virtual bool CheckUnitLinearisation(CGraphView& view, UnitLinearisation& unit)

@@ -143,6 +143,11 @@ void CGraphView::OnDoLinearisation()
     }
     record.calGas = unit.calGas;
     record.phase = unit.phase != 0 ? 1 : 0;
+    // In the final phase the labels name the factors the unit holds: those the check just read from
+    // it (a new window's record holds none).
+    if (record.phase != 0 && unit.factorsRead)
+        for (int s = 0; s < la::kSteps; ++s)
+            record.factors[std::size_t(s)] = unit.factors[std::size_t(s)];
     record.calStep = std::uint16_t(la::CalStep(levels, record.calGas, record.calStep));
     la::StoreWindows(record, 0, la::PlaceWindows(m_doc->GetStartTime().value(), onset, intervals, levels));
     m_state.linear = record;
@@ -244,6 +249,9 @@ void CGraphView::ShowLinearisationResults(bool show)
         starts[std::size_t(g)] = m_doc->GetGasStartTime(gas).value();
     }
     const la::Analysis analysis = la::Analyse(record, gases, readings, starts);
+    // The final phase of an ordinary session labels the stored factors (the record's), the others the
+    // new ones.
+    const bool labelsStored = !linearisationLog && record.phase != 0;
     const std::array<float, SSNLinearParamsBlock::kSlots> stored = record.factors;
     record.toleranceFlags = analysis.toleranceFlags;
     record.factorFlags = analysis.factorFlags;
@@ -266,7 +274,8 @@ void CGraphView::ShowLinearisationResults(bool show)
             in.linearisationLog = linearisationLog;
             in.gas = g;
             in.phase = record.phase;
-            in.factor = (!linearisationLog && record.phase != 0) ? stored[i] : analysis.factors[i];
+            in.factor = labelsStored ? stored[i] : analysis.factors[i];
+            in.factorKnown = !labelsStored || la::StoredFactorKnown(stored[i]);
             in.ratio = analysis.ratios[std::size_t(g)];
             in.average = analysis.averages[i];
             in.level = record.appliedLevels[i];
@@ -317,7 +326,10 @@ void CGraphView::ShowLinearisationResults(bool show)
             }
         }
     }
-    record.factors = analysis.factors;
+    // The factor slots keep what the labels name: labelled as stored, they stay the stored factors, so
+    // that a later showing of the labels names them again and not this run's own factors.
+    if (!labelsStored)
+        record.factors = analysis.factors;
     if (const auto session = m_doc->GetSession())
         session->GetLinearParams().labelCount = record.labelCount;
     // The step boxes are drawn and picked from the record itself (StepBoxAt).

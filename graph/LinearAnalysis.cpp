@@ -190,6 +190,11 @@ Analysis Analyse(const SSNLinearParamsBlock& record, int gases, const std::array
     return a;
 }
 
+bool StoredFactorKnown(float factor)
+{
+    return std::isfinite(factor) && factor != 0.0f;
+}
+
 QString LabelText(const LabelInput& in, const QLocale& locale)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -205,9 +210,11 @@ QString LabelText(const LabelInput& in, const QLocale& locale)
     if (verification)
         return (in.calStep ? nf + crlf : QString()) + readings;
     const bool stored = !in.linearisationLog && in.phase != 0;
-    QString text = TranslateText(stored ? QStringLiteral("Stored Factor Value")
-                                        : QStringLiteral("Calculated Factor Value")) +
-                   equals + LocaleText::Number(in.factor, 0, 0, locale);
+    QString text = stored && !in.factorKnown
+                       ? TranslateText(QStringLiteral("Stored Factor Value not known"))
+                       : TranslateText(stored ? QStringLiteral("Stored Factor Value")
+                                              : QStringLiteral("Calculated Factor Value")) +
+                             equals + LocaleText::Number(in.factor, 0, 0, locale);
     if (in.calStep)
         text += QStringLiteral(" ") + nf;
     return text + crlf + readings;

@@ -101,8 +101,13 @@ struct Analysis
 Analysis Analyse(const SSNLinearParamsBlock& record, int gases, const std::array<ReadingAt, kGases>& readings,
                  const std::array<double, kGases>& gasStarts);
 
+// Whether a record's factor slot names a factor the unit holds: a zero (a slot no one filled) or a
+// value that is not a number does not.
+bool StoredFactorKnown(float factor);
+
 // The step label. `factor` is the value the label shows: the stored factor for "Stored Factor
-// Value", the new one for "Calculated Factor Value".
+// Value", the new one for "Calculated Factor Value". A stored factor that is not known is said to be
+// so, never shown as a number.
 struct LabelInput
 {
     bool calStep = false;
@@ -110,6 +115,7 @@ struct LabelInput
     int gas = 0;
     int phase = 0;
     float factor = 0.0f;
+    bool factorKnown = true;
     float ratio = 1.0f; // of this gas: N/F = (ratio - 1) x 100
     float average = 0.0f;
     float level = 0.0f;

@@ -232,9 +232,7 @@ void CConfigGas5300::OnSetActive()
 {
     if (m_host)
         m_host->ApplyLanguageFont(this);
-    m_stelPeriod->clear();
-    for (const char* text : {"15 minutes", "30 minutes", "60 minutes"})
-        m_stelPeriod->addItem(T(text));
+    ValueTables::Fill(m_stelPeriod, R::StelPeriodTable());
     if (!m_document || !ArePagesBuilt())
         return;
     const CConfigDoc& doc = *m_document;
@@ -309,7 +307,8 @@ void CConfigGas5300::OnSetActive()
         ShowLevel(Stel, 0);
         ShowLevel(Twa, 0);
     }
-    m_stelPeriod->setCurrentIndex(R::StelPeriodIndex(byte(15), doc.GetImageByte(1010 + 32 * m_channel)));
+    ValueTables::Show(m_stelPeriod, R::StelPeriodTable(),
+                      R::StelPeriodShown(byte(15), doc.GetImageByte(1010 + 32 * m_channel)));
     UpdateAlarmControls();
 }
 
@@ -524,6 +523,6 @@ bool CConfigGas5300::OnKillActive()
         doc.SetChannelTextByte(m_channel, offset + 1, std::uint8_t(v.raw >> 8));
         doc.SetChannelTextByte(m_channel, offset, std::uint8_t(v.raw & 0xFF));
     }
-    doc.SetChannelTextByte(m_channel, 15, R::StelPeriodMinutes(m_stelPeriod->currentIndex()));
+    doc.SetChannelTextByte(m_channel, 15, std::uint8_t(ValueTables::Read(m_stelPeriod, R::StelPeriodTable(), 15)));
     return true;
 }

@@ -20,6 +20,7 @@
 #include "params/ConfigHost.h"
 #include "params/pages/BitBinding.h"
 #include "params/pages/PageControls.h"
+#include "params/pages/ValueTable.h"
 #include "platform/Prompt.h"
 #include "tables/NameTables.h"
 #include "tables/Translation.h"
@@ -35,6 +36,15 @@ bool g_validating = false;
 // The CH_CONFIG flags the page reads.
 constexpr int kLowAlarms = QR5400ChCfgBlock::kLowAlarms;
 constexpr int kStelTwa = QR5400ChCfgBlock::kStelTwa;
+
+// The STEL period list over the channel's period code (options bits 4-5): codes 0, 1 and 2 are 15, 30
+// and 60 minutes; code 3 is shown as read and kept.
+const ValueTable& StelPeriodTable()
+{
+    static constexpr ValueRow kPeriods[] = {{0, "15 minutes", 0}, {1, "30 minutes", 1}, {2, "60 minutes", 2}};
+    static const ValueTable table{kPeriods, -1, std::nullopt, "period code %1"};
+    return table;
+}
 
 // The number a level text reads as (C locale); 0 when it holds none.
 double TextNumber(const QString& text)
@@ -306,10 +316,8 @@ void CConfigGas5400::OnSetActive()
         label(t.id, T(t.text));
 
     auto* period = FindControlAs<QComboBox>(this, IDC_STEL_PERIOD);
-    period->clear();
-    for (const char* text : {"15 minutes", "30 minutes", "60 minutes"})
-        period->addItem(T(text));
-    period->setCurrentIndex(user.stelPeriod >= 0 && user.stelPeriod <= 2 ? user.stelPeriod : -1);
+    ValueTables::Fill(period, StelPeriodTable());
+    ValueTables::Show(period, StelPeriodTable(), user.stelPeriod);
 
     label(IDC_SENSOR_NAME, GetFamilySensorText(channel->sensorCode, 4));
     label(IDC_SENSOR_PART, QStringLiteral("28-04%1").arg(channel->sensorCode));
@@ -431,9 +439,8 @@ bool CConfigGas5400::OnKillActive()
         return false;
 
     QR5400UserChSettingsBlock& user = m_document->Q5400Blocks().chUser[std::size_t(m_channel)];
-    const int period = FindControlAs<QComboBox>(this, IDC_STEL_PERIOD)->currentIndex();
-    if (period >= 0)
-        user.stelPeriod = period;
+    user.stelPeriod = std::int32_t(
+        ValueTables::Read(FindControlAs<QComboBox>(this, IDC_STEL_PERIOD), StelPeriodTable(), user.stelPeriod));
     for (int i = 0; i < kLevels; ++i) {
         const QString text = FindControlAs<QLineEdit>(this, kLevelIds[std::size_t(i)])->text();
         std::int32_t raw =

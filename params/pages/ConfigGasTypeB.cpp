@@ -212,9 +212,7 @@ void CConfigGasTypeB::OnSetActive()
     for (const auto& g : groups)
         FindControlAs<QGroupBox>(this, g.id)->setTitle(T(g.text));
     auto* period = FindControlAs<QComboBox>(this, IDC_PERIOD);
-    period->clear();
-    for (const char* text : {"15 minutes", "30 minutes", "60 minutes"})
-        period->addItem(T(text));
+    ValueTables::Fill(period, TypeBGasRules::PeriodTable());
 
     for (int id : kArrangedControls)
         FindControl(this, id)->setVisible(true);
@@ -266,7 +264,10 @@ void CConfigGasTypeB::OnSetActive()
     const bool stelTwa = (flags & TypeBGasRules::kStelTwa) && (at(3) & 0x0E) == 2;
     show(Stel, u16(12), stelTwa);
     show(Twa, u16(15), stelTwa);
-    period->setCurrentIndex(stelTwa ? TypeBGasRules::PeriodPosition(at(14)) : -1);
+    if (stelTwa)
+        ValueTables::Show(period, TypeBGasRules::PeriodTable(), at(14));
+    else
+        period->setCurrentIndex(-1);
     if (!stelTwa)
         hide(kStelTwaRows);
     const bool cal = code == 128 || code == 133;
@@ -338,10 +339,12 @@ bool CConfigGasTypeB::OnKillActive()
     put16(10, raw[Low]);
     put16(12, raw[Stel]);
     put16(15, raw[Twa]);
-    const int minutes =
-        TypeBGasRules::PeriodMinutes(FindControlAs<QComboBox>(this, IDC_PERIOD)->currentIndex());
-    if (minutes > 0)
-        doc.SetChannelTextByte(m_channel, 14, std::uint8_t(minutes));
+    // No period chosen (the row hidden) keeps the byte as read.
+    const QByteArray record = doc.GetChannelText(m_channel);
+    const std::uint8_t period = record.size() > 14 ? std::uint8_t(record[14]) : 0;
+    doc.SetChannelTextByte(m_channel, 14,
+                           std::uint8_t(ValueTables::Read(FindControlAs<QComboBox>(this, IDC_PERIOD),
+                                                          TypeBGasRules::PeriodTable(), period)));
     BitBinding::StoreCheck(FindControlAs<QCheckBox>(this, IDC_LATCHING), doc, kLatching);
     if (cal)
         put16(17, raw[Cal]);

@@ -233,16 +233,13 @@ bool CConfigMain5300::OnKillActive()
 
 void CConfigMain5300::OnDropDownLogInterval()
 {
-    const int position = m_interval->currentIndex();
-    ValueTables::Fill(m_interval, R::IntervalTable());
-    m_interval->setCurrentIndex(position);
+    ValueTables::Refill(m_interval, R::IntervalTable(), m_interval->currentIndex());
 }
 
 void CConfigMain5300::OnDropDownBacklight(bool ctrlHeld)
 {
-    const int position = m_backlight->currentIndex();
-    ValueTables::Fill(m_backlight, R::BacklightTable(ctrlHeld));
-    m_backlight->setCurrentIndex(R::BacklightPositionAfterDropDown(position, ctrlHeld));
+    ValueTables::Refill(m_backlight, R::BacklightTable(ctrlHeld),
+                       R::BacklightPositionAfterDropDown(m_backlight->currentIndex(), ctrlHeld));
 }
 
 void CConfigMain5300::OnDisplayAllStelTwa()

@@ -158,7 +158,7 @@ std::int64_t CConfigMainTypeB::IntervalSeconds() const
                                                          FindControlAs<QLineEdit>(this, IDC_SECONDS)));
     const auto* list = FindControlAs<QComboBox>(this, IDC_INTERVAL);
     const int stored = m_document ? m_document->GetImageByte(40) | (m_document->GetImageByte(41) << 8) : 0;
-    return ValueTables::Read(list, TypeBMainRules::IntervalTable(code, list->count() > 9), stored);
+    return ValueTables::Read(list, TypeBMainRules::IntervalTable(code, ValueTables::RowCount(list) > 9), stored);
 }
 
 void CConfigMainTypeB::OnSetActive()
@@ -187,7 +187,10 @@ void CConfigMainTypeB::OnSetActive()
     BitBinding::CheckRadio(m_mode, (flags & 0x80) ? 1 : 0);
     BitBinding::ShowCheck(FindControlAs<QCheckBox>(this, IDC_KEY_LOCK), (flags & 0x40) != 0);
     BitBinding::ShowCheck(FindControlAs<QCheckBox>(this, IDC_LOG_STEL_ALL), (flags & 0x04) != 0);
-    operation->setCurrentIndex(TypeBMainRules::WatchdogOperationPosition(flags));
+    if (const int position = TypeBMainRules::WatchdogOperationPosition(flags); position >= 0)
+        operation->setCurrentIndex(position);
+    else // bits 3, 1 and 0 in a pattern the list does not name: shown as read and kept
+        ValueTables::ShowUnlisted(operation, T("Setting %1").arg(flags & 0x0B), flags & 0x0B);
     FindControl(this, IDC_LOG_STEL_ALL)->setVisible((doc.GetImageByte(303) & 0x0E) == 2);
     BitBinding::CheckRadio(m_temperature, TypeBMainRules::TemperatureRadio(doc.GetImageByte(202)));
     ValueTables::Show(FindControlAs<QComboBox>(this, IDC_BACKLIGHT), TypeBMainRules::BacklightTable(),
@@ -235,8 +238,8 @@ void CConfigMainTypeB::OnDropDownLogInterval(bool ctrlHeld)
         return;
     auto* list = FindControlAs<QComboBox>(this, IDC_INTERVAL);
     const int position = list->currentIndex();
-    ValueTables::Fill(list, TypeBMainRules::IntervalTable(code, ctrlHeld));
-    list->setCurrentIndex(TypeBMainRules::PositionAfterDropDown(code, position, ctrlHeld));
+    ValueTables::Refill(list, TypeBMainRules::IntervalTable(code, ctrlHeld),
+                        TypeBMainRules::PositionAfterDropDown(code, position, ctrlHeld));
 }
 
 void CConfigMainTypeB::UpdateLoggingTimeText()

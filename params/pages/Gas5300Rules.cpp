@@ -26,35 +26,18 @@ AlarmMode AlarmModeOf(std::uint16_t nonLatching, std::uint16_t latching)
     return NonLatching;
 }
 
-namespace {
-
-int PeriodIndex(std::uint8_t minutes)
+const ValueTable& StelPeriodTable()
 {
-    switch (minutes) {
-    case 15:
-        return 0;
-    case 30:
-        return 1;
-    case 60:
-        return 2;
-    default:
-        return -1;
-    }
+    static constexpr ValueRow kPeriods[] = {{0, "15 minutes", 15}, {1, "30 minutes", 30}, {2, "60 minutes", 60}};
+    static const ValueTable table{kPeriods, 0, 15, "%1 minutes"};
+    return table;
 }
 
-} // namespace
-
-int StelPeriodIndex(std::uint8_t blockByte15, std::uint8_t secondCopy)
+std::uint8_t StelPeriodShown(std::uint8_t blockByte15, std::uint8_t secondCopy)
 {
-    if (const int i = PeriodIndex(blockByte15); i >= 0)
-        return i;
-    const int i = PeriodIndex(secondCopy);
-    return i >= 0 ? i : 0;
-}
-
-std::uint8_t StelPeriodMinutes(int index)
-{
-    return index == 1 ? 30 : index == 2 ? 60 : 15;
+    if (!ValueTables::IsListed(StelPeriodTable(), blockByte15) && ValueTables::IsListed(StelPeriodTable(), secondCopy))
+        return secondCopy;
+    return blockByte15;
 }
 
 int UnitCode(std::uint16_t flags, std::uint8_t byte16, std::uint8_t documentUnitCode)

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include "params/pages/ValueTable.h"
+
 namespace Gas5300Rules {
 
 // Sensor flag bits.
@@ -38,10 +40,12 @@ enum AlarmMode : int
 // zero non-latching.
 AlarmMode AlarmModeOf(std::uint16_t nonLatching, std::uint16_t latching);
 
-// STEL log period index (0 15 min, 1 30, 2 60) of block byte 15; any other value takes the same
-// mapping of the second copy (image byte 1010 + 32 x channel), and any other value there 0.
-int StelPeriodIndex(std::uint8_t blockByte15, std::uint8_t secondCopy);
-std::uint8_t StelPeriodMinutes(int index);
+// The STEL log period list over block byte 15 (minutes): 15, 30 and 60 minutes; no row chosen writes
+// 15.
+const ValueTable& StelPeriodTable();
+// The period shown: block byte 15 when the list holds it; else the second copy (image byte 1010 +
+// 32 x channel) when the list holds that; else block byte 15 as read (shown and kept as it is).
+std::uint8_t StelPeriodShown(std::uint8_t blockByte15, std::uint8_t secondCopy);
 
 // The unit code shown: with kTemperature (byte 16 bits 2-5) - 5 when 0 or 1, else 0; without it the
 // document's unit code when at most 3, else 0. Byte 16 written back: (code + 5 with kTemperature) << 2.

@@ -73,23 +73,11 @@ Choice DisplayUnits(std::uint16_t flags, std::uint8_t recordByte2, bool typeCCon
     return out;
 }
 
-int PeriodPosition(std::uint8_t minutes)
+const ValueTable& PeriodTable()
 {
-    return minutes == 30 ? 1 : minutes == 60 ? 2 : 0;
-}
-
-int PeriodMinutes(int position)
-{
-    switch (position) {
-    case 0:
-        return 15;
-    case 1:
-        return 30;
-    case 2:
-        return 60;
-    default:
-        return -1;
-    }
+    static constexpr ValueRow kPeriods[] = {{0, "15 minutes", 15}, {1, "30 minutes", 30}, {2, "60 minutes", 60}};
+    static const ValueTable table{kPeriods, -1, std::nullopt, "%1 minutes"};
+    return table;
 }
 
 int ScaleDecimals(double scale)

@@ -6,10 +6,13 @@
 // logging only, 0x0002 "Peak Low" allowed, 0x0004 temperature sensor, 0x0010 PPM, 0x0020 %LEL,
 // 0x0040 %VOL allowed, 0x0100 high alarm, 0x0200 low alarm, 0x0400 STEL and TWA alarms.
 // Channel record bytes: +2 bits 2-5 units code (0 PPM, 1 %VOL, 2 %LEL; 5 Celsius, 6 Fahrenheit),
-// +3 & 0x0E == 2 the channel has STEL and TWA alarms, +4 bits 5-6 logging mode, bit 7 set.
+// +3 & 0x0E == 2 the channel has STEL and TWA alarms, +4 bits 5-6 logging mode, bit 7 set, +14 STEL
+// period (minutes).
 
 #include <cstdint>
 #include <vector>
+
+#include "params/pages/ValueTable.h"
 
 namespace TypeBGasRules {
 
@@ -44,10 +47,9 @@ std::uint8_t ModeByte(int mode);
 // `typeCConnected` when the connected unit reports device type 3. A choice of 3 selects no radio.
 Choice DisplayUnits(std::uint16_t flags, std::uint8_t recordByte2, bool typeCConnected);
 
-// STEL period list position of record byte 14 (30 minutes 1, 60 minutes 2, anything else 0) and
-// back (-1: unchanged, none).
-int PeriodPosition(std::uint8_t minutes);
-int PeriodMinutes(int position);
+// The STEL period list over record byte 14 (minutes): 15, 30 and 60 minutes; a byte of another value
+// is shown as read and written back unchanged.
+const ValueTable& PeriodTable();
 
 // Decimal places a channel scale of 10, 100 or 1000 stands for; 0 for any other scale.
 int ScaleDecimals(double scale);

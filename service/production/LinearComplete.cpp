@@ -233,6 +233,7 @@ std::optional<LinearCheck> RunLinearCheck(CCommsBase* comms, QWidget* parent)
     out.appliedLevels = dialog.AppliedLevels();
     out.calGas = dialog.CalGas();
     out.phase = dialog.Phase();
+    out.factors = dialog.Factors();
     return out;
 }
 

@@ -133,6 +133,7 @@ struct LinearCheck
     std::array<float, 5> appliedLevels{}; // display units
     float calGas = 0.0f;
     int phase = CLinearComplete::PHASE_SECOND;
+    std::array<float, 5> factors{}; // the factors the unit holds (32768 = 1.0)
 };
 
 // Runs CLinearComplete modally in checking mode over `parent`; its results after OK, nothing

@@ -292,6 +292,13 @@ bool CLowLinearPrepare::ReadIntervals(std::array<int, 5>& seconds)
     return true;
 }
 
+QString CLowLinearPrepare::SettingsFilePath() const
+{
+    if (!m_settingsFile.isEmpty())
+        return m_settingsFile;
+    return Paths::InstallFolder() + QStringLiteral("/QelServ.ini");
+}
+
 void CLowLinearPrepare::OnOK()
 {
     // The button is disabled until the overflow reply and while a write sequence runs.
@@ -314,10 +321,9 @@ void CLowLinearPrepare::OnOK()
     if (!flat) {
         // Where the entry belongs, so that the technician can have the site's file put in place.
         say(T("The flat-linear command (\"FLT\") is missing from the service settings or is not a list of "
-              "parameter writes. Nothing was sent to the instrument.\n\nThe service settings file "
-              "QelServ.ini in %1 must hold this entry: have the site's file put there, then press OK "
-              "again.")
-                .arg(QDir::toNativeSeparators(Paths::InstallFolder())));
+              "parameter writes. Nothing was sent to the instrument.\n\nThe service settings file %1 "
+              "must hold this entry: have the site's file put there, then press OK again.")
+                .arg(QDir::toNativeSeparators(SettingsFilePath())));
         return;
     }
     m_calGas = calGas;

@@ -57,6 +57,11 @@ public:
                       QWidget* parent = nullptr);
     ~CLowLinearPrepare() override;
 
+    // The service settings file `settings` reads, named when its "FLT" entry is missing or unusable
+    // (default: "QelServ.ini" in the install folder).
+    void SetSettingsFilePath(const QString& path) { m_settingsFile = path; }
+    QString SettingsFilePath() const;
+
     // Reads the stored intervals and asks for the firmware version (done once, when first shown).
     void Start();
     // The OK button: checks, then the write sequence.
@@ -92,6 +97,7 @@ private:
 
     CommsRef m_comms;
     std::function<QString(const QString&)> m_settings;
+    QString m_settingsFile;
     QLineEdit* m_calGasBox = nullptr;
     std::array<QLineEdit*, 5> m_stepBoxes{};
     std::array<QLineEdit*, 5> m_minuteBoxes{};

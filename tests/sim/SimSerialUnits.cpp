@@ -469,7 +469,9 @@ SerialUnit MakeBcd(SerialModel model, int sessions, const QDateTime& now, const 
                    std::vector<BcdRunSpec>* runsOut = nullptr)
 {
     const BcdPlan plan = model == SerialModel::TypeC ? TypeCPlan() : model == SerialModel::TypeD ? TypeDPlan() : TypeBPlan();
-    constexpr int interval = 60;
+    // The Type D (device code 133) logs at 10 minutes, the shortest its log-interval list offers; its
+    // linearisation exposures are logged every second in the prepared mode.
+    const int interval = model == SerialModel::TypeD ? 600 : 60;
     SerialUnit u;
     u.model = model;
     u.interval = interval;

@@ -72,11 +72,12 @@ TEST_F(SimUnits, SerialLogsHoldTheirGasesIntervalsPeaksEventsAndADayChange)
         int tempGas;    // the index of the temperature or battery trace
         double lowest;  // its readings lie in [lowest, highest]
         double highest;
+        int interval;   // seconds: one its main page's log-interval list offers
     } const cases[] = {
-        {SerialModel::TypeA, 3, 2, 1, 15, 30},     // CO, temperature
-        {SerialModel::TypeB, 3, 7, 6, 15, 30},     // CO with STEL and TWA, H2S, O2, LEL, temperature
-        {SerialModel::TypeC, 3, 3, 2, 3.5, 4.2},   // CH4, O2, battery volts
-        {SerialModel::TypeD, 4, 3, 2, 15, 30},     // NH3, H2S, temperature; and the exposure
+        {SerialModel::TypeA, 3, 2, 1, 15, 30, 60},     // CO, temperature
+        {SerialModel::TypeB, 3, 7, 6, 15, 30, 60},     // CO with STEL and TWA, H2S, O2, LEL, temperature
+        {SerialModel::TypeC, 3, 3, 2, 3.5, 4.2, 60},   // CH4, O2, battery volts
+        {SerialModel::TypeD, 4, 3, 2, 15, 30, 600},    // NH3, H2S, temperature; and the exposure
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ModelName(c.model).toStdString());
@@ -90,7 +91,7 @@ TEST_F(SimUnits, SerialLogsHoldTheirGasesIntervalsPeaksEventsAndADayChange)
             ASSERT_EQ(s->GetGasCount(), c.gases) << i;
             EXPECT_EQ(s->GetErrorFlags(), 0u) << i;
             const GasPtr first = s->GetGas(0);
-            EXPECT_EQ(first->GetLogInterval(), 60) << i;
+            EXPECT_EQ(first->GetLogInterval(), c.interval) << i;
             dayChange = dayChange || s->GetStartTime().toQDateTime().date() != s->GetEndTime().toQDateTime().date();
             // Every sample of the temperature or battery trace is one: no word of another trace in it.
             const GasPtr t = s->GetGas(c.tempGas);

@@ -12,7 +12,9 @@
 //               port N (3 by default) with the serial link chosen on that port; a start with the same
 //               profile points the same link at its own pseudo-terminal. A
 //               raw download file (.qel, as the program saves it) named instead gives the unit that
-//               download's memory (a Type A unit when its device code is below 128).
+//               download's memory (a Type A unit when its device code is below 128). --type-d with
+//               --profile also turns service mode on, with the linearisation folder linearisation/
+//               and the trial service settings service-settings/QelServ.ini beside FILE.
 //   --k7, --tlm, --nx
 //               a K7, Tlm or NX unit behind the infrared relay on 127.0.0.1; with --profile the
 //               infrared link is chosen and the relay's "hostName" and "port" are written into the
@@ -58,6 +60,7 @@
 #include "tests/sim/SimModbusServer.h"
 #include "tests/sim/SimQuorelLogger.h"
 #include "tests/sim/SimRelay.h"
+#include "tests/sim/SimServiceSettings.h"
 #include "tests/sim/SimUnits.h"
 
 namespace {
@@ -230,6 +233,15 @@ int RunSerial(const Options& o, const QDateTime& now)
             Profile::WriteInt(QStringLiteral("Service Mode"), QStringLiteral("Service Mode Enabled"), 1);
             Profile::WriteString(QStringLiteral("Production"), QStringLiteral("Linearisation Folder"), folder);
             Say(QStringLiteral("Service mode is on in %1; linearisation logs go to %2").arg(o.profile, folder));
+            // The preparation's flat-linear command comes from the service settings file: a trial one
+            // beside the profile, named in it, in place of the site's file of the install folder.
+            const QString settings = simunits::WriteTrialServiceSettings(
+                QFileInfo(o.profile).absolutePath() + QStringLiteral("/service-settings"));
+            if (settings.isEmpty())
+                std::fprintf(stderr, "trelvix-sim: the trial service settings could not be written\n");
+            else
+                Say(QStringLiteral("Trial service settings (its \"FLT\" entry sets the factors flat and the "
+                                   "unit prepared): %1").arg(settings));
         }
         CloseProfile();
         Say(QStringLiteral("Written to %1 as COM%2; start the program with\n    TRELVIX_PROFILE=%1 scripts/run")

@@ -23,14 +23,17 @@
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
 #include "docview/CommandIds.h"
+#include "graph/records/GraphState.h"
 #include "params/Config.h"
 #include "params/pages/ConfigMainTypeA.h"
 #include "params/pages/ConfigMainTypeB.h"
 #include "params/sheet/ConfigSheet.h"
+#include "service/production/LowLinearPrepare.h"
 #include "tests/app/PtySerialComms.h"
 #include "tests/app/roads/RoadKit.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimServiceSettings.h"
 #include "tests/sim/SimUnits.h"
 
 using namespace simunits;
@@ -124,10 +127,17 @@ protected:
         ExportCsv(view);
         PrintGraph(view);
 
+        // A Write made for the site text leaves the unit's logging interval as it was.
+        const auto interval = [&] {
+            return model == SerialModel::TypeA ? int(unit->Register(9))
+                                               : unit->Register(40) | unit->Register(41) << 8;
+        };
+        const int intervalBefore = interval();
         ReadWriteReadBack(
             [&](CConfig& e) { TypeSite(e, siteControl, QStringLiteral("Road test site")); },
             [&](CConfig& e) { EXPECT_EQ(SiteShown(e, siteControl), QStringLiteral("Road test site")); });
         EXPECT_EQ(UnitText(siteAddress, 14), QByteArray("Road test site"));
+        EXPECT_EQ(interval(), intervalBefore);
 
         const QDateTime when(now.date().addDays(1), QTime(8, 15, 0));
         SetClockThroughDialog(when);
@@ -181,7 +191,9 @@ TEST_F(SerialRoad, TypeDLinearisation)
     ExpectConnected();
     EXPECT_EQ(Comms()->GetSerialNumberText(), QStringLiteral("QR%1").arg(kTypeDSerial));
 
-    // The exposure the prepared unit logged is the newest of its three sessions.
+    // The exposure the prepared unit logged is the newest of its three sessions; the unit logs its
+    // ordinary sessions at an interval its main page's list offers.
+    EXPECT_EQ(unit->Register(40) | unit->Register(41) << 8, 600);
     DownloadAndList(3);
     CGraphView* view = Display(0, 3);
     ASSERT_NE(view, nullptr);
@@ -221,10 +233,81 @@ TEST_F(SerialRoad, TypeDLinearisation)
                                               .arg(kTypeDSerial);
     ASSERT_TRUE(RunUntil([&] { return QFile::exists(complete); }, 60)) << complete.toStdString() << Told();
     EXPECT_FALSE(QFile::exists(incomplete));
+    // The final phase's labels name the factors the unit holds (those written after the first run).
+    std::vector<const GraphLabel*> labels;
+    for (const auto& trace : verification->State().traces)
+        for (const GraphLabel& l : trace->labels)
+            if (l.productionLabelFlag)
+                labels.push_back(&l);
+    ASSERT_EQ(labels.size(), 5u);
+    for (int s = 0; s < 5; ++s) {
+        const int factor = unit->Register(387 + 2 * s) | unit->Register(388 + 2 * s) << 8;
+        EXPECT_NE(factor, 0) << s;
+        EXPECT_TRUE(labels[std::size_t(s)]->text.startsWith(QStringLiteral("Stored Factor Value = %1").arg(factor)))
+            << s << " " << labels[std::size_t(s)]->text.toStdString();
+    }
     EXPECT_EQ(unit->Register(127), 0); // no longer prepared
     EXPECT_EQ(unit->Register(157), 88);
     EXPECT_EQ(unit->Register(158), 2);
     EXPECT_EQ(UnitText(42, 11), QByteArray("Final Phase"));
+}
+
+TEST_F(SerialRoad, TypeDPreparationWithTheSimulatorsTrialServiceSettings)
+{
+    // The trial service settings trelvix-sim --type-d writes beside its profile, named in the profile.
+    const QString settings = WriteTrialServiceSettings(root + QStringLiteral("/service-settings"));
+    ASSERT_FALSE(settings.isEmpty());
+    const QString production = root + QStringLiteral("/linearisation/");
+    QDir().mkpath(production + QStringLiteral("Incomplete"));
+    Profile::WriteString(QStringLiteral("Production"), QStringLiteral("Linearisation Folder"), production);
+    StartUnit(SerialModel::TypeD, 2);
+    // A unit linearised before: corrected factors, no longer prepared.
+    const int corrected[5] = {35702, 34694, 32768, 30823, 28854};
+    for (int s = 0; s < 5; ++s) {
+        unit->SetRegister(387 + 2 * s, std::uint8_t(corrected[s] & 0xFF));
+        unit->SetRegister(388 + 2 * s, std::uint8_t(corrected[s] >> 8));
+    }
+    unit->SetRegister(127, 0);
+    StartApp();
+    CTrelvixApp::SetServiceLevel(1);
+    ExpectConnected();
+
+    // "Prepare Low Range Linearisation" opens with the unit's plan and OK prepares the unit.
+    bool pressed = false;
+    roads::OnWindow<CLowLinearPrepare> dialog([&](CLowLinearPrepare* d) {
+        if (!RunUntil([&] { return d->OkButton()->isEnabled(); }, 30)) {
+            d->reject();
+            return;
+        }
+        EXPECT_EQ(d->CalGasBox()->text(), QStringLiteral("40.0"));
+        EXPECT_EQ(d->StepBox(4)->text(), QStringLiteral("80.0"));
+        d->OkButton()->click();
+        pressed = true;
+        if (!RunUntil([&] { return !d->isVisible(); }, 60))
+            d->reject();
+    });
+    prompt.clear();
+    Frame()->OnCommand(cmd::ID_LOW_RANGE_LINEARISATION);
+    EXPECT_EQ(dialog.Count(), 1);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(QString::fromStdString(Told()).contains(QStringLiteral("Perform linearisation calibration"))) << Told();
+    // The trial "FLT" entry set the factors flat and the unit prepared; then the values and the mode.
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(unit->Register(387 + 2 * s) | unit->Register(388 + 2 * s) << 8, 32768) << s;
+    EXPECT_EQ(unit->Register(127), 1);
+    EXPECT_EQ(unit->Register(157), 8);
+    EXPECT_EQ(unit->Register(158), 7);
+    EXPECT_EQ(UnitText(42, 12), QByteArray("Prepare Mode"));
+
+    // The prepared unit logged the exposure: downloaded, displayed and analysed in the second phase.
+    DownloadAndList(4);
+    CGraphView* view = Display(0, 4);
+    ASSERT_NE(view, nullptr);
+    ExpectInFront(view);
+    EXPECT_EQ(view->GetDocument()->GetGasLogInterval(0), 1);
+    Frame()->UpdateCommandUI();
+    view->OnDoLinearisation();
+    ASSERT_TRUE(RunUntil([&] { return view->WriteFactorsPromptShown(); }, 60)) << Told();
 }
 
 TEST_F(SerialRoad, BarButtonsPressedAroundAFailedParameterWriteKeepTheEditorInFront)

@@ -180,6 +180,35 @@ TEST(ServiceSettingsFile, ReadFromTheInstallFolderWithTheConfiguredKey)
     qputenv("TRELVIX_INSTALL_DIR", previous);
 }
 
+TEST(ServiceSettingsFile, ReadFromTheFileTheProfileNamesInPlaceOfTheInstallFolders)
+{
+    // A site's or a trial's file elsewhere (the simulator's Type D names one beside its profile).
+    QTemporaryDir install, elsewhere;
+    const QByteArray previous = qgetenv("TRELVIX_INSTALL_DIR");
+    qputenv("TRELVIX_INSTALL_DIR", install.path().toUtf8());
+    const auto write = [](const QString& path, const QString& plain) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(service::ScrambleSettings(plain, {}));
+    };
+    write(install.path() + QStringLiteral("/QelServ.ini"), QStringLiteral("FLT installed@"));
+    const QString trial = elsewhere.path() + QStringLiteral("/QelServ.ini");
+    write(trial, QStringLiteral("FLT trial@"));
+    const QString section = QString::fromLatin1(service::kSection);
+    const QString entry = QString::fromLatin1(service::kSettingsFileEntry);
+
+    EXPECT_EQ(service::SettingsFilePath(), install.path() + QStringLiteral("/QelServ.ini"));
+    EXPECT_EQ(service::GetServiceIniValue(QStringLiteral("FLT")), QStringLiteral("FLT installed"));
+    Profile::WriteString(section, entry, trial);
+    EXPECT_EQ(service::SettingsFilePath(), trial);
+    EXPECT_EQ(service::GetServiceIniValue(QStringLiteral("FLT")), QStringLiteral("FLT trial"));
+    // A named file that is not there reads nothing (the install folder's is not used in its place).
+    Profile::WriteString(section, entry, elsewhere.path() + QStringLiteral("/missing.ini"));
+    EXPECT_EQ(service::GetServiceIniValue(QStringLiteral("FLT")), QString());
+    Profile::DeleteEntry(section, entry);
+    qputenv("TRELVIX_INSTALL_DIR", previous);
+}
+
 TEST(VersionInfo, VersionTextIsNormalised)
 {
     using kestrane::windows::CVersionInfo;

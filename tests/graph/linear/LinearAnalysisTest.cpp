@@ -275,6 +275,7 @@ TEST(LinearAnalysis, LabelTexts)
         bool cal, log;
         int gas, phase;
         QString text;
+        bool known = true; // the factor given is one the unit holds
     };
     const Case cases[] = {
         {"cal step, log, gas 1", true, true, 1, 0,
@@ -292,6 +293,13 @@ TEST(LinearAnalysis, LabelTexts)
          "Calculated Factor Value = 33437\r\nGas Reading Average = 49.0\r\nApplied Gas = 50.0"},
         {"other step, final phase", false, false, 0, 1,
          "Stored Factor Value = 33437\r\nGas Reading Average = 49.0\r\nApplied Gas = 50.0"},
+        // A stored factor no one knows is said to be unknown, never shown as a number.
+        {"cal step, final phase, stored factor not known", true, false, 0, 1,
+         "Stored Factor Value not known (N/F: 2.04%)\r\nGas Reading Average = 49.0\r\nApplied Gas = 50.0", false},
+        {"other step, final phase, stored factor not known", false, false, 0, 1,
+         "Stored Factor Value not known\r\nGas Reading Average = 49.0\r\nApplied Gas = 50.0", false},
+        {"other step, second phase (the new factor is always known)", false, false, 0, 0,
+         "Calculated Factor Value = 33437\r\nGas Reading Average = 49.0\r\nApplied Gas = 50.0", false},
     };
     for (const Case& k : cases) {
         la::LabelInput in = base;
@@ -299,6 +307,7 @@ TEST(LinearAnalysis, LabelTexts)
         in.linearisationLog = k.log;
         in.gas = k.gas;
         in.phase = k.phase;
+        in.factorKnown = k.known;
         EXPECT_EQ(la::LabelText(in, c), k.text) << k.name;
     }
     // The factor is whole; N/F with gas 0's places, the rest with the gas's own; the user's decimal

@@ -229,6 +229,53 @@ TEST(LinearView, TypedIntervalsAndTheFinalPhase)
     EXPECT_EQ(PromptShown(x.view()), 0);
 }
 
+TEST(LinearView, TheFinalPhaseLabelsTheFactorsTheUnitHolds)
+{
+    // A new window on the verification run: its record holds no factors. The labels name the ones
+    // the unit's check read, whatever the record held, and keep naming them when shown again.
+    struct Case
+    {
+        const char* name;
+        bool read;                      // the check read the unit's factors
+        std::array<float, 5> recorded;  // the record's factor slots before the run
+        std::array<const char*, 5> shown;
+    };
+    const Case cases[] = {
+        {"read from the unit, a new record", true, {0, 0, 0, 0, 0},
+         {"Stored Factor Value = 35702\r\n", "Stored Factor Value = 34694\r\n", "Stored Factor Value = 32768 (N/F",
+          "Stored Factor Value = 30823\r\n", "Stored Factor Value = 28854\r\n"}},
+        {"read from the unit over other recorded factors", true, {30000, 31000, 32000, 33000, 34000},
+         {"Stored Factor Value = 35702\r\n", "Stored Factor Value = 34694\r\n", "Stored Factor Value = 32768 (N/F",
+          "Stored Factor Value = 30823\r\n", "Stored Factor Value = 28854\r\n"}},
+        {"not read, a new record: no factor is claimed", false, {0, 0, 0, 0, 0},
+         {"Stored Factor Value not known\r\n", "Stored Factor Value not known\r\n",
+          "Stored Factor Value not known (N/F", "Stored Factor Value not known\r\n",
+          "Stored Factor Value not known\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompt prompt;
+        LinearViewFixture x;
+        x.host.unit.phase = 1;
+        x.host.unit.factors = {35702, 34694, 32768, 30823, 28854};
+        x.host.unit.factorsRead = c.read;
+        x.record().factors = {};
+        for (int s = 0; s < 5; ++s)
+            x.record().factors[std::size_t(s)] = c.recorded[std::size_t(s)];
+        x.view().OnCommand(cmd::ID_DO_LINEARISATION);
+        EXPECT_EQ(x.host.filings, 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto labels = StepLabels(x.view());
+            ASSERT_EQ(labels.size(), 5u) << pass;
+            for (int s = 0; s < 5; ++s)
+                EXPECT_TRUE(labels[std::size_t(s)]->text.startsWith(QString::fromLatin1(c.shown[std::size_t(s)])))
+                    << pass << " " << s << " " << labels[std::size_t(s)]->text.toStdString();
+            // "Show Cal Points" shows them again from the record.
+            x.view().OnCommand(cmd::ID_SHOW_CAL_POINTS);
+        }
+    }
+}
+
 TEST(LinearView, ShowCalPointsUsesTheStoredLevels)
 {
     ScriptedPrompt prompt;
@@ -245,12 +292,15 @@ TEST(LinearView, ShowCalPointsUsesTheStoredLevels)
     EXPECT_EQ(x.host.checks, 0);
     EXPECT_EQ(r.phase, 1);
     EXPECT_EQ(r.calStep, 4);
-    // Level 0 at step 0: window 0 one minute before the onset, its factor flat and unflagged.
+    // Level 0 at step 0: window 0 one minute before the onset, unflagged.
     EXPECT_NEAR((r.windowStarts[0] - x.f.doc->GetStartTime().value()) * 86400.0, 40.0, 1e-4);
-    EXPECT_EQ(r.factors[0], 32768.0f);
     EXPECT_EQ(r.factorFlags[0], 0);
-    EXPECT_EQ(r.factors[4], 32768.0f);
-    EXPECT_EQ(StepLabels(x.view()).size(), 5u);
+    // The labels name stored factors: the record's slots keep them, and a record that holds none
+    // says so rather than claiming 0.
+    EXPECT_EQ(r.factors[0], 0.0f);
+    EXPECT_EQ(r.factors[4], 0.0f);
+    ASSERT_EQ(StepLabels(x.view()).size(), 5u);
+    EXPECT_TRUE(StepLabels(x.view())[1]->text.startsWith(QStringLiteral("Stored Factor Value not known\r\n")));
     EXPECT_EQ(PromptShown(x.view()), 0);
     EXPECT_EQ(x.view().NataReport().rows[0][4], QStringLiteral("--"));
 

@@ -555,6 +555,35 @@ TEST_F(EditorOverPty, TypeBMainAndGasPagesEditedAndWritten)
     EXPECT_TRUE(FindControlAs<QRadioButton>(gas, CConfigGasTypeB::IDC_PEAK_HIGH)->isChecked());
 }
 
+// A simulated Type D unit logging every 60 s: its interval list (device code 133) starts at 10
+// minutes, so the page shows the unit's own value, and a Write made to change the site text keeps it.
+TEST_F(EditorOverPty, TypeDIntervalTheListDoesNotOfferSurvivesAWriteOfTheSiteText)
+{
+    QByteArray image =
+        simunits::MakeSerialUnit(simunits::SerialModel::TypeD, 1, QDateTime(QDate(2026, 12, 14), QTime(9, 0)))
+            .memory.left(4096);
+    image[40] = char(60);
+    image[41] = 0;
+    Start(Family::TypeBCD, image);
+    ReadIntoEditor();
+    CConfigSheet* sheet = view->Sheet();
+    auto* main = qobject_cast<CConfigMainTypeB*>(sheet->MainPage());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(main));
+    EXPECT_EQ(FindControlAs<QComboBox>(main, CConfigMainTypeB::IDC_INTERVAL)->currentText(),
+              QStringLiteral("60 seconds (as read)"));
+    FindControlAs<QLineEdit>(main, CConfigMainTypeB::IDC_SITE)->setText(QStringLiteral("Ammonia plant"));
+
+    view->OnWriteToInstrument();
+    ASSERT_TRUE(RunUntil([&] { return host.closed == 1 && Idle(); }, 60));
+    EXPECT_EQ(host.selfClosing, QStringList{"Configuration Uploaded OK"});
+    EXPECT_EQ(unit->Register(40) | (unit->Register(41) << 8), 60);
+    QByteArray site;
+    for (int a = 42; a < 42 + 13; ++a)
+        site += char(unit->Register(a));
+    EXPECT_EQ(site, QByteArray("Ammonia plant"));
+}
+
 // A high alarm typed below the low alarm on a gas page is refused at Write with a message naming
 // both; no register write reaches the unit. Corrected, the pair is written.
 TEST_F(EditorOverPty, TypeBHighAlarmBelowTheLowAlarmIsNotWritten)

@@ -179,15 +179,16 @@ TEST_F(Main5400Test, ValuesOutsideTheListsAndEdits)
         b.user.backlightSeconds = 7;
         b.user.watchdogSeconds = 7;
     });
+    // Shown as read and stored as they were.
     Page* page = Open();
-    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_LOG_INTERVAL)->currentText(), "30 seconds");
-    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_BACKLIGHT)->currentText(), "5  seconds");
-    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_WATCHDOG)->currentText(), "5  seconds");
+    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_LOG_INTERVAL)->currentText(), "45 seconds (as read)");
+    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_BACKLIGHT)->currentText(), "7 seconds (as read)");
+    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_WATCHDOG)->currentText(), "7 seconds (as read)");
     EXPECT_EQ(Control<QLineEdit>(page, Page::IDC_SITE)->text(), "North shaft");
     ASSERT_TRUE(Leave());
-    EXPECT_EQ(Stored().logIntervalSeconds, 30);
-    EXPECT_EQ(Stored().backlightSeconds, 5);
-    EXPECT_EQ(Stored().watchdogSeconds, 5);
+    EXPECT_EQ(Stored().logIntervalSeconds, 45);
+    EXPECT_EQ(Stored().backlightSeconds, 7);
+    EXPECT_EQ(Stored().watchdogSeconds, 7);
 
     // A stored 255 chosen away from, and edits of the other controls.
     Load([](ConfigDocCore::QR5400Set& b) { b.user.backlightSeconds = 255; });

@@ -36,12 +36,13 @@ TEST(Gas5300Rules, ModesPeriodsUnitsAndTexts)
     EXPECT_EQ(R::AlarmModeOf(5, 0), R::NonLatching);
     EXPECT_EQ(R::AlarmModeOf(0, 5), R::Latching);
     EXPECT_EQ(R::AlarmModeOf(5, 6), R::Both);
-    EXPECT_EQ(R::StelPeriodIndex(15, 60), 0);
-    EXPECT_EQ(R::StelPeriodIndex(60, 15), 2);
-    EXPECT_EQ(R::StelPeriodIndex(7, 30), 1);
-    EXPECT_EQ(R::StelPeriodIndex(7, 8), 0);
-    EXPECT_EQ(R::StelPeriodMinutes(1), 30);
-    EXPECT_EQ(R::StelPeriodMinutes(-1), 15);
+    // The STEL period: block byte 15, else a listed second copy, else byte 15 as read (shown so).
+    EXPECT_EQ(R::StelPeriodShown(15, 60), 15);
+    EXPECT_EQ(R::StelPeriodShown(60, 15), 60);
+    EXPECT_EQ(R::StelPeriodShown(7, 30), 30);
+    EXPECT_EQ(R::StelPeriodShown(7, 8), 7);
+    EXPECT_EQ(ValueTables::ValueOfIndex(R::StelPeriodTable(), 1, 7), 30);
+    EXPECT_EQ(ValueTables::ValueOfIndex(R::StelPeriodTable(), -1, 7), 15);
     EXPECT_EQ(R::UnitCode(R::kTemperature, 6 << 2, 9), 1);
     EXPECT_EQ(R::UnitCode(R::kTemperature, 9 << 2, 2), 0);
     EXPECT_EQ(R::UnitCode(0, 0xFF, 3), 3);

@@ -122,22 +122,22 @@ TEST(Main5300Page, VisitNormalisesOnlyTheStatedBitsAndEditsAreStored)
     EXPECT_TRUE(f.prompt.calls().empty());
 }
 
-TEST(Main5300Page, OutOfListValuesShowTheirFallbacks)
+TEST(Main5300Page, OutOfListValuesAreShownAsReadAndKept)
 {
     ParamFixtures::RawImage image = Pages5300::UnitImage();
-    image.u16(68, 45).u8(67, 11).u8(135, 5).u16(136, 600);
+    image.u16(68, 45).u8(67, 11).u8(135, 7).u16(136, 600);
     UnitFixture f(image.image());
     Page* page = MainPage(f);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_INTERVAL)->currentText(), "30 seconds");
-    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_WATCHDOG)->currentText(), "10 seconds");
-    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_BACKLIGHT)->currentText(), "5  seconds");
+    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_INTERVAL)->currentText(), "45 seconds (as read)");
+    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_WATCHDOG)->currentText(), "11 seconds (as read)");
+    EXPECT_EQ(FindControlAs<QComboBox>(page, Page::IDC_BACKLIGHT)->currentText(), "7 seconds (as read)");
     EXPECT_TRUE(FindControlAs<QRadioButton>(page, Page::IDC_TWA_8)->isChecked());
     ASSERT_TRUE(page->OnKillActive());
-    EXPECT_EQ(f.U16(68), 30);
-    EXPECT_EQ(f.Byte(67), 10);
-    EXPECT_EQ(f.Byte(135), 5);
-    EXPECT_EQ(f.U16(136), 480);
+    EXPECT_EQ(f.U16(68), 45);
+    EXPECT_EQ(f.Byte(67), 11);
+    EXPECT_EQ(f.Byte(135), 7);
+    EXPECT_EQ(f.U16(136), 480); // the TWA radios: 12 hours or else 8
     // "30 minutes" is 7, 8 in bytes 69, 68.
     FindControlAs<QComboBox>(page, Page::IDC_INTERVAL)->setCurrentIndex(6);
     ASSERT_TRUE(page->OnKillActive());

@@ -150,10 +150,13 @@ TEST_F(MainPageTest, ValuesShownAndEditsWritten)
 
 TEST_F(MainPageTest, StoredValuesOutsideTheLists)
 {
-    // Backlight 45 s shows and stores 50 s, watchdog 25 s 60 s; a temperature code of 9 selects no
-    // radio and is written back as read; 1 second shows "1 second" with "2 seconds" listed too.
+    // Backlight 45 s and watchdog 25 s are shown as read and stored as they were; a temperature code
+    // of 9 selects no radio and is written back as read; 1 second shows "1 second" with "2 seconds"
+    // listed too.
     Page* page = Open(Unit(131).u8(38, 45).u8(36, 25).u8(202, 9 << 2).u16(40, 1).image());
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_BACKLIGHT)->currentText(), "45 seconds (as read)");
+    EXPECT_EQ(Control<QComboBox>(page, Page::IDC_WATCHDOG)->currentText(), "25 seconds (as read)");
     auto* list = Control<CCtrlDropCombo>(page, Page::IDC_INTERVAL);
     EXPECT_EQ(list->currentText(), "1 second");
     EXPECT_EQ(list->count(), 11);
@@ -167,8 +170,8 @@ TEST_F(MainPageTest, StoredValuesOutsideTheLists)
     EXPECT_EQ(list->count(), 11);
     list->setCurrentIndex(10);
     ASSERT_TRUE(Leave());
-    EXPECT_EQ(doc.GetImageByte(38), 50);
-    EXPECT_EQ(doc.GetImageByte(36), 60);
+    EXPECT_EQ(doc.GetImageByte(38), 45);
+    EXPECT_EQ(doc.GetImageByte(36), 25);
     EXPECT_EQ(doc.GetImageByte(202), 9 << 2);
     EXPECT_EQ(doc.GetImageByte(40) | (doc.GetImageByte(41) << 8), 2);
 }

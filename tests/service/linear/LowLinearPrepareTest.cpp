@@ -154,8 +154,9 @@ TEST_F(Prepare, EntryChecksAndTheFlatTextRefuseBeforeAnythingIsSent)
             << prompt.calls()[0].text.toStdString();
         // A missing or unusable entry also says where the settings file belongs.
         if (c.flt != kFlt) {
-            EXPECT_TRUE(prompt.calls()[0].text.contains(QStringLiteral("QelServ.ini in ") +
-                                                        QDir::toNativeSeparators(Paths::InstallFolder())))
+            EXPECT_TRUE(prompt.calls()[0].text.contains(
+                QStringLiteral("The service settings file ") +
+                QDir::toNativeSeparators(Paths::InstallFolder() + QStringLiteral("/QelServ.ini"))))
                 << prompt.calls()[0].text.toStdString();
         }
         EXPECT_TRUE(dialog->isVisible());
