@@ -41,7 +41,7 @@ SessionFileRead ReadSessionFile(const QString& path, Session& session)
     std::optional<FileBlockCopier> fromFile;
     if (const uchar* mapped = file.map(0, file.size())) {
         in = QByteArrayView(mapped, file.size());
-        fromFile.emplace(file.handle(), mapped, std::size_t(file.size()));
+        fromFile.emplace(file, mapped, std::size_t(file.size()));
     } else {
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)

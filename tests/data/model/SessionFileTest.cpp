@@ -282,8 +282,8 @@ TEST(SessionFile, PipeIsNoSessionFileAndIsNotWaitedFor)
 
 TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
 {
-    // The session container viewed through a map of the whole file, its readings read from a file
-    // descriptor: the same file reads every word back; one cut short inside the readings of a gas
+    // The session container viewed through a map of the whole file, its readings read from a file:
+    // the same file reads every word back; one cut short inside the readings of a gas
     // (as when the file shrinks while it is read) refuses the container and changes nothing, where a
     // copy out of the map would fault.
     QTemporaryDir dir;
@@ -318,7 +318,7 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
         WriteFile(cutPath, whole.first(c.size).toByteArray());
         QFile cut(cutPath);
         ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
-        const FileBlockCopier fromFile(cut.handle(), mapped, std::size_t(whole.size()));
+        const FileBlockCopier fromFile(cut, mapped, std::size_t(whole.size()));
         Session back(5, QStringLiteral("kept"), 0);
         EXPECT_EQ(back.ReadContainer(sessionData, 2, &fromFile), c.read) << c.what;
         if (c.read) {
@@ -332,7 +332,7 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
     }
 
     // A block that does not lie inside the mapped bytes is not read.
-    const FileBlockCopier fromFile(mappedFile.handle(), mapped, std::size_t(whole.size()));
+    const FileBlockCopier fromFile(mappedFile, mapped, std::size_t(whole.size()));
     char out[16];
     const QByteArray elsewhere(16, 'x');
     EXPECT_TRUE(fromFile.Copy(whole.sliced(whole.size() - 16), out));
