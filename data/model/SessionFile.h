@@ -6,10 +6,10 @@
 // state as it stands, when the writer has one) and "SessionQuickInfoBlock" (Session::WriteQuickInfo).
 //
 // The file is written in one pass: the readings go from each gas's word array straight into the file,
-// with no copy of the container in memory. It is read in place: mapped into memory for its directories
-// and small records, each gas's readings read once, from the file straight into their array (read
-// whole, the readings copied from it, where the file cannot be mapped); the map goes before the read
-// returns.
+// with no copy of the container in memory. It is read in place: its directories and small records are
+// read into an image of the file (SparseFileImage), each gas's readings once, from the file straight
+// into their array. The file is never mapped: one that another program shortens while it is read gives
+// a refusal, not a fault.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,8 @@
 
 #include "data/core/ContainerWriter.h"
 #include "data/model/Session.h"
+
+class QFile;
 
 constexpr int kSessionFileKind = 2;
 
@@ -38,8 +40,9 @@ struct SessionFileRead
     enum class Result
     {
         Read,          // the session holds the file's session
-        NoSessionData, // the file cannot be opened or read, holds 2 bytes or less, or is no container
-                       // with a "SessionDataBlock" (the older archive form, or no session file)
+        NoSessionData, // the file cannot be opened or read whole (it ended before the size it had
+                       // when opened), or is no container with a "SessionDataBlock" (the older archive
+                       // form, or no session file)
         Refused        // its "SessionDataBlock" is refused (Session::ReadContainer)
     };
     Result result = Result::NoSessionData;
@@ -49,3 +52,7 @@ struct SessionFileRead
 // Reads the session file at `path` into `session` (Session::ReadContainer, with the file's kind word).
 // Unless the result is Read, the session is unchanged. No message is shown.
 SessionFileRead ReadSessionFile(const QString& path, Session& session);
+
+// The same from `file`, open for reading, whose size was `size` when it was opened (it may be shorter
+// by now: another program may have cut it since).
+SessionFileRead ReadSessionFile(QFile& file, std::uint64_t size, Session& session);

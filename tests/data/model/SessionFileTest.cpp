@@ -339,3 +339,66 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
     EXPECT_FALSE(fromFile.Copy(elsewhere, out));
     EXPECT_FALSE(fromFile.Copy(QByteArrayView(mapped + whole.size() - 8, 16), out));
 }
+
+// Another program may shorten a session file while it is being opened (a copy still running, a sync
+// tool replacing it): the read then finds the file shorter than the size it had when opened, wherever
+// the cut falls, and refuses it with the session unchanged. Nothing is read through a map of
+// the file, where a page past the new end would end the program with a bus error. (A file cut after
+// its records were read, inside the readings, is refused by the gas: see the test above.)
+TEST(SessionFile, AFileShortenedWhileItIsReadIsRefusedNotAFault)
+{
+    QTemporaryDir dir;
+    const SessionPtr s = LargeSession(3, 40000);
+    const QByteArray graph(5000, 'g');
+    const QString original = dir.filePath("original.qrg");
+    ASSERT_TRUE(SaveSessionFile(*s, 5, original, &graph));
+    QFile originalFile(original);
+    ASSERT_TRUE(originalFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = originalFile.readAll();
+    const qsizetype firstReadings = ReadingsOffset(whole, 0);
+    const qsizetype lastReadings = ReadingsOffset(whole, 2);
+    const qsizetype graphAt = whole.indexOf(graph);
+    ASSERT_GT(firstReadings, 0);
+    ASSERT_GT(lastReadings, firstReadings);
+    ASSERT_GT(graphAt, lastReadings);
+
+    using R = SessionFileRead::Result;
+    const struct
+    {
+        const char* what;
+        qsizetype length; // what is left of the file when it is read
+        R result;
+    } cases[] = {
+        {"emptied", 0, R::NoSessionData},
+        {"inside the header", 5, R::NoSessionData},
+        {"inside the directory", 20, R::NoSessionData},
+        {"inside the session's records", 300, R::NoSessionData},
+        {"before the first gas's readings", firstReadings - 1, R::NoSessionData},
+        {"inside the first gas's readings", firstReadings + 999, R::NoSessionData},
+        {"inside the last gas's readings", lastReadings + 40000, R::NoSessionData},
+        {"inside the graph block", graphAt + 10, R::NoSessionData},
+        {"the last byte", whole.size() - 1, R::NoSessionData},
+        {"not cut", whole.size(), R::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("cut.qrg");
+        WriteFile(path, whole);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto size = std::uint64_t(file.size()); // as it was when opened
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(c.length)), 0);
+        Session back(5, QStringLiteral("kept"), 0);
+        const SessionFileRead read = ReadSessionFile(file, size, back);
+        EXPECT_EQ(read.result, c.result);
+        if (c.result == R::Read) {
+            ASSERT_EQ(back.GetGasCount(), 3);
+            EXPECT_EQ(*back.GetGas(2)->GetReadings(), *s->GetGas(2)->GetReadings());
+            EXPECT_EQ(read.graphData, graph);
+        } else {
+            EXPECT_EQ(back.GetGasCount(), 0);
+            EXPECT_EQ(back.GetDisplayName(), QStringLiteral("kept: Session 5"));
+            EXPECT_FALSE(read.graphData);
+        }
+    }
+}
