@@ -115,16 +115,21 @@ SessionFileRead ReadSessionFile(QFile& file, std::uint64_t size, Session& sessio
     if (!image.IsValid())
         return read;
     const QByteArrayView in = image.Bytes();
+    read.result = Result::Damaged;
     if (!image.Fill(in.first(std::min<qsizetype>(in.size(), 1))))
         return read;
-    if (in.isEmpty() || in.front() != kContainerMarker)
+    if (in.isEmpty() || in.front() != kContainerMarker) {
+        read.result = Result::NoContainer;
         return read;
+    }
     ContainerView container;
     if (!FillForReading(image, in, Level::File) || !container.Parse(in))
         return read;
     QByteArrayView sessionData;
-    if (!container.FindBlockData(kSessionDataBlock, sessionData))
+    if (!container.FindBlockData(kSessionDataBlock, sessionData)) {
+        read.result = Result::NoSessionData;
         return read;
+    }
     if (!session.ReadContainer(sessionData, container.GetKind(), &image.Copier())) {
         read.result = Result::Refused;
         return read;

@@ -9,7 +9,7 @@
 // with no copy of the container in memory. It is read in place: its directories and small records are
 // read into an image of the file (SparseFileImage), each gas's readings once, from the file straight
 // into their array. The file is never mapped: one that another program shortens while it is read gives
-// a refusal, not a fault.
+// a refusal (Damaged), not a fault.
 
 #include <cstdint>
 #include <optional>
@@ -40,12 +40,17 @@ struct SessionFileRead
     enum class Result
     {
         Read,          // the session holds the file's session
-        NoSessionData, // the file cannot be opened or read whole (it ended before the size it had
-                       // when opened), or is no container with a "SessionDataBlock" (the older archive
-                       // form, or no session file)
-        Refused        // its "SessionDataBlock" is refused (Session::ReadContainer)
+        Unreadable,    // the file cannot be opened for reading (missing, a folder or a pipe, no access)
+        NoContainer,   // the file does not start as a container: the older archive form, or no session
+                       // file at all (an empty file included)
+        Damaged,       // a container cut short or damaged: its directory or a block runs past its end,
+                       // or the file ended before the size it had when opened (shortened while read)
+        NoSessionData, // a whole container without a "SessionDataBlock" (a raw download, a parameter
+                       // file): no session file
+        Refused        // its "SessionDataBlock" is refused (Session::ReadContainer), or a gas's readings
+                       // could not be read from the file
     };
-    Result result = Result::NoSessionData;
+    Result result = Result::Unreadable;
     std::optional<QByteArray> graphData; // the file's "GraphDataBlock" (a copy), when it has one
 };
 

@@ -236,12 +236,15 @@ TEST(SessionFile, ReadRefusesWhatIsNoSessionFileAndChangesNothing)
         std::optional<QByteArray> bytes; // none: no file
         R result;
     } cases[] = {
-        {"no file", std::nullopt, R::NoSessionData},
-        {"empty", QByteArray(), R::NoSessionData},
-        {"two bytes", QByteArray("\xFF\x81"), R::NoSessionData},
-        {"no container", QByteArray(5000, 'x'), R::NoSessionData},
-        {"directory past the end", bytes.left(40), R::NoSessionData},
-        {"block past the end", bytes.left(bytes.size() - 1), R::NoSessionData},
+        {"no file", std::nullopt, R::Unreadable},
+        {"empty", QByteArray(), R::NoContainer},
+        {"one byte", QByteArray("\x10"), R::NoContainer},
+        {"marker only", QByteArray("\xFF"), R::Damaged},
+        {"two bytes", QByteArray("\xFF\x81"), R::Damaged},
+        {"header cut", bytes.left(7), R::Damaged},
+        {"no container", QByteArray(5000, 'x'), R::NoContainer},
+        {"directory past the end", bytes.left(40), R::Damaged},
+        {"block past the end", bytes.left(bytes.size() - 1), R::Damaged},
         {"no SessionDataBlock", noSessionBytes, R::NoSessionData},
         {"session container cut short", damagedBytes, R::Refused},
     };
@@ -277,7 +280,7 @@ TEST(SessionFile, PipeIsNoSessionFileAndIsNotWaitedFor)
             ::close(w);
     }
     EXPECT_TRUE(finished) << "reading a pipe waited for a writer";
-    EXPECT_EQ(read.get(), SessionFileRead::Result::NoSessionData);
+    EXPECT_EQ(read.get(), SessionFileRead::Result::Unreadable);
 }
 
 TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
@@ -342,7 +345,7 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
 
 // Another program may shorten a session file while it is being opened (a copy still running, a sync
 // tool replacing it): the read then finds the file shorter than the size it had when opened, wherever
-// the cut falls, and refuses it with the session unchanged. Nothing is read through a map of
+// the cut falls, and refuses it as damaged with the session unchanged. Nothing is read through a map of
 // the file, where a page past the new end would end the program with a bus error. (A file cut after
 // its records were read, inside the readings, is refused by the gas: see the test above.)
 TEST(SessionFile, AFileShortenedWhileItIsReadIsRefusedNotAFault)
@@ -369,15 +372,15 @@ TEST(SessionFile, AFileShortenedWhileItIsReadIsRefusedNotAFault)
         qsizetype length; // what is left of the file when it is read
         R result;
     } cases[] = {
-        {"emptied", 0, R::NoSessionData},
-        {"inside the header", 5, R::NoSessionData},
-        {"inside the directory", 20, R::NoSessionData},
-        {"inside the session's records", 300, R::NoSessionData},
-        {"before the first gas's readings", firstReadings - 1, R::NoSessionData},
-        {"inside the first gas's readings", firstReadings + 999, R::NoSessionData},
-        {"inside the last gas's readings", lastReadings + 40000, R::NoSessionData},
-        {"inside the graph block", graphAt + 10, R::NoSessionData},
-        {"the last byte", whole.size() - 1, R::NoSessionData},
+        {"emptied", 0, R::Damaged},
+        {"inside the header", 5, R::Damaged},
+        {"inside the directory", 20, R::Damaged},
+        {"inside the session's records", 300, R::Damaged},
+        {"before the first gas's readings", firstReadings - 1, R::Damaged},
+        {"inside the first gas's readings", firstReadings + 999, R::Damaged},
+        {"inside the last gas's readings", lastReadings + 40000, R::Damaged},
+        {"inside the graph block", graphAt + 10, R::Damaged},
+        {"the last byte", whole.size() - 1, R::Damaged},
         {"not cut", whole.size(), R::Read},
     };
     for (const auto& c : cases) {
