@@ -25,6 +25,12 @@ void ReportOpenFailure(const QString& path)
                            Session::OpenFailedCaption());
 }
 
+void ReportDamagedFile(const QString& path)
+{
+    Prompt::current().stop(Session::FileNamedText(Session::DamagedFileText(), path),
+                           Session::OpenFailedCaption());
+}
+
 } // namespace
 
 CSessionDoc::CSessionDoc(QObject* parent) : CDocument(parent), m_empty(new Session(0, QString(), 0)) {}
@@ -55,7 +61,7 @@ bool CSessionDoc::readArchive(const QByteArray& bytes, const boost::shared_ptr<S
         m_labelsMarker = labels.startsWith('&') ? 1 : 0;
         m_legacyLabels = m_labelsMarker ? labels : QByteArray();
     } catch (const ArchiveStream::Exception&) {
-        ReportOpenFailure(path);
+        ReportDamagedFile(path); // it ends inside its graph blocks
         return false;
     }
     return true;
@@ -65,16 +71,20 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
 {
     boost::shared_ptr<Session> session =
         m_session ? m_session : boost::shared_ptr<Session>(new Session(0, QString(), 0));
+    using Result = SessionFileRead::Result;
     const SessionFileRead read = ReadSessionFile(path, *session);
 
-    if (read.result == SessionFileRead::Result::NoSessionData) {
-        QFile f(path);
-        if (!OpenReadableFile(f)) {
-            Prompt::current().stop(TranslateText(QStringLiteral("Could not open file")) +
-                                       QStringLiteral(" ") + path,
-                                   Session::OpenFailedCaption());
-            return false;
-        }
+    // Only a file that does not start as a container is read in the older archive form, whose first
+    // word is its format version: a container's marker and version byte read as that word would call a
+    // damaged session file one of a later version.
+    QFile f(path);
+    if (read.result == Result::Unreadable || (read.result == Result::NoContainer && !OpenReadableFile(f))) {
+        Prompt::current().stop(TranslateText(QStringLiteral("Could not open file")) + QStringLiteral(" ") +
+                                   path,
+                               Session::OpenFailedCaption());
+        return false;
+    }
+    if (read.result == Result::NoContainer) {
         const QByteArray bytes = f.readAll();
         const int oldMarker = m_labelsMarker;
         const QByteArray oldLabels = m_legacyLabels;
@@ -87,8 +97,11 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
         }
         if (session != scratch && !readArchive(bytes, session, path))
             return false;
-    } else if (read.result == SessionFileRead::Result::Refused) {
-        ReportOpenFailure(path);
+    } else if (read.result == Result::NoSessionData) {
+        ReportOpenFailure(path); // a container, but of something else than a session
+        return false;
+    } else if (read.result == Result::Damaged || read.result == Result::Refused) {
+        ReportDamagedFile(path);
         return false;
     } else if (read.graphData) {
         SetGraphData(*read.graphData);

@@ -187,9 +187,10 @@ bool CConfig::openConfigFile()
             return false;
         }
         // The sensor test reads two bytes of a Type B-D image: the unit type the file was made for is
-        // checked too (a damaged file is refused, another model's is asked).
+        // checked too (a damaged file is refused, another model's is asked). A file that passes the
+        // sensor test may be as short as a container's first two bytes: it has no image byte 0.
         const ConfigRules::UnitFit fit = ConfigRules::RawFileFitsUnit(file, modelCode);
-        if (!unitFitAccepted(fit, QFileInfo(path).fileName(), std::uint8_t(file.at(2)),
+        if (!unitFitAccepted(fit, QFileInfo(path).fileName(), std::uint8_t(file.size() > 2 ? file.at(2) : 0),
                              std::uint8_t(file.size() > 302 ? file.at(302) : 0), modelCode,
                              unit && unit->GetDeviceType() == 3, false))
             return false;

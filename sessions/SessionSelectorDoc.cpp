@@ -16,6 +16,7 @@
 #include "data/logs/K7SerialText.h"
 #include "data/logs/RawDownloadFile.h"
 #include "data/logs/TypeBCDRing.h"
+#include "data/model/ModelTime.h"
 #include "data/model/SessionFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -565,14 +566,26 @@ bool CSessionSelectorDoc::HoldsSameSession(const QString& path, const Session& s
     Session stored(0, QString(), 0);
     if (ReadSessionFile(path, stored).result != SessionFileRead::Result::Read)
         return false;
+    // What the unit logged: when (each gas's start and logging interval), what (the readings) and what
+    // happened (the session's and each gas's events). The user's labels, titles, ranges and styles,
+    // kept in the file, change none of them. Readings alone do not tell one session from another: a
+    // unit left in clean air logs the same flat readings every day.
+    const auto sameTime = [](const OleDateTime& a, const OleDateTime& b) {
+        return ModelTime::StoredValue(a) == ModelTime::StoredValue(b); // as the file holds them
+    };
     if (stored.GetTypeByte() != s.GetTypeByte() || stored.GetSerialNumber() != s.GetSerialNumber() ||
-        stored.GetGasCount() != s.GetGasCount())
+        stored.GetGasCount() != s.GetGasCount() || !sameTime(stored.GetStartTime(), s.GetStartTime()) ||
+        stored.GetEvents().size() != s.GetEvents().size())
         return false;
-    // The readings are what the unit logged: the user's labels, titles, ranges and styles, kept in the
-    // file, change none of them.
     for (int g = 0; g < s.GetGasCount(); ++g) {
-        const ReadingsPtr a = stored.GetGas(g)->GetReadings();
-        const ReadingsPtr b = s.GetGas(g)->GetReadings();
+        const GasPtr storedGas = stored.GetGas(g);
+        const GasPtr gas = s.GetGas(g);
+        if (!sameTime(storedGas->GetStartTime(), gas->GetStartTime()) ||
+            storedGas->GetLogInterval() != gas->GetLogInterval() ||
+            storedGas->GetAllEventCount() != gas->GetAllEventCount())
+            return false;
+        const ReadingsPtr a = storedGas->GetReadings();
+        const ReadingsPtr b = gas->GetReadings();
         if (!a || !b ? a != b : *a != *b)
             return false;
     }

@@ -113,8 +113,9 @@ public:
     bool SaveSessions(const SessionPtr& session, bool askFolder);
     // Where and why the last SaveSessions failed.
     QString GetLastStoreFailure() const { return m_lastStoreFailure; }
-    // True when the session file at `path` holds `s`: the same device code, serial number, gases and
-    // readings (what the user adds in the graph window does not count).
+    // True when the session file at `path` holds `s`: the same device code, serial number, start time,
+    // gases with their start times, logging intervals and readings, and as many events of the session
+    // and of each gas (what the user adds in the graph window does not count).
     static bool HoldsSameSession(const QString& path, const Session& s);
     QString GetStoreFolder() const { return m_storeFolder; }
     QString GetStoreLogName() const { return m_storeLogName; }

@@ -241,8 +241,8 @@ public:
     ContainerWriter StorageWriter() const;
     bool SaveToBlock(QByteArray& out) const;
     // Reads the gas container in place: only the readings are copied, once, straight into their array;
-    // through `copier` when given (a container viewed through a map of its file reads them from the
-    // file, BlockCopier.h), from the viewed bytes otherwise. The gas is unchanged when it fails.
+    // through `copier` when given (a container viewed in an image of its file that leaves them out
+    // reads them from the file, BlockCopier.h), from the viewed bytes otherwise. The gas is unchanged when it fails.
     bool LoadFromBlock(QByteArrayView bytes, int kind, const BlockCopier* copier = nullptr);
     bool WriteInfoBlock(QByteArray& out) const;
     bool WriteReadingsBlock(QByteArray& out) const;

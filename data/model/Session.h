@@ -303,14 +303,16 @@ public:
     bool ReadUnitInfoV16(const QByteArray& block);
     bool ReadGasBlock(const QByteArray& block, int kind);
     // Reads the older archive form (never written). A later format version or a bad magic word shows
-    // its message through the prompt; an archive that ends early shows "This is not a valid .mlg or
-    // .qrg Quorel file". Each gives false, and the caller fails the open. `path`, the file read, is
-    // named in each message (FileNamedText), so that the user knows which of several files failed.
+    // its message through the prompt; an archive that ends early shows DamagedFileText. Each gives
+    // false, and the caller fails the open. `path`, the file read, is named in each message
+    // (FileNamedText), so that the user knows which of several files failed.
     bool Serialize(ArchiveStream& archive, const QString& path = QString());
 
-    // The texts of the archive reader's refusals.
+    // The texts of the session-file readers' refusals: a later format version of the archive form, a
+    // file of neither form, a file cut short or damaged (either form).
     static QString LaterVersionText();
     static QString InvalidFileText();
+    static QString DamagedFileText();
     static QString OpenFailedCaption();
     // A refusal's `text` followed by the file it is about, on a line of its own; `text` alone when
     // `path` is empty.

@@ -18,6 +18,11 @@ QString Session::InvalidFileText()
     return TranslateText(QStringLiteral("This is not a valid .mlg or .qrg Quorel file"));
 }
 
+QString Session::DamagedFileText()
+{
+    return TranslateText(QStringLiteral("The session file cannot be opened: it is cut short or damaged."));
+}
+
 QString Session::OpenFailedCaption()
 {
     return TranslateText(QStringLiteral("File Open failed"));
@@ -129,7 +134,8 @@ bool Session::Serialize(ArchiveStream& ar, const QString& path)
         m_flagByte = 0;
         return true;
     } catch (const ArchiveStream::Exception&) {
-        Prompt::current().stop(FileNamedText(InvalidFileText(), path), OpenFailedCaption());
+        // It ends before the session does.
+        Prompt::current().stop(FileNamedText(DamagedFileText(), path), OpenFailedCaption());
         return false;
     }
 }

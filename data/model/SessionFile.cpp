@@ -1,12 +1,81 @@
 #include "data/model/SessionFile.h"
 
-#include <optional>
+#include <algorithm>
 
 #include <QFile>
 
-#include "data/core/BlockCopier.h"
 #include "data/core/ContainerView.h"
+#include "data/core/SparseFileImage.h"
+#include "platform/ByteReader.h"
 #include "platform/ReadableFile.h"
+
+namespace {
+
+constexpr char kContainerMarker = '\xFF';
+constexpr qsizetype kHeaderSize = 8; // marker, version, kind, block count
+constexpr qsizetype kEntrySize = 16; // name offset, name length, data offset, data length
+constexpr QLatin1String kSessionDataBlock("SessionDataBlock");
+constexpr QLatin1String kGasBlock("GasBlock");
+constexpr QLatin1String kReadingsBlock("GasReadingsBlock");
+
+// The levels of a session file: the file, its session container, a gas container.
+enum class Level
+{
+    File,
+    Session,
+    Gas
+};
+
+bool NameIs(QByteArrayView stored, QLatin1String name)
+{
+    return stored == QByteArrayView(name.data(), name.size());
+}
+
+// Fills into `image` what the readers read of the container viewed at `part`, at `level`: its header,
+// its directory, every block name, and the data of every block but a gas's readings (read later from the
+// file straight into their array). The session container (the first "SessionDataBlock" of the file, the
+// one read) and each of its "GasBlock"s are filled as containers of the next level. A part whose header
+// or directory is no container's is filled no further than its reader looks before refusing it. False
+// when the file could not be read (it ended before the size it had when it was opened).
+bool FillForReading(SparseFileImage& image, QByteArrayView part, Level level)
+{
+    if (!image.Fill(part.first(std::min(part.size(), kHeaderSize))))
+        return false;
+    if (part.size() < kHeaderSize || part.front() != kContainerMarker)
+        return true;
+    const std::int32_t count =
+        std::int32_t(ByteReader(reinterpret_cast<const std::uint8_t*>(part.data()), std::size_t(part.size()))
+                         .u32At(4)); // signed, as the container reads it: zero or less means no blocks
+    const qsizetype n = std::max<std::int32_t>(count, 0);
+    if (n > (part.size() - kHeaderSize) / kEntrySize)
+        return true; // the directory runs past the end: refused
+    if (!image.Fill(part.sliced(kHeaderSize, n * kEntrySize)))
+        return false;
+    ContainerView container;
+    if (!container.Parse(part))
+        return true;
+    bool sessionFound = false;
+    for (const ContainerView::Entry& e : container.Entries()) {
+        if (!image.Fill(e.name))
+            return false;
+        bool filled = false;
+        if (level == Level::File && !sessionFound && NameIs(e.name, kSessionDataBlock)) {
+            sessionFound = true;
+            filled = FillForReading(image, e.data, Level::Session);
+        } else if (level == Level::Session && NameIs(e.name, kGasBlock)) {
+            filled = FillForReading(image, e.data, Level::Gas);
+        } else if (level == Level::Gas && NameIs(e.name, kReadingsBlock)) {
+            filled = true; // read from the file by the gas
+        } else {
+            filled = image.Fill(e.data);
+        }
+        if (!filled)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ContainerWriter SessionFileWriter(const Session& session, std::uint8_t deviceCode,
                                   const QByteArray* graphData)
@@ -29,34 +98,43 @@ bool SaveSessionFile(const Session& session, std::uint8_t deviceCode, const QStr
 
 SessionFileRead ReadSessionFile(const QString& path, Session& session)
 {
-    SessionFileRead read;
     QFile file(path);
-    if (!OpenReadableFile(file) || file.size() <= 2)
+    if (!OpenReadableFile(file))
+        return SessionFileRead();
+    return ReadSessionFile(file, std::uint64_t(std::max<qint64>(file.size(), 0)), session);
+}
+
+SessionFileRead ReadSessionFile(QFile& file, std::uint64_t size, Session& session)
+{
+    using Result = SessionFileRead::Result;
+    SessionFileRead read;
+    // Read in place: the directories and small records into an image of the file, each gas's readings
+    // from the file straight into their array. Every read is a positioned read that a file shortened
+    // meanwhile answers short: nothing is mapped.
+    SparseFileImage image(file, size);
+    if (!image.IsValid())
         return read;
-    // The file is read in place: through a map (let go with `file`) whose pages are touched only for
-    // the directories and the small records, each gas's readings read from the file straight into
-    // their array; or read whole into `bytes` where the file cannot be mapped.
-    QByteArray bytes;
-    QByteArrayView in;
-    std::optional<FileBlockCopier> fromFile;
-    if (const uchar* mapped = file.map(0, file.size())) {
-        in = QByteArrayView(mapped, file.size());
-        fromFile.emplace(file.handle(), mapped, std::size_t(file.size()));
-    } else {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return read;
-        in = bytes;
+    const QByteArrayView in = image.Bytes();
+    read.result = Result::Damaged;
+    if (!image.Fill(in.first(std::min<qsizetype>(in.size(), 1))))
+        return read;
+    if (in.isEmpty() || in.front() != kContainerMarker) {
+        read.result = Result::NoContainer;
+        return read;
     }
     ContainerView container;
-    QByteArrayView sessionData;
-    if (!container.Parse(in) || !container.FindBlockData(QLatin1String("SessionDataBlock"), sessionData))
+    if (!FillForReading(image, in, Level::File) || !container.Parse(in))
         return read;
-    if (!session.ReadContainer(sessionData, container.GetKind(), fromFile ? &*fromFile : nullptr)) {
-        read.result = SessionFileRead::Result::Refused;
+    QByteArrayView sessionData;
+    if (!container.FindBlockData(kSessionDataBlock, sessionData)) {
+        read.result = Result::NoSessionData;
         return read;
     }
-    read.result = SessionFileRead::Result::Read;
+    if (!session.ReadContainer(sessionData, container.GetKind(), &image.Copier())) {
+        read.result = Result::Refused;
+        return read;
+    }
+    read.result = Result::Read;
     QByteArrayView graph;
     if (container.FindBlockData(QLatin1String("GraphDataBlock"), graph))
         read.graphData = graph.toByteArray();

@@ -6,10 +6,10 @@
 // state as it stands, when the writer has one) and "SessionQuickInfoBlock" (Session::WriteQuickInfo).
 //
 // The file is written in one pass: the readings go from each gas's word array straight into the file,
-// with no copy of the container in memory. It is read in place: mapped into memory for its directories
-// and small records, each gas's readings read once, from the file straight into their array (read
-// whole, the readings copied from it, where the file cannot be mapped); the map goes before the read
-// returns.
+// with no copy of the container in memory. It is read in place: its directories and small records are
+// read into an image of the file (SparseFileImage), each gas's readings once, from the file straight
+// into their array. The file is never mapped: one that another program shortens while it is read gives
+// a refusal (Damaged), not a fault.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,8 @@
 
 #include "data/core/ContainerWriter.h"
 #include "data/model/Session.h"
+
+class QFile;
 
 constexpr int kSessionFileKind = 2;
 
@@ -38,14 +40,24 @@ struct SessionFileRead
     enum class Result
     {
         Read,          // the session holds the file's session
-        NoSessionData, // the file cannot be opened or read, holds 2 bytes or less, or is no container
-                       // with a "SessionDataBlock" (the older archive form, or no session file)
-        Refused        // its "SessionDataBlock" is refused (Session::ReadContainer)
+        Unreadable,    // the file cannot be opened for reading (missing, a folder or a pipe, no access)
+        NoContainer,   // the file does not start as a container: the older archive form, or no session
+                       // file at all (an empty file included)
+        Damaged,       // a container cut short or damaged: its directory or a block runs past its end,
+                       // or the file ended before the size it had when opened (shortened while read)
+        NoSessionData, // a whole container without a "SessionDataBlock" (a raw download, a parameter
+                       // file): no session file
+        Refused        // its "SessionDataBlock" is refused (Session::ReadContainer), or a gas's readings
+                       // could not be read from the file
     };
-    Result result = Result::NoSessionData;
+    Result result = Result::Unreadable;
     std::optional<QByteArray> graphData; // the file's "GraphDataBlock" (a copy), when it has one
 };
 
 // Reads the session file at `path` into `session` (Session::ReadContainer, with the file's kind word).
 // Unless the result is Read, the session is unchanged. No message is shown.
 SessionFileRead ReadSessionFile(const QString& path, Session& session);
+
+// The same from `file`, open for reading, whose size was `size` when it was opened (it may be shorter
+// by now: another program may have cut it since).
+SessionFileRead ReadSessionFile(QFile& file, std::uint64_t size, Session& session);

@@ -236,12 +236,15 @@ TEST(SessionFile, ReadRefusesWhatIsNoSessionFileAndChangesNothing)
         std::optional<QByteArray> bytes; // none: no file
         R result;
     } cases[] = {
-        {"no file", std::nullopt, R::NoSessionData},
-        {"empty", QByteArray(), R::NoSessionData},
-        {"two bytes", QByteArray("\xFF\x81"), R::NoSessionData},
-        {"no container", QByteArray(5000, 'x'), R::NoSessionData},
-        {"directory past the end", bytes.left(40), R::NoSessionData},
-        {"block past the end", bytes.left(bytes.size() - 1), R::NoSessionData},
+        {"no file", std::nullopt, R::Unreadable},
+        {"empty", QByteArray(), R::NoContainer},
+        {"one byte", QByteArray("\x10"), R::NoContainer},
+        {"marker only", QByteArray("\xFF"), R::Damaged},
+        {"two bytes", QByteArray("\xFF\x81"), R::Damaged},
+        {"header cut", bytes.left(7), R::Damaged},
+        {"no container", QByteArray(5000, 'x'), R::NoContainer},
+        {"directory past the end", bytes.left(40), R::Damaged},
+        {"block past the end", bytes.left(bytes.size() - 1), R::Damaged},
         {"no SessionDataBlock", noSessionBytes, R::NoSessionData},
         {"session container cut short", damagedBytes, R::Refused},
     };
@@ -277,13 +280,13 @@ TEST(SessionFile, PipeIsNoSessionFileAndIsNotWaitedFor)
             ::close(w);
     }
     EXPECT_TRUE(finished) << "reading a pipe waited for a writer";
-    EXPECT_EQ(read.get(), SessionFileRead::Result::NoSessionData);
+    EXPECT_EQ(read.get(), SessionFileRead::Result::Unreadable);
 }
 
 TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
 {
-    // The session container viewed through a map of the whole file, its readings read from a file
-    // descriptor: the same file reads every word back; one cut short inside the readings of a gas
+    // The session container viewed through a map of the whole file, its readings read from a file:
+    // the same file reads every word back; one cut short inside the readings of a gas
     // (as when the file shrinks while it is read) refuses the container and changes nothing, where a
     // copy out of the map would fault.
     QTemporaryDir dir;
@@ -318,7 +321,7 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
         WriteFile(cutPath, whole.first(c.size).toByteArray());
         QFile cut(cutPath);
         ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
-        const FileBlockCopier fromFile(cut.handle(), mapped, std::size_t(whole.size()));
+        const FileBlockCopier fromFile(cut, mapped, std::size_t(whole.size()));
         Session back(5, QStringLiteral("kept"), 0);
         EXPECT_EQ(back.ReadContainer(sessionData, 2, &fromFile), c.read) << c.what;
         if (c.read) {
@@ -332,10 +335,73 @@ TEST(SessionFile, ReadingsReadFromTheFileFailTheReadWhenTheFileEndsEarly)
     }
 
     // A block that does not lie inside the mapped bytes is not read.
-    const FileBlockCopier fromFile(mappedFile.handle(), mapped, std::size_t(whole.size()));
+    const FileBlockCopier fromFile(mappedFile, mapped, std::size_t(whole.size()));
     char out[16];
     const QByteArray elsewhere(16, 'x');
     EXPECT_TRUE(fromFile.Copy(whole.sliced(whole.size() - 16), out));
     EXPECT_FALSE(fromFile.Copy(elsewhere, out));
     EXPECT_FALSE(fromFile.Copy(QByteArrayView(mapped + whole.size() - 8, 16), out));
+}
+
+// Another program may shorten a session file while it is being opened (a copy still running, a sync
+// tool replacing it): the read then finds the file shorter than the size it had when opened, wherever
+// the cut falls, and refuses it as damaged with the session unchanged. Nothing is read through a map of
+// the file, where a page past the new end would end the program with a bus error. (A file cut after
+// its records were read, inside the readings, is refused by the gas: see the test above.)
+TEST(SessionFile, AFileShortenedWhileItIsReadIsRefusedNotAFault)
+{
+    QTemporaryDir dir;
+    const SessionPtr s = LargeSession(3, 40000);
+    const QByteArray graph(5000, 'g');
+    const QString original = dir.filePath("original.qrg");
+    ASSERT_TRUE(SaveSessionFile(*s, 5, original, &graph));
+    QFile originalFile(original);
+    ASSERT_TRUE(originalFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = originalFile.readAll();
+    const qsizetype firstReadings = ReadingsOffset(whole, 0);
+    const qsizetype lastReadings = ReadingsOffset(whole, 2);
+    const qsizetype graphAt = whole.indexOf(graph);
+    ASSERT_GT(firstReadings, 0);
+    ASSERT_GT(lastReadings, firstReadings);
+    ASSERT_GT(graphAt, lastReadings);
+
+    using R = SessionFileRead::Result;
+    const struct
+    {
+        const char* what;
+        qsizetype length; // what is left of the file when it is read
+        R result;
+    } cases[] = {
+        {"emptied", 0, R::Damaged},
+        {"inside the header", 5, R::Damaged},
+        {"inside the directory", 20, R::Damaged},
+        {"inside the session's records", 300, R::Damaged},
+        {"before the first gas's readings", firstReadings - 1, R::Damaged},
+        {"inside the first gas's readings", firstReadings + 999, R::Damaged},
+        {"inside the last gas's readings", lastReadings + 40000, R::Damaged},
+        {"inside the graph block", graphAt + 10, R::Damaged},
+        {"the last byte", whole.size() - 1, R::Damaged},
+        {"not cut", whole.size(), R::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("cut.qrg");
+        WriteFile(path, whole);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto size = std::uint64_t(file.size()); // as it was when opened
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(c.length)), 0);
+        Session back(5, QStringLiteral("kept"), 0);
+        const SessionFileRead read = ReadSessionFile(file, size, back);
+        EXPECT_EQ(read.result, c.result);
+        if (c.result == R::Read) {
+            ASSERT_EQ(back.GetGasCount(), 3);
+            EXPECT_EQ(*back.GetGas(2)->GetReadings(), *s->GetGas(2)->GetReadings());
+            EXPECT_EQ(read.graphData, graph);
+        } else {
+            EXPECT_EQ(back.GetGasCount(), 0);
+            EXPECT_EQ(back.GetDisplayName(), QStringLiteral("kept: Session 5"));
+            EXPECT_FALSE(read.graphData);
+        }
+    }
 }

@@ -2,12 +2,14 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "data/core/FileMan.h"
+#include "data/model/SessionFile.h"
 #include "graph/SessionDoc.h"
 #include "platform/ArchiveStream.h"
 #include "platform/ScriptedPrompt.h"
@@ -143,7 +145,7 @@ TEST_F(SessionDocTest, EveryTruncationFailsWithTheMessageAndChangesNothing)
     EXPECT_TRUE(host.recent.isEmpty());
 }
 
-TEST_F(SessionDocTest, DamagedSessionBlockGivesTheInvalidFileMessage)
+TEST_F(SessionDocTest, DamagedSessionBlockGivesTheDamagedFileMessage)
 {
     FileMan file(129);
     file.SetKind(2);
@@ -152,7 +154,7 @@ TEST_F(SessionDocTest, DamagedSessionBlockGivesTheInvalidFileMessage)
     CSessionDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument(Path("bad.qrg")));
     ASSERT_EQ(int(prompt.calls().size()), 1);
-    EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("not a valid .mlg or .qrg")));
+    EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("cut short or damaged")));
     EXPECT_FALSE(doc.OnOpenDocument(Path("missing.qrg")));
     EXPECT_TRUE(host.noted.isEmpty());
 }
@@ -173,6 +175,7 @@ TEST_F(SessionDocTest, EveryRefusedFileIsNamedInItsMessage)
     const QByteArray archive = ArchiveBuilder().Build();
 
     const QString invalid = QStringLiteral("This is not a valid .mlg or .qrg Quorel file");
+    const QString damaged = QStringLiteral("The session file cannot be opened: it is cut short or damaged.");
     const struct
     {
         const char* name;
@@ -181,11 +184,11 @@ TEST_F(SessionDocTest, EveryRefusedFileIsNamedInItsMessage)
         QString kind;
         QString caption;
     } cases[] = {
-        {"refused block.qrg", {}, invalid, "stop", "File Open failed"},
-        {"cut container.qrg", container.left(container.size() / 2), invalid, "stop", "File Open failed"},
+        {"refused block.qrg", {}, damaged, "stop", "File Open failed"},
+        {"cut container.qrg", container.left(container.size() / 2), damaged, "stop", "File Open failed"},
         {"bad magic.mlg", badMagic.Build(), invalid, "stop", "File Open failed"},
-        {"cut archive.mlg", archive.left(archive.size() - 3), invalid, "stop", "File Open failed"},
-        {"no labels.mlg", archive, invalid, "stop", "File Open failed"},
+        {"cut archive.mlg", archive.left(archive.size() - 3), damaged, "stop", "File Open failed"},
+        {"no labels.mlg", archive, damaged, "stop", "File Open failed"},
         {"later.mlg", later.Build(), Session::LaterVersionText(), "information", QString()},
     };
     for (const auto& c : cases) {
@@ -202,6 +205,81 @@ TEST_F(SessionDocTest, EveryRefusedFileIsNamedInItsMessage)
         EXPECT_EQ(prompt.calls()[0].kind, c.kind) << c.name;
         EXPECT_EQ(prompt.calls()[0].caption, c.caption) << c.name;
     }
+}
+
+// A session file is a container whose first byte is its marker and whose second is the unit's device
+// code; the older archive form starts with its format version word. A container cut short (a copy
+// broken off, a full disk) must say that it is damaged: read as the archive form, its first word would
+// read as a format version of 255 and more (of a Type A unit's code, as a "later version"). Only an
+// archive of a later format version says so.
+TEST_F(SessionDocTest, OnlyALaterVersionSaysSoAndADamagedFileSaysItIsDamaged)
+{
+    const QString damaged = QStringLiteral("The session file cannot be opened: it is cut short or damaged.");
+    const QString invalid = QStringLiteral("This is not a valid .mlg or .qrg Quorel file");
+    const QString later = QStringLiteral("This qrg file was extracted by a later version of Trelvix\r\n"
+                                         "Upgrade to the latest version of Trelvix to open this qrg file");
+    struct Case
+    {
+        QString name;
+        QByteArray bytes;
+        QString text;
+    };
+    std::vector<Case> cases;
+    // Session files of a Type A unit (device code 5) and of a Type B unit (129).
+    for (const int code : {5, 129}) {
+        const QString unit = QStringLiteral("code %1 ").arg(code);
+        const QString path = Path(unit + QStringLiteral("whole.qrg"));
+        const SessionPtr s = BuildSession(3, 4, 50);
+        s->SetTypeByte(code);
+        ASSERT_TRUE(SaveSessionFile(*s, std::uint8_t(code), path));
+        const QByteArray whole = ReadAll(path);
+        for (const qsizetype length : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(8),
+                                       qsizetype(40), whole.size() / 2, whole.size() - 1})
+            cases.push_back(
+                {unit + QStringLiteral("cut at %1.qrg").arg(length), whole.left(length), damaged});
+        // A session block that holds no session container.
+        FileMan badBlock{std::uint8_t(code)};
+        badBlock.SetKind(2);
+        badBlock.AddBlock(QStringLiteral("SessionDataBlock"), QByteArray(64, '\x01'));
+        QByteArray badBlockBytes;
+        ASSERT_TRUE(badBlock.Serialize(badBlockBytes));
+        cases.push_back({unit + QStringLiteral("bad block.qrg"), badBlockBytes, damaged});
+        // A whole container of something else (a raw download renamed).
+        FileMan raw{std::uint8_t(code)};
+        raw.AddBlock(QStringLiteral("RawDataDumpBlock"), QByteArray(100, '\x02'));
+        QByteArray rawBytes;
+        ASSERT_TRUE(raw.Serialize(rawBytes));
+        cases.push_back({unit + QStringLiteral("raw download.qrg"), rawBytes, invalid});
+    }
+    cases.push_back({QStringLiteral("empty.qrg"), QByteArray(), damaged});
+    const QByteArray archive = ArchiveBuilder().Build();
+    cases.push_back({QStringLiteral("archive cut.mlg"), archive.left(archive.size() / 2), damaged});
+    for (const int version : {17, 0x0105, 6000}) {
+        ArchiveBuilder newer;
+        newer.version = version;
+        cases.push_back({QStringLiteral("version %1.qrg").arg(version), newer.Build(), later});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = Path(c.name);
+        WriteAll(path, c.bytes);
+        prompt.clear();
+        CSessionDoc doc;
+        SessionPtr given(new Session(5, QStringLiteral("kept"), 0));
+        doc.SetSession(given);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(int(prompt.calls().size()), 1);
+        EXPECT_EQ(prompt.calls()[0].text, c.text + QStringLiteral("\n") + path)
+            << prompt.calls()[0].text.toStdString();
+        if (c.text != later) {
+            EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+            EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("File Open failed"));
+        }
+        EXPECT_EQ(given->GetDisplayName(), QStringLiteral("kept: Session 5"));
+        EXPECT_EQ(given->GetGasCount(), 0);
+    }
+    EXPECT_TRUE(host.recent.isEmpty());
 }
 
 TEST_F(SessionDocTest, ArchiveFormWithLabelsMarker)
@@ -239,7 +317,7 @@ TEST_F(SessionDocTest, ArchiveEndingInsideItsBlocksFails)
         prompt.clear();
         EXPECT_FALSE(doc.OnOpenDocument(Path("short.mlg"))) << extra;
         ASSERT_EQ(int(prompt.calls().size()), 1) << extra;
-        EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("not a valid"))) << extra;
+        EXPECT_TRUE(prompt.calls().front().text.contains(QStringLiteral("cut short or damaged"))) << extra;
         EXPECT_EQ(given->GetName(), QStringLiteral("Session 5")) << extra;
         EXPECT_EQ(doc.GetLabelsMarker(), 0);
     }

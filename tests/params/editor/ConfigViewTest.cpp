@@ -293,6 +293,44 @@ TEST_F(ConfigViewTest, FailureCodesAndRefusalsDuringAWrite)
     }
 }
 
+TEST_F(ConfigViewTest, AShortRawFileOverTheUnitIsRefusedAndTheUnitsParametersStay)
+{
+    // Files of a few bytes opened over a Type B unit (model code 128). A container's first two bytes
+    // with the unit's code pass the sensor test (a container is judged by its version byte) but hold no
+    // image: the unit type check has no byte 2 to read and must not read one.
+    const QByteArray unitImage = RawImage(2).u8(0, 128).image();
+    ReadFromUnit(2, unitImage, 128);
+    const QString mismatch = QStringLiteral(
+        "The sensor configuration of the Quorel does not match the configuration to be uploaded");
+    // The raw file's reader says why it refuses the file, then the editor that the open failed.
+    const QStringList notParameters = {QStringLiteral("The file is not a user parameter file"),
+                                       QStringLiteral("User Configuration open failed")};
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList boxes;
+    } cases[] = {
+        {"empty.cfg", QByteArray(), {mismatch}},
+        {"marker.cfg", QByteArray("\xFF", 1), {mismatch}},
+        {"unit code.cfg", QByteArray("\xFF\x80", 2), notParameters},
+        {"other code.cfg", QByteArray("\xFF\x81", 2), {mismatch}},
+        {"kind cut.cfg", QByteArray("\xFF\x80\x02", 3), notParameters},
+        {"tag only.cfg", QByteArray("\x67\x17", 2), {mismatch}},
+        {"tag and code.cfg", QByteArray("\x67\x17\x80", 3), {mismatch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(QString::fromLatin1(c.name), c.bytes);
+        prompt.clear();
+        prompt.queueFile(path);
+        view->OnOpenConfigFile();
+        EXPECT_EQ(Texts(), c.boxes) << Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(doc.GetImage(), unitImage);
+        EXPECT_TRUE(view->AreParametersLoaded());
+    }
+}
+
 TEST_F(ConfigViewTest, WriteGoesOnlyToAConnectedMatchingUnit)
 {
     ReadFromUnit(2, RawImage(2).u8(0, 136).image());

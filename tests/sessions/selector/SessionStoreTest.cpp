@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "data/core/FileMan.h"
+#include "data/model/ModelTime.h"
+#include "data/model/SessionFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedChooser.h"
@@ -470,6 +472,96 @@ TEST_F(SessionStore, AnotherSessionOfTheSameNameIsNeverReplaced)
     EXPECT_NE(taken, name);
     EXPECT_TRUE(taken.endsWith(QStringLiteral(" (2).qrg"))) << taken.toStdString();
     EXPECT_TRUE(CSessionSelectorDoc::HoldsSameSession(taken, *s));
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+namespace {
+
+// Session S1 of log `logName` of unit 7 (a Type B, device code 128): one gas of 30 flat readings, one
+// every `interval` seconds from `start`, and `events` session events, as a unit left in clean air logs
+// them day after day.
+SessionPtr FlatSession(const QString& logName, const OleDateTime& start, int interval, int events)
+{
+    SessionPtr s(new Session(1, logName, 1));
+    s->SetName(QStringLiteral("S1"));
+    s->SetTypeByte(128);
+    s->SetFamily(2);
+    s->SetSerialNumber(7);
+    GasPtr gas(new Gas(3, 0, interval, 500, 0, 0, 0));
+    gas->SetData(start, start + ModelTime::SecondsSpan(29LL * interval), ReadingsPtr(new Readings(30, 0)), 0,
+                 2);
+    s->AddGas(gas, Session::kAppendPosition);
+    s->SetAsExtracted(true); // as a parser leaves it
+    for (int i = 0; i < events; ++i)
+        s->AddLoggedEvent(EventPtr(new Event(8, 0, start + ModelTime::SecondsSpan(60LL * i), 2)));
+    return s;
+}
+
+} // namespace
+
+// A file of the name a session would take is that session's file only when it holds what the unit
+// logged in that session: the same unit, times, interval, readings and events. The readings alone do
+// not tell: a unit left in clean air logs the same flat readings every day.
+TEST_F(SessionStore, OnlyAFileOfTheSameLoggedSessionIsTakenAsTheSessionsFile)
+{
+    const OleDateTime monday(2024, 3, 4, 8, 0, 0);
+    const SessionPtr stored = FlatSession(QStringLiteral("Shaft"), monday, 60, 2);
+    const QString path = dir.filePath(QStringLiteral("Shaft_S1.qrg"));
+    ASSERT_TRUE(SaveSessionFile(*stored, 128, path));
+    const struct
+    {
+        const char* what;
+        SessionPtr session;
+        bool same;
+    } cases[] = {
+        {"the same session", FlatSession(QStringLiteral("Shaft"), monday, 60, 2), true},
+        {"the same under another log name", FlatSession(QStringLiteral("Other"), monday, 60, 2), true},
+        {"logged a day later", FlatSession(QStringLiteral("Shaft"), monday + OleDateTimeSpan(1.0), 60, 2),
+         false},
+        {"logged a minute later",
+         FlatSession(QStringLiteral("Shaft"), monday + ModelTime::SecondsSpan(60), 60, 2), false},
+        {"logged every 30 s", FlatSession(QStringLiteral("Shaft"), monday, 30, 2), false},
+        {"with another event", FlatSession(QStringLiteral("Shaft"), monday, 60, 3), false},
+        {"without events", FlatSession(QStringLiteral("Shaft"), monday, 60, 0), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSessionSelectorDoc::HoldsSameSession(path, *c.session), c.same) << c.what;
+
+    // A gas's own events (alarms) count as well; another unit's session is never the same.
+    const SessionPtr alarmed = FlatSession(QStringLiteral("Shaft"), monday, 60, 2);
+    alarmed->GetGas(0)->AddEvent(EventPtr(new Event(1, 0, monday, 2)));
+    EXPECT_FALSE(CSessionSelectorDoc::HoldsSameSession(path, *alarmed));
+    const SessionPtr otherUnit = FlatSession(QStringLiteral("Shaft"), monday, 60, 2);
+    otherUnit->SetSerialNumber(8);
+    EXPECT_FALSE(CSessionSelectorDoc::HoldsSameSession(path, *otherUnit));
+}
+
+TEST_F(SessionStore, ALogNameUsedTwiceNeverLinksANewSessionToAnOlderFile)
+{
+    // With "Prompt User to Save .qrg" on, the files are named after the log: a log name used again
+    // (Tuesday's download named as Monday's) gives Tuesday's session Monday's file name. Its flat
+    // readings are Monday's, but its times and events are its own: it goes under the next free name,
+    // and Monday's file is left as it is.
+    UseFolders(Qel(), Qrg(), 0, 1);
+    answer = {1, {}};
+    const OleDateTime monday(2024, 3, 4, 8, 0, 0);
+    LogPtr first(new Log(QStringLiteral("Shaft"), QString(), 0));
+    first->AddSession(FlatSession(QStringLiteral("Shaft"), monday, 60, 2));
+    doc.InsertLog(first);
+    const QString mondayFile = Qrg() + QStringLiteral("Shaft_S1.qrg");
+    ASSERT_EQ(first->GetSession(1)->GetFilePath(), mondayFile);
+    const QByteArray mondayBytes = ReadFileBytes(mondayFile);
+
+    LogPtr second(new Log(QStringLiteral("Shaft"), QString(), 0));
+    second->AddSession(FlatSession(QStringLiteral("Shaft"), monday + OleDateTimeSpan(1.0), 60, 5));
+    doc.InsertLog(second);
+    const QString tuesdayFile = second->GetSession(1)->GetFilePath();
+    EXPECT_EQ(tuesdayFile, Qrg() + QStringLiteral("Shaft_S1 (2).qrg"));
+    EXPECT_EQ(ReadFileBytes(mondayFile), mondayBytes);
+    Session tuesday(0, QString(), 0);
+    ASSERT_EQ(ReadSessionFile(tuesdayFile, tuesday).result, SessionFileRead::Result::Read);
+    EXPECT_EQ(tuesday.GetEvents().size(), 5u);
+    EXPECT_TRUE(ModelTime::NearlyEqual(tuesday.GetStartTime(), monday + OleDateTimeSpan(1.0)));
     EXPECT_TRUE(prompt.calls().empty());
 }
 
