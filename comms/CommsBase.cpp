@@ -423,8 +423,24 @@ void CCommsBase::ShowTransferFace()
 
 void CCommsBase::SetStatusText(const QString& text)
 {
+    m_statusStandsAlone = false;
     m_statusText->setText(text);
     AskHolderForRoom();
+}
+
+void CCommsBase::SetProblemStatusText(const QString& text)
+{
+    SetStatusText(text);
+    m_statusStandsAlone = true;
+}
+
+void CCommsBase::OfferConnect()
+{
+    if (IsUnitConnected())
+        return;
+    m_connectOffered = true;
+    m_connect->setText(TranslateText(QStringLiteral("Connect")));
+    m_connect->setEnabled(true);
 }
 
 void CCommsBase::AskHolderForRoom()
@@ -467,6 +483,7 @@ void CCommsBase::ResetLinkChoiceToSerial()
 
 void CCommsBase::SetConnectIdle()
 {
+    m_connectOffered = false;
     m_connect->setText(ConnectCaption(autoConnectSetting() && !m_heldDisconnected));
     m_connect->setEnabled(false);
 }
@@ -573,6 +590,7 @@ void CCommsBase::Connected()
     SetStatusText(ConnectedStatusText(m_deviceType, LinkFamilyOf(LinkNames::LinkNameInUse()), GetModelName(),
                                       GetSerialNumberText()));
     PostToListeners(msg::QuorelConnected);
+    m_connectOffered = false;
     m_connect->setEnabled(true);
     m_connect->setText(TranslateText(QStringLiteral("Disconnect")));
 }
@@ -733,7 +751,7 @@ void CCommsBase::OnConnectClicked()
         m_connect->setEnabled(false);
         m_host->ShowStartPageLinkControl(true);
         UserDisconnect();
-    } else if (m_inRange) {
+    } else if (m_inRange || m_connectOffered) {
         m_connect->setEnabled(false);
         m_connect->setText(TranslateText(QStringLiteral("Connecting")) + QStringLiteral(".."));
         UserConnect();
