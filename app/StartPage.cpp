@@ -426,7 +426,12 @@ void CStartPage::setFtpButtonOnly()
 
 void CStartPage::setBarStatus(const QColor& colour)
 {
-    setStatus(comms::StatusWithDeviceTypeName(barText(), deviceTypeName()), colour);
+    // A port or relay problem names what it is about: it stands without the device type's name.
+    CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+    if (comms && comms->StatusTextStandsAlone())
+        setStatus(barText(), colour);
+    else
+        setStatus(comms::StatusWithDeviceTypeName(barText(), deviceTypeName()), colour);
 }
 
 QString CStartPage::barText() const

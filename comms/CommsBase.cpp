@@ -424,6 +424,7 @@ void CCommsBase::ShowTransferFace()
 void CCommsBase::SetStatusText(const QString& text)
 {
     m_restingStatus = text;
+    m_statusStandsAlone = false;
     m_statusText->setText(text);
     AskHolderForRoom();
 }
@@ -438,8 +439,27 @@ void CCommsBase::ShowStatusAfterLog()
 {
     if (IsUnitConnected())
         SetStatusText(SerialStatusText(GetSerialNumberText()));
-    else
+    else {
+        // The resting text comes back as it was set (a problem text stays one).
+        const bool standsAlone = m_statusStandsAlone;
         SetStatusText(m_restingStatus);
+        m_statusStandsAlone = standsAlone;
+    }
+}
+
+void CCommsBase::SetProblemStatusText(const QString& text)
+{
+    SetStatusText(text);
+    m_statusStandsAlone = true;
+}
+
+void CCommsBase::OfferConnect()
+{
+    if (IsUnitConnected())
+        return;
+    m_connectOffered = true;
+    m_connect->setText(TranslateText(QStringLiteral("Connect")));
+    m_connect->setEnabled(true);
 }
 
 void CCommsBase::AskHolderForRoom()
@@ -482,6 +502,7 @@ void CCommsBase::ResetLinkChoiceToSerial()
 
 void CCommsBase::SetConnectIdle()
 {
+    m_connectOffered = false;
     m_connect->setText(ConnectCaption(autoConnectSetting() && !m_heldDisconnected));
     m_connect->setEnabled(false);
 }
@@ -588,6 +609,7 @@ void CCommsBase::Connected()
     SetStatusText(ConnectedStatusText(m_deviceType, LinkFamilyOf(LinkNames::LinkNameInUse()), GetModelName(),
                                       GetSerialNumberText()));
     PostToListeners(msg::QuorelConnected);
+    m_connectOffered = false;
     m_connect->setEnabled(true);
     m_connect->setText(TranslateText(QStringLiteral("Disconnect")));
 }
@@ -748,7 +770,7 @@ void CCommsBase::OnConnectClicked()
         m_connect->setEnabled(false);
         m_host->ShowStartPageLinkControl(true);
         UserDisconnect();
-    } else if (m_inRange) {
+    } else if (m_inRange || m_connectOffered) {
         m_connect->setEnabled(false);
         m_connect->setText(TranslateText(QStringLiteral("Connecting")) + QStringLiteral(".."));
         UserConnect();

@@ -269,6 +269,12 @@ public:
 
     LPARAM_T onRegisteredMessage(const RegisteredMessage& message) override;
 
+    // The status text says by itself what keeps the link from working (a port that is locked, a relay
+    // that does not answer): shown as it stands, without the device type's name.
+    bool StatusTextStandsAlone() const { return m_statusStandsAlone; }
+    // Connect is offered with no unit in range (OfferConnect).
+    bool IsConnectOffered() const { return m_connectOffered; }
+
     // The controls (never null after construction).
     QComboBox* LinkChoice() const { return m_linkChoice; }
     CCommsProgress* Progress() const { return m_progress; }
@@ -337,6 +343,12 @@ protected:
     void PostToListeners(std::uint32_t id, WPARAM_T wParam = 0, LPARAM_T lParam = 0);
     void PlayAnimation(int animation);
     void SetStatusText(const QString& text);
+    // A status text that names the port or relay and what is wrong with it (StatusTextStandsAlone).
+    void SetProblemStatusText(const QString& text);
+    // Offers the Connect button while no unit is in range, for a transport that looks again at once
+    // when asked (Connect): the infrared link while its relay does not answer. The next return to
+    // listening, connection or NoComms withdraws the offer.
+    void OfferConnect();
     void LogConnection(const QString& line);
 
     void StartTickTimer();
@@ -395,6 +407,8 @@ private:
     QString m_downloadedFrom;
     bool m_autoConnect = false;
     bool m_heldDisconnected = false; // the user's Disconnect holds the link
+    bool m_connectOffered = false;
+    bool m_statusStandsAlone = false;
     int m_silentHeldPolls = 0;
     bool m_retired = false;
     int m_modalSteps = 0;

@@ -190,6 +190,11 @@ QString PortOpenFailureText(int comNumber, const QString& device, const QString&
         .arg(device, why);
 }
 
+QString PortOpenFailureStatus(int comNumber)
+{
+    return TranslateText(QStringLiteral("COM%1 could not be opened")).arg(comNumber);
+}
+
 bool ReachesLogAndClock(int deviceType)
 {
     return deviceType != DEVICE_5300;

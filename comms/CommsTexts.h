@@ -79,5 +79,7 @@ QString StatusWithDeviceTypeName(const QString& barText, const QString& deviceTy
 // The warning for a serial port whose device is there but will not open (another program holds it,
 // or the user may not use it): "COM3 (/dev/ttyUSB0) could not be opened: <reason>." and what to do.
 QString PortOpenFailureText(int comNumber, const QString& device, const QString& reason);
+// The status of the same on the bar and the start page: "COM3 could not be opened".
+QString PortOpenFailureStatus(int comNumber);
 
 } // namespace comms

@@ -1,6 +1,7 @@
 #include "comms/link/CommsThread.h"
 
 #include <chrono>
+#include <utility>
 
 #include <QMetaObject>
 
@@ -120,6 +121,14 @@ bool CCommsThread::Pause(int ms)
     return !m_stop;
 }
 
+bool CCommsThread::PauseForRelay(int ms)
+{
+    std::unique_lock lock(m_handMutex);
+    m_handOver.wait_for(lock, milliseconds(ms), [this] { return m_stop.load() || m_retryNow; });
+    m_retryNow = false;
+    return !m_stop;
+}
+
 // ---- Reporting.
 
 void CCommsThread::SetState(int state)
@@ -177,6 +186,8 @@ void CCommsThread::WorkerLoop()
         SetState(1);
 
         bool discovered = m_connection->Discover();
+        if (discovered)
+            m_afterDrop = false;
         while (discovered && !m_connection->IsDeviceFound()) {
             if (m_stop)
                 return;
@@ -203,6 +214,12 @@ void CCommsThread::WorkerLoop()
                 while (Pause(m_timing.noUnitPollMs)) {
                 }
                 return;
+            }
+            if (m_connection->UsesRelay()) {
+                // The relay does not answer: looked for again until it does, then a unit as before.
+                if (!WaitForRelay(std::exchange(m_afterDrop, false)))
+                    return;
+                continue;
             }
             const QString failure = m_connection->DiscoveryFailureText();
             const QString hint = m_connection->DiscoveryFailureHint();
@@ -262,6 +279,57 @@ void CCommsThread::WorkerLoop()
         while (!m_connectionEnded && !m_stop)
             ServeRequests();
     }
+}
+
+bool CCommsThread::WaitForRelay(bool afterDrop)
+{
+    const QString box = m_flavour.discoveryBox + QStringLiteral("\n\n") + m_connection->DiscoveryFailureHint();
+    m_relayAway = true;
+    for (bool first = true;; first = false) {
+        SetStatus(QStringLiteral("Discovery Error!"));
+        SetState(7);
+        QMetaObject::invokeMethod(
+            this, [this, first, afterDrop, box] { OnRelayAway(first, afterDrop, box); }, Qt::QueuedConnection);
+        if (!PauseForRelay(m_timing.relayRetryMs))
+            return false;
+        const bool answers = m_connection->Discover();
+        if (m_stop)
+            return false;
+        if (answers) {
+            m_relayAway = false;
+            return true;
+        }
+    }
+}
+
+void CCommsThread::OnRelayAway(bool first, bool afterDrop, const QString& box)
+{
+    if (IsRetired() || m_stop || !m_relayAway)
+        return;
+    // A port error for as long as the relay is away: the start page and the bar say so in red, a
+    // running request is answered, and Connect asks for a try at once.
+    if (GetMode() != comms::COMMSMODE_PORT_ERROR || !StatusTextStandsAlone()) {
+        NoComms(true);
+        SetProblemStatusText(TranslateText(QStringLiteral("The infrared relay does not answer")));
+    }
+    OfferConnect();
+    if (first && !(afterDrop && LastDropEndedRequest()))
+        ShowBox(box, true);
+}
+
+bool CCommsThread::RelayGone()
+{
+    return m_connection->UsesRelay() && !m_stop && !m_connection->PollDevice();
+}
+
+bool CCommsThread::Connect()
+{
+    if (!m_relayAway || m_stop)
+        return false;
+    std::lock_guard lock(m_handMutex);
+    m_retryNow = true;
+    m_handOver.notify_all();
+    return true;
 }
 
 void CCommsThread::ServeRequests()
@@ -371,7 +439,8 @@ void CCommsThread::ReadBlock(std::uint32_t request)
     lock.unlock();
     if (m_stop)
         return;
-    Box(QStringLiteral("Error while getting data from EEPRom"));
+    if (!RelayGone())
+        Box(QStringLiteral("Error while getting data from EEPRom"));
     DisconnectUnit();
     m_connectionEnded = true;
 }
@@ -393,7 +462,8 @@ void CCommsThread::ReadFlash(std::uint32_t request)
         return;
     if (lock.owns_lock())
         lock.unlock();
-    Box(QStringLiteral("Error while getting data from FLASH"));
+    if (!RelayGone())
+        Box(QStringLiteral("Error while getting data from FLASH"));
     DisconnectUnit();
     m_connectionEnded = true;
 }
@@ -408,7 +478,8 @@ void CCommsThread::WriteBlock(std::uint32_t request)
             lock.unlock();
             if (m_stop)
                 return;
-            Box(QStringLiteral("Set Block Error"));
+            if (!RelayGone())
+                Box(QStringLiteral("Set Block Error"));
             DisconnectUnit();
             m_connectionEnded = true;
             return;
@@ -456,6 +527,7 @@ void CCommsThread::DisconnectUnit()
     }
     if (!text.isEmpty())
         SetStatus(text);
+    m_afterDrop = true;
     SetState(4);
     PostToNotify(msg::ButtonState);
     if (!m_flavour.bluetooth)

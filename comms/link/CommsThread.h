@@ -8,6 +8,13 @@
 // between them. A failed read or write shows its box, lets the unit go (state 4, which answers a
 // running request with "Comms Failed" (0) through the bar) and looks for a unit again.
 //
+// An infrared relay that does not answer (not started yet, stopped, restarted) is looked for again
+// every relayRetryMs, or at once when the user presses Connect, until it answers or the link is
+// closed: the link shows a port error ("The infrared relay does not answer") with Connect offered,
+// and tells it in a box once per loss, unless the loss ended a running request, whose requester
+// tells the user itself. A read or write that failed because the relay went has no box of its own.
+// Once the relay answers, the link listens again (state 1) and the unit in range is connected.
+//
 // Threads and locks:
 //  - the worker is a std::thread started by Start; StopWorker asks it to end, closes its streams so a
 //    blocked read returns and aborts a discovery or connect under way (a Bluetooth inquiry or RFCOMM
@@ -65,6 +72,9 @@ public:
     bool InitControls() override;
     // The worker lets the unit go and ends; the object that replaces this one starts its own.
     void OnRetired() override { StopWorker(); }
+    // While the relay does not answer: the worker looks for it at once. False otherwise.
+    bool Connect() override;
+    bool IsRelayAway() const { return m_relayAway; }
 
     // ---- Transport hooks.
     bool ClearDeviceLog() override;
@@ -102,6 +112,13 @@ private:
     void ReadLogRing(std::uint32_t request);
     void DisconnectUnit();
     void WaitForUnitToLeave();
+    // Looks for the relay again until it answers (true) or the worker stops (false); `afterDrop`: the
+    // unit was let go just before the relay was found gone.
+    bool WaitForRelay(bool afterDrop);
+    // After a failed exchange: the relay no longer answers, so the failure is the relay's.
+    bool RelayGone();
+    // User-interface thread: the relay did not answer a try.
+    void OnRelayAway(bool first, bool afterDrop, const QString& box);
 
     void SetState(int state);
     void SetStatus(const QString& text);
@@ -111,6 +128,8 @@ private:
     void Box(const QString& text);
     // Sleeps up to `ms`, waking at once when the worker is asked to stop. False when stopping.
     bool Pause(int ms);
+    // The same, also ended by the user's Connect (a retry asked for now).
+    bool PauseForRelay(int ms);
 
     Flavour m_flavour;
     std::unique_ptr<LinkConnection> m_connection;
@@ -124,6 +143,8 @@ private:
     std::atomic<bool> m_connectionEnded{true};
     std::atomic<int> m_state{0};
     int m_passes = 0; // Bluetooth keep-alive passes (worker thread)
+    std::atomic<bool> m_relayAway{false};
+    bool m_afterDrop = false; // worker thread: a unit was let go and no discovery has answered since
 
     // The hand-over, under m_handMutex.
     std::mutex m_handMutex;
@@ -131,6 +152,7 @@ private:
     bool m_idle = false;
     int m_operation = 0;
     std::uint32_t m_operationRequest = 0;
+    bool m_retryNow = false; // the user's Connect while the relay is away
 
     // The stream and what the operations use, under m_workerMutex.
     std::timed_mutex m_workerMutex;

@@ -29,14 +29,25 @@ void CIrDADiscovery::CloseControl()
         m_control->Close();
 }
 
+void CIrDADiscovery::Abort()
+{
+    m_aborted = true;
+    CloseControl();
+}
+
 bool CIrDADiscovery::ConnectRelay()
 {
     m_triedConnect = true;
+    if (m_aborted)
+        return false;
     QString why;
-    auto stream = TcpStream::Connect(m_host, m_port, m_timing.connectMs, &why);
+    auto stream = TcpStream::Connect(m_host, m_port, m_timing.connectMs, &why, &m_aborted);
     {
         std::lock_guard lock(m_controlMutex);
         m_control = std::move(stream);
+        // An Abort that came while the connection was being made has closed the one before it.
+        if (m_aborted && m_control)
+            m_control->Close();
     }
     if (!IsControlOpen()) {
         m_error = why;

@@ -8,11 +8,15 @@
 //    connection is opened by the first Discover (on the worker, never on the user-interface thread),
 //    with a time-out; opening a service hands the control connection over as the data stream and a
 //    new control connection is opened. An unexpected code or a broken line closes the control
-//    connection; operations then fail until a new discovery object is made.
+//    connection; operations then fail until the relay is connected again (ConnectRelay: the
+//    connection does so when it looks for a unit, Meridane3800Connection.h) or a new discovery object
+//    is made.
 //
-// Thread rule: used by one thread (the link worker). Close may come from another thread.
+// Thread rule: used by one thread (the link worker). CloseControl and Abort may come from another
+// thread.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,8 +66,13 @@ public:
     bool ReadReplyLine(QByteArray& line, int& code);
     bool SendCommandLine(const QString& text);
     bool IsControlOpen() const;
+    // A relay connection has been tried (the first discovery makes it).
+    bool HasTriedConnect() const { return m_triedConnect; }
     // Closes the control connection (any thread).
     void CloseControl();
+    // Closes the control connection and ends a relay connection under way; no later one is made
+    // (any thread: the worker is stopping).
+    void Abort();
     QString LastError() const { return m_error; }
 
 private:
@@ -81,6 +90,7 @@ private:
     std::array<std::uint8_t, 4> m_deviceId{};
     QString m_deviceName;
     bool m_triedConnect = false;
+    std::atomic<bool> m_aborted{false};
     Timing m_timing;
     QString m_error;
 };

@@ -26,6 +26,9 @@ public:
     virtual bool IsDeviceFound() const = 0;
     // The discovery cannot run on this system at all (infrared without a relay).
     virtual bool IsDiscoveryUnavailable() const { return false; }
+    // Discovery goes through the infrared relay, a program on the network that may stop and start
+    // again: a failed discovery is the relay not answering, and is tried again.
+    virtual bool UsesRelay() const { return false; }
     // After a failed Discover: the text of the box, when this failure has one of its own (the
     // Bluetooth module missing); empty for the link's usual "Could not discover!" box.
     virtual QString DiscoveryFailureText() const { return {}; }

@@ -17,9 +17,19 @@ Meridane3800Connection::~Meridane3800Connection()
         Drop();
 }
 
+bool Meridane3800Connection::DiscoverOnRelay()
+{
+    // The control connection closes when the relay stops or a line goes wrong; a relay that was
+    // answering before is asked again over a new one.
+    if (m_discovery->IsRelayMode() && m_discovery->HasTriedConnect() && !m_discovery->IsControlOpen() &&
+        !m_discovery->ConnectRelay())
+        return false;
+    return m_discovery->Discover();
+}
+
 bool Meridane3800Connection::Discover()
 {
-    if (!m_discovery->Discover())
+    if (!DiscoverOnRelay())
         return false;
     if (!m_discovery->IsFound())
         return true;
@@ -51,20 +61,25 @@ bool Meridane3800Connection::IsDiscoveryUnavailable() const
     return m_discovery->IsInfraredUnavailable();
 }
 
+bool Meridane3800Connection::UsesRelay() const
+{
+    return m_discovery->IsRelayMode();
+}
+
 QString Meridane3800Connection::DiscoveryFailureHint() const
 {
     if (!m_discovery->IsRelayMode())
         return {};
     return TranslateText(
-               QStringLiteral("The infrared relay at %1 does not answer: check that it is running and "
-                              "that its hostName and port (Morvane/Dromix settings) are right, then "
-                              "choose the link again on the communications bar."))
+               QStringLiteral("The infrared relay at %1 does not answer. Check that it is running and "
+                              "that its address is right. Trelvix keeps looking for the relay and "
+                              "finds the unit by itself once it answers again."))
         .arg(m_discovery->RelayAddress());
 }
 
 bool Meridane3800Connection::PollDevice()
 {
-    return m_discovery->Discover();
+    return DiscoverOnRelay();
 }
 
 bool Meridane3800Connection::Connect()
@@ -85,7 +100,7 @@ bool Meridane3800Connection::Connect()
 void Meridane3800Connection::Abort()
 {
     ConnectionCore::Abort();
-    m_discovery->CloseControl();
+    m_discovery->Abort();
 }
 
 void Meridane3800Connection::ClearLinkName()

@@ -414,6 +414,7 @@ void MeridaneTrelvixLink::OnStateChanged(int state)
         break;
     case 3:
         SetDeviceType(DEVICE_LINK);
+        m_dropEndedRequest = false;
         OnLinkConnected();
         break;
     default:
@@ -427,6 +428,11 @@ void MeridaneTrelvixLink::OnStateChanged(int state)
         m_flashTimer->stop();
         m_kind = KIND_NONE;
         ++m_request;
+        m_dropEndedRequest = IsRequestRunning();
+        BackToListening();
+    } else if (state == 1 && (GetMode() == COMMSMODE_PORT_ERROR ||
+                              (GetMode() == COMMSMODE_INACTIVE && IsCommsEnabled()))) {
+        // The relay answers again: the link listens for a unit as before it went.
         BackToListening();
     }
 }

@@ -16,7 +16,8 @@
 //                          3 FLASH read, 99 nothing written; payload = the bytes read (QByteArray)
 //   "Comms Failed"         wParam request: an operation handed over after its request was cancelled
 //   "Comms State Changed"  wParam the new link state (1 listening, 2 in range, 3 connected,
-//                          4 disconnecting, 7 discovery error)
+//                          4 disconnecting, 7 discovery error or relay not answering); 1 after a
+//                          port error (the relay answers again) is a return to listening
 // The "Comms Finished" handler is not re-entered: a result arriving while one of its boxes is open
 // waits until the handler is done.
 //
@@ -146,6 +147,9 @@ protected:
     static QString StateText(int state);
     // Shows a box now, unless the same text is already showing or waiting.
     void ShowBox(const QString& text, bool stop);
+    // The unit's last drop (link state 4) ended a running request, whose requester tells the user of
+    // the failure: the cause found after it is not told in a box of its own.
+    bool LastDropEndedRequest() const { return m_dropEndedRequest; }
 
 private:
     bool RequestBlock(int id);
@@ -186,6 +190,7 @@ private:
     // begins and ends.
     QString m_unitSerial;
     bool m_inFinished = false;
+    bool m_dropEndedRequest = false;
     std::deque<RegisteredMessage> m_waitingResults;
     QStringList m_boxes; // showing or waiting
     // The telemetry account confirmed last in this run (memory only).

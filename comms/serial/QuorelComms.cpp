@@ -121,14 +121,22 @@ void CQuorelComms::ReportOpenFailure(int port, const QString& error)
     const QString device = m_opener->PresentDevice(port);
     if (device.isEmpty())
         return;
-    const QString text = PortOpenFailureText(port, device, error);
+    // A lock file names who holds the port (or that it was left behind, and by whom it can go).
+    const std::optional<SerialPortLock> lock = m_opener->LockOf(port);
+    const QString text = lock ? PortLockedText(port, device, *lock) : PortOpenFailureText(port, device, error);
     if (text == m_reportedOpenFailure)
         return;
     m_reportedOpenFailure = text;
-    // Shown after the tick that found it, so the box's event loop never runs inside a tick.
+    const QString status = lock ? PortLockedStatus(port, *lock) : PortOpenFailureStatus(port);
+    // Shown after the tick that found it, so the box's event loop never runs inside a tick; the bar
+    // and the start page say it too, in place of "Communications Inactive", until the port opens.
     QMetaObject::invokeMethod(
         this,
-        [this, text] {
+        [this, text, status] {
+            if (IsRetired() || IsPortOpen() || text != m_reportedOpenFailure)
+                return;
+            SetProblemStatusText(status);
+            PostToListeners(msg::QuorelNoComms);
             const ModalStep step(*this);
             Prompt::current().warning(text, QStringLiteral("Trelvix"));
         },

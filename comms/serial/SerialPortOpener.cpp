@@ -21,6 +21,11 @@ QString QSerialPortOpener::PresentDevice(int comNumber) const
     return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
 }
 
+std::optional<SerialPortLock> QSerialPortOpener::LockOf(int comNumber) const
+{
+    return FindSerialPortLock(m_map.DevicePath(comNumber));
+}
+
 std::unique_ptr<ByteStream> QSerialPortOpener::OpenPath(const QString& devicePath, QString& error)
 {
     auto stream = std::make_unique<SerialPortStream>();

@@ -7,9 +7,11 @@
 // an opener of scripted in-process ports. Thread rule: user-interface thread.
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
+#include "comms/serial/SerialPortLock.h"
 #include "comms/transport/ByteStream.h"
 
 class ComPortMap;
@@ -24,6 +26,8 @@ public:
     // telling the user about; empty when the port has no device (an adapter not plugged in is
     // waited for silently).
     virtual QString PresentDevice(int comNumber) const { return {}; }
+    // After a failed open: the lock file that holds COM `comNumber`, when there is one.
+    virtual std::optional<SerialPortLock> LockOf(int /*comNumber*/) const { return std::nullopt; }
 };
 
 class QSerialPortOpener final : public SerialPortOpener
@@ -33,6 +37,7 @@ public:
     explicit QSerialPortOpener(const ComPortMap& map) : m_map(map) {}
     std::unique_ptr<ByteStream> Open(int comNumber, QString& error) override;
     QString PresentDevice(int comNumber) const override;
+    std::optional<SerialPortLock> LockOf(int comNumber) const override;
 
     // Opens and configures `devicePath` directly.
     static std::unique_ptr<ByteStream> OpenPath(const QString& devicePath, QString& error);

@@ -5,6 +5,8 @@
 // parameters read, the site text written and read back, the clock set. And the telemetry hand-off:
 // "Connect to FTP Server" on the start page, the account, the browser on a real FTP server, the
 // fetched day log's runs listed in the selector, the newest shown, exported and printed.
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QSettings>
 
 #include "app/StartPage.h"
+#include "comms/CommsModes.h"
 #include "comms/LinkNames.h"
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
@@ -35,6 +38,8 @@
 using namespace simunits;
 
 namespace {
+
+const QString kRelayAway = QStringLiteral("The infrared relay does not answer");
 
 class LinkRoad : public roads::RoadTest
 {
@@ -65,6 +70,10 @@ protected:
         RoadTest::TearDown();
         relay.SetUnit(nullptr);
         relay.Stop();
+        if (relayAgain) {
+            relayAgain->SetUnit(nullptr);
+            relayAgain.reset();
+        }
         qunsetenv("TRELVIX_RELAY_SETTINGS");
         LinkNames::Reset();
     }
@@ -138,6 +147,7 @@ protected:
 
     QDateTime now;
     SimRelay relay;
+    std::optional<SimRelay> relayAgain; // the relay started again on the same port
     std::unique_ptr<SimLinkUnit> unit;
 };
 
@@ -292,11 +302,12 @@ TEST_F(LinkRoad, ChoosingTheLinkAgainKeepsTheParameterEditorInFront)
     EXPECT_EQ(kept->text(), QStringLiteral("Not yet written"));
 }
 
-TEST_F(LinkRoad, AWriteThatLosesTheRelayLeavesWriteGreyedUnderCommsError)
+TEST_F(LinkRoad, AWriteThatLosesTheRelayLeavesWriteGreyedWhileTheRelayIsAway)
 {
     // The relay goes in the middle of a parameter write: the unit drops the connection at its first
     // block, and the relay is gone before the link looks for the unit again, so the bar ends on
-    // "Comms Error". The editor keeps the changes; Write stays greyed while no unit is connected.
+    // the relay that does not answer. The editor keeps the changes; Write stays greyed while no unit
+    // is connected.
     StartUnit(LinkModel::K7);
     StartApp();
     ExpectConnected();
@@ -318,15 +329,50 @@ TEST_F(LinkRoad, AWriteThatLosesTheRelayLeavesWriteGreyedUnderCommsError)
                 relay.Stop();
                 relayGone = true;
             }
-            return relayGone && Comms()->StatusText()->text() == QStringLiteral("Comms Error") &&
+            return relayGone && Comms()->StatusText()->text() == kRelayAway &&
                    editor->GetCommsState() == CConfig::StateIdle && !Comms()->IsBusy();
         },
         60))
         << Told() << " bar: " << Comms()->StatusText()->text().toStdString();
     Spin(300);
-    EXPECT_EQ(Comms()->StatusText()->text(), QStringLiteral("Comms Error"));
+    EXPECT_EQ(Comms()->StatusText()->text(), kRelayAway);
     EXPECT_TRUE(editor->AreParametersLoaded());
     EXPECT_FALSE(Comms()->IsUnitConnected());
     EXPECT_FALSE(editor->WriteButton()->isEnabled()) << Told();
     EXPECT_TRUE(editor->CloseButton()->isEnabled());
+}
+
+TEST_F(LinkRoad, TheRelayLostDuringADownloadIsOneBoxAndTheUnitComesBackByItself)
+{
+    // The relay program stops while a log is downloaded, and starts again on the same port: the user
+    // is told once (the download's own box), the start page and the bar say that the relay does not
+    // answer, with Connect usable; the unit is connected again without the user.
+    StartUnit(LinkModel::K7);
+    StartApp();
+    ExpectConnected();
+    auto* start = qobject_cast<CStartPage*>(app->StartFrame() ? app->StartFrame()->widget() : nullptr);
+    ASSERT_NE(start, nullptr);
+    const int port = relay.Port();
+    unit->SetPaceBitsPerSecond(38400); // long enough a download to stop the relay in its middle
+    ASSERT_TRUE(RunUntil([&] { return app->DownloadLog(0); }, 30)) << "Download Log was refused";
+    ASSERT_TRUE(RunUntil([&] { return unit->Count(0x8006) >= 1; }, 30)); // a FLASH read under way
+    relay.SetUnit(nullptr);
+    relay.Stop();
+    ASSERT_TRUE(RunUntil([&] { return Comms()->GetMode() == comms::COMMSMODE_PORT_ERROR; }, 30)) << Told();
+    Spin(5000); // the relay tried again more than once
+    ASSERT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Download Log Failed due to a communications error"));
+    EXPECT_EQ(Comms()->StatusText()->text(), kRelayAway);
+    EXPECT_EQ(start->StatusText(), kRelayAway);
+    EXPECT_EQ(start->StatusColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(Comms()->ConnectButton()->isEnabled());
+    EXPECT_EQ(Comms()->ConnectButton()->text(), QStringLiteral("Connect"));
+
+    relayAgain.emplace(port);
+    ASSERT_TRUE(relayAgain->IsListening());
+    unit->SetPaceBitsPerSecond(0);
+    relayAgain->SetUnit(unit.get(), RelayName(LinkModel::K7));
+    ExpectConnected();
+    EXPECT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_EQ(start->StatusColour(), QColor(0, 127, 0)) << start->StatusText().toStdString();
 }

@@ -6,6 +6,10 @@
 // ("Do Linearisation Comms"), the factors written and the run filed as incomplete; a second exposure
 // downloaded and analysed in the final phase, and the complete linearisation log filed.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +23,7 @@
 #include "app/TrayIcon.h"
 #include "app/TrayMode.h"
 #include "comms/serial/QuorelComms.h"
+#include "comms/serial/SerialPortLock.h"
 #include "controls/ColorStatic.h"
 #include "controls/ControlId.h"
 #include "data/model/Gas.h"
@@ -528,6 +533,75 @@ TEST_F(SerialRoad, AfterTheBarsDisconnectTheStartPageNamesNoUnitBesideTheListeni
     EXPECT_EQ(start->StatusLine()->text().toStdString(), bar.toStdString());
     EXPECT_LE(start->StatusLine()->fontMetrics().horizontalAdvance(start->StatusLine()->text()),
               start->StatusLine()->contentsRect().width());
+}
+
+// The unit's port is held by another program through its lock file when the program starts: the
+// start page says in red which process holds COM3, in place of "Communications Inactive", in one
+// box and on the page, however often the port is tried; once that program has ended the unit is
+// connected without the user.
+TEST_F(SerialRoad, APortLockedByAnotherProgramIsNamedOnTheStartPageUntilItEnds)
+{
+    StartUnit(SerialModel::TypeB, 3);
+    QString lockPath;
+    for (const QString& folder : SerialLockFolders()) {
+        const QFileInfo info(folder);
+        if (info.isDir() && info.isReadable() && info.isWritable()) {
+            lockPath = folder + QLatin1Char('/') + SerialLockNames(pty.slavePath()).constFirst();
+            break;
+        }
+    }
+    if (lockPath.isEmpty())
+        GTEST_SKIP() << "this account may write in no serial lock folder";
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+    ASSERT_TRUE(holder.waitForStarted());
+    const qint64 pid = holder.processId();
+    const QByteArray lock =
+        QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toLocal8Bit() + "\n";
+    {
+        QFile f(lockPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << lockPath.toStdString();
+        f.write(lock);
+    }
+    struct Cleanup
+    {
+        QString path;
+        QByteArray written;
+        ~Cleanup()
+        {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == written) {
+                f.close();
+                QFile::remove(path);
+            }
+        }
+    } cleanup{lockPath, lock};
+
+    StartApp();
+    auto* start = qobject_cast<CStartPage*>(app->StartFrame() ? app->StartFrame()->widget() : nullptr);
+    ASSERT_NE(start, nullptr);
+    const QString status = QStringLiteral("COM%1 in use by process %2 (sleep)").arg(kCom).arg(pid);
+    ASSERT_TRUE(RunUntil([&] { return start->StatusText() == status; }, 30))
+        << start->StatusText().toStdString() << Told();
+    Spin(3000); // the port tried again, about once a second
+    EXPECT_EQ(start->StatusText(), status);
+    EXPECT_EQ(start->StatusColour(), QColor(255, 0, 0));
+    EXPECT_LE(start->StatusLine()->fontMetrics().horizontalAdvance(start->StatusLine()->text()),
+              start->StatusLine()->contentsRect().width());
+    EXPECT_EQ(Comms()->StatusText()->text(), status);
+    ASSERT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_TRUE(prompt.calls()[0].text.startsWith(
+        QStringLiteral("COM%1 (%2) is in use: its lock file %3 names process %4 (sleep)")
+            .arg(kCom)
+            .arg(pty.slavePath(), lockPath)
+            .arg(pid)))
+        << Told();
+
+    holder.kill();
+    holder.waitForFinished();
+    ExpectConnected();
+    EXPECT_EQ(prompt.calls().size(), 1u) << Told();
+    EXPECT_EQ(start->StatusColour(), QColor(0, 127, 0)) << start->StatusText().toStdString();
 }
 
 TEST_F(SerialRoad, TheCheckedPageButtonNamesThePageInFront)

@@ -168,6 +168,22 @@ TEST_F(StartPageTest, TextsAndButtonsForEachConnectionMessage)
     }
 }
 
+// A port or relay problem on the bar names what it is about: the page shows it as it stands, in red,
+// not followed by the device type's name as "Communications Inactive" is.
+TEST_F(StartPageTest, APortProblemStandsWithoutTheDeviceTypeName)
+{
+    comms.SetType(0);
+    const QString problem = QStringLiteral("COM3 in use by process 42 (minicom)");
+    comms.SetBarProblem(problem);
+    EXPECT_EQ(Send(msg::QuorelNoComms), 1);
+    EXPECT_EQ(page.StatusText(), problem);
+    EXPECT_EQ(page.StatusColour(), QColor(255, 0, 0));
+
+    comms.SetBarText(QStringLiteral("Communications Inactive"));
+    EXPECT_EQ(Send(msg::QuorelNoComms), 1);
+    EXPECT_EQ(page.StatusText(), QStringLiteral("Communications Inactive Type A - D"));
+}
+
 TEST_F(StartPageTest, DisconnectingWithoutACommsBarChangesNothing)
 {
     host.comms = nullptr;

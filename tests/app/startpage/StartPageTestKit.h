@@ -31,7 +31,9 @@ public:
     QString serial = QStringLiteral("12345");
 
     void SetType(int deviceType) { SetDeviceType(deviceType); }
-    void SetBarText(const QString& text) { StatusText()->setText(text); }
+    void SetBarText(const QString& text) { SetStatusText(text); }
+    // A port or relay problem the bar names by itself ("COM3 in use by process 42 (minicom)").
+    void SetBarProblem(const QString& text) { SetProblemStatusText(text); }
     void SetUnitConnected(bool connected)
     {
         SetMode(connected ? comms::COMMSMODE_CONNECTED : comms::COMMSMODE_LISTENING);

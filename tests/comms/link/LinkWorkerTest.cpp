@@ -5,9 +5,11 @@
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "comms/CommsModes.h"
 #include "comms/LinkNames.h"
 #include "comms/link/LinkRules.h"
 #include "comms/bluetooth/BluetoothThread.h"
@@ -237,30 +239,173 @@ TEST(LinkWorker, StartOperationWaitsForABusyWorker)
     EXPECT_TRUE(rig.Answers().empty());
 }
 
-TEST(LinkWorker, RelayRefusingTheConnectionIsADiscoveryError)
+namespace {
+
+// A link over the relay at `port` that may stop and start again: the relay the test holds is made
+// again on the same port, as the relay program started again.
+struct ComingAndGoingRelay
 {
     ScriptedPrompt prompt;
+    SimLinkUnit unit{SimLinkUnit::Family::K7};
+    std::unique_ptr<SimRelay> relay;
     int port = 0;
+    Recorder requester{QStringLiteral("requester")};
+    std::unique_ptr<CCommsThread> link;
+
+    // `running`: the relay answers from the start. `retryMs`: the wait between tries of a relay that
+    // does not answer.
+    ComingAndGoingRelay(bool running, int retryMs)
     {
-        SimRelay probe;
-        port = probe.Port();
+        LinkNames::Reset();
+        linkfixture::PutBlocks(unit);
+        unit.SetFlashLog(QByteArray(0x1800, 'L'), 0x1000, 0x9000, 0x2000);
+        {
+            SimRelay probe; // a free port
+            port = probe.Port();
+        }
+        if (running)
+            StartRelay();
+        link = std::make_unique<CCommsThread>(RelayConnection(port));
+        LinkWorkerTiming timing = Fast();
+        timing.relayRetryMs = retryMs;
+        link->SetTiming(timing);
+        link->InitControls();
+        link->EnableComms(true);
+        link->Start(nullptr);
     }
-    CCommsThread link(RelayConnection(port));
-    link.SetTiming(Fast());
-    Spy spy;
-    link.installEventFilter(&spy);
-    link.InitControls();
-    link.Start(nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return link.IsWorkerStopped(); }));
-    Deliver();
-    EXPECT_EQ(spy.States().back(), 7);
-    ASSERT_EQ(prompt.calls().size(), 1u);
-    const QString box = prompt.calls()[0].text;
+    ~ComingAndGoingRelay()
+    {
+        link->StopWorker();
+        link.reset();
+        Deliver();
+    }
+    void StartRelay()
+    {
+        relay = std::make_unique<SimRelay>(port);
+        ASSERT_TRUE(relay->IsListening());
+        relay->SetUnit(&unit, QStringLiteral("Corvelle"));
+    }
+    void StopRelay() { relay.reset(); } // every connection it held closes
+    bool WaitConnected() { return WaitUntil([this] { return link->IsUnitConnected(); }); }
+    bool WaitRelayAway()
+    {
+        return WaitUntil([this] {
+            return link->GetMode() == comms::COMMSMODE_PORT_ERROR && link->ConnectButton()->isEnabled();
+        });
+    }
+    QStringList Boxes() const
+    {
+        QStringList b;
+        for (const auto& c : prompt.calls())
+            b << c.text;
+        return b;
+    }
+    std::vector<Heard> Answers()
+    {
+        std::vector<Heard> out;
+        for (const Heard& h : Deliver())
+            if (h.who == QStringLiteral("requester"))
+                out.push_back(h);
+        return out;
+    }
+};
+
+} // namespace
+
+// A relay that does not answer (not started yet) is looked for again and again, told once in a box
+// that names it, and shown on the bar with Connect offered; once it runs, the unit is connected.
+TEST(LinkWorker, ARelayThatDoesNotAnswerIsToldOnceAndLookedForUntilItDoes)
+{
+    ComingAndGoingRelay scene(false, 50);
+    ASSERT_TRUE(scene.WaitRelayAway());
+    Spin(400); // several tries
+    EXPECT_FALSE(scene.link->IsWorkerStopped());
+    EXPECT_EQ(scene.link->GetLinkState(), 7);
+    EXPECT_EQ(scene.link->StatusText()->text(), QStringLiteral("The infrared relay does not answer"));
+    EXPECT_TRUE(scene.link->StatusTextStandsAlone());
+    EXPECT_EQ(scene.link->ConnectButton()->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(scene.link->ConnectButton()->isEnabled());
+    ASSERT_EQ(scene.Boxes().size(), 1) << scene.Boxes().join(QStringLiteral(" | ")).toStdString();
+    const QString box = scene.Boxes()[0];
     EXPECT_TRUE(box.startsWith(QStringLiteral("Could not discover!")));
     // There is no infrared adapter here: the box names the relay that did not answer and what to check.
-    EXPECT_TRUE(box.contains(QStringLiteral("relay at 127.0.0.1:%1").arg(port))) << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("hostName and port"))) << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("choose the link again"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("relay at 127.0.0.1:%1").arg(scene.port))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("keeps looking"))) << box.toStdString();
+
+    scene.StartRelay();
+    ASSERT_TRUE(scene.WaitConnected());
+    EXPECT_EQ(scene.Boxes().size(), 1);
+    EXPECT_FALSE(scene.link->StatusTextStandsAlone());
+}
+
+// The relay stops while the unit is connected and starts again on the same port: the unit is found
+// again without the user, with one box for the loss; Connect is offered while the relay is away.
+TEST(LinkWorker, ARelayThatStopsAndStartsAgainGivesTheUnitBackByItself)
+{
+    ComingAndGoingRelay scene(true, 50);
+    ASSERT_TRUE(scene.WaitConnected());
+    scene.StopRelay();
+    ASSERT_TRUE(scene.WaitRelayAway());
+    Spin(300);
+    EXPECT_FALSE(scene.link->IsUnitConnected());
+    EXPECT_EQ(scene.Boxes().size(), 1) << scene.Boxes().join(QStringLiteral(" | ")).toStdString();
+
+    scene.StartRelay();
+    ASSERT_TRUE(scene.WaitConnected());
+    EXPECT_EQ(scene.Boxes().size(), 1);
+    EXPECT_EQ(scene.link->ConnectButton()->text(), QStringLiteral("Disconnect"));
+
+    // Gone and back a second time: a second loss, a second box.
+    scene.StopRelay();
+    ASSERT_TRUE(scene.WaitRelayAway());
+    scene.StartRelay();
+    ASSERT_TRUE(scene.WaitConnected());
+    EXPECT_EQ(scene.Boxes().size(), 2);
+}
+
+// Connect while the relay is away looks for it at once: with tries a minute apart, the relay started
+// again is found only because the user pressed Connect.
+TEST(LinkWorker, ConnectWhileTheRelayIsAwayLooksForItAtOnce)
+{
+    ComingAndGoingRelay scene(false, 60000);
+    ASSERT_TRUE(scene.WaitRelayAway());
+    scene.StartRelay();
+    Spin(300);
+    EXPECT_FALSE(scene.link->IsUnitConnected());
+    scene.link->OnConnectClicked();
+    ASSERT_TRUE(scene.WaitConnected());
+    EXPECT_EQ(scene.Boxes().size(), 1);
+}
+
+// The relay stops in the middle of a download: the requester is answered once with "Comms Failed",
+// and tells the user itself; the link adds no box of its own, neither the read's nor the relay's.
+TEST(LinkWorker, ARelayLostDuringADownloadIsAnsweredOnceWithNoBoxOfTheLinks)
+{
+    ComingAndGoingRelay scene(true, 50);
+    ASSERT_TRUE(scene.WaitConnected());
+    scene.unit.SetPaceBitsPerSecond(115200);
+    auto target = boost::make_shared<QByteArray>();
+    ASSERT_TRUE(scene.link->DownloadLog(&scene.requester, target, 0));
+    ASSERT_TRUE(WaitUntil([&] { return scene.unit.Count(CMD_READ_FLASH) >= 1; }));
+    scene.StopRelay();
+    ASSERT_TRUE(scene.WaitRelayAway());
+    Spin(300);
+    EXPECT_EQ(scene.Answers(), (std::vector<Heard>{H("requester", "Comms Failed", 0)}));
+    EXPECT_TRUE(scene.Boxes().isEmpty()) << scene.Boxes().join(QStringLiteral(" | ")).toStdString();
+
+    scene.StartRelay();
+    ASSERT_TRUE(scene.WaitConnected());
+    EXPECT_TRUE(scene.Boxes().isEmpty());
+}
+
+// Closing the link while the relay is away ends the worker within its stop wait, however far off the
+// next try is.
+TEST(LinkWorker, StopWhileTheRelayIsAwayEndsTheWorker)
+{
+    ComingAndGoingRelay scene(false, 60000);
+    ASSERT_TRUE(scene.WaitRelayAway());
+    scene.link->StopWorker();
+    EXPECT_TRUE(scene.link->IsWorkerStopped());
 }
 
 TEST(LinkWorker, NoRelaySetIsANoUnitLinkWithANotice)

@@ -4,15 +4,74 @@
 // user's Disconnect keeps the unit disconnected until the user connects or the unit is taken away.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSysInfo>
 
+#include "comms/serial/SerialPortLock.h"
 #include "tests/comms/serial/SerialOverPtyFixture.h"
 
 using namespace comms;
 using Family = SimQuorelLogger::Family;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A lock file for the pseudo-terminal where QSerialPort looks for one (the first lock folder it can
+// use), taken away again at the end with the file Qt makes beside it while it removes a stale lock.
+class PtyLockFile
+{
+public:
+    explicit PtyLockFile(const QString& device)
+    {
+        for (const QString& folder : SerialLockFolders()) {
+            const QFileInfo info(folder);
+            if (info.isDir() && info.isReadable() && info.isWritable()) {
+                m_path = folder + QLatin1Char('/') + SerialLockNames(device).constFirst();
+                break;
+            }
+        }
+    }
+    ~PtyLockFile()
+    {
+        // Only the file written here: once the port has opened, the lock is the port's own.
+        QFile f(m_path);
+        if (!m_written.isEmpty() && f.open(QIODevice::ReadOnly) && f.readAll() == m_written) {
+            f.close();
+            QFile::remove(m_path);
+        }
+        if (!m_path.isEmpty())
+            QFile::remove(m_path + QStringLiteral(".rmlock"));
+    }
+    PtyLockFile(const PtyLockFile&) = delete;
+    PtyLockFile& operator=(const PtyLockFile&) = delete;
+
+    // Empty when this account can use no lock folder.
+    QString Path() const { return m_path; }
+    bool Write(const QByteArray& contents)
+    {
+        QFile f(m_path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contents) != contents.size())
+            return false;
+        m_written = contents;
+        return true;
+    }
+
+private:
+    QString m_path;
+    QByteArray m_written;
+};
+
+} // namespace
 
 TEST_F(SerialOverPty, TypeAUnitFoundIdentifiedDownloadedReadWrittenSetAndCleared)
 {
@@ -183,10 +242,10 @@ TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
     ASSERT_EQ(prompt.calls().size(), 1u);
     const ScriptedPrompt::Call told = prompt.calls()[0];
     EXPECT_EQ(told.kind, QStringLiteral("warning"));
-    const QString opening = QStringLiteral("COM%1 (%2) could not be opened: ").arg(kPtyCom).arg(pty.slavePath());
+    // The holder's lock file names it (this test program).
+    const QString opening = QStringLiteral("COM%1 (%2) is in use: its lock file ").arg(kPtyCom).arg(pty.slavePath());
     EXPECT_TRUE(told.text.startsWith(opening)) << told.text.toStdString();
-    EXPECT_GT(told.text.indexOf(QLatin1Char('.')), opening.size() + 3) << told.text.toStdString(); // a reason
-    EXPECT_TRUE(told.text.contains(QStringLiteral("Another program may be using the port")));
+    EXPECT_TRUE(told.text.contains(QStringLiteral(" names process %1 (").arg(::getpid()))) << told.text.toStdString();
 
     holder.reset(); // the other program lets the port go
     EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
@@ -198,6 +257,93 @@ TEST_F(SerialOverPty, APortHeldElsewhereIsToldOnceAndTheUnitFoundOnceItIsFree)
     EXPECT_FALSE(comms->IsPortOpen());
     Deliver();
     EXPECT_EQ(prompt.calls().size(), 1u);
+}
+
+// Another program that is running holds the port by its lock file: the user is told which process
+// it is, once however often the port is tried again, in a box and in place of "Communications
+// Inactive" on the bar (the start page shows the bar's text); the unit is found once it has ended.
+TEST_F(SerialOverPty, APortLockedByARunningProgramNamesItOnceAndTheUnitIsFoundWhenItEnds)
+{
+    PtyLockFile lock(pty.slavePath());
+    if (lock.Path().isEmpty())
+        GTEST_SKIP() << "this account may write in no serial lock folder";
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    const qint64 pid = holder.processId();
+    // Qt's own form, as another run of a Qt program leaves it: process, program, host.
+    ASSERT_TRUE(lock.Write(QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toLocal8Bit() +
+                           "\n"));
+
+    UseThePtyAsTheProfilePort();
+    Start(Family::TypeBCD, 128, false);
+    comms->InitControls();
+    const auto until = Clock::now() + std::chrono::seconds(2); // many tries of the port
+    RunUntil([&] { return Clock::now() > until; });
+    EXPECT_EQ(comms->GetMode(), COMMSMODE_PORT_ERROR);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("warning"));
+    const QString told = prompt.calls()[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("COM%1 (%2) is in use: its lock file %3 names process %4 (sleep), "
+                                               "which is running and holds the port.")
+                                    .arg(kPtyCom)
+                                    .arg(pty.slavePath(), lock.Path())
+                                    .arg(pid)))
+        << told.toStdString();
+    EXPECT_EQ(comms->StatusText()->text(), QStringLiteral("COM%1 in use by process %2 (sleep)").arg(kPtyCom).arg(pid));
+    EXPECT_TRUE(comms->StatusTextStandsAlone());
+    bool listenersTold = false;
+    for (const Heard& h : Deliver())
+        listenersTold = listenersTold || (h.who == QStringLiteral("lis") && h.message == QStringLiteral("Quorel No Comms"));
+    EXPECT_TRUE(listenersTold);
+
+    // The program ends; its lock is left behind, and the next try removes it.
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_TRUE(RunUntil([&] { return comms->GetMode() == COMMSMODE_CONNECTED; }));
+    EXPECT_EQ(prompt.calls().size(), 1u);
+    EXPECT_FALSE(comms->StatusTextStandsAlone());
+}
+
+// A lock left behind by a run that was stopped, owned by another user, which this account cannot
+// remove: the user is told that the port is locked, by whose file, and who can remove it. Run as
+// root: the lock is made root's and the port opened by the probe under the "nobody" account.
+TEST_F(SerialOverPty, ALockLeftByAnotherUsersStoppedRunSaysWhoCanRemoveIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a lock file of another user and open the port as a third";
+    PtyLockFile lock(pty.slavePath());
+    ASSERT_FALSE(lock.Path().isEmpty());
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    ASSERT_TRUE(lock.Write(QByteArray::number(pid).rightJustified(10) + "\n")); // the UUCP form
+    // The probe's account may use the pseudo-terminal, not the lock.
+    ASSERT_EQ(::chmod(pty.slavePath().toLocal8Bit().constData(), 0666), 0);
+
+    QProcess probe;
+    probe.setProgram(QStringLiteral(SERIAL_LOCK_PROBE));
+    probe.setArguments({pty.slavePath()});
+    probe.setChildProcessModifier([] {
+        // nobody:nogroup; the child ends at once when it cannot change.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+    });
+    probe.start();
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << probe.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("warning: COM3 (%1) is locked: its lock file %2 names process %3, "
+                                            "which is no longer running.")
+                                 .arg(pty.slavePath(), lock.Path())
+                                 .arg(pid)))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("it belongs to the user root, and this account could not remove it")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("status: COM3 locked by a left-over lock file"))) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(lock.Path()));
 }
 
 // The user's Disconnect: the unit stays in range and keeps answering, but the link is not made again
