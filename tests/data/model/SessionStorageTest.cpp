@@ -291,6 +291,19 @@ TEST(SessionStorage, OlderKindsChooseTheOlderLayouts)
     EXPECT_EQ(misread->GetLoggedEventCount(), 2);
 }
 
+namespace {
+
+// The session container with gas 0's decimal places byte (offset 20 of its info record) set.
+QByteArray WithPlaces(const QByteArray& container, int places)
+{
+    const QByteArray gas0 = BlockData(container, "GasBlock");
+    QByteArray info = BlockData(gas0, "GasInfoBlock");
+    info[20] = char(places);
+    return WithBlock(container, "GasBlock", WithBlock(gas0, "GasInfoBlock", info));
+}
+
+} // namespace
+
 TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
 {
     SessionPtr s = BuildSession(2, 3);
@@ -316,6 +329,10 @@ TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
          [&] { return WithBlock(bytes, "GasBlock", WithoutBlock(gas0, "GasReadingsBlock")); }},
         {"gas events not whole records",
          [&] { return WithBlock(bytes, "GasBlock", WithBlock(gas0, "GasEventBlock", QByteArray(13, 'a'))); }},
+        // A decimal places byte (offset 20) past any scale a reading can carry.
+        {"gas places 6", [&] { return WithPlaces(bytes, 6); }},
+        {"gas places 47", [&] { return WithPlaces(bytes, 47); }},
+        {"gas places 255", [&] { return WithPlaces(bytes, 255); }},
     };
     for (const auto& f : faults) {
         SessionPtr target = Fresh();
@@ -323,6 +340,18 @@ TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
         EXPECT_EQ(target->GetGasCount(), 0) << f.name;
         EXPECT_EQ(target->GetName(), QStringLiteral("Session 0")) << f.name;
         EXPECT_EQ(target->GetEventCount(), 0) << f.name;
+    }
+}
+
+// Up to the largest scale a places byte is read as it stands.
+TEST(SessionStorage, PlacesUpToTheLargestScaleAreRead)
+{
+    QByteArray bytes;
+    BuildSession(1, 0, 4)->WriteContainer(bytes);
+    for (int places = 0; places <= Gas::kMaxDecimalPlaces; ++places) {
+        SessionPtr back = Fresh();
+        ASSERT_TRUE(back->ReadContainer(WithPlaces(bytes, places), 2)) << places;
+        EXPECT_EQ(back->GetGas(0)->GetDecimalPlaces(), places);
     }
 }
 
