@@ -355,6 +355,49 @@ TEST(SessionStorage, PlacesUpToTheLargestScaleAreRead)
     }
 }
 
+// A joined part's name is stored as its first 100 bytes, cut only between two characters, so that a
+// session read and written again is written as it was read, whatever characters end the name.
+TEST(SessionStorage, JoinedPartNamesAreCutBetweenCharacters)
+{
+    const QString e = QString::fromUtf8("\xc3\xa9");            // 2 bytes
+    const QString euro = QString::fromUtf8("\xe2\x82\xac");     // 3 bytes
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // 4 bytes, two UTF-16 units
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int storedBytes; // of the name as written
+    } cases[] = {
+        {"2-byte characters ending at byte 100", e.repeated(60), 100},
+        {"one across byte 100", QStringLiteral("a") + e.repeated(60), 99},
+        {"3-byte characters", euro.repeated(40), 99},
+        {"a 4-byte character across byte 100", QStringLiteral("ab") + face.repeated(30), 98},
+        {"plain text of 100 bytes", QString(100, QLatin1Char('x')), 100},
+        {"short", QStringLiteral("140"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionPtr s = BuildSession(1, 0, 4);
+        s->SetJoinedPartDeviceCodes({c.text, QStringLiteral("128")});
+        s->SetJoinedPartSerials({7, 8});
+        QByteArray once;
+        ASSERT_TRUE(s->WriteContainer(once));
+        const QByteArray block = BlockData(once, "JoinedSessionBlock");
+        ASSERT_EQ(block.size(), 208);
+        const QByteArray stored = block.left(100);
+        EXPECT_EQ(stored.indexOf('\0') < 0 ? 100 : stored.indexOf('\0'), c.storedBytes);
+        // Whole characters: the stored bytes are the start of the name's own bytes.
+        EXPECT_TRUE(c.text.toUtf8().startsWith(stored.left(c.storedBytes)));
+
+        SessionPtr back = Fresh();
+        ASSERT_TRUE(back->ReadContainer(once, 2));
+        EXPECT_TRUE(c.text.startsWith(back->GetJoinedPartDeviceCodes().at(0)));
+        QByteArray twice;
+        ASSERT_TRUE(back->WriteContainer(twice));
+        EXPECT_EQ(twice, once);
+    }
+}
+
 TEST(SessionStorage, TruncatedContainerFailsAtEveryLength)
 {
     SessionPtr s = BuildSession(2, 3, 4);
