@@ -41,6 +41,8 @@ struct Placement
     double shift = 0.0;  // placed time less logged time, days
     int from = 0;        // at its own interval: the words taken, from its first reading
     int to = -1;         // to its last
+    Readings recoded;    // an earlier join's words from..to with its gaps as clock jumps (else empty)
+    bool isRecoded = false;
 };
 
 constexpr double kDaySeconds = 86400.0;
@@ -323,7 +325,8 @@ Result Join(const std::vector<LogPtr>& logs)
             at.last = start + double(p - 1) * ownStep;
         } else {
             // Its own timeline: its gaps, if any, pass with it; gap words before its first reading or
-            // after its last are left out (the join's own gap takes their place).
+            // after its last are left out (the join's own gap takes their place). An earlier join's
+            // gaps (marker and four count words) are recoded as the clock jumps the joined gas reads.
             const std::shared_ptr<const ReadingTimeline> line = part.gas->Timeline();
             at.from = line->ReadingAtOrAfter(0);
             at.to = line->ReadingAtOrBefore(int(p) - 1);
@@ -332,6 +335,11 @@ Result Join(const std::vector<LogPtr>& logs)
                 continue;
             }
             at.words = at.to - at.from + 1;
+            if (part.gas->GapCoding() == ReadingTimeline::GapCoding::StepCount && line->HasGaps()) {
+                at.recoded = line->ClockJumpWords(*own, at.from, at.to);
+                at.isRecoded = true;
+                at.words = static_cast<long long>(at.recoded.size());
+            }
             at.first = line->TimeOf(at.from);
             at.last = line->LastTime();
         }
@@ -380,8 +388,9 @@ Result Join(const std::vector<LogPtr>& logs)
         joined.insert(joined.end(), std::size_t(at.fill.zeros), std::uint16_t(0));
         if (at.words > 0) {
             const ReadingsPtr own = part.gas->GetReadings();
-            Readings r =
-                part.interval == step ? Readings(own->begin() + at.from, own->begin() + at.to + 1) : *own;
+            Readings r = at.isRecoded            ? at.recoded
+                         : part.interval == step ? Readings(own->begin() + at.from, own->begin() + at.to + 1)
+                                                 : *own;
             r = Scale(r, largestPlaces - part.places);
             if (part.interval > step)
                 r = Interpolate(r, part.interval / step);

@@ -23,9 +23,11 @@
 //   naming the parts.
 //
 // Readings are taken as signed 16-bit values (bit 15 set is negative). A part's own gap markers pass
-// through unchanged; a part holding one that would have to be resampled is not joined. Each part's
-// readings are scaled to the largest decimal places among the parts (times 10 per place missing),
-// held within +-32767 so that no reading becomes the marker word.
+// through unchanged, except an earlier joined session's (marker and four count words), whose gaps are
+// recoded as clock jumps (rounded to 10 s) so that its readings keep their times; a part holding a
+// marker that would have to be resampled is not joined. Each part's readings are scaled to the largest
+// decimal places among the parts (times 10 per place missing), held within +-32767 so that no
+// reading becomes the marker word.
 //
 // The per-part sample counts hold the words each part takes in the joined gas (its gap words in
 // front of it included, at most 65535), so that the running totals mark where each part begins.
