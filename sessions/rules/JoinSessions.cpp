@@ -65,6 +65,13 @@ long long ResampledCount(long long p, int a, int t)
     return p;
 }
 
+// The decimal places a gas's words are read at: a Type A gas (family 1) logs tenths whatever places
+// it stores.
+int ReadingPlaces(const Gas& gas)
+{
+    return gas.GetFamily() == 1 ? 1 : gas.GetDecimalPlaces();
+}
+
 QString PartLine(const Part& p)
 {
     return QStringLiteral("%1 (%2 - %3)")
@@ -228,7 +235,7 @@ Result Join(const std::vector<LogPtr>& logs)
             Part part;
             part.session = s;
             part.gas = s->GetGas(0);
-            part.places = part.gas->GetDecimalPlaces();
+            part.places = ReadingPlaces(*part.gas);
             part.interval = part.gas->GetLogInterval();
             selection.push_back(part);
         }
@@ -267,6 +274,12 @@ Result Join(const std::vector<LogPtr>& logs)
             result.messages << TranslateText(Text(kDifferentGases)) + PartLines(parts);
             return result;
         }
+    // The joined gas is read by the earliest part's rule: a Type A gas's is tenths, which cannot carry
+    // a later part's finer readings.
+    if (parts.front().gas->GetFamily() == 1 && largestPlaces > 1) {
+        result.messages << TranslateText(Text(kFinerThanTenths)) + PartLines(parts);
+        return result;
+    }
     const OleDateTime joinedStartOfSession = parts.front().session->GetStartTime();
 
     // 4. The per-part lists, one entry per part in time order.
