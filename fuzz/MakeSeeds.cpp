@@ -495,7 +495,11 @@ int main(int argc, char** argv)
     ok &= WriteFileSeeds(folder);
     ok &= WriteParameterFileSeeds(folder);
     ok &= WriteTextSeeds(folder);
-    ok &= Write(folder, "fuzz_session_file", "joined", SessionFile(BuildSession(1, 2, 12)));
+    // An earlier join (gaps as the marker and four count words) of a logger: read, and joined again.
+    const SessionPtr earlier = BuildSession(1, 2, 12);
+    earlier->SetTypeByte(128);
+    earlier->GetGas(0)->SetReadings(Readings{50, 51, 0x8000, 16, 1, 0, 0, 52, 53, 0x8000, 3, 0, 0, 0, 54});
+    ok &= Write(folder, "fuzz_session_file", "earlier-join", SessionFile(earlier));
     ok &= WriteKeptSeeds(folder);
     return ok ? 0 : 1;
 }
