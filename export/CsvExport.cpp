@@ -382,7 +382,9 @@ CsvExportResult WriteCsvFile(const QString& path, bool mining, const CsvExportIn
         cols.push_back(c);
     }
     const bool suppress = in.negativeSuppress && (doc.IsAveragedData() || doc.GetGasFamily(0) == 1);
-    const bool partScaling = !mining && joined && !modified;
+    // An earlier join read back unchanged is read part by part; any other gas by its own rule.
+    const bool partScaling =
+        !mining && joined && JoinedParts::ReadByPart(doc.GetGas(0)->GetJoinedFlag(), modified);
     JoinedParts::ModeCursor parts(doc.GetJoinedPartSampleCounts(), doc.GetJoinedPartDeviceCodes());
 
     CDateTimeFormat dateFormat;

@@ -100,7 +100,8 @@ void Collect(CGraphView& view, CSpreadSheet& sheet)
     sheet.Reserve(rows);
 
     const bool suppress = in.negativeSuppress && (doc.IsAveragedData() || doc.GetGasFamily(0) == 1);
-    const bool partScaling = joined && !modified;
+    // An earlier join read back unchanged is read part by part; any other gas by its own rule.
+    const bool partScaling = joined && JoinedParts::ReadByPart(doc.GetGas(0)->GetJoinedFlag(), modified);
     const int count0 = doc.GetGasReadingCount(0);
     const bool scaledForm = modified && !joined;
     for (std::size_t c = 0; c < gases.size(); ++c) {

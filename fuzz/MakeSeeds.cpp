@@ -1,4 +1,5 @@
-// Writes the seed corpus of every fuzz target from the test fixture builders:
+// Writes the seed corpus of every fuzz target from the test fixture builders, and copies the inputs
+// kept in the source tree's fuzz/corpus/<target>/ (earlier reports) beside them:
 //   MakeSeeds <folder>   ->   <folder>/<target>/<seed>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "comms/serial/XmodemBlock.h"
 #include "data/logs/LogWorker5400SortRecord.h"
 #include "data/logs/RawDownloadFile.h"
+#include "data/model/SessionFile.h"
 #include "graph/records/GraphState.h"
 #include "platform/ArchiveStream.h"
 #include "tests/data/core/ContainerImage.h"
@@ -44,6 +46,14 @@ QByteArray Container(const SessionPtr& s)
 {
     QByteArray out;
     s->WriteContainer(out);
+    return out;
+}
+
+// A session file (.qrg) holding the session.
+QByteArray SessionFile(const SessionPtr& s)
+{
+    QByteArray out;
+    SessionFileWriter(*s, std::uint8_t(s->GetTypeByte())).Write(out);
     return out;
 }
 
@@ -413,6 +423,21 @@ bool WriteTextSeeds(const QString& folder)
     return ok;
 }
 
+// The inputs kept in fuzz/corpus/<target>/, each copied under its own name.
+bool WriteKeptSeeds(const QString& folder)
+{
+    const QDir kept(QStringLiteral(TRELVIX_SOURCE_DIR "/fuzz/corpus"));
+    bool ok = true;
+    for (const QString& target : kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(kept.filePath(target));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            QFile file(dir.filePath(name));
+            ok &= file.open(QIODevice::ReadOnly) && Write(folder, target, name, file.readAll());
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -470,5 +495,11 @@ int main(int argc, char** argv)
     ok &= WriteFileSeeds(folder);
     ok &= WriteParameterFileSeeds(folder);
     ok &= WriteTextSeeds(folder);
+    // An earlier join (gaps as the marker and four count words) of a logger: read, and joined again.
+    const SessionPtr earlier = BuildSession(1, 2, 12);
+    earlier->SetTypeByte(128);
+    earlier->GetGas(0)->SetReadings(Readings{50, 51, 0x8000, 16, 1, 0, 0, 52, 53, 0x8000, 3, 0, 0, 0, 54});
+    ok &= Write(folder, "fuzz_session_file", "earlier-join", SessionFile(earlier));
+    ok &= WriteKeptSeeds(folder);
     return ok ? 0 : 1;
 }

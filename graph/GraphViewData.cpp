@@ -120,6 +120,8 @@ void CGraphView::FillChartData()
     const int firstFamily = int(m_doc->GetGasFamily(0));
     const std::vector<std::uint16_t>& partCounts = m_doc->GetJoinedPartSampleCounts();
     const QStringList& partCodes = m_doc->GetJoinedPartDeviceCodes();
+    // An earlier join read back unchanged is read part by part; any other gas by its own rule.
+    const bool byPart = joined && JoinedParts::ReadByPart(m_doc->GetGas(0)->GetJoinedFlag(), modified);
     GasActionRecord& action = m_state.gasAction;
     const bool firstChart = !m_separate || c == 0;
     const GraphTrace* firstTrace = displayed(0);
@@ -209,7 +211,7 @@ void CGraphView::FillChartData()
                 time += step;
                 continue;
             }
-            const int mode = modified ? family : parts.ModeAt(k);
+            const int mode = byPart ? parts.ModeAt(k) : family;
             time = line->TimeOf(k) + shift;
             if (!line->IsReading(k)) {
                 point(time, kGap);

@@ -11,6 +11,7 @@
 #include "platform/ArchiveStream.h"
 #include "platform/Prompt.h"
 #include "platform/ReadableFile.h"
+#include "tables/LocaleText.h"
 #include "tables/Translation.h"
 
 namespace {
@@ -29,6 +30,31 @@ void ReportDamagedFile(const QString& path)
 {
     Prompt::current().stop(Session::FileNamedText(Session::DamagedFileText(), path),
                            Session::OpenFailedCaption());
+}
+
+// Says where the readings of an opened file end early: a gas whose gap is no length the log can hold
+// (ReadingTimeline::CutAt) shows its readings up to that gap and none after it.
+void ReportCutReadings(const Session& session, const QString& path)
+{
+    QStringList lines;
+    for (int i = 0; i < session.GetGasCount(); ++i) {
+        const std::shared_ptr<const ReadingTimeline> line = session.GetGasTimeline(i);
+        if (line->CutAt() < 0)
+            continue;
+        lines << (line->ReadingCount() > 0
+                      ? TranslateText(QStringLiteral("%1: the readings end at %2"))
+                            .arg(session.GetGas(i)->GetName(),
+                                 LocaleText::DateTimeText(OleDateTime(line->LastTime())))
+                      : TranslateText(QStringLiteral("%1: no readings")).arg(session.GetGas(i)->GetName()));
+    }
+    if (lines.isEmpty())
+        return;
+    Prompt::current().information(
+        Session::FileNamedText(TranslateText(QStringLiteral(
+                                   "A gap in the readings of this file is longer than a log can hold: the "
+                                   "file is damaged there, and the readings after the gap are not shown.")) +
+                                   QStringLiteral("\n") + lines.join(QStringLiteral("\n")),
+                               path));
 }
 
 } // namespace
@@ -111,6 +137,7 @@ bool CSessionDoc::OnOpenDocument(const QString& path)
     m_filePath = path;
     SetPathName(path);
     session->SetFilePath(path);
+    ReportCutReadings(*session, path);
     if (GraphHost* host = GraphHost::current()) {
         host->NoteOpenedFile(path);
         host->AddToRecentFiles(path);

@@ -1,5 +1,6 @@
 #include "data/model/Gas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
@@ -75,7 +76,7 @@ void Gas::SetData(const OleDateTime& start, const OleDateTime& end, const Readin
 
 void Gas::SetDecimalPlaces(int places)
 {
-    m_decimalPlaces = places & 0xFF;
+    m_decimalPlaces = std::clamp(places, 0, kMaxDecimalPlaces);
     m_divisor = TenToThe(m_decimalPlaces);
 }
 

@@ -52,6 +52,10 @@ public:
     // without it codes each gap as the marker and four count words (earlier joins).
     static constexpr int kJoined = 1;
     static constexpr int kJoinedClockGaps = 2;
+    // The most decimal places a gas's readings carry: a reading word holds at most five digits. The
+    // units log 0 to 3; a stored places byte above this is damage (the readers refuse the gas), and
+    // SetDecimalPlaces holds the places within it.
+    static constexpr int kMaxDecimalPlaces = 5;
 
     // `readings` is the gas's readings array from the start (shared, as SetData adopts it); a new empty
     // array when none is given.
@@ -70,6 +74,7 @@ public:
     // Setting up.
     void SetData(const OleDateTime& start, const OleDateTime& end, const ReadingsPtr& readings,
                  int decimalPlaces, int family);
+    // Places outside 0..kMaxDecimalPlaces are held within it.
     void SetDecimalPlaces(int places);
     void SetTimes(const OleDateTime& start, const OleDateTime& end);
     void SetStartTime(const OleDateTime& start)

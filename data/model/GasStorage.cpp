@@ -168,7 +168,8 @@ bool Gas::LoadFromBlock(QByteArrayView bytes, int kind, const BlockCopier* copie
     // Check the records before anything of the gas changes.
     SSNGasInfoBlock infoCheck;
     SSNEventsBlock eventCheck;
-    if (!infoCheck.FromBytes(info) || !eventCheck.FromBytesOfKind(events, kind))
+    if (!infoCheck.FromBytes(info) || infoCheck.decimalPlaces > kMaxDecimalPlaces ||
+        !eventCheck.FromBytesOfKind(events, kind))
         return false;
 
     // The readings are read before anything of the gas changes too: a copier reading a file can fail.
@@ -188,8 +189,8 @@ bool Gas::LoadFromBlock(QByteArrayView bytes, int kind, const BlockCopier* copie
 bool Gas::ReadInfoBlock(const QByteArray& block)
 {
     SSNGasInfoBlock r;
-    if (!r.FromBytes(block))
-        return false;
+    if (!r.FromBytes(block) || r.decimalPlaces > kMaxDecimalPlaces)
+        return false; // a places byte past any scale: a damaged record
     m_sensorCode = r.sensorCode;
     m_dataType = r.dataType;
     m_start = ModelTime::DateFromStoredValue(r.start);
@@ -246,7 +247,10 @@ void Gas::Serialize(ArchiveStream& ar)
     m_start = ar.dateFields();
     m_end = ar.dateFields();
     m_logInterval = ar.u16();
-    SetDecimalPlaces(ar.u8());
+    const int places = ar.u8();
+    if (places > kMaxDecimalPlaces)
+        throw ArchiveStream::Exception("archive: decimal places past any scale");
+    SetDecimalPlaces(places);
     m_peakHigh = ar.i16();
     m_peakHighSeconds = ar.u32();
     if (w >= 4) {

@@ -1,6 +1,13 @@
 #include "data/model/JoinedParts.h"
 
+#include "data/model/Gas.h"
+
 namespace JoinedParts {
+
+bool ReadByPart(int joinedFlag, bool modified)
+{
+    return (joinedFlag & Gas::kJoined) && !(joinedFlag & Gas::kJoinedClockGaps) && !modified;
+}
 
 int PartOfIndex(const std::vector<std::uint16_t>& counts, long long index)
 {

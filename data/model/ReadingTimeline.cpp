@@ -15,6 +15,29 @@ long long Signed(std::uint16_t w)
     return (w & 0x8000) ? (long long)w - 65536 : (long long)w;
 }
 
+// The readings missing at a step-count gap: b1 + 256 b2 + 65536 b3 + 16777216 b4 from its four count
+// words; -1 when that is no count of 0 to 2^32 - 1 (a word, a term or the sum outside it, or a scale
+// that is no number). Each term is checked before it is formed, so no conversion leaves its range.
+long long StepCount(const std::uint16_t* countWords, double countScale)
+{
+    constexpr long long kMost = 0xFFFFFFFFLL;
+    if (!std::isfinite(countScale))
+        return -1;
+    long long missing = 0;
+    long long weight = 1;
+    for (int b = 0; b < 4; ++b, weight *= 256) {
+        // The word in tenths times the scale, truncated toward zero (exact: no float tenths).
+        const double x = double(Signed(countWords[b])) * countScale / 10.0;
+        const double part = std::trunc(x + (x >= 0.0 ? 1e-9 : -1e-9));
+        if (!(part >= 0.0 && part <= double(kMost / weight)))
+            return -1;
+        missing += (long long)part * weight;
+        if (missing > kMost)
+            return -1;
+    }
+    return missing;
+}
+
 } // namespace
 
 ReadingTimeline::ReadingTimeline(const std::uint16_t* words, std::size_t size, double startDays,
@@ -39,14 +62,12 @@ ReadingTimeline::ReadingTimeline(const std::uint16_t* words, std::size_t size, d
             const double seconds = (double(words[m + 1]) * 65536.0 + double(words[m + 2])) * 10.0;
             t += seconds * kSecondDays;
         } else {
-            long long missing = 0;
-            long long weight = 1;
-            for (int b = 1; b <= 4; ++b, weight *= 256) {
-                // The word in tenths times the scale, truncated toward zero (exact: no float tenths).
-                const double x = double(Signed(words[m + b])) * countScale / 10.0;
-                missing += (long long)std::trunc(x + (x >= 0.0 ? 1e-9 : -1e-9)) * weight;
+            const long long missing = StepCount(words + m + 1, countScale);
+            if (missing < 0) {
+                m_cutAt = m; // a length no count can hold: the rest are no readings
+                break;
             }
-            t += double(std::clamp<long long>(missing, 0, 0xFFFFFFFFLL)) * stepDays;
+            t += double(missing) * stepDays;
         }
         k = m + 1 + lengthWords;
     }
@@ -182,14 +203,19 @@ Readings ReadingTimeline::ClockJumpWords(const Readings& words, int from, int to
     from = std::max(from, 0);
     to = std::min(to, int(words.size()) - 1);
     bool any = false;
-    double slot = 0.0; // the slot after the last reading copied
+    double slot = 0.0; // where the copy's next reading would fall after the last one copied
     for (const Run& run : m_runs) {
         const int a = std::max(from, run.first);
         const int b = std::min(to, run.first + run.count - 1);
         if (b < a)
             continue;
+        const double logged = run.start + double(a - run.first) * m_step;
+        double placed = logged; // where the copy places reading a
         if (any) {
-            long long tens = std::max(0LL, std::llround((run.start - slot) / kSecondDays / 10.0));
+            // The jump from where the copy stands, not from where the original stood, so that the
+            // rounding of one gap is not carried into the next: each reading within 5 s of its time.
+            long long tens = std::max(0LL, std::llround((logged - slot) / kSecondDays / 10.0));
+            placed = slot + double(tens) * 10.0 * kSecondDays;
             do {
                 const long long jump = std::min(tens, 0xFFFFFFFFLL);
                 tens -= jump;
@@ -199,7 +225,7 @@ Readings ReadingTimeline::ClockJumpWords(const Readings& words, int from, int to
             } while (tens > 0);
         }
         out.insert(out.end(), words.begin() + a, words.begin() + b + 1);
-        slot = run.start + double(b - run.first + 1) * m_step;
+        slot = placed + double(b - a + 1) * m_step;
         any = true;
     }
     return out;

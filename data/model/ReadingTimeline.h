@@ -13,7 +13,10 @@
 //       next reading was logged n + 1 steps after the reading before the marker. Each b is its word
 //       read in tenths (bit 15 set: negative) times the count scale (the gas's divisor, 10 for
 //       family 1), truncated toward zero.
-// A marker without all its length words ends the readings: the words from it on are no readings.
+// A marker without all its length words ends the readings: the words from it on are no readings. So
+// does a step-count gap whose n is no count of 0 to 2^32 - 1 (a damaged gap: a negative term, or a
+// length past what the four count bytes can say); CutAt() then names its marker, for the reader of
+// the file to say that the readings end there.
 //
 // Building walks the words once (a search for the marker word); afterwards every question is answered
 // from the runs (stretches of readings between gaps) by binary search or arithmetic, so a question per
@@ -53,6 +56,8 @@ public:
     double Step() const { return m_step; }
     const std::vector<Run>& Runs() const { return m_runs; }
     bool HasGaps() const { return m_runs.size() != 1 || m_readings != m_words; }
+    // The marker of a step-count gap whose length is no count, where the readings end; -1 when none.
+    int CutAt() const { return m_cutAt; }
 
     // True when word k is a reading (not a marker or one of its length words, and inside the words).
     bool IsReading(int k) const;
@@ -75,7 +80,8 @@ public:
     // How many readings lie in the words [from, to).
     int ReadingsBetween(int from, int to) const;
     // The readings among words[from..to] (both included) with every gap between two of them coded as
-    // a clock jump (marker, hi, lo; the jump rounded to 10 s): the words a logged gas would hold.
+    // a clock jump (marker, hi, lo; the jump rounded to 10 s from where the copy stands, so that each
+    // reading is placed within 5 s of its time): the words a logged gas would hold.
     Readings ClockJumpWords(const Readings& words, int from, int to) const;
 
 private:
@@ -85,6 +91,7 @@ private:
     std::vector<Run> m_runs;
     int m_words = 0;
     int m_readings = 0;
+    int m_cutAt = -1;
     double m_start = 0.0;
     double m_step = 0.0;
 };

@@ -352,9 +352,9 @@ QString Session::TextFromBytes(std::span<const std::uint8_t> bytes)
     return CodePage::fieldToString(bytes, GetLanguageCodePage());
 }
 
-void Session::TextToBytes(const QString& text, std::span<std::uint8_t> destination)
+void Session::TextToBytes(const QString& text, std::span<std::uint8_t> destination, bool nulTerminated)
 {
-    CodePage::stringToField(text, destination, GetLanguageCodePage());
+    CodePage::stringToField(text, destination, GetLanguageCodePage(), nulTerminated);
 }
 
 QString Session::Get5300UnitsText(int code)

@@ -216,9 +216,11 @@ public:
     static int NextOpenState(int state, bool opened);
 
     // Fixed-width multibyte texts in the code page of the user-interface language: the text ends at
-    // the first NUL or after `width` bytes; writing truncates at a character boundary, NUL-terminated.
+    // the first NUL or after `width` bytes; writing truncates at a character boundary, NUL-terminated
+    // unless `nulTerminated` is false (a field followed by NULs on reading may be filled whole).
     static QString TextFromBytes(std::span<const std::uint8_t> bytes);
-    static void TextToBytes(const QString& text, std::span<std::uint8_t> destination);
+    static void TextToBytes(const QString& text, std::span<std::uint8_t> destination,
+                            bool nulTerminated = true);
 
     // Model-5300 units texts.
     static QString Get5300UnitsText(int code);

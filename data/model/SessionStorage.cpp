@@ -100,11 +100,16 @@ bool Session::WriteInfo(QByteArray& out) const
 
 bool Session::WriteJoinedSessions(QByteArray& out) const
 {
-    // One entry per device-code text (the entry's name), with the serial at the same position.
+    // One entry per device-code text (the entry's name), with the serial at the same position. Only
+    // the name's first bytes are stored: it is cut to them at a character boundary (the reader's field
+    // is NUL after them, so they may be filled whole), so that a name read from a file is written back
+    // as it was read.
     SSNJoinedSessionBlock r;
     for (int i = 0; i < m_joinedPartDeviceCodes.size(); ++i) {
         SSNJoinedSessionBlock::JOINED_SESSION e;
-        PutText(m_joinedPartDeviceCodes.at(i), e.name);
+        Session::TextToBytes(m_joinedPartDeviceCodes.at(i),
+                             std::span<std::uint8_t>(e.name.data(), SSNJoinedSessionBlock::kNameBytesOnDisk),
+                             false);
         e.number = std::size_t(i) < m_joinedPartSerials.size()
                        ? std::int32_t(m_joinedPartSerials[std::size_t(i)])
                        : 0;

@@ -41,6 +41,8 @@ struct Placement
     double shift = 0.0;  // placed time less logged time, days
     int from = 0;        // at its own interval: the words taken, from its first reading
     int to = -1;         // to its last
+    Readings recoded;    // an earlier join's words from..to with its gaps as clock jumps (else empty)
+    bool isRecoded = false;
 };
 
 constexpr double kDaySeconds = 86400.0;
@@ -61,6 +63,13 @@ long long ResampledCount(long long p, int a, int t)
     if (a < t)
         return p / (t / a);
     return p;
+}
+
+// The decimal places a gas's words are read at: a Type A gas (family 1) logs tenths whatever places
+// it stores.
+int ReadingPlaces(const Gas& gas)
+{
+    return gas.GetFamily() == 1 ? 1 : gas.GetDecimalPlaces();
 }
 
 QString PartLine(const Part& p)
@@ -226,7 +235,7 @@ Result Join(const std::vector<LogPtr>& logs)
             Part part;
             part.session = s;
             part.gas = s->GetGas(0);
-            part.places = part.gas->GetDecimalPlaces();
+            part.places = ReadingPlaces(*part.gas);
             part.interval = part.gas->GetLogInterval();
             selection.push_back(part);
         }
@@ -265,6 +274,12 @@ Result Join(const std::vector<LogPtr>& logs)
             result.messages << TranslateText(Text(kDifferentGases)) + PartLines(parts);
             return result;
         }
+    // The joined gas is read by the earliest part's rule: a Type A gas's is tenths, which cannot carry
+    // a later part's finer readings.
+    if (parts.front().gas->GetFamily() == 1 && largestPlaces > 1) {
+        result.messages << TranslateText(Text(kFinerThanTenths)) + PartLines(parts);
+        return result;
+    }
     const OleDateTime joinedStartOfSession = parts.front().session->GetStartTime();
 
     // 4. The per-part lists, one entry per part in time order.
@@ -323,7 +338,8 @@ Result Join(const std::vector<LogPtr>& logs)
             at.last = start + double(p - 1) * ownStep;
         } else {
             // Its own timeline: its gaps, if any, pass with it; gap words before its first reading or
-            // after its last are left out (the join's own gap takes their place).
+            // after its last are left out (the join's own gap takes their place). An earlier join's
+            // gaps (marker and four count words) are recoded as the clock jumps the joined gas reads.
             const std::shared_ptr<const ReadingTimeline> line = part.gas->Timeline();
             at.from = line->ReadingAtOrAfter(0);
             at.to = line->ReadingAtOrBefore(int(p) - 1);
@@ -332,6 +348,11 @@ Result Join(const std::vector<LogPtr>& logs)
                 continue;
             }
             at.words = at.to - at.from + 1;
+            if (part.gas->GapCoding() == ReadingTimeline::GapCoding::StepCount && line->HasGaps()) {
+                at.recoded = line->ClockJumpWords(*own, at.from, at.to);
+                at.isRecoded = true;
+                at.words = static_cast<long long>(at.recoded.size());
+            }
             at.first = line->TimeOf(at.from);
             at.last = line->LastTime();
         }
@@ -380,8 +401,9 @@ Result Join(const std::vector<LogPtr>& logs)
         joined.insert(joined.end(), std::size_t(at.fill.zeros), std::uint16_t(0));
         if (at.words > 0) {
             const ReadingsPtr own = part.gas->GetReadings();
-            Readings r =
-                part.interval == step ? Readings(own->begin() + at.from, own->begin() + at.to + 1) : *own;
+            Readings r = at.isRecoded            ? at.recoded
+                         : part.interval == step ? Readings(own->begin() + at.from, own->begin() + at.to + 1)
+                                                 : *own;
             r = Scale(r, largestPlaces - part.places);
             if (part.interval > step)
                 r = Interpolate(r, part.interval / step);

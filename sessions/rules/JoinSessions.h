@@ -23,12 +23,17 @@
 //   naming the parts.
 //
 // Readings are taken as signed 16-bit values (bit 15 set is negative). A part's own gap markers pass
-// through unchanged; a part holding one that would have to be resampled is not joined. Each part's
-// readings are scaled to the largest decimal places among the parts (times 10 per place missing),
-// held within +-32767 so that no reading becomes the marker word.
+// through unchanged, except an earlier joined session's (marker and four count words), whose gaps are
+// recoded as clock jumps (rounded to 10 s) so that its readings keep their times; a part holding a
+// marker that would have to be resampled is not joined. Each part's readings are scaled to the largest
+// decimal places among the parts (times 10 per place missing; a Type A part's words are tenths),
+// held within +-32767 so that no reading becomes the marker word. The joined gas therefore reads every
+// part by its own rule (JoinedParts.h): no reading depends on where a part ends. A join whose earliest
+// part is a Type A part (read in tenths) and another part logs finer steps is refused, naming them.
 //
 // The per-part sample counts hold the words each part takes in the joined gas (its gap words in
-// front of it included, at most 65535), so that the running totals mark where each part begins.
+// front of it included), at most 65535 each: the list is 16-bit, and no reader of this join's session
+// takes a part's bounds from it.
 //
 // The function reads the sessions and changes none of them; the joined session is new (a clone of
 // the earliest part holding one new gas). No widgets; user-interface thread (the sessions' rule).
@@ -53,6 +58,9 @@ inline constexpr const char* kGapNotResampled =
 // Shown through TranslateText, each followed by one line per session named.
 inline constexpr const char* kPartsOverlap = "These sessions overlap in time and cannot be joined:";
 inline constexpr const char* kDifferentGases = "These sessions log different gases and cannot be joined:";
+inline constexpr const char* kFinerThanTenths =
+    "These sessions cannot be joined: the first logs its readings in tenths, which cannot hold the finer "
+    "readings of a later one:";
 inline constexpr const char* kTooManyReadings =
     "Joining these sessions would make %1 readings, more than the %2 one session can hold:";
 

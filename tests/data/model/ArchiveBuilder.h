@@ -17,6 +17,7 @@ struct ArchiveBuilder
     int sessionEvents = 2;
     int readings = 5;
     long long declaredReadings = -1; // the readings count written, when it differs from `readings`
+    int places = 1;                  // the gas's decimal places byte
 
     QByteArray Build() const
     {
@@ -52,7 +53,7 @@ struct ArchiveBuilder
         a.dateFields(OleDateTime(2010, 3, 4, 5, 6, 7));
         a.dateFields(OleDateTime(2010, 3, 4, 6, 6, 7));
         a.u16(60);
-        a.u8(1);
+        a.u8(std::uint8_t(places));
         a.u16(250);
         a.u32(30);
         if (v >= 4) {

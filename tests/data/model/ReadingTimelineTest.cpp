@@ -2,6 +2,8 @@
 // words, the reading nearest a time and the one shown at a time, and the words of a copy.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/model/Gas.h"
 #include "data/model/ModelTime.h"
 #include "data/model/ReadingTimeline.h"
@@ -78,6 +80,52 @@ TEST(ReadingTimeline, ReadingsAndTimesOfEachCoding)
     EXPECT_EQ(jump.ReadingAtOrAfter(2), 5);
     EXPECT_EQ(jump.ReadingAtOrBefore(4), 1);
     EXPECT_EQ(Line({M, 0}).ReadingAtOrAfter(0), -1);
+}
+
+// A step-count gap whose length is no count of 0 to 2^32 - 1 ends the readings at its marker (and says
+// where), whatever the count scale: no wrap, no clamp to the largest length, no conversion out of range.
+TEST(ReadingTimeline, AStepCountThatIsNoCountEndsTheReadings)
+{
+    const std::uint16_t minus1 = 0xFFF6; // -1.0 in tenths
+    struct Case
+    {
+        const char* name;
+        Readings words;
+        double countScale;
+        int cutAt;          // -1: the gap is a length
+        int readings;       // before it
+        double lastMinutes; // the time of the last reading
+    } cases[] = {
+        {"the largest count", {5, M, 255, 255, 255, 255, 7}, 10.0, -1, 2, 4294967296.0},
+        {"a top byte of 256", {5, M, 0, 0, 0, 256, 7}, 10.0, 1, 1, 0},
+        {"a low word past 2^32 - 1 at 10 places", {5, M, 5, 0, 0, 0, 7}, 1e10, 1, 1, 0},
+        {"16 places", {5, M, 1, 0, 0, 0, 7}, 1e16, 1, 1, 0},
+        {"47 places", {5, 6, M, 1, 0, 0, 0, 7}, 1e47, 2, 2, 1},
+        {"a negative count word", {5, M, minus1, 0, 0, 0, 7}, 10.0, 1, 1, 0},
+        {"a negative word against a positive", {5, M, minus1, 1, 0, 0, 7}, 10.0, 1, 1, 0},
+        {"a scale that is no number",
+         {5, M, 1, 0, 0, 0, 7},
+         std::numeric_limits<double>::infinity(),
+         1,
+         1,
+         0},
+        {"a second gap past it", {5, M, 1, 0, 0, 0, 7, M, 0, 0, 0, 300, 8}, 10.0, 7, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadingTimeline line = Line(c.words, Coding::StepCount, c.countScale);
+        EXPECT_EQ(line.CutAt(), c.cutAt);
+        const int last = int(c.words.size()) - 1;
+        EXPECT_EQ(line.IsReading(last), c.cutAt < 0);
+        EXPECT_NEAR(line.LastTime(), Min(c.lastMinutes), 1e-6);
+        if (c.cutAt >= 0) {
+            for (int k = c.cutAt; k <= last; ++k)
+                EXPECT_FALSE(line.IsReading(k)) << k;
+        }
+        EXPECT_EQ(line.ReadingCount(), c.readings);
+    }
+    // A clock-jump gas has no such gap.
+    EXPECT_EQ(Line({5, M, 0xFFFF, 0xFFFF, 7}).CutAt(), -1);
 }
 
 // The reading nearest a time (of two equally near the later), and the one shown at a time: within

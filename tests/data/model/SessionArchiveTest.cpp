@@ -126,6 +126,33 @@ TEST(SessionArchive, LaterVersionsAndBadMagicAreRefused)
     EXPECT_EQ(prompt.calls().size(), 1u);
 }
 
+// A gas's decimal places byte past any scale a reading can carry is damage: the archive is refused,
+// saying so, and the session is unchanged; up to the largest scale it is read.
+TEST(SessionArchive, PlacesPastAnyScaleAreRefused)
+{
+    struct Case
+    {
+        int places;
+        bool read;
+    } cases[] = {{0, true}, {3, true}, {Gas::kMaxDecimalPlaces, true}, {6, false}, {47, false}, {255, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        ScriptedPrompt prompt;
+        ArchiveBuilder b;
+        b.places = c.places;
+        Session s(0, QString(), 0);
+        EXPECT_EQ(Read(s, b.Build()), c.read);
+        if (c.read) {
+            EXPECT_TRUE(prompt.calls().empty());
+            ASSERT_EQ(s.GetGasCount(), 1);
+            EXPECT_EQ(s.GetGas(0)->GetDecimalPlaces(), c.places);
+        } else {
+            ASSERT_EQ(prompt.calls().size(), 1u);
+            EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
+        }
+    }
+}
+
 TEST(SessionArchive, CountWidthsFollowTheVersion)
 {
     struct Case

@@ -291,6 +291,19 @@ TEST(SessionStorage, OlderKindsChooseTheOlderLayouts)
     EXPECT_EQ(misread->GetLoggedEventCount(), 2);
 }
 
+namespace {
+
+// The session container with gas 0's decimal places byte (offset 20 of its info record) set.
+QByteArray WithPlaces(const QByteArray& container, int places)
+{
+    const QByteArray gas0 = BlockData(container, "GasBlock");
+    QByteArray info = BlockData(gas0, "GasInfoBlock");
+    info[20] = char(places);
+    return WithBlock(container, "GasBlock", WithBlock(gas0, "GasInfoBlock", info));
+}
+
+} // namespace
+
 TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
 {
     SessionPtr s = BuildSession(2, 3);
@@ -316,6 +329,10 @@ TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
          [&] { return WithBlock(bytes, "GasBlock", WithoutBlock(gas0, "GasReadingsBlock")); }},
         {"gas events not whole records",
          [&] { return WithBlock(bytes, "GasBlock", WithBlock(gas0, "GasEventBlock", QByteArray(13, 'a'))); }},
+        // A decimal places byte (offset 20) past any scale a reading can carry.
+        {"gas places 6", [&] { return WithPlaces(bytes, 6); }},
+        {"gas places 47", [&] { return WithPlaces(bytes, 47); }},
+        {"gas places 255", [&] { return WithPlaces(bytes, 255); }},
     };
     for (const auto& f : faults) {
         SessionPtr target = Fresh();
@@ -323,6 +340,61 @@ TEST(SessionStorage, DamagedContainersAreRefusedAndChangeNothing)
         EXPECT_EQ(target->GetGasCount(), 0) << f.name;
         EXPECT_EQ(target->GetName(), QStringLiteral("Session 0")) << f.name;
         EXPECT_EQ(target->GetEventCount(), 0) << f.name;
+    }
+}
+
+// Up to the largest scale a places byte is read as it stands.
+TEST(SessionStorage, PlacesUpToTheLargestScaleAreRead)
+{
+    QByteArray bytes;
+    BuildSession(1, 0, 4)->WriteContainer(bytes);
+    for (int places = 0; places <= Gas::kMaxDecimalPlaces; ++places) {
+        SessionPtr back = Fresh();
+        ASSERT_TRUE(back->ReadContainer(WithPlaces(bytes, places), 2)) << places;
+        EXPECT_EQ(back->GetGas(0)->GetDecimalPlaces(), places);
+    }
+}
+
+// A joined part's name is stored as its first 100 bytes, cut only between two characters, so that a
+// session read and written again is written as it was read, whatever characters end the name.
+TEST(SessionStorage, JoinedPartNamesAreCutBetweenCharacters)
+{
+    const QString e = QString::fromUtf8("\xc3\xa9");            // 2 bytes
+    const QString euro = QString::fromUtf8("\xe2\x82\xac");     // 3 bytes
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // 4 bytes, two UTF-16 units
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int storedBytes; // of the name as written
+    } cases[] = {
+        {"2-byte characters ending at byte 100", e.repeated(60), 100},
+        {"one across byte 100", QStringLiteral("a") + e.repeated(60), 99},
+        {"3-byte characters", euro.repeated(40), 99},
+        {"a 4-byte character across byte 100", QStringLiteral("ab") + face.repeated(30), 98},
+        {"plain text of 100 bytes", QString(100, QLatin1Char('x')), 100},
+        {"short", QStringLiteral("140"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionPtr s = BuildSession(1, 0, 4);
+        s->SetJoinedPartDeviceCodes({c.text, QStringLiteral("128")});
+        s->SetJoinedPartSerials({7, 8});
+        QByteArray once;
+        ASSERT_TRUE(s->WriteContainer(once));
+        const QByteArray block = BlockData(once, "JoinedSessionBlock");
+        ASSERT_EQ(block.size(), 208);
+        const QByteArray stored = block.left(100);
+        EXPECT_EQ(stored.indexOf('\0') < 0 ? 100 : stored.indexOf('\0'), c.storedBytes);
+        // Whole characters: the stored bytes are the start of the name's own bytes.
+        EXPECT_TRUE(c.text.toUtf8().startsWith(stored.left(c.storedBytes)));
+
+        SessionPtr back = Fresh();
+        ASSERT_TRUE(back->ReadContainer(once, 2));
+        EXPECT_TRUE(c.text.startsWith(back->GetJoinedPartDeviceCodes().at(0)));
+        QByteArray twice;
+        ASSERT_TRUE(back->WriteContainer(twice));
+        EXPECT_EQ(twice, once);
     }
 }
 

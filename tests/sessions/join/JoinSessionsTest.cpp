@@ -589,3 +589,91 @@ TEST(JoinSessions, ThreeHundredOneReadingParts)
     EXPECT_EQ(v.back(), 0);
     EXPECT_EQ(r.joined->GetGas(0)->GetJoinedSampleTotal(), 300);
 }
+
+// An earlier join's gas codes each gap as the marker and four count words: joined again (alone or with
+// a later part), its gaps become the clock jumps the new joined gas reads, so that every reading keeps
+// the time it has in its part, no count word becomes a reading and no reading is placed late.
+TEST(JoinSessions, AnEarlierJoinsGapsKeepEveryReadingsTime)
+{
+    constexpr int M = -32768;
+    struct Case
+    {
+        const char* name;
+        int interval;
+        int places;
+        std::vector<int> readings;
+        bool withLater;   // a plain part logged a day later joins it
+        double tolerance; // seconds: the 10 s jump of a gap that is no whole number of tens
+    } cases[] = {
+        // 16 + 256 x 1 = 272 readings missing (count words in tenths at one place: 16, 1).
+        {"272 missing at 60 s", 60, 1, {50, 51, M, 16, 1, 0, 0, 52, 53}, false, 0.5},
+        // No places: each count word is ten times its count (30 is 3).
+        {"3 missing at 10 s", 10, 0, {5, M, 30, 0, 0, 0, 7, 8}, false, 0.5},
+        // Two places: a word is a tenth of its count (2 is 20, 1 is 10): 20 + 2560 missing, then 1.
+        {"two gaps at 30 s", 30, 2, {500, M, 2, 1, 0, 0, 501, M, 1, 0, 0, 0, 502}, false, 0.5},
+        // One reading missing at 15 s: a jump of 15 s is coded as 20 s.
+        {"one missing at 15 s", 15, 1, {5, M, 1, 0, 0, 0, 7, 8}, false, 5.01},
+        // Three such gaps: the rounding of one is not carried into the next.
+        {"three odd gaps at 15 s",
+         15,
+         1,
+         {5, M, 1, 0, 0, 0, 7, M, 1, 0, 0, 0, 9, M, 1, 0, 0, 0, 11},
+         false,
+         5.01},
+        {"with a later part", 60, 1, {50, M, 16, 1, 0, 0, 52}, true, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartPlan earlier;
+        earlier.interval = c.interval;
+        earlier.places = c.places;
+        earlier.readings = c.readings;
+        earlier.gases = 1;
+        const SessionPtr part = MakePart(earlier);
+        part->GetGas(0)->SetJoined(Gas::kJoined); // an earlier join: gaps as step counts
+        LogPtr log(new Log(QStringLiteral("L"), QStringLiteral("/data/L.qel"), 1));
+        log->AddSession(part);
+        SessionPtr later;
+        if (c.withLater) {
+            PartPlan next;
+            next.interval = c.interval;
+            next.places = c.places;
+            next.readings = {60, 61};
+            next.gases = 1;
+            next.start = earlier.start + OleDateTimeSpan::fromSeconds(86400.0);
+            next.serial = 2000;
+            later = MakePart(next, 2);
+            log->AddSession(later);
+        }
+        const Result r = Join({log});
+        ASSERT_TRUE(r.joined) << r.messages.join(QLatin1Char('|')).toStdString();
+        const GasPtr joined = r.joined->GetGas(0);
+        const std::shared_ptr<const ReadingTimeline> line = joined->Timeline();
+
+        // Every reading of the parts, in order, with its time and value.
+        std::vector<std::pair<double, float>> logged;
+        for (const SessionPtr& s : {part, later}) {
+            if (!s)
+                continue;
+            const GasPtr g = s->GetGas(0);
+            const std::shared_ptr<const ReadingTimeline> own = g->Timeline();
+            for (const ReadingTimeline::Run& run : own->Runs())
+                for (int k = run.first; k < run.first + run.count; ++k)
+                    logged.push_back({own->TimeOf(k), g->GetReadingAt(k, g->GetFamily())});
+        }
+        std::vector<std::pair<double, float>> shown;
+        for (const ReadingTimeline::Run& run : line->Runs())
+            for (int k = run.first; k < run.first + run.count; ++k)
+                shown.push_back({line->TimeOf(k), joined->GetReadingAt(k, joined->GetFamily())});
+        ASSERT_EQ(shown.size(), logged.size());
+        EXPECT_EQ(joined->GetJoinedSampleCount(), int(logged.size()));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_NEAR(shown[i].first, logged[i].first, c.tolerance / 86400.0)
+                << "reading " << i << ": "
+                << OleDateTime(shown[i].first).toQDateTime().toString(Qt::ISODate).toStdString()
+                << ", logged "
+                << OleDateTime(logged[i].first).toQDateTime().toString(Qt::ISODate).toStdString();
+            EXPECT_FLOAT_EQ(shown[i].second, logged[i].second) << "reading " << i;
+        }
+    }
+}
