@@ -12,6 +12,7 @@
 
 #include "comms/CommsBase.h"
 #include "comms/CommsProgress.h"
+#include "comms/CommsRef.h"
 #include "controls/ColorStatic.h"
 #include "platform/Prompt.h"
 #include "service/ModbusRules.h"
@@ -431,7 +432,10 @@ LPARAM_T CServicePage::onCommsFinished()
 
 void CServicePage::DoPatch()
 {
-    CCommsBase* c = comms();
+    // Each register write waits behind a please-wait box whose event loop may see the comms object
+    // replaced: the object is asked for again after each one.
+    const CommsRef unit(comms());
+    CCommsBase* c = unit.get();
     if (!c) {
         commError();
         return;
@@ -472,8 +476,12 @@ void CServicePage::DoPatch()
     setStatus(TranslateText(QStringLiteral("Sending Patch File to instrument...")), m_status->TextColor());
     m_patchedCount = 0;
     const auto stop = [&](const QString& text) {
-        c->SetBusy(false);
-        Prompt::current().warning(text);
+        CCommsBase* live = unit.get();
+        if (live)
+            live->SetBusy(false);
+        // A write that failed because the link was replaced under it: the patch stopped part way, and
+        // the unit is no longer connected.
+        Prompt::current().warning(live ? text : text + QStringLiteral("\r\n") + CommsRef::GoneText());
         RestoreStatus();
     };
     const int total = int(patch.entries.size());
@@ -486,13 +494,19 @@ void CServicePage::DoPatch()
         }
         ++m_patchedCount;
         const int percent = m_patchedCount * 100 / std::max(total, 1);
-        c->Progress()->SetPos(percent);
-        c->RateText()->setText(QStringLiteral("%1%").arg(percent));
+        if (CCommsBase* live = unit.get()) {
+            live->Progress()->SetPos(percent);
+            live->RateText()->setText(QStringLiteral("%1%").arg(percent));
+        }
     }
     const QDate today = (m_host ? m_host->Now() : QDateTime::currentDateTime()).date();
     if (!writeBytes(kRegPatchName, PatchNameBytes(m_configPath, GetLanguageCodePage())) ||
         !writeBytes(kRegPatchDate, DateBytes(today))) {
         stop(TranslateText(QString::fromLatin1(kCommsError)));
+        return;
+    }
+    if (!(c = unit.GetOrTell())) {
+        RestoreStatus();
         return;
     }
     c->SetBusy(false);

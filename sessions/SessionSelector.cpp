@@ -395,18 +395,28 @@ void CSessionSelector::OnLogProcessFailed(WPARAM_T code)
 
 void CSessionSelector::OnCommsFinished()
 {
-    CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+    // Read again after the save: its dialog ("Prompt User to Save .qel", or another place after a
+    // failed write) runs the event loop, in which the comms object may be replaced (the tray's rebuild
+    // after the unit was taken away or a keep-alive failed).
+    const CommsRef comms(m_host ? m_host->Comms() : nullptr);
     if (!m_doc || !comms)
         return;
     const bool k7 = comms->GetDeviceType() == 7;
     const ImagePtr buffer = m_host->DownloadBuffer();
     m_doc->SaveRawDownload(buffer, 0, k7 ? 140 : 136);
     const LogPtr log(new Log(m_doc->GetLogName(), m_doc->GetLogPath(), 0));
-    comms->SetLog(log);
+    CCommsBase* const unit = comms.GetOrTell();
+    if (!unit) {
+        // The download arrived whole: its sessions are read and listed here all the same. Only the
+        // unit's own part of the end (offering to clear its memory) is left out.
+        m_doc->ParseLinkDownload(log, k7, buffer);
+        return;
+    }
+    unit->SetLog(log);
     if (k7)
-        log->ProcessImageK7(comms, buffer);
+        log->ProcessImageK7(unit, buffer);
     else
-        log->ProcessImage5300(comms, buffer, 1);
+        log->ProcessImage5300(unit, buffer, 1);
 }
 
 void CSessionSelector::OnCommsFailed(WPARAM_T code)

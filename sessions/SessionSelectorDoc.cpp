@@ -329,6 +329,17 @@ LogPtr CSessionSelectorDoc::DropOldestStartedLog()
     return oldest;
 }
 
+void CSessionSelectorDoc::ParseLinkDownload(const LogPtr& log, bool k7, const ImagePtr& image)
+{
+    if (!log || !image)
+        return;
+    m_started.push_back(log);
+    if (k7)
+        log->ProcessImageK7(m_view.data(), image);
+    else
+        log->ProcessImage5300(m_view.data(), image, 1);
+}
+
 // ---- Raw download files
 
 QString CSessionSelectorDoc::DefaultRawFileName(const QString& folder) const

@@ -130,6 +130,10 @@ public:
     void TakeOverStartedLog(const LogPtr& log);
     // "Log Process Failed" arrived: the oldest started log is let go (and returned; none: null).
     LogPtr DropOldestStartedLog();
+    // The parse of a link download (`k7`: a K7, Tlm or NX unit's, else a 5300's) reporting to the view,
+    // for a download whose comms object went while it was being saved: its sessions are listed all
+    // the same.
+    void ParseLinkDownload(const LogPtr& log, bool k7, const ImagePtr& image);
 
 private:
     // The parse of `image` for `deviceCode` into `log`, reporting to the view.
