@@ -148,21 +148,8 @@ void CServicePage::ConfigureStep()
 
 void CServicePage::configureStart()
 {
-    CCommsBase* c = comms();
-    m_unitNotNew = true;
-    int deviceCode = 0;
-    if (!c || !c->ReadRegister(kRegDeviceCode, deviceCode)) {
-        Tell(kCommsError);
-        return;
-    }
-    m_unitNotNew = deviceCode == kNotNewDeviceCode;
-    if (!writeRegister(kRegConfigEnable, 1)) {
-        Tell("Make sure instrument is in IRDA mode\r\nand magnetic tool is activating reed switch!");
-        return;
-    }
-    setStatus(TranslateText(QStringLiteral("Sending Configuration File to instrument...")),
-              m_status->TextColor());
-
+    // The file is read before the unit is touched: a missing or unusable file stops the run with the
+    // unit as it was and the status line still naming the link, not a sending that never starts.
     QFile file(m_configPath);
     if (m_configPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         stopOnFile(QStringLiteral("Invalid or No File Selected"));
@@ -179,6 +166,30 @@ void CServicePage::configureStart()
         stopOnFile(QStringLiteral("Put file read from hdd failed"));
         return;
     }
+
+    // Each register exchange waits behind a please-wait box whose event loop may see the comms object
+    // replaced: it is asked for again after each one.
+    const CommsRef unit(comms());
+    m_unitNotNew = true;
+    int deviceCode = 0;
+    if (!unit || !unit->ReadRegister(kRegDeviceCode, deviceCode)) {
+        if (!unit.HasGone())
+            Tell(kCommsError);
+        unit.GetOrTell();
+        return;
+    }
+    m_unitNotNew = deviceCode == kNotNewDeviceCode;
+    if (!writeRegister(kRegConfigEnable, 1)) {
+        if (!unit.HasGone())
+            Tell("Make sure instrument is in IRDA mode\r\nand magnetic tool is activating reed switch!");
+        unit.GetOrTell();
+        return;
+    }
+    CCommsBase* c = unit.GetOrTell();
+    if (!c)
+        return;
+    setStatus(TranslateText(QStringLiteral("Sending Configuration File to instrument...")),
+              m_status->TextColor());
     m_configImage = *image;
     if (!c->WriteParametersRaw(this, m_configImage, 0))
         stopRun("ERROR");
