@@ -154,6 +154,8 @@ private:
     static bool QuickInfoPathsDiffer(const LogPtr& log);
     StoreChoice RunStoreDialog(const QString& defaultFolder);
     void ReportOpenFailure(const QString& path) const;
+    // ReportOpenFailure, unless the reading has told the failure itself (m_failureTold).
+    void ReportOpenFailureOnce(const QString& path);
     QWidget* MainWindow() const;
 
     SelectorHost* m_host = nullptr;
@@ -168,6 +170,7 @@ private:
     QString m_rawFolder;
     QString m_rawName;
     std::deque<LogPtr> m_started;
+    bool m_failureTold = false; // the last Serialize failed with a message of its own
     QString m_lastStoreFailure;
     QString m_lastStoreFailureFolder;
     int m_written = 0; // session files written by StoreAt (the store's progress counts them)
