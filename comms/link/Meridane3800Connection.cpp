@@ -4,6 +4,7 @@
 #include "comms/link/IrDAComms.h"
 #include "comms/link/IrDADiscovery.h"
 #include "comms/link/Meridane3800PacketComms.h"
+#include "comms/link/RelaySettings.h"
 #include "tables/Translation.h"
 
 Meridane3800Connection::Meridane3800Connection(DiscoveryFactory factory)
@@ -55,11 +56,11 @@ QString Meridane3800Connection::DiscoveryFailureHint() const
 {
     if (!m_discovery->IsRelayMode())
         return {};
-    return TranslateText(
-               QStringLiteral("The infrared relay at %1 does not answer: check that it is running and "
-                              "that its hostName and port (Morvane/Dromix settings) are right, then "
-                              "choose the link again on the communications bar."))
-        .arg(m_discovery->RelayAddress());
+    return TranslateText(QStringLiteral("The infrared relay at %1 does not answer: check that it is running "
+                                        "and that its address and port are right, then choose the link "
+                                        "again on the communications bar."))
+               .arg(m_discovery->RelayAddress()) +
+           QLatin1Char(' ') + RelaySettings::WhereToSetText();
 }
 
 bool Meridane3800Connection::PollDevice()
