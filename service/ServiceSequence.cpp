@@ -87,8 +87,8 @@ void CServicePage::stopRun(const char* text)
 
 void CServicePage::stopOnFile(const QString& text)
 {
+    // The file is checked before the status line names a step: the line stays as it is.
     StopBox(text);
-    RestoreStatus();
     m_step = STEP_STOPPED;
 }
 

@@ -297,7 +297,8 @@ TEST_F(ProductionRun, AStoppedRunGivesTheStatusLineBackToTheLink)
 TEST_F(ProductionRun, AFileThatCannotBeUsedStopsTheRunBeforeTheUnitIsTouched)
 {
     // No file, or one that cannot be used: one box, the status line never names a sending that does
-    // not start, and nothing reaches the unit (register 31 keeps its value).
+    // not start and keeps what it said of the unit, and nothing reaches the unit (register 31 keeps its
+    // value).
     const struct
     {
         const char* what;
@@ -326,7 +327,7 @@ TEST_F(ProductionRun, AFileThatCannotBeUsedStopsTheRunBeforeTheUnitIsTouched)
         EXPECT_EQ(prompt.calls().front().caption, QStringLiteral("Trelvix"));
         EXPECT_EQ(page->Step(), CServicePage::STEP_STOPPED);
         EXPECT_EQ(statusUnderTheBox, before);
-        EXPECT_FALSE(page->StatusLine()->text().contains(QStringLiteral("Sending")));
+        EXPECT_EQ(page->StatusLine()->text(), before);
         EXPECT_EQ(page->StatusLine()->TextColor(), colour);
         EXPECT_TRUE(server.Writes().empty());
         EXPECT_EQ(server.Register(31), enable);
