@@ -317,13 +317,13 @@ void COpenSession::DeleteSelected()
     // Session files go without a question: they go to the desktop's trash, from where a slip of the
     // Delete key can be undone. Only where there is no trash to take them are they deleted.
     const DeleteOutcome outcome = MoveToTrashOrDelete(paths);
+    RefillKinds(); // the list behind the message shows what is left
     if (!outcome.failures.isEmpty())
         Prompt::current().stop(T("Could not delete") + QStringLiteral(":\r\n") +
                                    outcome.failures.join(QStringLiteral("\r\n")),
                                QStringLiteral("Trelvix"));
     if (const QString told = DeleteOutcomeText(outcome); !told.isEmpty())
         Prompt::current().information(told, QStringLiteral("Trelvix"));
-    RefillKinds();
 }
 
 COpenSession::DeleteOutcome COpenSession::MoveToTrashOrDelete(const QStringList& paths)

@@ -429,6 +429,8 @@ TEST_F(FileCommands, DeletedFilesGoToTheTrashAndTheUserIsToldWhere)
         }
         prompt.clear();
         prompt.queueAnswer(Prompt::Answer::Yes); // the raw log's question, when asked
+        QStringList listedUnderTheBox;
+        prompt.whileTelling = [&] { listedUnderTheBox = Texts(); };
         Select(c.names);
         dlg->RunCommand(kDelete, 0);
 
@@ -440,7 +442,9 @@ TEST_F(FileCommands, DeletedFilesGoToTheTrashAndTheUserIsToldWhere)
         ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
         for (const QString& name : c.names) {
             EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + name)) << name.toStdString();
-            EXPECT_FALSE(Texts().contains(name)) << name.toStdString(); // the list was refilled
+            // The list was refilled before the message: it no longer shows the file behind it.
+            EXPECT_FALSE(listedUnderTheBox.contains(name)) << name.toStdString();
+            EXPECT_FALSE(Texts().contains(name)) << name.toStdString();
             EXPECT_TRUE(told[0].contains(QStringLiteral("\r\n") + name)) << told[0].toStdString();
             if (c.trashUsable) {
                 EXPECT_EQ(ReadFileBytes(here.Files() + name), bytes[name]) << name.toStdString();
