@@ -574,7 +574,6 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         }
         if (!session->ImportRawDumpFile(file))
             return true; // the importer has told why
-
         file.close();
         OnSessionSelector();
         const QFileInfo info(path);
