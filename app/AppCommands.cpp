@@ -22,6 +22,7 @@
 #include "platform/Profile.h"
 #include "platform/Prompt.h"
 #include "platform/ReadableFile.h"
+#include "sessions/SessionSelector.h"
 #include "tables/AppMessages.h"
 #include "tables/DefaultFolders.h"
 #include "tables/Translation.h"
@@ -541,11 +542,14 @@ void CTrelvixApp::postLogToSelector(const boost::shared_ptr<Session>& session, c
 
 void CTrelvixApp::OpenRecentFile(const QString& path)
 {
-    if (!OnSessionSelector())
+    // The file is opened before any page comes forward: a file that cannot be opened tells why and
+    // leaves the window the user was working in in front.
+    if (!LeaveConfigPage())
         return; // the parameter editor in front kept its changes
     auto session = boost::shared_ptr<Session>(new Session(0, QString(), 0));
     if (!OpenSessionFile(session, path, true))
         return;
+    OnSessionSelector();
     postLogToSelector(session, session->GetDisplayName(), session->GetFilePath(), 1);
     OnGraphPage();
 }
@@ -558,16 +562,20 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         OpenRecentFile(path);
         return true;
     }
+    // Raw files too are read before the selector comes forward (see OpenRecentFile).
     if (ext == TranslateText(QStringLiteral(".log"))) {
-        if (!OnSessionSelector())
+        if (!LeaveConfigPage())
             return true; // the parameter editor in front kept its changes
         QFile file(path);
         auto session = boost::shared_ptr<Session>(new Session(1, QString(), 0));
-        if (!OpenReadableFile(file) || !session->ImportRawDumpFile(file)) {
+        if (!OpenReadableFile(file)) {
             Prompt::current().information(TranslateText(QStringLiteral("Could not open file")));
             return true;
         }
+        if (!session->ImportRawDumpFile(file))
+            return true; // the importer has told why
         file.close();
+        OnSessionSelector();
         const QFileInfo info(path);
         OpenSessionWindow(session);
         session->SetFilePath(info.fileName());
@@ -576,9 +584,16 @@ bool CTrelvixApp::OpenFileByType(const QString& path)
         return true;
     }
     if (ext == TranslateText(QStringLiteral(".qel"))) {
-        if (CDocument* selectorDoc = SessionSelectorDoc())
-            selectorDoc->OnOpenDocument(path);
-        OnSessionSelector();
+        // A raw download the selector lists already is not read again: its row is selected.
+        if (auto* selector = qobject_cast<CSessionSelector*>(GetSessionSelectorView());
+            selector && selector->SelectListedFile(path)) {
+            OnSessionSelector();
+            return true;
+        }
+        // The selector's document tells its own failure; the selector comes forward only for a file
+        // it opened.
+        if (CDocument* selectorDoc = SessionSelectorDoc(); selectorDoc && selectorDoc->OnOpenDocument(path))
+            OnSessionSelector();
         return true;
     }
     Prompt::current().information(TranslateText(

@@ -370,8 +370,8 @@ void CConfig::uploadRefused()
 
 void CConfig::OnWriteToInstrument()
 {
-    // Held across the page check and the log question: either may show a box, whose event loop can
-    // see the comms object replaced.
+    // Held across the page check, the other-model question and the log question: each may show a box,
+    // whose event loop can see the comms object replaced.
     const CommsRef ref(comms());
     CCommsBase* unit = ref.get();
     if (!unit || !unit->IsUnitConnected()) {
@@ -408,6 +408,9 @@ void CConfig::OnWriteToInstrument()
         if (!unitFitAccepted(fit, QFileInfo(m_document->GetPathName()).fileName(),
                              m_document->GetImageByte(0), m_document->GetImageByte(300), unit->GetModelCode(),
                              unit->GetDeviceType() == 3, true))
+            return;
+        // The question ran the event loop, in which the comms object may have been replaced.
+        if (!(unit = ref.GetOrTell()))
             return;
     }
     if (m_deviceType == 1 && (m_typeALogClear || !m_forUnit)) {

@@ -12,6 +12,7 @@
 
 #include "comms/CommsBase.h"
 #include "comms/CommsProgress.h"
+#include "comms/CommsRef.h"
 #include "controls/ColorStatic.h"
 #include "platform/Prompt.h"
 #include "service/ModbusRules.h"
@@ -86,8 +87,8 @@ void CServicePage::stopRun(const char* text)
 
 void CServicePage::stopOnFile(const QString& text)
 {
+    // The file is checked before the status line names a step: the line stays as it is.
     StopBox(text);
-    RestoreStatus();
     m_step = STEP_STOPPED;
 }
 
@@ -147,21 +148,8 @@ void CServicePage::ConfigureStep()
 
 void CServicePage::configureStart()
 {
-    CCommsBase* c = comms();
-    m_unitNotNew = true;
-    int deviceCode = 0;
-    if (!c || !c->ReadRegister(kRegDeviceCode, deviceCode)) {
-        Tell(kCommsError);
-        return;
-    }
-    m_unitNotNew = deviceCode == kNotNewDeviceCode;
-    if (!writeRegister(kRegConfigEnable, 1)) {
-        Tell("Make sure instrument is in IRDA mode\r\nand magnetic tool is activating reed switch!");
-        return;
-    }
-    setStatus(TranslateText(QStringLiteral("Sending Configuration File to instrument...")),
-              m_status->TextColor());
-
+    // The file is read before the unit is touched: a missing or unusable file stops the run with the
+    // unit as it was and the status line still naming the link, not a sending that never starts.
     QFile file(m_configPath);
     if (m_configPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         stopOnFile(QStringLiteral("Invalid or No File Selected"));
@@ -178,6 +166,30 @@ void CServicePage::configureStart()
         stopOnFile(QStringLiteral("Put file read from hdd failed"));
         return;
     }
+
+    // Each register exchange waits behind a please-wait box whose event loop may see the comms object
+    // replaced: it is asked for again after each one.
+    const CommsRef unit(comms());
+    m_unitNotNew = true;
+    int deviceCode = 0;
+    if (!unit || !unit->ReadRegister(kRegDeviceCode, deviceCode)) {
+        if (!unit.HasGone())
+            Tell(kCommsError);
+        unit.GetOrTell();
+        return;
+    }
+    m_unitNotNew = deviceCode == kNotNewDeviceCode;
+    if (!writeRegister(kRegConfigEnable, 1)) {
+        if (!unit.HasGone())
+            Tell("Make sure instrument is in IRDA mode\r\nand magnetic tool is activating reed switch!");
+        unit.GetOrTell();
+        return;
+    }
+    CCommsBase* c = unit.GetOrTell();
+    if (!c)
+        return;
+    setStatus(TranslateText(QStringLiteral("Sending Configuration File to instrument...")),
+              m_status->TextColor());
     m_configImage = *image;
     if (!c->WriteParametersRaw(this, m_configImage, 0))
         stopRun("ERROR");
@@ -431,7 +443,10 @@ LPARAM_T CServicePage::onCommsFinished()
 
 void CServicePage::DoPatch()
 {
-    CCommsBase* c = comms();
+    // Each register write waits behind a please-wait box whose event loop may see the comms object
+    // replaced: the object is asked for again after each one.
+    const CommsRef unit(comms());
+    CCommsBase* c = unit.get();
     if (!c) {
         commError();
         return;
@@ -472,8 +487,12 @@ void CServicePage::DoPatch()
     setStatus(TranslateText(QStringLiteral("Sending Patch File to instrument...")), m_status->TextColor());
     m_patchedCount = 0;
     const auto stop = [&](const QString& text) {
-        c->SetBusy(false);
-        Prompt::current().warning(text);
+        CCommsBase* live = unit.get();
+        if (live)
+            live->SetBusy(false);
+        // A write that failed because the link was replaced under it: the patch stopped part way, and
+        // the unit is no longer connected.
+        Prompt::current().warning(live ? text : text + QStringLiteral("\r\n") + CommsRef::GoneText());
         RestoreStatus();
     };
     const int total = int(patch.entries.size());
@@ -486,13 +505,19 @@ void CServicePage::DoPatch()
         }
         ++m_patchedCount;
         const int percent = m_patchedCount * 100 / std::max(total, 1);
-        c->Progress()->SetPos(percent);
-        c->RateText()->setText(QStringLiteral("%1%").arg(percent));
+        if (CCommsBase* live = unit.get()) {
+            live->Progress()->SetPos(percent);
+            live->RateText()->setText(QStringLiteral("%1%").arg(percent));
+        }
     }
     const QDate today = (m_host ? m_host->Now() : QDateTime::currentDateTime()).date();
     if (!writeBytes(kRegPatchName, PatchNameBytes(m_configPath, GetLanguageCodePage())) ||
         !writeBytes(kRegPatchDate, DateBytes(today))) {
         stop(TranslateText(QString::fromLatin1(kCommsError)));
+        return;
+    }
+    if (!(c = unit.GetOrTell())) {
+        RestoreStatus();
         return;
     }
     c->SetBusy(false);

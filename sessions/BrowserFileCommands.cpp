@@ -1,6 +1,7 @@
 // The session browser's file commands: the context menu, Cut and Copy (the clipboard's file list as
 // the file managers read it), the program's own Paste, Select All and De-select all, Delete (asked
-// once before anything is deleted when a raw log is among them), Properties (the program's own box),
+// once before anything goes when a raw log is among them; the files go to the desktop's trash where
+// it has one, and the user is told where they went), Properties (the program's own box),
 // QEL INFO (the first 500 bytes of the unit image to the test report), the QR3-compatible copies and
 // the e-mail of files through MailSender.
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "controls/SCDlg.h"
@@ -312,17 +314,78 @@ void COpenSession::DeleteSelected()
     if (raw && Prompt::current().destructiveYesNo(
                    T("Warning! You are about to delete\r\nan Qel file are you sure?")) != Prompt::Answer::Yes)
         return;
-    QStringList failures;
+    // Session files go without a question: they go to the desktop's trash, from where a slip of the
+    // Delete key can be undone. Only where there is no trash to take them are they deleted.
+    const DeleteOutcome outcome = MoveToTrashOrDelete(paths);
+    RefillKinds(); // the list behind the message shows what is left
+    if (!outcome.failures.isEmpty())
+        Prompt::current().stop(T("Could not delete") + QStringLiteral(":\r\n") +
+                                   outcome.failures.join(QStringLiteral("\r\n")),
+                               QStringLiteral("Trelvix"));
+    if (const QString told = DeleteOutcomeText(outcome); !told.isEmpty())
+        Prompt::current().information(told, QStringLiteral("Trelvix"));
+}
+
+COpenSession::DeleteOutcome COpenSession::MoveToTrashOrDelete(const QStringList& paths)
+{
+    DeleteOutcome outcome;
+    // QFile::moveToTrash moves a file into a "files" folder of the working folder when the home trash
+    // cannot be made: the trash is made here first, and without it there is no trash.
+    const bool trash = HomeTrashReady();
     for (const QString& p : paths) {
         QFile file(p);
-        if (!file.remove())
-            failures << p + QStringLiteral("\r\n") + file.errorString();
+        QString inTrash;
+        if (trash && QFile::moveToTrash(p, &inTrash)) {
+            outcome.trashed << QFileInfo(p).fileName();
+            // The trash keeps a file in its "files" folder: that folder is where the user finds it.
+            if (outcome.trashFolder.isEmpty())
+                outcome.trashFolder = QFileInfo(inTrash).absolutePath();
+            continue;
+        }
+        if (!file.exists()) {
+            outcome.failures << p + QStringLiteral("\r\n") + T("The file is no longer there.");
+            continue;
+        }
+        if (file.remove())
+            outcome.deleted << QFileInfo(p).fileName();
+        else
+            outcome.failures << p + QStringLiteral("\r\n") + file.errorString();
     }
-    if (!failures.isEmpty())
-        Prompt::current().stop(T("Could not delete") + QStringLiteral(":\r\n") +
-                                   failures.join(QStringLiteral("\r\n")),
-                               QStringLiteral("Trelvix"));
-    RefillKinds();
+    return outcome;
+}
+
+bool COpenSession::HomeTrashReady()
+{
+    // The desktop's home trash: XDG_DATA_HOME (~/.local/share) "Trash", with its "files" and "info"
+    // folders, made private (0700) where missing, as the desktops make it.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return false;
+    const QString trash = data + QStringLiteral("/Trash");
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        if (QFileInfo(folder).isDir())
+            continue;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QFileInfo(folder).isDir())
+            return false;
+    }
+    return QFileInfo(trash + QStringLiteral("/files")).isWritable() &&
+           QFileInfo(trash + QStringLiteral("/info")).isWritable();
+}
+
+QString COpenSession::DeleteOutcomeText(const DeleteOutcome& outcome)
+{
+    QString text;
+    if (!outcome.trashed.isEmpty())
+        text += T("Moved to the trash, from where they can be restored:") + QStringLiteral("\r\n") +
+                outcome.trashed.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + T("Trash folder:") +
+                QLatin1Char(' ') + outcome.trashFolder;
+    if (!outcome.deleted.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\n\r\n");
+        text += T("Deleted (there is no trash here to move them to):") + QStringLiteral("\r\n") +
+                outcome.deleted.join(QStringLiteral("\r\n"));
+    }
+    return text;
 }
 
 void COpenSession::ShowProperties(int row)

@@ -130,7 +130,21 @@ public:
     QStringList SelectedPaths();
     void CopyToClipboard(bool cut);
     void Paste();
+    // Delete: the selected files go to the desktop's trash (QFile::moveToTrash), or are deleted where
+    // there is none; the user is told which, and where the trash keeps them.
     void DeleteSelected();
+    struct DeleteOutcome
+    {
+        QStringList trashed;  // file names moved to the trash
+        QString trashFolder;  // where the trash keeps them
+        QStringList deleted;  // file names deleted for want of a trash
+        QStringList failures; // full path, line break, why
+    };
+    static DeleteOutcome MoveToTrashOrDelete(const QStringList& paths);
+    // True when the desktop's home trash is there (made when missing) to take files.
+    static bool HomeTrashReady();
+    // What the user is told of a delete that went through; empty when nothing went.
+    static QString DeleteOutcomeText(const DeleteOutcome& outcome);
     void ShowProperties(int row);
     void QelInfo();
     // Export QEL to QR3 Compatible: CExportQR3 with the current folder, then ExportQr3To.

@@ -4,9 +4,9 @@
 //   .qrg .mlg .qrv      session file into a graph window and the selector list
 //   .log                raw memory dump of a Type A-D unit through the importer
 //   .csv                5300 CSV export through the importer (zero bytes dropped)
-// A file already listed as a log is not opened again (a .qrg one has its window shown). Then the page
-// that fits: the graph page when something opened, the start page for an empty list, the selector
-// when the last file was already listed.
+// A file already listed as a log is not listed again: its row is selected (a .qrg one has its window
+// shown). Then the page that fits: the graph page when something opened, the start page for an empty
+// list, the selector when the last file was already listed.
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,40 +77,44 @@ void CSessionSelector::OnFileOpen()
     SessionHost* windows = SessionHost::current();
     bool opened = false;
     bool lastFound = false;
+    const auto openSessionFile = [&](const QString& path) {
+        const SessionPtr session(new Session(0, QString(), 0));
+        if (!windows || !windows->OpenSessionFile(session, path, true))
+            return false;
+        const LogPtr log(new Log(session->GetDisplayName(), session->GetFilePath(), 1));
+        log->AddSession(session);
+        session->SetOpenState(Session::ShownAndSaved);
+        session->SetDocumentOpen(true);
+        // A file already listed keeps its row (OnLogProcessFinished).
+        PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
+        return true;
+    };
     for (int i = 0; i < browser.GetResultCount(); ++i) {
         const QString path = browser.GetResultPath(i);
-        bool found = false;
-        for (int l = 0; m_doc && l < m_doc->GetLogCount(); ++l) {
-            if (m_doc->GetLog(l)->GetFilePath() != path)
-                continue;
-            found = true;
-            if (EndsWith(path, ".qrg") && windows) {
-                const SessionPtr session(new Session(0, QString(), 0));
-                windows->OpenSessionFile(session, path, true);
-            }
-        }
+        // A listed file (however its path is written) is not listed again: its row is selected, and a
+        // session file's window is shown again (reopened when it was closed).
+        const bool found = SelectListedFile(path);
         lastFound = found;
-        if (found)
+        if (found) {
+            if (EndsWith(path, ".qrg"))
+                openSessionFile(path);
             continue;
+        }
 
         const QFileInfo info(path);
         if (EndsWith(path, ".qel")) {
-            if (!m_doc || !m_doc->OnOpenDocument(path))
-                Prompt::current().information(CouldNotOpen(path));
+            // The document tells its own failure (one box per file).
+            if (m_doc)
+                m_doc->OnOpenDocument(path);
         } else if (EndsWith(path, ".qrg") || EndsWith(path, ".mlg") || EndsWith(path, ".qrv")) {
-            const SessionPtr session(new Session(0, QString(), 0));
-            if (windows && windows->OpenSessionFile(session, path, true)) {
-                const LogPtr log(new Log(session->GetDisplayName(), session->GetFilePath(), 1));
-                log->AddSession(session);
-                session->SetOpenState(Session::ShownAndSaved);
-                session->SetDocumentOpen(true);
-                PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
+            if (openSessionFile(path))
                 opened = true;
-            }
         } else if (EndsWith(path, ".log")) {
             QFile file(path);
             const SessionPtr session(new Session(1, QString(), 0));
-            if (OpenReadableFile(file) && session->ImportRawDumpFile(file)) {
+            // A file that opens but is refused by the importer has been told by it (one box).
+            const bool readable = OpenReadableFile(file);
+            if (readable && session->ImportRawDumpFile(file)) {
                 if (windows)
                     windows->OpenSessionWindow(session);
                 const LogPtr log(new Log(info.fileName(), path, 0));
@@ -121,7 +125,7 @@ void CSessionSelector::OnFileOpen()
                 session->SetParentLog(info.fileName(), path);
                 PostRegisteredMessage(this, msg::LogProcessFinished, 0, 0, log);
                 opened = true;
-            } else {
+            } else if (!readable) {
                 Prompt::current().information(CouldNotOpen(path));
             }
         } else if (EndsWith(path, ".csv")) {

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -296,6 +297,43 @@ void CSessionSelector::InsertGasRows(int row, const SessionPtr& session)
     }
 }
 
+bool CSessionSelector::SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false; // a download not saved as a file is no file
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+int CSessionSelector::ListedLogRow(const QString& path) const
+{
+    for (std::size_t row = 0; row < m_rowObjects.size(); ++row) {
+        const LogPtr& log = m_rowObjects[row].log;
+        if (log && SameFile(log->GetFilePath(), path))
+            return int(row);
+    }
+    return -1;
+}
+
+bool CSessionSelector::SelectListedFile(const QString& path)
+{
+    const int row = ListedLogRow(path);
+    if (row < 0)
+        return false;
+    selectRow(row);
+    return true;
+}
+
+void CSessionSelector::selectRow(int row)
+{
+    const QModelIndex index = m_list->model()->index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}
+
 void CSessionSelector::RemoveChildRows(int row)
 {
     if (row < 0 || row >= int(m_childCounts.size()))
@@ -319,16 +357,36 @@ void CSessionSelector::openWanted(const SessionPtr& s)
 
 void CSessionSelector::OnLogProcessFinished(const LogPtr& log)
 {
+    // A file the list shows already keeps its one row: the log just read (whose session a window now
+    // shows) takes that row's place, and the row is selected.
+    const int listed = ListedLogRow(log->GetFilePath());
+    const LogPtr replaced = listed >= 0 ? m_rowObjects[std::size_t(listed)].log : LogPtr();
     // The posted Log itself is taken over: a copy would lose its store-folder text and session paths.
     if (m_doc) {
         m_doc->TakeOverStartedLog(log);
-        m_doc->InsertLog(log);
+        if (replaced != log) {
+            if (replaced)
+                m_doc->RemoveLog(replaced);
+            m_doc->InsertLog(log);
+        }
     }
-    const int row = m_list->GetItemCount();
     const bool named = log->HasSourceName();
-    insertRow(row, LogRowText(*log), named ? kIconMinus : kIconBlank, named ? 4 : 6, 0,
-              RowObject{log, {}, {}}, std::uint32_t(log->GetSessionCount()));
+    int row = m_list->GetItemCount();
+    if (listed >= 0) {
+        row = listed;
+        RemoveChildRows(row);
+        m_list->SetItemText(row, 0, LogRowText(*log));
+        m_list->SetItemIcon(row, named ? kIconMinus : kIconBlank);
+        m_list->SetItemState(row, named ? 4 : 6);
+        m_rowObjects[std::size_t(row)] = RowObject{log, {}, {}};
+        m_childCounts[std::size_t(row)] = std::uint32_t(log->GetSessionCount());
+    } else {
+        insertRow(row, LogRowText(*log), named ? kIconMinus : kIconBlank, named ? 4 : 6, 0,
+                  RowObject{log, {}, {}}, std::uint32_t(log->GetSessionCount()));
+    }
     InsertSessionRows(row, log);
+    if (listed >= 0)
+        selectRow(row);
     // Told before any of its sessions opens: the list shows what the file holds.
     TellCutShort(*log);
 
@@ -395,18 +453,28 @@ void CSessionSelector::OnLogProcessFailed(WPARAM_T code)
 
 void CSessionSelector::OnCommsFinished()
 {
-    CCommsBase* comms = m_host ? m_host->Comms() : nullptr;
+    // Read again after the save: its dialog ("Prompt User to Save .qel", or another place after a
+    // failed write) runs the event loop, in which the comms object may be replaced (the tray's rebuild
+    // after the unit was taken away or a keep-alive failed).
+    const CommsRef comms(m_host ? m_host->Comms() : nullptr);
     if (!m_doc || !comms)
         return;
     const bool k7 = comms->GetDeviceType() == 7;
     const ImagePtr buffer = m_host->DownloadBuffer();
     m_doc->SaveRawDownload(buffer, 0, k7 ? 140 : 136);
     const LogPtr log(new Log(m_doc->GetLogName(), m_doc->GetLogPath(), 0));
-    comms->SetLog(log);
+    CCommsBase* const unit = comms.GetOrTell();
+    if (!unit) {
+        // The download arrived whole: its sessions are read and listed here all the same. Only the
+        // unit's own part of the end (offering to clear its memory) is left out.
+        m_doc->ParseLinkDownload(log, k7, buffer);
+        return;
+    }
+    unit->SetLog(log);
     if (k7)
-        log->ProcessImageK7(comms, buffer);
+        log->ProcessImageK7(unit, buffer);
     else
-        log->ProcessImage5300(comms, buffer, 1);
+        log->ProcessImage5300(unit, buffer, 1);
 }
 
 void CSessionSelector::OnCommsFailed(WPARAM_T code)

@@ -77,6 +77,13 @@ public:
     void OnFileOpen();
     // The classic dialog's filter, in Qt's form (untranslated).
     static QString ClassicOpenFilter();
+    // A file the list shows once: the row of the log read from the file at `path` (the same file on
+    // disk, however the path is written), or -1.
+    int ListedLogRow(const QString& path) const;
+    // Selects (and shows) the row of the listed log of the file at `path`; false when none is listed.
+    bool SelectListedFile(const QString& path);
+    // True when `a` and `b` name one file: the same text, or the same file on disk.
+    static bool SameFile(const QString& a, const QString& b);
     void OnMarkChanged(int row, int value);
     void OnExpandRow(int row, int bits);
     void OnCollapseRow(int row);
@@ -112,6 +119,7 @@ private:
     void InsertSessionRows(int row, const LogPtr& log);
     void InsertGasRows(int row, const SessionPtr& session);
     void RemoveChildRows(int row);
+    void selectRow(int row);
     void openWanted(const SessionPtr& s);
     // Row marks from the sessions' open states; gas rows and log rows without a source name unmarked.
     void refreshMarks();

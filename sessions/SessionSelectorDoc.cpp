@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -201,7 +202,11 @@ bool CSessionSelectorDoc::OnOpenDocument(const QString& path)
                 return false;
             }
             const QStringList paths = QuickInfoPaths(container);
-            return Serialize(path, joined, paths);
+            if (!Serialize(path, joined, paths)) {
+                ReportOpenFailureOnce(path);
+                return false;
+            }
+            return true;
         }
         if (!OpenContainer(path, container)) {
             ReportOpenFailure(path);
@@ -215,10 +220,17 @@ bool CSessionSelectorDoc::OnOpenDocument(const QString& path)
         return false;
     }
     if (!Serialize(path, bytes)) {
-        ReportOpenFailure(path);
+        ReportOpenFailureOnce(path);
         return false;
     }
     return true;
+}
+
+void CSessionSelectorDoc::ReportOpenFailureOnce(const QString& path)
+{
+    // A failure the reading has told in its own words ("Corrupted Log") is not told again.
+    if (!std::exchange(m_failureTold, false))
+        ReportOpenFailure(path);
 }
 
 bool CSessionSelectorDoc::OpenContainer(const QString& path, const FileMan& container)
@@ -250,10 +262,9 @@ bool CSessionSelectorDoc::Serialize(const QString& path, const QByteArray& bytes
 bool CSessionSelectorDoc::Serialize(const QString& path, const QByteArray& bytes,
                                     const QStringList& sessionPaths)
 {
+    m_failureTold = false;
     if (bytes.isEmpty())
         return false;
-    if (m_host)
-        m_host->ShowSelectorPage();
     const QFileInfo info(path);
     const DumpTrailer trailer = ReadDumpTrailer(bytes);
     if (!trailer.readable)
@@ -269,8 +280,12 @@ bool CSessionSelectorDoc::Serialize(const QString& path, const QByteArray& bytes
         log->SetName(trailer.storeFolder);
     log->SetLoggerLog(device != 136 && IsLoggerDevice(device) ? 1 : 0);
 
+    // The selector comes forward once the file is known to be read: a file that fails leaves the
+    // user's window in front of its message.
     const Starter starter = StarterForDevice(device);
     if (starter == Starter::TypeA || starter == Starter::TypeBCD) {
+        if (m_host)
+            m_host->ShowSelectorPage();
         StartParser(log, device, m_rawData);
         return true;
     }
@@ -278,8 +293,11 @@ bool CSessionSelectorDoc::Serialize(const QString& path, const QByteArray& bytes
         Prompt::current().stop(
             TranslateText(QStringLiteral("Log file is too small to contain meaningful data")),
             TranslateText(QStringLiteral("Corrupted Log")));
-        return true;
+        m_failureTold = true;
+        return false;
     }
+    if (m_host)
+        m_host->ShowSelectorPage();
     if (trailer.cutForParse)
         m_rawData->truncate(bytes.size() - trailer.length);
     m_started.push_back(log);
@@ -330,6 +348,17 @@ LogPtr CSessionSelectorDoc::DropOldestStartedLog()
     const LogPtr oldest = m_started.front();
     m_started.pop_front();
     return oldest;
+}
+
+void CSessionSelectorDoc::ParseLinkDownload(const LogPtr& log, bool k7, const ImagePtr& image)
+{
+    if (!log || !image)
+        return;
+    m_started.push_back(log);
+    if (k7)
+        log->ProcessImageK7(m_view.data(), image);
+    else
+        log->ProcessImage5300(m_view.data(), image, 1);
 }
 
 // ---- Raw download files

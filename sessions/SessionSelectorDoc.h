@@ -135,6 +135,10 @@ public:
     void TakeOverStartedLog(const LogPtr& log);
     // "Log Process Failed" arrived: the oldest started log is let go (and returned; none: null).
     LogPtr DropOldestStartedLog();
+    // The parse of a link download (`k7`: a K7, Tlm or NX unit's, else a 5300's) reporting to the view,
+    // for a download whose comms object went while it was being saved: its sessions are listed all
+    // the same.
+    void ParseLinkDownload(const LogPtr& log, bool k7, const ImagePtr& image);
 
 private:
     // The parse of `image` for `deviceCode` into `log`, reporting to the view.
@@ -155,6 +159,8 @@ private:
     static bool QuickInfoPathsDiffer(const LogPtr& log);
     StoreChoice RunStoreDialog(const QString& defaultFolder);
     void ReportOpenFailure(const QString& path) const;
+    // ReportOpenFailure, unless the reading has told the failure itself (m_failureTold).
+    void ReportOpenFailureOnce(const QString& path);
     QWidget* MainWindow() const;
 
     SelectorHost* m_host = nullptr;
@@ -169,6 +175,7 @@ private:
     QString m_rawFolder;
     QString m_rawName;
     std::deque<LogPtr> m_started;
+    bool m_failureTold = false; // the last Serialize failed with a message of its own
     QString m_lastStoreFailure;
     QString m_lastStoreFailureFolder;
     int m_written = 0; // session files written by StoreAt (the store's progress counts them)

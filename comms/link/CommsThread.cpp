@@ -10,6 +10,7 @@
 #include "comms/LinkNames.h"
 #include "comms/link/LinkConnection.h"
 #include "comms/link/Meridane3800Connection.h"
+#include "comms/link/RelaySettings.h"
 #include "tables/AppMessages.h"
 #include "tables/Translation.h"
 
@@ -206,8 +207,9 @@ void CCommsThread::WorkerLoop()
                 if (!m_relayNoticeShown) {
                     m_relayNoticeShown = true;
                     const QString notice =
-                        TranslateText(QStringLiteral("Infrared works through a relay here: set "
-                                                     "its hostName (Morvane/Dromix settings)"));
+                        TranslateText(QStringLiteral("Infrared works here through an infrared relay, and "
+                                                     "none is set.")) +
+                        QLatin1Char(' ') + RelaySettings::WhereToSetText();
                     QMetaObject::invokeMethod(
                         this, [this, notice] { CCommsBase::SetStatusText(notice); }, Qt::QueuedConnection);
                 }

@@ -4,6 +4,7 @@
 #include "comms/link/IrDAComms.h"
 #include "comms/link/IrDADiscovery.h"
 #include "comms/link/Meridane3800PacketComms.h"
+#include "comms/link/RelaySettings.h"
 #include "tables/Translation.h"
 
 Meridane3800Connection::Meridane3800Connection(DiscoveryFactory factory)
@@ -74,7 +75,8 @@ QString Meridane3800Connection::DiscoveryFailureHint() const
                QStringLiteral("The infrared relay at %1 does not answer. Check that it is running and "
                               "that its address is right. Trelvix keeps looking for the relay and "
                               "finds the unit by itself once it answers again."))
-        .arg(m_discovery->RelayAddress());
+               .arg(m_discovery->RelayAddress()) +
+           QLatin1Char(' ') + RelaySettings::WhereToSetText();
 }
 
 bool Meridane3800Connection::PollDevice()

@@ -13,4 +13,8 @@ struct RelaySettings
     int port = 5555;
 
     static RelaySettings Read();
+    // The file the settings are read from (no user interface sets them).
+    static QString FilePath();
+    // Tells the user where to set the relay: which entries of which file.
+    static QString WhereToSetText();
 };

@@ -11,6 +11,7 @@
 // recorded in `after`, and the test fails on any. Built with the address sanitizer the object is
 // really freed, and any touch at all (virtual or not) is a sanitizer report.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,15 @@ public:
         return request("ReadClock", r, {});
     }
     bool SetClock(QObject* r, const OleDateTime&) override { return request("SetClock", r, {}); }
+    // The 5300's register exchanges: each one's answer comes from `registerHook` (numbered from 1), which
+    // may run what the exchange's please-wait loop runs; without a hook every exchange succeeds.
+    const std::function<bool(int)>* registerHook = nullptr;
+    bool WriteRegister(int, int) override { return exchange("WriteRegister"); }
+    bool ReadRegister(int, int& value) override
+    {
+        value = 0;
+        return exchange("ReadRegister");
+    }
     bool CancelOperation() override
     {
         touch("CancelOperation");
@@ -135,6 +145,14 @@ public:
     void OpenPort(int) override { touch("OpenPort"); }
 
 private:
+    int m_exchanges = 0;
+    bool exchange(const char* op)
+    {
+        touch(op);
+        // The hook lives in the test, not in this object, which it may see released.
+        const std::function<bool(int)>* hook = registerHook;
+        return hook && *hook ? (*hook)(++m_exchanges) : true;
+    }
     void touch(const char* op)
     {
         calls << QString::fromLatin1(op);
@@ -173,6 +191,7 @@ protected:
         app->SetProcessStarter([](const QString&, const QStringList&) { return true; });
         app->SetCommsFactory([this](int kind) {
             auto* comms = new PoisonComms(kind);
+            comms->registerHook = &registerExchanges;
             built.push_back(comms);
 #if COMMS_GONE_FREED
             return boost::shared_ptr<CCommsBase>(comms);
@@ -257,6 +276,7 @@ protected:
     CTrelvixApp* app = nullptr;
     CMainFrame* frame = nullptr;
     bool running = false;
+    std::function<bool(int)> registerExchanges;   // every object's register exchanges (PoisonComms)
     std::vector<PoisonComms*> built;              // not owned; freed ones are not touched
     std::vector<QPointer<PoisonComms>> graveyard; // released by the frame, kept poisoned
     ScriptedPrompt prompt;

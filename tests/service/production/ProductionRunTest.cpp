@@ -294,14 +294,44 @@ TEST_F(ProductionRun, AStoppedRunGivesTheStatusLineBackToTheLink)
     }
 }
 
-TEST_F(ProductionRun, NoFileStopsAtStep12)
+TEST_F(ProductionRun, AFileThatCannotBeUsedStopsTheRunBeforeTheUnitIsTouched)
 {
+    // No file, or one that cannot be used: one box, the status line never names a sending that does
+    // not start and keeps what it said of the unit, and nothing reaches the unit (register 31 keeps its
+    // value).
+    const struct
+    {
+        const char* what;
+        QString path;
+        const char* message;
+    } cases[] = {
+        {"no file chosen", QString(), "Invalid or No File Selected"},
+        {"a file that is not there", root.filePath(QStringLiteral("missing.bin")),
+         "Invalid or No File Selected"},
+        {"a file of the wrong length", WriteFile(QStringLiteral("short.bin"), ConfigImage(8191)),
+         "Invalid Configuration File"},
+    };
     Connect();
-    page->SetConfigFilePath(root.filePath(QStringLiteral("missing.bin")));
-    page->OnStartInstrumentConfiguration();
-    EXPECT_EQ(PromptTexts(), QStringList{QStringLiteral("Invalid or No File Selected")});
-    EXPECT_EQ(prompt.calls().front().caption, QStringLiteral("Trelvix"));
-    EXPECT_EQ(page->Step(), CServicePage::STEP_STOPPED);
+    const int enable = server.Register(31);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clear();
+        server.ClearRequests();
+        const QString before = page->StatusLine()->text();
+        const QColor colour = page->StatusLine()->TextColor();
+        QString statusUnderTheBox;
+        prompt.whileTelling = [&] { statusUnderTheBox = page->StatusLine()->text(); };
+        page->SetConfigFilePath(c.path);
+        page->OnStartInstrumentConfiguration();
+        EXPECT_EQ(PromptTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(prompt.calls().front().caption, QStringLiteral("Trelvix"));
+        EXPECT_EQ(page->Step(), CServicePage::STEP_STOPPED);
+        EXPECT_EQ(statusUnderTheBox, before);
+        EXPECT_EQ(page->StatusLine()->text(), before);
+        EXPECT_EQ(page->StatusLine()->TextColor(), colour);
+        EXPECT_TRUE(server.Writes().empty());
+        EXPECT_EQ(server.Register(31), enable);
+    }
 }
 
 TEST_F(ProductionRun, NeitherShareNorLocalFolderWritableSavesNothing)

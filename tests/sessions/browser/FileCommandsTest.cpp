@@ -3,6 +3,7 @@
 // refill, Delete asked once before anything goes, the Properties box reading only, and QEL INFO
 // handing at most 500 bytes of the unit image to a recording host.
 #include <csignal>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -104,10 +105,49 @@ private:
     QByteArray m_path;
 };
 
+// The desktop's trash in a folder of the test: XDG_DATA_HOME, with HOME beside it so that the files
+// deleted lie on the home volume and go to the home trash (XDG_DATA_HOME/Trash). `usable` false puts
+// a plain file where the data folder would be: there is no trash to move files to.
+class FakeTrash
+{
+public:
+    explicit FakeTrash(const QString& root, bool usable = true)
+        : m_home(qgetenv("HOME")), m_data(qgetenv("XDG_DATA_HOME")),
+          m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        const QString data = root + QStringLiteral("/xdg-data");
+        if (usable)
+            QDir().mkpath(data);
+        else
+            WriteFileBytes(data, QByteArray("not a folder"));
+        QDir().mkpath(root + QStringLiteral("/home"));
+        qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+        qputenv("HOME", (root + QStringLiteral("/home")).toLocal8Bit());
+        m_files = data + QStringLiteral("/Trash/files/");
+    }
+    ~FakeTrash()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadData)
+            qputenv("XDG_DATA_HOME", m_data);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    // Where the trash keeps the files moved to it.
+    QString Files() const { return m_files; }
+
+private:
+    QByteArray m_home;
+    QByteArray m_data;
+    bool m_hadData;
+    QString m_files;
+};
+
 class FileCommands : public ::testing::Test
 {
 protected:
     QTemporaryDir root;
+    FakeTrash trash{root.path()};
     ReportHost host;
     ScriptedPrompt prompt;
     std::unique_ptr<COpenSession> dlg;
@@ -333,6 +373,12 @@ TEST_F(FileCommands, ADeleteThatFailsSaysSo)
 
 TEST_F(FileCommands, DeleteAsksOnceBeforeAnythingGoes)
 {
+    const auto questions = [&] {
+        int n = 0;
+        for (const auto& c : prompt.calls())
+            n += c.kind == QStringLiteral("yesNo") ? 1 : 0;
+        return n;
+    };
     Select({QStringLiteral("one.qrg"), QStringLiteral("two.qel")});
     prompt.queueAnswer(Prompt::Answer::No);
     dlg->RunCommand(kDelete, 0);
@@ -341,7 +387,7 @@ TEST_F(FileCommands, DeleteAsksOnceBeforeAnythingGoes)
     EXPECT_EQ(Texts().size(), 2);
     prompt.queueAnswer(Prompt::Answer::Yes);
     dlg->RunCommand(kDelete, 0);
-    EXPECT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(questions(), 2);
     EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + QStringLiteral("one.qrg")));
     EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + QStringLiteral("two.qel")));
     EXPECT_TRUE(Texts().isEmpty());
@@ -350,8 +396,78 @@ TEST_F(FileCommands, DeleteAsksOnceBeforeAnythingGoes)
     dlg->RefillKinds();
     Select({QStringLiteral("three.mlg")});
     dlg->RunCommand(kDelete, 0);
-    EXPECT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(questions(), 2);
     EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + QStringLiteral("three.mlg")));
+}
+
+TEST_F(FileCommands, DeletedFilesGoToTheTrashAndTheUserIsToldWhere)
+{
+    // A slip of the Delete key loses nothing: session files (asked nothing) and raw logs (after their
+    // question) go to the desktop's trash, whole, and the user reads which files went there and where
+    // the trash keeps them. Where there is no trash they are deleted, and the user reads that.
+    struct Case
+    {
+        const char* what;
+        QStringList names;
+        bool trashUsable;
+    } cases[] = {
+        {"a session file, asked nothing", {QStringLiteral("one.qrg")}, true},
+        {"a raw log after its question", {QStringLiteral("two.qel")}, true},
+        {"both at once", {QStringLiteral("one.qrg"), QStringLiteral("two.qel")}, true},
+        {"no trash here", {QStringLiteral("one.qrg"), QStringLiteral("two.qel")}, false},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString caseRoot = root.path() + QStringLiteral("/case%1").arg(++run);
+        QDir().mkpath(caseRoot);
+        const FakeTrash here(caseRoot, c.trashUsable);
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : c.names) {
+            bytes[name] = ReadFileBytes(Folder(QStringLiteral("a")) + name);
+            ASSERT_FALSE(bytes[name].isEmpty());
+        }
+        prompt.clear();
+        prompt.queueAnswer(Prompt::Answer::Yes); // the raw log's question, when asked
+        QStringList listedUnderTheBox;
+        prompt.whileTelling = [&] { listedUnderTheBox = Texts(); };
+        Select(c.names);
+        dlg->RunCommand(kDelete, 0);
+
+        QStringList told;
+        for (const auto& call : prompt.calls()) {
+            if (call.kind != QStringLiteral("yesNo"))
+                told << call.text;
+        }
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+        for (const QString& name : c.names) {
+            EXPECT_FALSE(QFileInfo::exists(Folder(QStringLiteral("a")) + name)) << name.toStdString();
+            // The list was refilled before the message: it no longer shows the file behind it.
+            EXPECT_FALSE(listedUnderTheBox.contains(name)) << name.toStdString();
+            EXPECT_FALSE(Texts().contains(name)) << name.toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\r\n") + name)) << told[0].toStdString();
+            if (c.trashUsable) {
+                EXPECT_EQ(ReadFileBytes(here.Files() + name), bytes[name]) << name.toStdString();
+            }
+        }
+        if (c.trashUsable) {
+            EXPECT_TRUE(
+                told[0].startsWith(QStringLiteral("Moved to the trash, from where they can be restored:")))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].endsWith(QStringLiteral("Trash folder: ") + QDir::cleanPath(here.Files())))
+                << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(
+                told[0].startsWith(QStringLiteral("Deleted (there is no trash here to move them to):")))
+                << told[0].toStdString();
+            for (const QString& name : c.names) // nowhere else either (the working folder)
+                EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/") + name)));
+        }
+        // The files back for the next case.
+        Write(QStringLiteral("a"), QStringLiteral("one.qrg"), ContainerFile({QuickPlan{}}));
+        Write(QStringLiteral("a"), QStringLiteral("two.qel"), RawImage(140, 3000));
+        dlg->RefillKinds();
+    }
 }
 
 TEST_F(FileCommands, PropertiesOnlyRead)
