@@ -456,7 +456,7 @@ QObject* CTrelvixApp::GetSessionSelectorView() const
 // ---- Opening sessions and files.
 
 bool CTrelvixApp::OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path,
-                                  bool withWindow)
+                                  bool withWindow, const std::function<void()>& opened)
 {
     if (!m_pSessionTemplate || !m_pMainFrame)
         return false;
@@ -480,6 +480,8 @@ bool CTrelvixApp::OpenSessionFile(const boost::shared_ptr<Session>& session, con
     }
     doc->SetPathName(path);
     dropStartupDocument();
+    if (opened)
+        opened();
 
     if (withWindow) {
         QMdiSubWindow* frame = m_pSessionTemplate->CreateNewFrame(doc, m_pMainFrame->MdiArea());
@@ -547,9 +549,10 @@ void CTrelvixApp::OpenRecentFile(const QString& path)
     if (!LeaveConfigPage())
         return; // the parameter editor in front kept its changes
     auto session = boost::shared_ptr<Session>(new Session(0, QString(), 0));
-    if (!OpenSessionFile(session, path, true))
+    // The selector comes forward before the new window is made, so that the window is the current
+    // one when the graph page comes back.
+    if (!OpenSessionFile(session, path, true, [this] { OnSessionSelector(); }))
         return;
-    OnSessionSelector();
     postLogToSelector(session, session->GetDisplayName(), session->GetFilePath(), 1);
     OnGraphPage();
 }

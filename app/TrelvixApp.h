@@ -119,7 +119,9 @@ public:
 
     // Opens a session file in a new session document (and graph window when `withWindow`); false
     // when the path is already shown (that window comes forward) or the file could not be opened.
-    bool OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path, bool withWindow);
+    // `opened` runs once the file has been read, before its window is made.
+    bool OpenSessionFile(const boost::shared_ptr<Session>& session, const QString& path, bool withWindow,
+                         const std::function<void()>& opened = {});
     // Shows a session already in memory in a new graph window; the current page does not change.
     void OpenSessionWindow(const boost::shared_ptr<Session>& session);
     // Opens a session file through the session selector and a graph window.

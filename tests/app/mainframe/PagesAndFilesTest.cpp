@@ -147,8 +147,9 @@ TEST_F(FrameTest, OpenByTypeForEveryFileKind)
         {"/data/SESSION.QRG", false, unsupported, 2, 2},
         {"/Embedding", false, unsupported, 2, 2},
         {"/data/notes.txt", false, unsupported, 2, 2},
-        {"/data/missing.log", true, "Could not open file", 2, 2},
-        {"/data/download.qel", true, "Could not open file download.qel", 2, 2}, // the selector reports it
+        // A file that cannot be opened leaves the graph window the user was in in front.
+        {"/data/missing.log", true, "Could not open file", 2, 3},
+        {"/data/download.qel", true, "Could not open file download.qel", 2, 3}, // the selector reports it
     };
     for (const Case& c : cases) {
         prompt.clear();

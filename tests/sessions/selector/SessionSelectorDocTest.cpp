@@ -271,10 +271,11 @@ TEST_F(SelectorDoc, OlderDumpsReadTheirTrailerByTheirRule)
 
 TEST_F(SelectorDoc, BrokenFilesFailCleanlyAndStayUntouched)
 {
-    // A short dump of a device without a Type A-D parser: "Corrupted Log", no parse.
+    // A short dump of a device without a Type A-D parser: "Corrupted Log", no parse, and the open
+    // fails (the caller brings nothing forward for it).
     QByteArray small(100, '\0');
     small[0] = char(138);
-    Open(Put(QStringLiteral("small.qel"), small));
+    Open(Put(QStringLiteral("small.qel"), small), false);
     ASSERT_EQ(prompt.calls().size(), 1u);
     EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Corrupted Log"));
     EXPECT_TRUE(view.messages.isEmpty());
