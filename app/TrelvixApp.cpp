@@ -186,6 +186,10 @@ void CTrelvixApp::scanComPorts() const
 
 bool CTrelvixApp::InitInstance()
 {
+    // What the start writes to the profile (a first start's defaults, the one-shot switches) is held
+    // in memory and written in one go once the main window has been painted (or at an earlier end),
+    // so that the disk is not waited on before the window shows.
+    Profile::HoldWrites();
     // One-shot profile switches.
     resetCommandState();
     m_connectionLogOn = TakeConnectionLogSwitch();
@@ -308,6 +312,9 @@ bool CTrelvixApp::InitInstance()
     // The system's port list (tens of milliseconds) is not needed to draw the start page.
     m_comPortsScanned = false;
     AfterFirstPaint(m_pMainFrame, this, [this] { scanComPorts(); });
+    // A window started in the tray is not painted: its writes go at the event loop's first pass.
+    AfterFirstPaint(m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr, this,
+                    [] { Profile::WriteHeld(); });
     RestoreServiceMode();
     area->viewport()->update(0, 0, 300, 300);
     return true;
@@ -321,6 +328,7 @@ bool CTrelvixApp::handOverToRunningCopy()
         file = QFileInfo(file).absoluteFilePath();
     SingleInstance::HandOver(m_instance->ServerName(), file);
     m_instance.reset();
+    Profile::WriteHeld();
     return false;
 }
 
@@ -330,6 +338,7 @@ int CTrelvixApp::ExitInstance()
     // it posts reaches the windows that go below.
     LogWorkers::StopAll(LogWorkers::ExitWait);
     m_pagesOpen = false;
+    Profile::WriteHeld(); // an end before the first paint
     CleanTempFolder(Paths::TempFolder());
     // The QR3 copies kept for the mail program while the program ran.
     const QString qr3 = COpenSession::Qr3MailFolder();

@@ -1,7 +1,8 @@
 // The CSV export of a large session (20 gases x 1,000,000 rows) by CsvExport::WriteCsvFile, beside
-// python3's csv.writer writing the same rows (the same texts, made from the same reading words) as
-// UTF-16LE with the same start bytes. The two files are compared byte for byte once; a difference
-// stops the benchmark with an error. Target: the writer faster than Python.
+// python3's csv.writer writing the same rows (the same texts, made from the same reading words, each
+// gas's gap kept as the writer keeps it) as UTF-16LE with the same start bytes. The two files are
+// compared byte for byte once; a difference stops the benchmark with an error. Target: the writer
+// faster than Python.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,30 +22,68 @@ namespace {
 constexpr int kGases = 20;
 constexpr int kRows = 1000000;
 
+// The peer keeps the session's gap rule (ReadingTimeline, clock-jump coding): the gap marker and its
+// two jump words are no rows; a gap between two written readings is one row at the time of the first
+// reading missing, its reading cells empty; the readings after it are at the marker's slot plus the
+// jump; a column whose own gas has no reading at a row is empty there.
 const char* const kPython = R"PY(
 import array, csv, datetime, sys
 folder, gases, rows = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 scales = [tuple(map(int, s.split(':'))) for s in sys.argv[4].split(',')]
-columns = []
+MARKER = 0x8000
+start = datetime.datetime(2024, 1, 1)
+step = datetime.timedelta(seconds=10)
+
+def runs_of(words):
+    # (first word, count, time of the first) of each stretch of readings between gaps
+    runs, t, k, n = [], start, 0, len(words)
+    while k < n:
+        try:
+            m = words.index(MARKER, k)
+        except ValueError:
+            m = n
+        if m > k:
+            runs.append((k, m - k, t))
+            t += (m - k) * step
+        if m + 2 >= n:
+            break
+        t += datetime.timedelta(seconds=(words[m + 1] * 65536 + words[m + 2]) * 10)
+        k = m + 3
+    return runs
+
+words_of, runs_of_gas, columns = [], [], []
 for g in range(gases):
     words = array.array('H')
     with open('%s/gas%d.bin' % (folder, g), 'rb') as f:
         words.fromfile(f, rows)
+    words_of.append(words)
+    runs_of_gas.append(runs_of(words))
     divisor, decimals = scales[g]
     form = '%%1.%df' % decimals
-    columns.append([form % (-3000.0 if w == 0x8000 else (w - 65536 if w & 0x8000 else w) / divisor)
-                    for w in words])
-start = datetime.datetime(2024, 1, 1)
-step = datetime.timedelta(seconds=10)
+    columns.append([form % ((w - 65536 if w & 0x8000 else w) / divisor) for w in words])
+row_runs = runs_of_gas[0]
+# A column whose gaps are not the row gas's: which of its words are readings.
+reading = [None] * gases
+for g in range(gases):
+    if runs_of_gas[g] != row_runs:
+        flags = bytearray(rows)
+        for first, count, _ in runs_of_gas[g]:
+            flags[first:first + count] = b'\x01' * count
+        reading[g] = flags
 with open(folder + '/python.csv', 'wb') as raw:
     raw.write(b',,,\r')
 with open(folder + '/python.csv', 'a', encoding='utf-16-le', newline='') as f:
     w = csv.writer(f, lineterminator='\r\n')
     w.writerow(['Date', 'Time'] + ['Gas %d (PPM)' % (g + 1) for g in range(gases)] + [''])
-    t = start
-    for k in range(rows):
-        w.writerow([t.strftime('%d/%m/%Y'), t.strftime('%H:%M:%S')] + [c[k] for c in columns] + [''])
-        t += step
+    missing = None
+    for first, count, t in row_runs:
+        if missing is not None:
+            w.writerow([missing.strftime('%d/%m/%Y'), missing.strftime('%H:%M:%S')] + [''] * gases + [''])
+        for k in range(first, first + count):
+            w.writerow([t.strftime('%d/%m/%Y'), t.strftime('%H:%M:%S')] +
+                       [c[k] if r is None or r[k] else '' for c, r in zip(columns, reading)] + [''])
+            t += step
+        missing = t
 )PY";
 
 struct Fixture

@@ -2,7 +2,9 @@
 // loopback, by the link object and its worker with their real timings. The simulated unit paces
 // every packet both ways at 115200 bit/s (10 bits per byte), so the wire time of the download is
 // (all packet bytes both ways) x 10 / 115200 s plus the link's 100 ms pause after each FLASH piece.
-// Reported: wall time, wire time, their ratio (target within 5%) and the overhead per piece.
+// Reported: wall time, wire time, their ratio (target within 5%), the overhead per piece, and (as the
+// CPU time) the processor time of the whole process over the download; the bench waits asleep in its
+// event loop, so that time is what the download costs.
 //
 // Run by hand: <build>/bench/LinkDownloadBench (about a minute per iteration).
 #include <benchmark/benchmark.h>
@@ -11,7 +13,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <boost/make_shared.hpp>
 
 #include "comms/LinkNames.h"
@@ -30,32 +33,47 @@ constexpr int kBitsPerSecond = 115200;
 constexpr std::uint32_t kAreaStart = 0x100000;
 constexpr std::uint32_t kAreaBytes = 512 * 1024;
 
+// Receives the link's answer and ends the wait for it.
 class Requester : public QObject, public MessageReceiver
 {
 public:
+    explicit Requester(QEventLoop& wait) : m_wait(wait) {}
     int answers = 0;
     bool finished = false;
     LPARAM_T onRegisteredMessage(const RegisteredMessage& m) override
     {
         ++answers;
         finished = m.id == msg::CommsFinished;
+        m_wait.quit();
         return 0;
     }
 
 protected:
     void customEvent(QEvent* e) override { dispatchRegistered(e); }
+
+private:
+    QEventLoop& m_wait;
 };
 
-bool waitUntil(const std::function<bool()>& done, int ms)
+// Runs `loop` until `done` holds or `ms` pass. The loop sleeps until an event comes (the thread takes
+// no processor time while it waits): what makes `done` true quits it, as the requester does at its
+// answer; with `pollMs`, `done` is also asked that often, for a state no event of this thread tells.
+bool waitUntil(QEventLoop& loop, const std::function<bool()>& done, int ms, int pollMs = 0)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(ms);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    if (pollMs > 0)
+        poll.start(pollMs);
+    while (!done() && timeout.isActive())
+        loop.exec();
+    return done();
 }
 
 void BM_LinkDownload(benchmark::State& state)
@@ -78,7 +96,9 @@ void BM_LinkDownload(benchmark::State& state)
     link.InitControls();
     link.EnableComms(true);
     link.Start(nullptr);
-    if (!waitUntil([&] { return link.IsUnitConnected(); }, 20000)) {
+    QEventLoop loop;
+    if (!waitUntil(
+            loop, [&] { return link.IsUnitConnected(); }, 20000, 20)) {
         state.SkipWithError("the unit did not connect");
         return;
     }
@@ -87,7 +107,7 @@ void BM_LinkDownload(benchmark::State& state)
     double wall = 0, wire = 0;
     int pieces = 0;
     for (auto _ : state) {
-        Requester requester;
+        Requester requester(loop);
         auto target = boost::make_shared<QByteArray>();
         const auto readsBefore = unit.FlashReads().size();
         const auto start = std::chrono::steady_clock::now();
@@ -95,7 +115,9 @@ void BM_LinkDownload(benchmark::State& state)
             state.SkipWithError("download refused");
             return;
         }
-        if (!waitUntil([&] { return requester.answers > 0; }, 300000) || !requester.finished) {
+        if (!waitUntil(
+                loop, [&] { return requester.answers > 0; }, 300000) ||
+            !requester.finished) {
             state.SkipWithError("download failed");
             return;
         }
@@ -119,6 +141,8 @@ void BM_LinkDownload(benchmark::State& state)
     link.StopWorker();
 }
 
-BENCHMARK(BM_LinkDownload)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// The processor time is the whole process's (the link's worker, the relay and the simulated unit
+// included): with the wait asleep, it is what the download costs.
+BENCHMARK(BM_LinkDownload)->UseManualTime()->MeasureProcessCPUTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -1,16 +1,27 @@
 // Opening and saving a large session file through the session document (20 gases x 1,000,000
-// readings), beside the session's own load and save of the same bytes with the same file work, so the
-// document's share can be read off (it should stay within 10 %).
+// readings), beside what the document runs for them with the same file work: the session file's read
+// (ReadSessionFile) and its one-pass save (SaveSessionFile, with the same graph state). So the
+// document's own share can be read off; it should stay within 10 % (the ratios are printed at the end).
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "bench/GraphBenchSession.h"
-#include "data/core/FileMan.h"
+#include "bench/Ratios.h"
+#include "data/model/SessionFile.h"
 #include "graph/SessionDoc.h"
 
 namespace {
+
+const QByteArray& GraphState()
+{
+    static const QByteArray graph(20000, 'g');
+    return graph;
+}
 
 QTemporaryDir& Dir()
 {
@@ -25,6 +36,7 @@ QString SavedFile()
         path = Dir().filePath(QStringLiteral("large.qrg"));
         CSessionDoc doc;
         doc.SetSession(LargeGraphSession());
+        doc.SetGraphData(GraphState());
         doc.OnSaveDocument(path);
     }
     return path;
@@ -35,35 +47,33 @@ void BM_SessionOwnSave(benchmark::State& state)
     const SessionPtr s = LargeGraphSession();
     const QString path = Dir().filePath(QStringLiteral("own.qrg"));
     for (auto _ : state) {
-        QByteArray bytes;
-        s->WriteContainer(bytes);
-        FileMan file(140);
-        file.AddBlock(QStringLiteral("SessionDataBlock"), bytes);
-        file.SaveFile(path);
+        if (!SaveSessionFile(*s, std::uint8_t(s->GetTypeByte()), path, &GraphState()))
+            state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_SessionOwnSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionOwnSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DocumentSave(benchmark::State& state)
 {
     CSessionDoc doc;
     doc.SetSession(LargeGraphSession());
-    doc.SetGraphData(QByteArray(20000, 'g'));
+    doc.SetGraphData(GraphState());
     const QString path = Dir().filePath(QStringLiteral("doc.qrg"));
-    for (auto _ : state)
-        doc.OnSaveDocument(path);
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(path))
+            state.SkipWithError("save failed");
+    }
 }
-BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SessionOwnLoad(benchmark::State& state)
 {
     const QString path = SavedFile();
     for (auto _ : state) {
-        FileMan file;
-        file.LoadFile(path);
         Session s(0, QString(), 0);
-        if (!s.ReadContainer(*file.FindBlockData(QStringLiteral("SessionDataBlock")), file.GetKind()))
+        if (ReadSessionFile(path, s).result != SessionFileRead::Result::Read)
             state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(s.GetGasCount());
     }
 }
 BENCHMARK(BM_SessionOwnLoad)->Unit(benchmark::kMillisecond);
@@ -82,4 +92,32 @@ BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Repeated, the repetitions interleaved, and the medians compared (the machine's speed drifts).
+    static const std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true",
+                                                      "--benchmark_repetitions=9"};
+    std::vector<char*> args = bench::ArgumentsWithDefaults(argc, argv, defaults);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    bench::RunBenchmarksWithRatios({
+        {"session window save, beside the session file save",
+         "BM_DocumentSave",
+         "BM_SessionOwnSave",
+         1.1,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
+        {"session window open, beside the session file read",
+         "BM_DocumentOpen",
+         "BM_SessionOwnLoad",
+         1.1,
+         bench::Ratio::Measure::CpuTime,
+         {},
+         {},
+         {}},
+    });
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,11 +3,19 @@
 // file written to disk and read back. LimitsBench.cpp, in the same program, gives what the same bytes
 // cost to copy and to write: save should stay within 1.5 x (copy into a new buffer + fwrite), load of
 // the container within 1.5 x the copy; the load of the session file within 1.5 x an fread of the same
-// file into a new buffer (the ratios are printed at the end).
+// file into a new buffer; the session file's save (SaveSessionFile) and the session window's save
+// (File > Save, Save As, the save on close: CSessionDoc::OnSaveDocument, with its graph state) within
+// 1.1 x an fwrite and fsync of the same bytes (the ratios are printed at the end).
+//
+// Every benchmark is repeated nine times with the repetitions interleaved, and the ratios compare the
+// medians (the command line may say otherwise): on a shared machine the speed drifts over a run, and a
+// save and its limit measured minutes apart would be judged at different speeds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <malloc.h>
 
@@ -16,6 +24,7 @@
 #include "bench/BenchSession.h"
 #include "bench/Ratios.h"
 #include "data/model/SessionFile.h"
+#include "graph/SessionDoc.h"
 
 namespace {
 
@@ -43,6 +52,22 @@ void BM_SaveSessionFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 BENCHMARK(BM_SaveSessionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The session window's save: the document with the window's graph state (20,000 bytes, as a window of
+// 20 traces with labels and zooms writes), through a temporary file renamed over the old one.
+void BM_SaveSessionWindow(benchmark::State& state)
+{
+    CSessionDoc doc;
+    doc.SetSession(bench::LargeSession());
+    doc.SetGraphData(QByteArray(20000, 'g'));
+    const QString path = bench::ScratchPath(QStringLiteral("window.qrg"));
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(path))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_SaveSessionWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadSession(benchmark::State& state)
 {
@@ -115,8 +140,28 @@ BENCHMARK(BM_FreadSessionFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    static const std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true",
+                                                      "--benchmark_repetitions=9"};
+    std::vector<char*> args = bench::ArgumentsWithDefaults(argc, argv, defaults);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     bench::RunBenchmarksWithRatios({
+        {"session file save, 20 gases x 1M readings",
+         "BM_SaveSessionFile",
+         "BM_FwriteFsync",
+         1.1,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
+        {"session window save, 20 gases x 1M readings",
+         "BM_SaveSessionWindow",
+         "BM_FwriteFsync",
+         1.1,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
         {"session file load, 20 gases x 1M readings",
          "BM_LoadSessionFile",
          "BM_FreadSessionFile",

@@ -4,7 +4,8 @@
 // that the table shows in the same run how far the program is from a window that shows any text.
 //
 // Each run starts the program as a user would (build/app/trelvix, no arguments, its own profile, data
-// and temp folders under the scratch folder) on the X display of DISPLAY, and watches that display's
+// and temp folders under the scratch folder; a later start, with the profile its earlier starts wrote,
+// and a first start, with none) on the X display of DISPLAY, and watches that display's
 // root window: the first top-level window mapped on it ends the run. The program is stopped at once
 // (SIGSTOP), its resident memory and the shared libraries it has mapped are read from /proc, and it is
 // killed. Nothing in the program knows it is measured. The offscreen platform maps no window, so a
@@ -226,7 +227,10 @@ std::vector<std::string> RunEnvironment(const fs::path& home)
     return env;
 }
 
-StartFigures StartAndMeasure(MapWatch& watch, const std::string& program, const fs::path& home)
+// `settle`: the program is left to run, after its window mapped, until its profile is written (at
+// most 10 s), so that the starts after it are later starts.
+StartFigures StartAndMeasure(MapWatch& watch, const std::string& program, const fs::path& home,
+                             bool settle = false)
 {
     StartFigures figures;
     std::vector<std::string> env = RunEnvironment(home);
@@ -264,6 +268,12 @@ StartFigures StartAndMeasure(MapWatch& watch, const std::string& program, const 
         }
         return figures;
     }
+    if (settle) {
+        const auto settleStart = std::chrono::steady_clock::now();
+        while (!fs::exists(home / "profile.ini") &&
+               std::chrono::steady_clock::now() - settleStart < std::chrono::seconds(10))
+            ::usleep(20000);
+    }
     ::kill(pid, SIGSTOP);
     figures.seconds = std::chrono::duration<double>(mapped - start).count();
     figures.residentMiB = StatusMiB(pid, "VmRSS:");
@@ -276,7 +286,15 @@ StartFigures StartAndMeasure(MapWatch& watch, const std::string& program, const 
     return figures;
 }
 
-void RunStarts(benchmark::State& state, const std::string& program, const char* name)
+// How a run finds the program's profile.
+enum class StartKind
+{
+    Reference, // a reference window, which has none
+    Later,     // the profile a first start wrote
+    First      // none: a first start, which writes the profile's defaults
+};
+
+void RunStarts(benchmark::State& state, const std::string& program, const char* name, StartKind kind)
 {
     static MapWatch watch;
     if (!watch.Ok()) {
@@ -292,7 +310,7 @@ void RunStarts(benchmark::State& state, const std::string& program, const char* 
     if (warmed.insert(name).second) {
         fs::create_directories(home / "data");
         fs::create_directories(home / "temp");
-        const StartFigures first = StartAndMeasure(watch, program, home);
+        const StartFigures first = StartAndMeasure(watch, program, home, kind == StartKind::Later);
         if (!first.error.empty()) {
             state.SkipWithError(first.error.c_str());
             return;
@@ -305,6 +323,10 @@ void RunStarts(benchmark::State& state, const std::string& program, const char* 
         }
     }
     for (auto _ : state) {
+        if (kind == StartKind::First) {
+            std::error_code ec;
+            fs::remove(home / "profile.ini", ec);
+        }
         const StartFigures figures = StartAndMeasure(watch, program, home);
         if (!figures.error.empty()) {
             state.SkipWithError(figures.error.c_str());
@@ -331,19 +353,27 @@ void BM_StartupProgram(benchmark::State& state)
 {
     // TRELVIX_BENCH_PROGRAM: another build of the program to measure (with its res folder beside it).
     const char* other = std::getenv("TRELVIX_BENCH_PROGRAM");
-    RunStarts(state, other && *other ? other : TRELVIX_PROGRAM, "program");
+    RunStarts(state, other && *other ? other : TRELVIX_PROGRAM, "program", StartKind::Later);
 }
 BENCHMARK(BM_StartupProgram)->Apply(NineStarts);
 
+// The program's first start: no profile yet.
+void BM_StartupProgramFirstStart(benchmark::State& state)
+{
+    const char* other = std::getenv("TRELVIX_BENCH_PROGRAM");
+    RunStarts(state, other && *other ? other : TRELVIX_PROGRAM, "program-first-start", StartKind::First);
+}
+BENCHMARK(BM_StartupProgramFirstStart)->Apply(NineStarts);
+
 void BM_StartupBareWindow(benchmark::State& state)
 {
-    RunStarts(state, BARE_WINDOW_PROGRAM, "bare-window");
+    RunStarts(state, BARE_WINDOW_PROGRAM, "bare-window", StartKind::Reference);
 }
 BENCHMARK(BM_StartupBareWindow)->Apply(NineStarts);
 
 void BM_StartupTextWindow(benchmark::State& state)
 {
-    RunStarts(state, TEXT_WINDOW_PROGRAM, "text-window");
+    RunStarts(state, TEXT_WINDOW_PROGRAM, "text-window", StartKind::Reference);
 }
 BENCHMARK(BM_StartupTextWindow)->Apply(NineStarts);
 
@@ -362,6 +392,22 @@ int main(int argc, char** argv)
          "BM_StartupProgram",
          "BM_StartupBareWindow",
          1.3,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
+        {"first start (no profile) to the main window mapped",
+         "BM_StartupProgramFirstStart",
+         "BM_StartupBareWindow",
+         1.3,
+         bench::Ratio::Measure::RealTime,
+         {},
+         {},
+         {}},
+        {"first start, beside a later start",
+         "BM_StartupProgramFirstStart",
+         "BM_StartupProgram",
+         1.1,
          bench::Ratio::Measure::RealTime,
          {},
          {},

@@ -182,7 +182,7 @@ void CChart::queueApply()
         QTimer::singleShot(0, this, [this] {
             m_applyQueued = false;
             ensureApplied();
-            replotPlot(QCustomPlot::rpQueuedRefresh);
+            drawAtNextPaint();
         });
     }
 }
@@ -441,45 +441,30 @@ void CChart::Reinitialize()
     // The properties are applied when any changed since they last were (each change marks what it
     // touches: everything, the tables or the annotations).
     ensureApplied();
-    // The plot's image is drawn now (or when first shown); the window shows it at its next paint.
-    replotPlot(QCustomPlot::rpQueuedRefresh);
+    // The plot's image is drawn when the window next paints it.
+    drawAtNextPaint();
 }
 
 void CChart::ResetImage()
 {
     ensureApplied();
-    replotPlot(QCustomPlot::rpRefreshHint);
+    drawAtNextPaint();
 }
 
-bool CChart::canDraw() const
+void CChart::drawAtNextPaint()
 {
-    // A chart whose window does not paint yet (its windows are being built) draws when it is painted.
-    return isVisible() && updatesEnabled() && m_plot->width() > 0 && m_plot->height() > 0;
-}
-
-void CChart::replotPlot(int priority)
-{
-    // A hidden plot or one of no size has no paint buffer to draw into (the chart library warns on
-    // each try): the drawing waits.
-    if (!canDraw()) {
-        m_replotPending = true;
-        return;
-    }
-    // A drawing that waited stays for the plot's next paint: a chart built while its window did not
-    // paint draws only once a paint reaches it (a window behind another draws when it is shown).
-    if (m_replotPending) {
-        m_plot->update();
-        return;
-    }
-    m_replotPending = false;
-    m_plot->replot(QCustomPlot::RefreshPriority(priority));
+    // Drawn in the paint itself (a chart of 20 traces of a million readings takes tens of
+    // milliseconds): a separate layout of 20 charts, each set up through several property changes,
+    // drew every chart several times when it opened, those out of the window's view as well.
+    m_replotPending = true;
+    m_plot->update();
 }
 
 void CChart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_replotPending)
-        replotPlot(QCustomPlot::rpQueuedRefresh);
+        m_plot->update();
 }
 
 void CChart::ensureAxes()
@@ -833,8 +818,7 @@ void CChart::resizeEvent(QResizeEvent* event)
     ensureApplied();
     m_plot->plotLayout()->update(QCPLayoutElement::upLayout);
     refreshSummaries();
-    if (m_replotPending)
-        replotPlot(QCustomPlot::rpQueuedRefresh);
+    drawAtNextPaint();
 }
 
 // ---- Reading state.

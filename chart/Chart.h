@@ -3,7 +3,10 @@
 // set up through numbered properties (ChartProps.h). Values stay until changed; setters only store,
 // and the plot takes them at the next Reinitialize (also run before any read that depends on the
 // layout, and queued after every change). QCustomPlot draws the axes, date-time ticks, graphs with
-// gaps, legend, titles and selection box; the control draws nothing itself.
+// gaps, legend, titles and selection box; the control draws nothing itself. The plot's image is drawn
+// at the paint that shows it: the changes made between two paints cost one drawing, and a chart out
+// of sight (its window not painted, scrolled out of its window's view, of no size) draws nothing
+// until a paint reaches it.
 //
 // Long series: each subset keeps its cells and a min/max index of them (MinMaxIndex.h); its
 // QCPGraph holds only the per-pixel-column summary of the visible x range, rebuilt on every range
@@ -108,8 +111,8 @@ public:
     void ConvertCoords(int subset, double& px, double& py, double& vx, double& vy, int direction);
     void Reinitialize();
     void ResetImage();
-    // Whether the plot's drawing waits for the paint that shows it (it was hidden, of no size or in a
-    // window that did not paint when its properties last changed).
+    // Whether the plot's drawing waits for the paint that shows it (its properties changed since it
+    // was last painted: it was not painted yet, or is out of sight).
     bool IsDrawingWaiting() const { return m_replotPending; }
     HotSpot HitTest(const QPoint& pixel);
     QPoint LastMouse() const { return m_lastMouse; }
@@ -204,10 +207,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Draws the plot now (`priority` as QCustomPlot::replot takes it) when it is shown with a size;
-    // otherwise the drawing waits for the first show, resize or paint that gives it one.
-    void replotPlot(int priority);
-    bool canDraw() const;
+    // The plot is drawn again at its next paint (eventFilter, ChartCursor.cpp).
+    void drawAtNextPaint();
 
     struct Subset
     {
@@ -286,7 +287,7 @@ private:
     bool m_annotationsDirty = false;
     bool m_tablesDirty = false;
     bool m_layoutStale = true; // the plot layout wants an update before pixels are converted
-    bool m_replotPending = false; // a replot waits until the plot is shown with a size
+    bool m_replotPending = false; // a replot waits for the plot's next paint
     bool m_logging = true;
     std::vector<Write> m_log;
     QPoint m_lastMouse;

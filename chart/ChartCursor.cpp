@@ -123,15 +123,22 @@ bool CChart::eventFilter(QObject* watched, QEvent* event)
         m_pointerOver = false;
         hideCursor();
     }
-    // The plot draws itself at every resize; a chart that cannot draw yet, or whose drawing waits for
-    // a paint, takes only the new viewport and draws at the paint that shows it.
-    if (watched == m_plot && event->type() == QEvent::Resize && (!canDraw() || m_replotPending)) {
+    // The plot would draw itself at every resize: it takes only the new viewport and draws at the
+    // paint that shows it.
+    if (watched == m_plot && event->type() == QEvent::Resize) {
         m_plot->setViewport(m_plot->rect());
-        m_replotPending = true;
-        m_plot->update();
+        drawAtNextPaint();
         return true;
     }
-    // A paint of a chart whose drawing waited (a grab of a hidden window): draw it first.
+    // The chart library queues drawings of its own (one from its constructor, others from its drags),
+    // run from the event loop whether the plot is in sight or not: nothing else queues calls on the
+    // plot, so each becomes a drawing at the plot's next paint.
+    if (watched == m_plot && event->type() == QEvent::MetaCall) {
+        drawAtNextPaint();
+        return true;
+    }
+    // The paint of a chart whose drawing waits (every drawing does, CChart::drawAtNextPaint): draw it
+    // first, then the plot shows the new image.
     if (watched == m_plot && event->type() == QEvent::Paint && m_replotPending && m_plot->width() > 0 &&
         m_plot->height() > 0) {
         m_replotPending = false;

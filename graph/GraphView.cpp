@@ -655,8 +655,8 @@ void CGraphView::RepaintChart(CChart* chart)
 {
     if (!chart)
         return;
-    // Reinitialize applies the properties and draws the plot's image; the window shows it at its
-    // next paint (a second drawing of the image would double the cost of every zoom and scroll).
+    // Reinitialize applies the properties; the plot's image is drawn at the chart's next paint (once,
+    // however many changes come before it).
     chart->Reinitialize();
     chart->update();
     if (m_separate)

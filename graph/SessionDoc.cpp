@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "data/core/FileMan.h"
 #include "data/model/SessionFile.h"
 #include "graph/GraphHost.h"
 #include "platform/ArchiveStream.h"
@@ -15,10 +14,6 @@
 #include "tables/Translation.h"
 
 namespace {
-
-const QString kSessionDataBlock = QStringLiteral("SessionDataBlock");
-const QString kGraphDataBlock = QStringLiteral("GraphDataBlock");
-const QString kQuickInfoBlock = QStringLiteral("SessionQuickInfoBlock");
 
 void ReportOpenFailure(const QString& path)
 {
@@ -152,19 +147,10 @@ bool CSessionDoc::OnSaveDocument(const QString& path)
     const QString oldSessionPath = m_session ? m_session->GetFilePath() : QString();
     if (m_session)
         m_session->SetFilePath(path);
-    const Session& session = s();
-    QByteArray sessionData;
-    session.WriteContainer(sessionData);
-    QByteArray quickInfo;
-    session.WriteQuickInfo(quickInfo);
-
-    FileMan file{std::uint8_t(GetDeviceCode())};
-    file.AddBlock(kSessionDataBlock, sessionData);
-    file.AddBlock(kGraphDataBlock, m_graphData);
-    file.AddBlock(kQuickInfoBlock, quickInfo);
-    file.SetKind(kFileKind);
+    // Written in one pass, each gas's readings straight from their array into the temporary file
+    // (no copy of the container in memory), then renamed over `path`.
     QString why; // the system's reason, told after the path
-    if (!file.SaveFile(path, &why)) {
+    if (!SessionFileWriter(s(), std::uint8_t(GetDeviceCode()), &m_graphData).SaveFile(path, &why)) {
         if (m_session)
             m_session->SetFilePath(oldSessionPath);
         Prompt::current().stop(TranslateText(QStringLiteral("The session could not be saved to")) +

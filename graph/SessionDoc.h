@@ -7,9 +7,11 @@
 //
 // Session file: a named-block container, version byte = the device code, kind 2, blocks
 // "SessionDataBlock" (Session::WriteContainer), "GraphDataBlock" (the graph data, copied unchanged),
-// "SessionQuickInfoBlock" (Session::WriteQuickInfo). A file without "SessionDataBlock" is read in the
-// older archive form: the session (Session::Serialize), then three 1000-byte blocks (preferences,
-// labels, options); only the labels block is kept, in memory, for the graph view's legacy import.
+// "SessionQuickInfoBlock" (Session::WriteQuickInfo), written in one pass by SessionFileWriter
+// (data/model/SessionFile.h): the readings go from their arrays straight into the file, with no copy
+// of the container in memory. A file without "SessionDataBlock" is read in the older archive form:
+// the session (Session::Serialize), then three 1000-byte blocks (preferences, labels, options); only
+// the labels block is kept, in memory, for the graph view's legacy import.
 //
 // With no session (the new-file document at start-up) the document answers as a session without
 // gases. Ownership: a child of its frame (docview). Thread rule: user-interface thread only.

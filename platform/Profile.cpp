@@ -2,6 +2,7 @@
 #include "platform/ProfileWriteFailures.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -20,6 +21,10 @@ std::unique_ptr<QSettings> g_settings;
 QString g_path;
 std::atomic<std::uint64_t> g_revision{0};
 std::atomic<std::uint64_t> g_writeFailures{0}; // writes and removals the store refused
+std::atomic<std::uint64_t> g_fileWrites{0};    // times the file was written
+// Writes held in memory between HoldWrites and WriteHeld, by key (section/entry).
+bool g_holding = false;
+std::map<QString, QVariant> g_held;
 
 // Called with g_mutex held.
 QSettings& settings()
@@ -91,6 +96,7 @@ void putBack(const QString& path, const StoredFile& stored)
 bool written(QSettings& s)
 {
     ++g_revision;
+    ++g_fileWrites;
     const QString path = s.fileName();
     const StoredFile before = readStored(path);
     s.sync();
@@ -109,12 +115,39 @@ bool written(QSettings& s)
     return false;
 }
 
+// The held writes, put into the settings (called with g_mutex held); the caller writes the file.
+void putHeld(QSettings& s)
+{
+    for (const auto& [k, v] : g_held)
+        s.setValue(k, v);
+    g_held.clear();
+}
+
+// A value set: held while writes are held, else written to the file at once (called with g_mutex held).
+bool store(const QString& k, const QVariant& v)
+{
+    if (g_holding) {
+        g_held[k] = v;
+        ++g_revision;
+        return true;
+    }
+    settings().setValue(k, v);
+    return written(settings());
+}
+
+// The value of `k`: the held one, else the stored one (called with g_mutex held).
+QVariant heldOrStored(const QString& k)
+{
+    const auto it = g_held.find(k);
+    return it != g_held.end() ? it->second : settings().value(k);
+}
+
 } // namespace
 
 int GetInt(const QString& section, const QString& entry, int defaultValue)
 {
     std::lock_guard lock(g_mutex);
-    const QVariant v = settings().value(key(section, entry));
+    const QVariant v = heldOrStored(key(section, entry));
     if (!v.isValid())
         return defaultValue;
     bool ok = false;
@@ -125,28 +158,26 @@ int GetInt(const QString& section, const QString& entry, int defaultValue)
 bool WriteInt(const QString& section, const QString& entry, int value)
 {
     std::lock_guard lock(g_mutex);
-    settings().setValue(key(section, entry), value);
-    return written(settings());
+    return store(key(section, entry), value);
 }
 
 QString GetString(const QString& section, const QString& entry, const QString& defaultValue)
 {
     std::lock_guard lock(g_mutex);
-    const QVariant v = settings().value(key(section, entry));
+    const QVariant v = heldOrStored(key(section, entry));
     return v.isValid() ? v.toString() : defaultValue;
 }
 
 bool WriteString(const QString& section, const QString& entry, const QString& value)
 {
     std::lock_guard lock(g_mutex);
-    settings().setValue(key(section, entry), value);
-    return written(settings());
+    return store(key(section, entry), value);
 }
 
 bool GetBinary(const QString& section, const QString& entry, QByteArray& out)
 {
     std::lock_guard lock(g_mutex);
-    const QVariant v = settings().value(key(section, entry));
+    const QVariant v = heldOrStored(key(section, entry));
     if (!v.isValid())
         return false;
     out = v.toByteArray();
@@ -163,19 +194,20 @@ bool WriteBinary(const QString& section, const QString& entry, const QByteArray&
 {
     std::lock_guard lock(g_mutex);
     // A QByteArray keeps its type through the INI form (as @ByteArray(...)), zero-length included.
-    settings().setValue(key(section, entry), QVariant(value.isNull() ? QByteArray("") : value));
-    return written(settings());
+    return store(key(section, entry), QVariant(value.isNull() ? QByteArray("") : value));
 }
 
 bool Contains(const QString& section, const QString& entry)
 {
     std::lock_guard lock(g_mutex);
-    return settings().contains(key(section, entry));
+    const QString k = key(section, entry);
+    return g_held.count(k) != 0 || settings().contains(k);
 }
 
 bool DeleteEntry(const QString& section, const QString& entry)
 {
     std::lock_guard lock(g_mutex);
+    putHeld(settings());
     settings().remove(key(section, entry));
     return written(settings());
 }
@@ -183,6 +215,7 @@ bool DeleteEntry(const QString& section, const QString& entry)
 bool DeleteSection(const QString& section)
 {
     std::lock_guard lock(g_mutex);
+    putHeld(settings());
     settings().remove(section);
     return written(settings());
 }
@@ -194,6 +227,13 @@ QStringList Entries(const QString& section)
     s.beginGroup(section);
     QStringList keys = s.childKeys();
     s.endGroup();
+    const QString prefix = section + QLatin1Char('/');
+    for (const auto& held : g_held) {
+        const QString& k = held.first;
+        if (k.startsWith(prefix) && !k.mid(prefix.size()).contains(QLatin1Char('/')) &&
+            !keys.contains(k.mid(prefix.size())))
+            keys.append(k.mid(prefix.size()));
+    }
     return keys;
 }
 
@@ -206,11 +246,36 @@ void Sync()
 void UseFile(const QString& path)
 {
     std::lock_guard lock(g_mutex);
+    if (!g_held.empty()) {
+        putHeld(settings());
+        written(settings());
+    }
     if (g_settings)
         g_settings->sync();
     g_settings.reset();
     g_path = path;
     ++g_revision;
+}
+
+void HoldWrites()
+{
+    std::lock_guard lock(g_mutex);
+    g_holding = true;
+}
+
+bool WriteHeld()
+{
+    std::lock_guard lock(g_mutex);
+    g_holding = false;
+    if (g_held.empty())
+        return true;
+    putHeld(settings());
+    return written(settings());
+}
+
+std::uint64_t FileWrites()
+{
+    return g_fileWrites.load();
 }
 
 std::uint64_t WriteFailures()

@@ -32,8 +32,20 @@ bool DeleteSection(const QString& section);
 QStringList Entries(const QString& section);
 void Sync();
 
-// Uses `path` (an INI file) from now on; an empty path returns to the user's own profile.
+// Uses `path` (an INI file) from now on; an empty path returns to the user's own profile. Writes
+// still held are stored in the file used until now first.
 void UseFile(const QString& path);
+
+// For a start that writes several entries before its window shows: from HoldWrites on, writes stay in
+// memory (every read answers them at once, and they count as kept) until WriteHeld stores them all in
+// one write of the file; a removal in between stores them with it. WriteHeld returns false when the
+// file could not take them (counted in WriteFailures), true when it did or nothing was held; writes
+// after it go to the file one by one again.
+void HoldWrites();
+bool WriteHeld();
+// How many times the profile's file has been written (each write or removal, and each WriteHeld that
+// had something to store): what a start costs the disk, for tests.
+std::uint64_t FileWrites();
 // A number that changes with every write or removal made through this interface and every UseFile:
 // a reader that caches a value reads it again only when the number has changed.
 std::uint64_t Revision();

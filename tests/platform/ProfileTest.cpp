@@ -96,6 +96,109 @@ TEST(Profile, AWriteTheDiskCutsShortIsRefusedAndTheStoredProfileKeptWhole)
     Profile::UseFile(previous);
 }
 
+// A start holds its writes: they are read at once, and reach the file in one write when let go.
+TEST(Profile, HeldWritesAreReadAtOnceAndWrittenInOneGo)
+{
+    const QString previous = Profile::StorePath();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/p.ini");
+    Profile::UseFile(path);
+    const QString style = QStringLiteral("Graph Style");
+    const QString comms = QStringLiteral("Communications");
+    const auto writes = Profile::FileWrites();
+    const auto revision = Profile::Revision();
+
+    Profile::HoldWrites();
+    ASSERT_TRUE(Profile::WriteBinary(style, QStringLiteral("Trace Range Type"), QByteArray()));
+    ASSERT_TRUE(Profile::WriteInt(style, QStringLiteral("Graph Registry Version"), 0));
+    ASSERT_TRUE(Profile::WriteInt(style, QStringLiteral("Graph Registry Version"), 1));
+    ASSERT_TRUE(Profile::WriteString(comms, QStringLiteral("Port"), QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(Profile::FileWrites(), writes);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_GT(Profile::Revision(), revision) << "a cached reader must see the held values";
+    QByteArray binary("x");
+    ASSERT_TRUE(Profile::GetBinary(style, QStringLiteral("Trace Range Type"), binary));
+    EXPECT_TRUE(binary.isEmpty());
+    EXPECT_EQ(Profile::GetInt(style, QStringLiteral("Graph Registry Version"), 0), 1);
+    EXPECT_EQ(Profile::GetString(comms, QStringLiteral("Port")), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_TRUE(Profile::Contains(comms, QStringLiteral("Port")));
+    QStringList entries = Profile::Entries(style);
+    entries.sort();
+    EXPECT_EQ(entries,
+              (QStringList{QStringLiteral("Graph Registry Version"), QStringLiteral("Trace Range Type")}));
+
+    EXPECT_TRUE(Profile::WriteHeld());
+    EXPECT_EQ(Profile::FileWrites(), writes + 1);
+    EXPECT_TRUE(Profile::WriteHeld()) << "nothing left to write";
+    EXPECT_EQ(Profile::FileWrites(), writes + 1);
+    // Read back from the file.
+    Profile::UseFile(dir.path() + QStringLiteral("/other.ini"));
+    Profile::UseFile(path);
+    EXPECT_EQ(Profile::GetInt(style, QStringLiteral("Graph Registry Version"), 0), 1);
+    binary = "x";
+    ASSERT_TRUE(Profile::GetBinary(style, QStringLiteral("Trace Range Type"), binary));
+    EXPECT_TRUE(binary.isEmpty());
+    EXPECT_EQ(Profile::GetString(comms, QStringLiteral("Port")), QStringLiteral("/dev/ttyUSB0"));
+
+    // Let go, writes go to the file one by one again.
+    const auto after = Profile::FileWrites();
+    ASSERT_TRUE(Profile::WriteInt(comms, QStringLiteral("Auto Connect"), 0));
+    EXPECT_EQ(Profile::FileWrites(), after + 1);
+    Profile::UseFile(previous);
+}
+
+// What else reaches the file while writes are held takes them with it: a removal, another profile
+// file; a full disk refuses them as it refuses a single write.
+TEST(Profile, HeldWritesGoWithARemovalAnotherFileOrAreRefusedByAFullDisk)
+{
+    const QString previous = Profile::StorePath();
+    const QString s = QStringLiteral("Held");
+    enum class Then
+    {
+        Remove,
+        UseOtherFile,
+        FullDisk
+    };
+    for (const Then then : {Then::Remove, Then::UseOtherFile, Then::FullDisk}) {
+        SCOPED_TRACE(int(then));
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/p.ini");
+        Profile::UseFile(path);
+        ASSERT_TRUE(Profile::WriteString(s, QStringLiteral("Stored"), QStringLiteral("before")));
+        const QByteArray before = fileBytes(path);
+        const auto writes = Profile::FileWrites();
+        const auto failures = Profile::WriteFailures();
+        Profile::HoldWrites();
+        ASSERT_TRUE(Profile::WriteString(s, QStringLiteral("Kept"), QString(2000, QLatin1Char('k'))));
+        ASSERT_TRUE(Profile::WriteString(s, QStringLiteral("Gone"), QStringLiteral("g")));
+        switch (then) {
+        case Then::Remove:
+            EXPECT_TRUE(Profile::DeleteEntry(s, QStringLiteral("Gone")));
+            EXPECT_EQ(Profile::FileWrites(), writes + 1);
+            Profile::UseFile(dir.path() + QStringLiteral("/other.ini"));
+            Profile::UseFile(path);
+            EXPECT_EQ(Profile::GetString(s, QStringLiteral("Kept")), QString(2000, QLatin1Char('k')));
+            EXPECT_FALSE(Profile::Contains(s, QStringLiteral("Gone")));
+            break;
+        case Then::UseOtherFile:
+            Profile::UseFile(dir.path() + QStringLiteral("/other.ini"));
+            EXPECT_EQ(Profile::FileWrites(), writes + 1);
+            EXPECT_FALSE(Profile::Contains(s, QStringLiteral("Kept"))) << "held writes follow no file change";
+            Profile::UseFile(path);
+            EXPECT_EQ(Profile::GetString(s, QStringLiteral("Gone")), QStringLiteral("g"));
+            break;
+        case Then::FullDisk:
+            EXPECT_FALSE(WithFileSizeLimit(rlim_t(before.size() + 100), [] { return Profile::WriteHeld(); }));
+            EXPECT_EQ(Profile::WriteFailures(), failures + 1);
+            EXPECT_EQ(fileBytes(path), before);
+            EXPECT_EQ(Profile::GetString(s, QStringLiteral("Stored")), QStringLiteral("before"));
+            break;
+        }
+        Profile::WriteHeld();
+    }
+    Profile::UseFile(previous);
+}
+
 TEST(IniFileCheck, AFileHoldsItsEntriesOnlyWhenNoLineIsMissingOrCut)
 {
     struct Case

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSettings>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -31,6 +32,7 @@
 #include "comms/serial/QuorelComms.h"
 #include "comms/serial/RawDownloadSink.h"
 #include "comms/transport/BluetoothModule.h"
+#include "controls/AfterFirstPaint.h"
 #include "controls/ControlId.h"
 #include "docview/CommandIds.h"
 #include "platform/Paths.h"
@@ -156,6 +158,44 @@ TEST_F(StartupTest, SecondRunDoesNotLogAndKeepsTheTraceEntries)
     EXPECT_FALSE(app->IsConnectionLogOn());
     EXPECT_EQ(Profile::GetBinary(QStringLiteral("Graph Style"), QStringLiteral("Trace Range Type")),
               QByteArray("keep"));
+}
+
+// A first start (no profile yet) writes the profile's defaults in one write once the main window has
+// been painted, not while the user waits for the window; a later start writes nothing.
+TEST_F(StartupTest, AFirstStartWritesItsProfileOnceAfterTheWindowIsPaintedALaterStartNever)
+{
+    const QString path = testRoot() + QStringLiteral("/first-start.ini");
+    QFile::remove(path);
+    Profile::UseFile(path);
+    const QString style = QStringLiteral("Graph Style");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "later start");
+        const auto writes = Profile::FileWrites();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Profile::FileWrites(), writes) << "written before the window was painted";
+        EXPECT_EQ(QFile::exists(path), !first);
+        bool painted = false;
+        AfterFirstPaint(app->GetMainFrame(), app, [&painted] { painted = true; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!painted && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(painted);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(Profile::FileWrites(), writes + (first ? 1 : 0));
+        exit();
+        EXPECT_EQ(Profile::FileWrites(), writes + (first ? 1 : 0));
+
+        // The defaults are in the file.
+        QSettings stored(path, QSettings::IniFormat);
+        EXPECT_EQ(stored.value(style + QStringLiteral("/Graph Registry Version")).toInt(), 1);
+        for (const char* name : {"Trace User Max Range", "Trace User Min Range", "Trace Range Type"}) {
+            const QVariant value = stored.value(style + QLatin1Char('/') + QString::fromLatin1(name));
+            EXPECT_TRUE(value.isValid()) << name;
+            EXPECT_TRUE(value.toByteArray().isEmpty()) << name;
+        }
+    }
 }
 
 TEST_F(StartupTest, ComPortTableFromThePortList)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <new>
 #include <sys/resource.h>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "data/core/FileMan.h"
 #include "data/model/SessionFile.h"
 #include "graph/SessionDoc.h"
+#include "graph/records/GraphState.h"
 #include "platform/ArchiveStream.h"
 #include "platform/ScriptedPrompt.h"
 #include "tests/data/model/ArchiveBuilder.h"
@@ -39,6 +42,59 @@ void SaveBuilt(const QString& path, const QByteArray& graphData = QByteArray("gr
     doc.SetSession(BuildSession(3, 4, 50));
     doc.SetGraphData(graphData);
     ASSERT_TRUE(doc.OnSaveDocument(path));
+}
+
+// The graph state a window of two traces writes with a user label on the first trace and the second
+// zoomed in two steps.
+QByteArray LabelledAndZoomedGraphState()
+{
+    GraphState state;
+    for (int i = 0; i < 2; ++i) {
+        state.traces.push_back(std::make_unique<GraphTrace>());
+        state.traces.back()->gasIndex = i;
+        state.traces.back()->colourCode = 3 + i;
+    }
+    GraphLabel label;
+    label.text = QStringLiteral("Pump started");
+    label.pointIndex = 7;
+    label.xValue = OleDateTime(2021, 8, 1, 10, 7, 0).value();
+    label.yValue = 12.5;
+    state.traces[0]->labels.push_back(label);
+    GraphTrace& zoomed = *state.traces[1];
+    zoomed.SetCurrentZoom(44409.40, 44409.45, 0.0, 100.0);
+    zoomed.zoomLevel = 2;
+    zoomed.SetCurrentZoom(44409.41, 44409.42, 5.0, 50.0);
+    return graphstate::SaveGraphData(state);
+}
+
+// The session file as the window wrote it before its save went through the one-pass writer: the
+// session's container, the graph state and the quick-info record assembled in memory.
+QByteArray AssembledInMemory(const Session& session, const QByteArray& graphData)
+{
+    QByteArray inner;
+    EXPECT_TRUE(session.WriteContainer(inner));
+    QByteArray quickInfo;
+    session.WriteQuickInfo(quickInfo);
+    FileMan file{std::uint8_t(session.GetTypeByte())};
+    file.AddBlock(QStringLiteral("SessionDataBlock"), inner);
+    file.AddBlock(QStringLiteral("GraphDataBlock"), graphData);
+    file.AddBlock(QStringLiteral("SessionQuickInfoBlock"), quickInfo);
+    file.SetKind(2);
+    QByteArray bytes;
+    EXPECT_TRUE(file.Serialize(bytes));
+    return bytes;
+}
+
+// The address space this process holds now (VmSize), in bytes; 0 where it cannot be read.
+rlim_t AddressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
 }
 
 class SessionDocTest : public ::testing::Test
@@ -91,6 +147,86 @@ TEST_F(SessionDocTest, SaveAndReopenKeepTheFileByteForByte)
     for (int b = 0; b < 2; ++b)
         EXPECT_EQ(copy.GetBlockAt(b)->GetData(), file.GetBlockAt(b)->GetData()) << b;
     EXPECT_TRUE(prompt.calls().empty());
+}
+
+// The window's save (File > Save, Save As, the save on close, a joined session's save) writes the
+// bytes it always wrote, graph state included.
+TEST_F(SessionDocTest, TheSaveWritesTheBytesOfTheContainerAssembledInMemory)
+{
+    SessionPtr withGap = BuildSession(2, 1, 40);
+    {
+        ReadingsPtr words(new Readings(*withGap->GetGas(0)->GetReadings()));
+        (*words)[20] = Gas::kMarkerWord; // a gap of 60 s
+        (*words)[21] = 0;
+        (*words)[22] = 6;
+        GasPtr gas = withGap->GetGas(0);
+        gas->SetData(gas->GetStartTime(), gas->GetEndTime(), words, 1, 2);
+    }
+    const struct
+    {
+        const char* what;
+        SessionPtr session; // null: the document without a session
+        QByteArray graphData;
+    } cases[] = {
+        {"labels and zooms", BuildSession(3, 4, 50), LabelledAndZoomedGraphState()},
+        {"no graph state yet", BuildSession(2, 1, 10), QByteArray()},
+        {"a gap in the readings", withGap, LabelledAndZoomedGraphState()},
+        {"no readings", BuildSession(1, 0, 0), QByteArray("g")},
+        {"no session", SessionPtr(), QByteArray("graph")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("%1.qrg").arg(QString::fromLatin1(c.what)));
+        CSessionDoc doc;
+        if (c.session)
+            doc.SetSession(c.session);
+        doc.SetGraphData(c.graphData);
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        const Session empty(0, QString(), 0);
+        EXPECT_EQ(ReadAll(path), AssembledInMemory(c.session ? *c.session : empty, c.graphData));
+    }
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+// The save writes each gas's readings from their array straight into the file: a session larger than
+// the memory left to the program is saved whole (it was first copied whole into memory, which failed).
+TEST_F(SessionDocTest, ASessionLargerThanTheMemoryLeftIsSavedWhole)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory leaves no address-space limit to set";
+#endif
+    const SessionPtr session = BuildSession(8, 2, 1500000); // a 24 MB file
+    CSessionDoc doc;
+    doc.SetSession(session);
+    doc.SetGraphData(LabelledAndZoomedGraphState());
+    const QString path = Path("large.qrg");
+
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    const rlim_t inUse = AddressSpaceInUse();
+    ASSERT_GT(inUse, rlim_t(0));
+    struct rlimit limited = old;
+    limited.rlim_cur = inUse + (rlim_t(12) << 20); // half of the file
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    bool saved = false;
+    bool outOfMemory = false;
+    try {
+        saved = doc.OnSaveDocument(path);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    ::setrlimit(RLIMIT_AS, &old);
+
+    EXPECT_FALSE(outOfMemory);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(prompt.calls().empty());
+    CSessionDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    ASSERT_EQ(reopened.GetGasCount(), 8);
+    for (int g = 0; g < 8; ++g)
+        EXPECT_EQ(*reopened.GetGasReadings(g), *session->GetGas(g)->GetReadings()) << g;
 }
 
 TEST_F(SessionDocTest, FileWithoutGraphDataOpensWithEmptyGraphData)
@@ -366,8 +502,9 @@ TEST_F(SessionDocTest, AFailedSaveTellsTheSystemsReason)
         EXPECT_FALSE(doc.OnSaveDocument(Path(c.path))) << c.path;
         ASSERT_EQ(int(prompt.calls().size()), 1) << c.path;
         EXPECT_EQ(prompt.calls()[0].kind, QStringLiteral("stop"));
-        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The session could not be saved to ") + Path(c.path) +
-                                              QStringLiteral("\n") + QString::fromLatin1(c.reason));
+        EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The session could not be saved to ") +
+                                              Path(c.path) + QStringLiteral("\n") +
+                                              QString::fromLatin1(c.reason));
         EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Save failed"));
     }
 }
@@ -397,8 +534,8 @@ TEST_F(SessionDocTest, FailedSaveAtTheFileSizeLimitKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(int(prompt.calls().size()), 1);
-    EXPECT_EQ(prompt.calls().front().text,
-              QStringLiteral("The session could not be saved to ") + path + QStringLiteral("\nFile too large"));
+    EXPECT_EQ(prompt.calls().front().text, QStringLiteral("The session could not be saved to ") + path +
+                                               QStringLiteral("\nFile too large"));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.qrg")});

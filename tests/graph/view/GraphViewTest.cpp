@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <qcustomplot.h>
+
 #include "chart/ChartProps.h"
 #include "controls/ControlId.h"
 #include "controls/Scroll.h"
@@ -165,6 +167,52 @@ TEST(GraphView, TwentyChartsInTenRowsWithTheirControls)
     EXPECT_EQ(f.view->Chart(1), nullptr);
     f.view->OnCommand(cmd::ID_VIEW_OVERLAY);
     EXPECT_EQ(f.view->ChartCount(), 1);
+}
+
+// Twenty charts in the separate layout: each draws at the paint that shows it, once however many
+// properties its set-up changes, and a chart below the window's view draws nothing until it is
+// scrolled into the view, then shows its trace.
+TEST(GraphView, SeparateChartsDrawWhenTheWindowShowsThem)
+{
+    std::vector<GasPlan> gases(20);
+    for (GasPlan& g : gases)
+        g.readings = 500;
+    GraphViewFixture f(gases, {1200, 800});
+    std::vector<int> drawn(20, 0);
+    // The scroll bar the ten rows want is there from the start: the view keeps its width, and the
+    // charts counted are the ones shown (a narrower view builds its charts again).
+    f.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QTest::qWait(50);
+    f.view->SetLayout(true);
+    ASSERT_EQ(f.view->ChartCount(), 20);
+    for (int j = 0; j < 20; ++j)
+        QObject::connect(f.view->Chart(j)->Plot(), &QCustomPlot::beforeReplot, [&drawn, j] { ++drawn[j]; });
+    QTest::qWait(50);
+    const int rowHeight = f.view->viewport()->height() / 2;
+    for (int j = 0; j < 20; ++j) {
+        CChart* chart = f.view->Chart(j);
+        if (j < 4) { // the two rows in the view
+            EXPECT_EQ(drawn[j], 1) << j;
+            EXPECT_FALSE(chart->IsDrawingWaiting()) << j;
+        } else {
+            EXPECT_EQ(drawn[j], 0) << j;
+            EXPECT_TRUE(chart->IsDrawingWaiting()) << j;
+        }
+    }
+    // The last row scrolled into the view: its charts draw, once, and show their traces.
+    f.view->verticalScrollBar()->setValue(9 * rowHeight);
+    QTest::qWait(50);
+    for (int j : {18, 19}) {
+        EXPECT_EQ(drawn[j], 1) << j;
+        EXPECT_FALSE(f.view->Chart(j)->IsDrawingWaiting()) << j;
+        const QImage image = f.view->Chart(j)->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 5) << j;
+    }
+    EXPECT_EQ(drawn[0], 1);
 }
 
 TEST(GraphView, SwappedSlotsMoveTheCharts)
