@@ -14,7 +14,7 @@ QString SettingsFilePath()
         Profile::GetString(QString::fromLatin1(kSection), QString::fromLatin1(kSettingsFileEntry), QString());
     if (!chosen.isEmpty())
         return chosen;
-    return Paths::InstallFolder() + QLatin1Char('/') + QLatin1String(kSettingsFileName);
+    return Paths::InstallFolder() + QLatin1Char('/') + QLatin1String(servicesettings::kFileName);
 }
 
 QString GetServiceIniValue(const QString& keyName)
@@ -25,9 +25,9 @@ QString GetServiceIniValue(const QString& keyName)
     const QByteArray stored = file.read(kMaxSettingsFileBytes);
     const QByteArray key =
         Profile::GetString(QString::fromLatin1(kSection), QString::fromLatin1(kSettingsKeyEntry),
-                           QString::fromLatin1(kDefaultSettingsKey))
+                           QString::fromLatin1(servicesettings::kDefaultKey))
             .toLatin1();
-    return FindSettingsValue(DescrambleSettings(stored, key), keyName);
+    return servicesettings::FindValue(servicesettings::Descramble(stored, key), keyName);
 }
 
 } // namespace service

@@ -8,36 +8,18 @@
 // otherwise "QelServ.ini" in the install folder. The key is profile "Service Mode"/"Settings File Key"
 // (default: the key the files are made with).
 
-#include <QByteArray>
 #include <QString>
 
 #include "data/core/ServiceSettingsText.h"
 
 namespace service {
 
-inline constexpr const char* kSettingsFileName = servicesettings::kFileName;
 inline constexpr const char* kSettingsKeyEntry = "Settings File Key";
 inline constexpr const char* kSettingsFileEntry = "Settings File";
-inline constexpr const char* kDefaultSettingsKey = servicesettings::kDefaultKey;
 inline constexpr qsizetype kMaxSettingsFileBytes = 1024 * 1024;
 
-// The plain text of a stored file image; an empty key counts as the default key.
-inline QString DescrambleSettings(const QByteArray& stored, const QByteArray& key)
-{
-    return servicesettings::Descramble(stored, key);
-}
-// The inverse (for preparing files and for tests).
-inline QByteArray ScrambleSettings(const QString& plain, const QByteArray& key)
-{
-    return servicesettings::Scramble(plain, key);
-}
-// The entry of `keyName` in a plain text; empty when the name is empty or does not occur.
-inline QString FindSettingsValue(const QString& plain, const QString& keyName)
-{
-    return servicesettings::FindValue(plain, keyName);
-}
-// The service settings file's path: the profile's "Settings File" when set, else kSettingsFileName in
-// the install folder.
+// The service settings file's path: the profile's "Settings File" when set, else
+// servicesettings::kFileName in the install folder.
 QString SettingsFilePath();
 // The entry of `keyName` in that file with the configured key; empty when the file cannot be read, is
 // larger than kMaxSettingsFileBytes, or lacks the name.

@@ -9,9 +9,9 @@
 // "SessionDataBlock" (Session::WriteContainer), "GraphDataBlock" (the graph data, copied unchanged),
 // "SessionQuickInfoBlock" (Session::WriteQuickInfo), written in one pass by SessionFileWriter
 // (data/model/SessionFile.h): the readings go from their arrays straight into the file, with no copy
-// of the container in memory. A file without "SessionDataBlock" is read in the older archive form:
-// the session (Session::Serialize), then three 1000-byte blocks (preferences, labels, options); only
-// the labels block is kept, in memory, for the graph view's legacy import.
+// of the container in memory. A file that does not start as a container is read in the older archive
+// form: the session (Session::Serialize), then three 1000-byte blocks (preferences, labels, options);
+// only the labels block is kept, in memory, for the graph view's legacy import.
 //
 // With no session (the new-file document at start-up) the document answers as a session without
 // gases. Ownership: a child of its frame (docview). Thread rule: user-interface thread only.
@@ -34,7 +34,6 @@ class CSessionDoc : public CDocument, public SessionDocumentHooks
     Q_OBJECT
 public:
     static constexpr int kMaxGases = 20;
-    static constexpr int kFileKind = 2;
     static constexpr int kArchiveBlockSize = 1000;
 
     explicit CSessionDoc(QObject* parent = nullptr);

@@ -105,9 +105,10 @@ std::optional<SerialPortLock> FindSerialPortLock(const QString& devicePath, cons
             const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.read(kReadLimit) : QByteArray();
             lock.pid = LockFilePid(contents);
             const QString named = programOfFile(contents);
-            const QString running = isRunning(lock.pid) ? processName(lock.pid) : QString();
+            const bool alive = isRunning(lock.pid);
+            const QString running = alive ? processName(lock.pid) : QString();
             // A process of another name under the same number has taken over a number that was freed.
-            lock.running = isRunning(lock.pid) &&
+            lock.running = alive &&
                            (named.isEmpty() || running.isEmpty() || running == named.left(kCommLength));
             lock.program = lock.running && !running.isEmpty() ? running : named;
             return lock;

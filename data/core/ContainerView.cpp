@@ -5,21 +5,31 @@
 namespace {
 
 constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::size_t kHeaderSize = 8;         // marker, version, kind, N
+constexpr std::size_t kHeaderSize = std::size_t(ContainerView::kHeaderSize); // marker, version, kind, N
 constexpr std::size_t kEntrySize = 16;         // name offset, name length, data offset, data length
 constexpr std::uint32_t kMaxNameLength = 1000; // a name of this length or more is refused
 
 } // namespace
 
-bool ContainerView::Parse(QByteArrayView in)
+qsizetype ContainerView::DirectoryBytes(QByteArrayView in)
 {
     const ByteReader r(reinterpret_cast<const std::uint8_t*>(in.data()), std::size_t(in.size()));
     if (!r.has(0, kHeaderSize) || r.u8At(0) != kMarker)
-        return false;
+        return -1;
     const std::int32_t count = std::int32_t(r.u32At(4)); // signed: zero or less means no blocks
     const std::size_t n = count > 0 ? std::size_t(count) : 0;
     if (n > (r.size() - kHeaderSize) / kEntrySize)
-        return false; // the directory runs past the end
+        return -1; // the directory runs past the end
+    return qsizetype(kHeaderSize + kEntrySize * n);
+}
+
+bool ContainerView::Parse(QByteArrayView in)
+{
+    const qsizetype directory = DirectoryBytes(in);
+    if (directory < 0)
+        return false;
+    const ByteReader r(reinterpret_cast<const std::uint8_t*>(in.data()), std::size_t(in.size()));
+    const std::size_t n = (std::size_t(directory) - kHeaderSize) / kEntrySize;
 
     std::vector<Entry> entries;
     entries.reserve(n);

@@ -24,6 +24,13 @@ public:
         QByteArrayView data;
     };
 
+    // The header's size: marker, version, kind, block count.
+    static constexpr qsizetype kHeaderSize = 8;
+    // How many bytes from the start of `in` hold the header and the directory, as its header gives them
+    // (only the header's bytes are read); -1 when Parse refuses `in` on them: no container marker, or a
+    // directory that runs past the end.
+    static qsizetype DirectoryBytes(QByteArrayView in);
+
     // Reads the header and the directory of `in`; false (the view unchanged) when FileMan::Parse
     // would refuse it.
     bool Parse(QByteArrayView in);

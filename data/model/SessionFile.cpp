@@ -6,14 +6,11 @@
 
 #include "data/core/ContainerView.h"
 #include "data/core/SparseFileImage.h"
-#include "platform/ByteReader.h"
 #include "platform/ReadableFile.h"
 
 namespace {
 
 constexpr char kContainerMarker = '\xFF';
-constexpr qsizetype kHeaderSize = 8; // marker, version, kind, block count
-constexpr qsizetype kEntrySize = 16; // name offset, name length, data offset, data length
 constexpr QLatin1String kSessionDataBlock("SessionDataBlock");
 constexpr QLatin1String kGasBlock("GasBlock");
 constexpr QLatin1String kReadingsBlock("GasReadingsBlock");
@@ -39,17 +36,12 @@ bool NameIs(QByteArrayView stored, QLatin1String name)
 // when the file could not be read (it ended before the size it had when it was opened).
 bool FillForReading(SparseFileImage& image, QByteArrayView part, Level level)
 {
-    if (!image.Fill(part.first(std::min(part.size(), kHeaderSize))))
+    if (!image.Fill(part.first(std::min(part.size(), ContainerView::kHeaderSize))))
         return false;
-    if (part.size() < kHeaderSize || part.front() != kContainerMarker)
-        return true;
-    const std::int32_t count =
-        std::int32_t(ByteReader(reinterpret_cast<const std::uint8_t*>(part.data()), std::size_t(part.size()))
-                         .u32At(4)); // signed, as the container reads it: zero or less means no blocks
-    const qsizetype n = std::max<std::int32_t>(count, 0);
-    if (n > (part.size() - kHeaderSize) / kEntrySize)
-        return true; // the directory runs past the end: refused
-    if (!image.Fill(part.sliced(kHeaderSize, n * kEntrySize)))
+    const qsizetype directory = ContainerView::DirectoryBytes(part);
+    if (directory < 0)
+        return true; // no container, or its directory runs past the end: refused
+    if (!image.Fill(part.first(directory)))
         return false;
     ContainerView container;
     if (!container.Parse(part))

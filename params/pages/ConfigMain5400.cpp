@@ -34,23 +34,20 @@ constexpr ValueRow kSecondsRows[] = {{0, "Off", 0},          {1, "5  seconds", 5
                                      {3, "30 seconds", 30},  {4, "40 seconds", 40},  {5, "1  minute", 60},
                                      {6, "2  minutes", 120}, {7, "4  minutes", 240}, {8, "On", 255}};
 
-// How a stored number of seconds that no row holds is named.
-constexpr const char* kSeconds = "%1 seconds";
-
 using User = QR5400UserSettingsBlock;
 
 } // namespace
 
 const ValueTable& CConfigMain5400::IntervalTable()
 {
-    static const ValueTable table{kIntervalRows, 0, std::nullopt, kSeconds};
+    static const ValueTable table{kIntervalRows, 0, std::nullopt, ValueTables::kUnlistedSeconds};
     return table;
 }
 
 const ValueTable& CConfigMain5400::SecondsTable(bool withOn)
 {
-    static const ValueTable plain{std::span(kSecondsRows).first(8), 1, 5, kSeconds};
-    static const ValueTable on{kSecondsRows, 1, 5, kSeconds};
+    static const ValueTable plain{std::span(kSecondsRows).first(8), 1, 5, ValueTables::kUnlistedSeconds};
+    static const ValueTable on{kSecondsRows, 1, 5, ValueTables::kUnlistedSeconds};
     return withOn ? on : plain;
 }
 

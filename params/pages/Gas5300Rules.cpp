@@ -29,7 +29,7 @@ AlarmMode AlarmModeOf(std::uint16_t nonLatching, std::uint16_t latching)
 const ValueTable& StelPeriodTable()
 {
     static constexpr ValueRow kPeriods[] = {{0, "15 minutes", 15}, {1, "30 minutes", 30}, {2, "60 minutes", 60}};
-    static const ValueTable table{kPeriods, 0, 15, "%1 minutes"};
+    static const ValueTable table{kPeriods, 0, 15, ValueTables::kUnlistedMinutes};
     return table;
 }
 

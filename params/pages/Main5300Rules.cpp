@@ -34,21 +34,18 @@ constexpr std::array<ValueRow, 7> kWatchdog = {{{0, "10 seconds", 10},
                                                 {5, "2  minutes", 120},
                                                 {6, "4  minutes", 240}}};
 
-// How a stored number of seconds that no row holds is named.
-constexpr const char* kSeconds = "%1 seconds";
-
 } // namespace
 
 const ValueTable& IntervalTable()
 {
-    static const ValueTable table{kIntervals, 0, std::nullopt, kSeconds};
+    static const ValueTable table{kIntervals, 0, std::nullopt, ValueTables::kUnlistedSeconds};
     return table;
 }
 
 const ValueTable& BacklightTable(bool withOn)
 {
-    static const ValueTable eight{std::span<const ValueRow>(kBacklight.data(), 8), 1, 5, kSeconds};
-    static const ValueTable nine{kBacklight, 1, 5, kSeconds};
+    static const ValueTable eight{std::span<const ValueRow>(kBacklight.data(), 8), 1, 5, ValueTables::kUnlistedSeconds};
+    static const ValueTable nine{kBacklight, 1, 5, ValueTables::kUnlistedSeconds};
     return withOn ? nine : eight;
 }
 
@@ -59,7 +56,7 @@ int BacklightPositionAfterDropDown(int position, bool ctrlHeld)
 
 const ValueTable& WatchdogTable()
 {
-    static const ValueTable table{kWatchdog, 0, 10, kSeconds};
+    static const ValueTable table{kWatchdog, 0, 10, ValueTables::kUnlistedSeconds};
     return table;
 }
 

@@ -76,7 +76,7 @@ Choice DisplayUnits(std::uint16_t flags, std::uint8_t recordByte2, bool typeCCon
 const ValueTable& PeriodTable()
 {
     static constexpr ValueRow kPeriods[] = {{0, "15 minutes", 15}, {1, "30 minutes", 30}, {2, "60 minutes", 60}};
-    static const ValueTable table{kPeriods, -1, std::nullopt, "%1 minutes"};
+    static const ValueTable table{kPeriods, -1, std::nullopt, ValueTables::kUnlistedMinutes};
     return table;
 }
 

@@ -13,8 +13,6 @@ constexpr ValueRow kIntervals[] = {{0, "10 seconds", 10},  {1, "20 seconds", 20}
                                    {6, "10 minutes", 600}, {7, "15 minutes", 900}, {8, "30 minutes", 1800},
                                    {9, "1 second", 1},     {10, "2 seconds", 2}};
 constexpr int kOrdinaryIntervalCount = 9;
-// How a stored number of seconds that no row holds is named.
-constexpr const char* kSeconds = "%1 seconds";
 
 constexpr ValueRow kBacklight[] = {{0, "Off", 0},         {1, "5  seconds", 5},    {2, "10 seconds", 10},
                                    {3, "15 seconds", 15}, {4, "20 seconds", 20},   {5, "30 seconds", 30},
@@ -34,10 +32,10 @@ constexpr std::uint8_t kWatchdogMask = 0x0B;
 ValueTable IntervalTable(int deviceCode, bool withShortIntervals)
 {
     if (deviceCode == 133)
-        return {kLowRangeIntervals, 0, 600, kSeconds};
+        return {kLowRangeIntervals, 0, 600, ValueTables::kUnlistedSeconds};
     return {std::span<const ValueRow>(kIntervals)
                 .first(withShortIntervals ? std::size(kIntervals) : kOrdinaryIntervalCount),
-            0, 10, kSeconds};
+            0, 10, ValueTables::kUnlistedSeconds};
 }
 
 bool NeedsShortIntervals(int deviceCode, std::int64_t seconds)
@@ -54,13 +52,13 @@ int PositionAfterDropDown(int deviceCode, int position, bool ctrlHeld)
 
 const ValueTable& BacklightTable()
 {
-    static const ValueTable table{kBacklight, 7, std::nullopt, kSeconds};
+    static const ValueTable table{kBacklight, 7, std::nullopt, ValueTables::kUnlistedSeconds};
     return table;
 }
 
 const ValueTable& WatchdogTable()
 {
-    static const ValueTable table{kWatchdog, 7, std::nullopt, kSeconds};
+    static const ValueTable table{kWatchdog, 7, std::nullopt, ValueTables::kUnlistedSeconds};
     return table;
 }
 

@@ -33,6 +33,10 @@ struct ValueTable
 
 namespace ValueTables {
 
+// The names of an unlisted value (ValueTable::unlistedText) in the units the lists store.
+inline constexpr const char* kUnlistedSeconds = "%1 seconds";
+inline constexpr const char* kUnlistedMinutes = "%1 minutes";
+
 // The list index of `value`; the fallback index when no row has it.
 int IndexOfValue(const ValueTable& table, std::int64_t value);
 // Whether a row of the table holds `value`.

@@ -14,6 +14,7 @@
 
 #include "comms/CommsBase.h"
 #include "controls/ControlId.h"
+#include "data/core/ServiceSettingsText.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "service/production/LinearProfile.h"
@@ -296,7 +297,7 @@ QString CLowLinearPrepare::SettingsFilePath() const
 {
     if (!m_settingsFile.isEmpty())
         return m_settingsFile;
-    return Paths::InstallFolder() + QStringLiteral("/QelServ.ini");
+    return Paths::InstallFolder() + QLatin1Char('/') + QLatin1String(servicesettings::kFileName);
 }
 
 void CLowLinearPrepare::OnOK()

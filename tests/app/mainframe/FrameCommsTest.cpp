@@ -294,11 +294,11 @@ TEST_F(FrameTest, ServiceResetAnswersAreNotReportedAsALogClear)
 TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
 {
     const QString install = qEnvironmentVariable("TRELVIX_TEST_ROOT") + QStringLiteral("/install");
-    QFile ini(install + QLatin1Char('/') + QLatin1String(service::kSettingsFileName));
+    QFile ini(install + QLatin1Char('/') + QLatin1String(servicesettings::kFileName));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(service::ScrambleSettings(QStringLiteral("D_50#300#1$\r\n#301#0$\r\n@D_200\r\n#300#2$@"
+    ini.write(servicesettings::Scramble(QStringLiteral("D_50#300#1$\r\n#301#0$\r\n@D_200\r\n#300#2$@"
                                                        "D_1000#300#3$@D_Other#300#4$@"),
-                                        QByteArray(service::kDefaultSettingsKey)));
+                                        QByteArray(servicesettings::kDefaultKey)));
     ini.close();
     start();
     comms()->SetUnit(1, true);
@@ -334,10 +334,10 @@ TEST_F(FrameTest, DispatchQueryWritesTheSettingsOfTheSensorRange)
 TEST_F(FrameTest, DispatchSettingsThatAreNotWritesAreRefusedWithAMessage)
 {
     const QString install = qEnvironmentVariable("TRELVIX_TEST_ROOT") + QStringLiteral("/install");
-    QFile ini(install + QLatin1Char('/') + QLatin1String(service::kSettingsFileName));
+    QFile ini(install + QLatin1Char('/') + QLatin1String(servicesettings::kFileName));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(service::ScrambleSettings(QStringLiteral("D_50 a@D_200 b@D_1000 c@D_Other d@"),
-                                        QByteArray(service::kDefaultSettingsKey)));
+    ini.write(servicesettings::Scramble(QStringLiteral("D_50 a@D_200 b@D_1000 c@D_Other d@"),
+                                        QByteArray(servicesettings::kDefaultKey)));
     ini.close();
     start();
     comms()->SetUnit(1, true);

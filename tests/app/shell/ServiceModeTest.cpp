@@ -142,19 +142,19 @@ TEST(ServiceCodes, MalformedEntriesNeverMatch)
 TEST(ServiceSettingsFile, DefaultKeyReadsExistingFiles)
 {
     // "A@" scrambled with the key the files have always been made with.
-    EXPECT_EQ(service::DescrambleSettings(QByteArray("\xB2\xA5"), {}), QStringLiteral("A@"));
+    EXPECT_EQ(servicesettings::Descramble(QByteArray("\xB2\xA5"), {}), QStringLiteral("A@"));
     const QString plain = QStringLiteral("FLT0.25@D_50 12 34@D_200 5@");
-    EXPECT_EQ(service::DescrambleSettings(service::ScrambleSettings(plain, {}), {}), plain);
+    EXPECT_EQ(servicesettings::Descramble(servicesettings::Scramble(plain, {}), {}), plain);
 }
 
 TEST(ServiceSettingsFile, Lookups)
 {
     const QString plain = QStringLiteral("D_50=1,2,3@D_200=9@D_1000=7");
-    EXPECT_EQ(service::FindSettingsValue(plain, QStringLiteral("D_50")), QStringLiteral("D_50=1,2,3"));
-    EXPECT_EQ(service::FindSettingsValue(plain, QStringLiteral("D_1000")), QStringLiteral("D_1000=7"));
-    EXPECT_EQ(service::FindSettingsValue(plain, QStringLiteral("D_Other")), QString());
-    EXPECT_EQ(service::FindSettingsValue(plain, QString()), QString());
-    EXPECT_EQ(service::FindSettingsValue(plain, QStringLiteral("d_50")), QString());
+    EXPECT_EQ(servicesettings::FindValue(plain, QStringLiteral("D_50")), QStringLiteral("D_50=1,2,3"));
+    EXPECT_EQ(servicesettings::FindValue(plain, QStringLiteral("D_1000")), QStringLiteral("D_1000=7"));
+    EXPECT_EQ(servicesettings::FindValue(plain, QStringLiteral("D_Other")), QString());
+    EXPECT_EQ(servicesettings::FindValue(plain, QString()), QString());
+    EXPECT_EQ(servicesettings::FindValue(plain, QStringLiteral("d_50")), QString());
 }
 
 TEST(ServiceSettingsFile, ReadFromTheInstallFolderWithTheConfiguredKey)
@@ -166,7 +166,7 @@ TEST(ServiceSettingsFile, ReadFromTheInstallFolderWithTheConfiguredKey)
 
     QFile f(install.path() + QStringLiteral("/QelServ.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(service::ScrambleSettings(QStringLiteral("FLT3@D_Other 0A 0B@"), {}));
+    f.write(servicesettings::Scramble(QStringLiteral("FLT3@D_Other 0A 0B@"), {}));
     f.close();
     EXPECT_EQ(service::GetServiceIniValue(QStringLiteral("FLT")), QStringLiteral("FLT3"));
     EXPECT_EQ(service::GetServiceIniValue(QStringLiteral("D_Other")), QStringLiteral("D_Other 0A 0B"));
@@ -189,7 +189,7 @@ TEST(ServiceSettingsFile, ReadFromTheFileTheProfileNamesInPlaceOfTheInstallFolde
     const auto write = [](const QString& path, const QString& plain) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(service::ScrambleSettings(plain, {}));
+        f.write(servicesettings::Scramble(plain, {}));
     };
     write(install.path() + QStringLiteral("/QelServ.ini"), QStringLiteral("FLT installed@"));
     const QString trial = elsewhere.path() + QStringLiteral("/QelServ.ini");
