@@ -242,20 +242,37 @@ TEST_F(CommsGoneTest, SerialUnitRebuiltInTrayModeHeldByDisconnectAndWarnedOnce)
         return n;
     };
     const auto idle = [&] { return connected() && !link()->IsRequestRunning(); };
+    // On a failure: what the unit was sent, what the user was told, where the link stands.
+    const auto history = [&] {
+        QStringList sent;
+        for (const QByteArray& c : unit.logger->Commands())
+            sent << QString::fromLatin1(c);
+        QStringList told;
+        for (const auto& c : prompt.calls())
+            told << c.text;
+        const int mode = link() ? link()->GetMode() : -1;
+        const QString status = link() ? link()->StatusText()->text() : QString();
+        return QStringLiteral("\nsent: %1\ntold: %2\nmode: %3, held: %4, status: %5")
+            .arg(sent.join(QLatin1Char(' ')), told.join(QStringLiteral(" | ")))
+            .arg(mode)
+            .arg(link() && link()->IsHeldDisconnected())
+            .arg(status)
+            .toStdString();
+    };
     start();
-    ASSERT_TRUE(frame->IsTrayMode());
-    ASSERT_TRUE(runUntil(connected));
-    ASSERT_TRUE(runUntil([&] { return clockWarnings() == 1 && idle(); })); // answered No
-    EXPECT_EQ(unit.Sent("#0?"), 1);
+    ASSERT_TRUE(frame->IsTrayMode()) << history();
+    ASSERT_TRUE(runUntil(connected)) << history();
+    ASSERT_TRUE(runUntil([&] { return clockWarnings() == 1 && idle(); })) << history(); // answered No
+    EXPECT_EQ(unit.Sent("#0?"), 1) << history();
 
     // A disconnect of the program's own: the serial link again, which finds the unit again.
     const QPointer<CCommsBase> first = frame->m_comms.get();
     link()->Disconnect();
-    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); }));
-    ASSERT_NE(link(), nullptr);
-    EXPECT_EQ(frame->GetCommsKindInUse(), 1);
-    ASSERT_TRUE(runUntil(connected));
-    EXPECT_EQ(unit.Sent("#0?"), 2);
+    ASSERT_TRUE(runUntil([&] { return frame->m_comms.get() != first.data(); })) << history();
+    ASSERT_NE(link(), nullptr) << history();
+    EXPECT_EQ(frame->GetCommsKindInUse(), 1) << history();
+    ASSERT_TRUE(runUntil(connected)) << history();
+    EXPECT_EQ(unit.Sent("#0?"), 2) << history();
     runUntil(idle);
 
     // The user's Disconnect: the link is not made again while the unit answers.
@@ -264,19 +281,19 @@ TEST_F(CommsGoneTest, SerialUnitRebuiltInTrayModeHeldByDisconnectAndWarnedOnce)
     runUntil(
         [&] { return frame->m_comms.get() != second.data() || (link() && link()->IsHeldDisconnected()); });
     runFor(std::chrono::seconds(3)); // once it came back within two seconds
-    ASSERT_NE(link(), nullptr);
-    EXPECT_TRUE(link()->IsHeldDisconnected());
-    EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING);
-    EXPECT_EQ(unit.Sent("#0?"), 2);
+    ASSERT_NE(link(), nullptr) << history();
+    EXPECT_TRUE(link()->IsHeldDisconnected()) << history();
+    EXPECT_EQ(link()->GetMode(), comms::COMMSMODE_LISTENING) << history();
+    EXPECT_EQ(unit.Sent("#0?"), 2) << history();
 
     // The user connects: the unit is taken again, its clock read again, and no second warning.
     const int clockReads = unit.Sent("^");
     frame->OnCommand(cmd::ID_CONNECT);
-    ASSERT_TRUE(runUntil(connected));
-    EXPECT_EQ(unit.Sent("#0?"), 3);
-    EXPECT_TRUE(runUntil([&] { return unit.Sent("^") > clockReads && idle(); }));
+    ASSERT_TRUE(runUntil(connected)) << history();
+    EXPECT_EQ(unit.Sent("#0?"), 3) << history();
+    EXPECT_TRUE(runUntil([&] { return unit.Sent("^") > clockReads && idle(); })) << history();
     runFor(std::chrono::seconds(1));
-    EXPECT_EQ(clockWarnings(), 1);
+    EXPECT_EQ(clockWarnings(), 1) << history();
 
     app->SetTrayCheck({});
     app->SetCommsFactory({});
