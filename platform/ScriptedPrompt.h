@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <QStringList>
+
 #include "platform/Prompt.h"
 
 class ScriptedPrompt final : public Prompt
@@ -40,6 +42,14 @@ public:
     std::function<void()> whileTelling;
 
     const std::vector<Call>& calls() const { return m_calls; }
+    // Every call's text, in the order asked.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Call& c : m_calls)
+            out << c.text;
+        return out;
+    }
     void clear() { m_calls.clear(); }
 
     void information(const QString& t, const QString& c) override { tell("information", t, c); }

@@ -130,9 +130,6 @@ public:
     }
     QStringList PromptTexts() const
     {
-        QStringList out;
-        for (const auto& c : prompt.calls())
-            out << c.text;
-        return out;
+        return prompt.texts();
     }
 };

@@ -211,10 +211,7 @@ TEST_F(CommsGoneTest, The5300sLogAndClockCommandsSendTheSimulatedUnitNothing)
     frame->OnCommand(cmd::ID_SET_TIME);
     servicePage->OnGetTotalLog();
     runFor(std::chrono::seconds(3)); // a keep-alive or two
-    QStringList told;
-    for (const auto& c : prompt.calls())
-        told << c.text;
-    EXPECT_EQ(told, QStringList(4, kOutOfReach));
+    EXPECT_EQ(prompt.texts(), QStringList(4, kOutOfReach));
     for (const SimModbusServer::Request& r : unit.server.Requests()) {
         EXPECT_EQ(r.function, 3);
         EXPECT_EQ(r.address, 0);
@@ -247,13 +244,10 @@ TEST_F(CommsGoneTest, SerialUnitRebuiltInTrayModeHeldByDisconnectAndWarnedOnce)
         QStringList sent;
         for (const QByteArray& c : unit.logger->Commands())
             sent << QString::fromLatin1(c);
-        QStringList told;
-        for (const auto& c : prompt.calls())
-            told << c.text;
         const int mode = link() ? link()->GetMode() : -1;
         const QString status = link() ? link()->StatusText()->text() : QString();
         return QStringLiteral("\nsent: %1\ntold: %2\nmode: %3, held: %4, status: %5")
-            .arg(sent.join(QLatin1Char(' ')), told.join(QStringLiteral(" | ")))
+            .arg(sent.join(QLatin1Char(' ')), prompt.texts().join(QStringLiteral(" | ")))
             .arg(mode)
             .arg(link() && link()->IsHeldDisconnected())
             .arg(status)

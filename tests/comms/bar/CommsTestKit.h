@@ -73,6 +73,16 @@ inline std::vector<Heard> Deliver()
     return out;
 }
 
+// Delivers every posted message and returns what `who` heard of it.
+inline std::vector<Heard> DeliverHeardBy(const QString& who)
+{
+    std::vector<Heard> out;
+    for (const Heard& h : Deliver())
+        if (h.who == who)
+            out.push_back(h);
+    return out;
+}
+
 inline Heard H(const char* who, const char* message, WPARAM_T w = 0)
 {
     return {QString::fromLatin1(who), QString::fromLatin1(message), w, 0, {}};

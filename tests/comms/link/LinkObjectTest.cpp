@@ -112,11 +112,7 @@ struct Rig
     }
     std::vector<Heard> Answers()
     {
-        std::vector<Heard> out;
-        for (const Heard& h : Deliver())
-            if (h.who == QStringLiteral("requester"))
-                out.push_back(h);
-        return out;
+        return DeliverHeardBy(QStringLiteral("requester"));
     }
 };
 

@@ -66,18 +66,11 @@ struct RelayRig
     }
     std::vector<Heard> Answers()
     {
-        std::vector<Heard> out;
-        for (const Heard& h : Deliver())
-            if (h.who == QStringLiteral("requester"))
-                out.push_back(h);
-        return out;
+        return DeliverHeardBy(QStringLiteral("requester"));
     }
     QStringList Boxes() const
     {
-        QStringList b;
-        for (const auto& c : prompt.calls())
-            b << c.text;
-        return b;
+        return prompt.texts();
     }
 };
 
@@ -295,18 +288,11 @@ struct ComingAndGoingRelay
     }
     QStringList Boxes() const
     {
-        QStringList b;
-        for (const auto& c : prompt.calls())
-            b << c.text;
-        return b;
+        return prompt.texts();
     }
     std::vector<Heard> Answers()
     {
-        std::vector<Heard> out;
-        for (const Heard& h : Deliver())
-            if (h.who == QStringLiteral("requester"))
-                out.push_back(h);
-        return out;
+        return DeliverHeardBy(QStringLiteral("requester"));
     }
 };
 

@@ -436,10 +436,7 @@ protected:
     }
     QStringList texts() const
     {
-        QStringList out;
-        for (const auto& c : prompt.calls())
-            out << c.text;
-        return out;
+        return prompt.texts();
     }
 
     ScriptedPrompt prompt;

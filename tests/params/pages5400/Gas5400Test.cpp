@@ -111,10 +111,7 @@ protected:
     }
     QStringList Texts() const
     {
-        QStringList out;
-        for (const auto& c : prompt.calls())
-            out << c.text;
-        return out;
+        return prompt.texts();
     }
 
     ScriptedPrompt prompt;

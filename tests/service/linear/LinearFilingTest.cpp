@@ -271,10 +271,7 @@ TEST_F(Filing, TheFinalRunJoinsTheIncompleteLogWhichBecomesComplete)
     EXPECT_FALSE(QFile::exists(Incomplete())); // deleted after the copy
     ASSERT_TRUE(QFile::exists(Complete()));
     EXPECT_EQ(shell->opened, QStringList({Incomplete(), Complete()}));
-    QStringList texts;
-    for (const auto& c : prompt.calls())
-        texts << c.text;
-    EXPECT_EQ(texts, QStringList({"1234", "1234", Incomplete(), "Linearisation Complete!"}));
+    EXPECT_EQ(prompt.texts(), QStringList({"1234", "1234", Incomplete(), "Linearisation Complete!"}));
 
     const SessionPtr joined = Load(Complete());
     ASSERT_EQ(joined->GetGasCount(), 2);

@@ -44,10 +44,7 @@ protected:
     }
     QStringList PromptTexts() const
     {
-        QStringList out;
-        for (const auto& c : prompt.calls())
-            out << c.text;
-        return out;
+        return prompt.texts();
     }
     void SetWord(int low, int value)
     {
